@@ -1,0 +1,100 @@
+#include "app/ui/QtMessageService.h"
+
+#include "app/Recursos.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+QMessageBox::Icon IconoQt(MsgIcon icon) {
+    switch (icon) {
+    case MsgIcon::Information: return QMessageBox::Information;
+    case MsgIcon::Exclamation: return QMessageBox::Warning;
+    case MsgIcon::Critical: return QMessageBox::Critical;
+    case MsgIcon::Question: return QMessageBox::Question;
+    case MsgIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+struct Boton {
+    MsgAnswer answer;
+    const char16_t* text;
+    QMessageBox::ButtonRole role;
+};
+}  // namespace
+
+MsgAnswer QtMessageService::Show(const MsgRequest& request) {
+    QMessageBox box(QApplication::activeWindow());
+    box.setIcon(IconoQt(request.icon));
+    box.setWindowTitle(request.title.isEmpty() ? TituloPrograma() : request.title);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(request.text);
+
+    std::vector<Boton> botones;
+    switch (request.buttons) {
+    case MsgButtons::Ok: botones = {{MsgAnswer::Ok, u"Aceptar", QMessageBox::AcceptRole}}; break;
+    case MsgButtons::OkCancel:
+        botones = {{MsgAnswer::Ok, u"Aceptar", QMessageBox::AcceptRole}, {MsgAnswer::Cancel, u"Cancelar", QMessageBox::RejectRole}};
+        break;
+    case MsgButtons::YesNo:
+        botones = {{MsgAnswer::Yes, u"Sí", QMessageBox::YesRole}, {MsgAnswer::No, u"No", QMessageBox::NoRole}};
+        break;
+    case MsgButtons::YesNoCancel:
+        botones = {{MsgAnswer::Yes, u"Sí", QMessageBox::YesRole}, {MsgAnswer::No, u"No", QMessageBox::NoRole},
+                   {MsgAnswer::Cancel, u"Cancelar", QMessageBox::RejectRole}};
+        break;
+    case MsgButtons::RetryCancel:
+        botones = {{MsgAnswer::Retry, u"Reintentar", QMessageBox::AcceptRole}, {MsgAnswer::Cancel, u"Cancelar", QMessageBox::RejectRole}};
+        break;
+    case MsgButtons::AbortRetryIgnore:
+        botones = {{MsgAnswer::Abort, u"Anular", QMessageBox::RejectRole}, {MsgAnswer::Retry, u"Reintentar", QMessageBox::AcceptRole},
+                   {MsgAnswer::Ignore, u"Ignorar", QMessageBox::AcceptRole}};
+        break;
+    }
+    std::vector<QAbstractButton*> qtBotones;
+    for (const Boton& b : botones) qtBotones.push_back(box.addButton(QString::fromUtf16(b.text), b.role));
+    box.setDefaultButton(qobject_cast<QPushButton*>(qtBotones.front()));
+    if (botones.size() == 1 || request.buttons == MsgButtons::OkCancel || request.buttons == MsgButtons::YesNoCancel ||
+        request.buttons == MsgButtons::RetryCancel)
+        box.setEscapeButton(qtBotones.back());
+    box.exec();
+    for (size_t i = 0; i < qtBotones.size(); ++i)
+        if (box.clickedButton() == qtBotones[i]) return botones[i].answer;
+    return botones.back().answer;
+}
+
+QString FiltroQt(const QString& filter) {
+    if (!filter.contains(QLatin1Char('|'))) return filter;
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString desc = parts[i];
+        const QString patterns = QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' '));
+        if (!desc.contains(QLatin1Char('('))) desc += QStringLiteral(" (") + patterns + QLatin1Char(')');
+        else desc = desc.left(desc.indexOf(QLatin1Char('('))).trimmed() + QStringLiteral(" (") + patterns + QLatin1Char(')');
+        out << desc;
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+QString QtMessageService::OpenFile(const FileRequest& request) {
+    QString dir = request.initialDir;
+    if (!request.fileName.isEmpty()) dir = dir.isEmpty() ? request.fileName : dir + QLatin1Char('/') + request.fileName;
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), request.title, dir, FiltroQt(request.filter),
+                                        nullptr, QFileDialog::DontUseNativeDialog);
+}
+
+QString QtMessageService::SaveFile(const FileRequest& request) {
+    QString dir = request.initialDir;
+    if (!request.fileName.isEmpty()) dir = dir.isEmpty() ? request.fileName : dir + QLatin1Char('/') + request.fileName;
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), request.title, dir, FiltroQt(request.filter),
+                                        nullptr, QFileDialog::DontUseNativeDialog);
+}
+
+void QtMessageService::BusyCursor(bool busy) {
+    if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
+    else if (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+}

@@ -1,0 +1,463 @@
+#include "data/cConexion.h"
+
+#include "app/Globals.h"
+#include "data/BloqueoBBDD.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <QFile>
+#include <cmath>
+#include <QFileInfo>
+
+sqlite3* gdbBBDD = nullptr;
+
+namespace {
+std::unique_ptr<cConexion> g_conexion;
+std::unique_ptr<cConexion> g_retirada;  // a released instance whose method may still be running
+BloqueoBBDD g_bloqueo;                  // shared lock of the open database
+int g_nivelTransaccion = 0;
+bool g_soloDeshacer = false;
+
+// Case-insensitive comparison over the whole of Unicode (SQLite's own folds ASCII only).
+int CompararSinMayusculas(void*, int n1, const void* p1, int n2, const void* p2) {
+    const auto* a = static_cast<const unsigned char*>(p1);
+    const auto* b = static_cast<const unsigned char*>(p2);
+    bool ascii = true;
+    for (int i = 0; i < n1 && ascii; ++i) ascii = a[i] < 0x80;
+    for (int i = 0; i < n2 && ascii; ++i) ascii = b[i] < 0x80;
+    if (ascii) {
+        const int n = std::min(n1, n2);
+        for (int i = 0; i < n; ++i) {
+            int ca = a[i], cb = b[i];
+            if (ca >= 'A' && ca <= 'Z') ca += 32;
+            if (cb >= 'A' && cb <= 'Z') cb += 32;
+            if (ca != cb) return ca - cb;
+        }
+        return n1 - n2;
+    }
+    const QString sa = QString::fromUtf8(reinterpret_cast<const char*>(a), n1);
+    const QString sb = QString::fromUtf8(reinterpret_cast<const char*>(b), n2);
+    return sa.compare(sb, Qt::CaseInsensitive);
+}
+
+void Bind(sqlite3* db, sqlite3_stmt* stmt, const Params& params, const QString& source) {
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant& v = params.at(i);
+        const int pos = i + 1;
+        int rc = SQLITE_OK;
+        if (!v.isValid() || v.isNull()) {
+            // A null QString is still the empty text: only an invalid QVariant is Null.
+            if (v.typeId() == QMetaType::QString) rc = sqlite3_bind_text(stmt, pos, "", 0, SQLITE_STATIC);
+            else rc = sqlite3_bind_null(stmt, pos);
+        } else {
+            switch (v.typeId()) {
+            case QMetaType::Bool:
+                rc = sqlite3_bind_int(stmt, pos, v.toBool() ? -1 : 0);
+                break;
+            case QMetaType::Int: case QMetaType::UInt: case QMetaType::Long: case QMetaType::LongLong:
+            case QMetaType::Short: case QMetaType::UShort: case QMetaType::ULong:
+                rc = sqlite3_bind_int64(stmt, pos, v.toLongLong());
+                break;
+            case QMetaType::ULongLong:
+                rc = sqlite3_bind_int64(stmt, pos, qlonglong(v.toULongLong()));
+                break;
+            case QMetaType::Double: case QMetaType::Float:
+                rc = sqlite3_bind_double(stmt, pos, v.toDouble());
+                break;
+            case QMetaType::QDate: {
+                const QByteArray t = v.toDate().toString(Qt::ISODate).toUtf8();
+                rc = sqlite3_bind_text(stmt, pos, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            case QMetaType::QDateTime: {
+                const QByteArray t = v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
+                rc = sqlite3_bind_text(stmt, pos, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            case QMetaType::QByteArray: {
+                const QByteArray b = v.toByteArray();
+                rc = sqlite3_bind_blob(stmt, pos, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            default: {
+                const QByteArray t = v.toString().toUtf8();
+                rc = sqlite3_bind_text(stmt, pos, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            }
+        }
+        if (rc != SQLITE_OK) throw Sqlc::ErrorFrom(db, rc, source);
+    }
+}
+
+sqlite3_stmt* Prepare(sqlite3* db, const QString& sql, const Params& params, const QString& source) {
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    const char* tail = nullptr;
+    int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt, &tail);
+    if (rc != SQLITE_OK) throw Sqlc::ErrorFrom(db, rc, source);
+    if (!stmt) throw AppError(ErrNum::ErrorSql, QStringLiteral("La instrucción SQL está vacía."), source);
+    if (tail && QByteArray(tail).trimmed().size() > 0 && QByteArray(tail).trimmed() != ";") {
+        sqlite3_finalize(stmt);
+        throw AppError(ErrNum::ErrorSql, QStringLiteral("Se esperaba una sola instrucción SQL."), source);
+    }
+    if (sqlite3_bind_parameter_count(stmt) != params.size()) {
+        sqlite3_finalize(stmt);
+        throw AppError(ErrNum::ErrorSql,
+                       QStringLiteral("La instrucción SQL espera %1 valores y recibe %2.")
+                           .arg(sqlite3_bind_parameter_count(stmt)).arg(params.size()),
+                       source);
+    }
+    try {
+        Bind(db, stmt, params, source);
+    } catch (...) {
+        sqlite3_finalize(stmt);
+        throw;
+    }
+    return stmt;
+}
+
+bool EsConflictoDeClave(int extended) {
+    return extended == SQLITE_CONSTRAINT_PRIMARYKEY || extended == SQLITE_CONSTRAINT_UNIQUE;
+}
+
+AppError SinBaseDeDatos(const QString& source) {
+    return AppError(ErrNum::SinBaseDeDatos, QStringLiteral("No hay ninguna base de datos abierta."), source);
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+namespace Sqlc {
+
+QString RutaBloqueo(const QString& dbPath) { return dbPath + QStringLiteral(".lock"); }
+
+AppError ErrorFrom(sqlite3* db, int rc, const QString& source) {
+    const int extended = db ? sqlite3_extended_errcode(db) : rc;
+    const QString detalle = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    switch (rc & 0xff) {
+    case SQLITE_CANTOPEN:
+        return AppError(ErrNum::FicheroBBDDNoEncontrado, QStringLiteral("No se pudo abrir el fichero de la base de datos."), source);
+    case SQLITE_NOTADB:
+        return AppError(ErrNum::ContrasenaNoValida,
+                        QStringLiteral("La contraseña de la base de datos no es válida o el fichero no es una base de datos."), source);
+    case SQLITE_BUSY: case SQLITE_LOCKED:
+        return AppError(ErrNum::RegistroBloqueado, QStringLiteral("La base de datos está bloqueada por otro usuario."), source);
+    case SQLITE_CONSTRAINT:
+        if (EsConflictoDeClave(extended))
+            return AppError(ErrNum::ClaveDuplicada,
+                            QStringLiteral("No se realizaron los cambios porque crearían valores duplicados en la clave."), source);
+        if (extended == SQLITE_CONSTRAINT_NOTNULL)
+            return AppError(3314, QStringLiteral("Un campo obligatorio no tiene valor (%1).").arg(detalle), source);
+        return AppError(3317, QStringLiteral("Los cambios no cumplen una regla de la tabla (%1).").arg(detalle), source);
+    case SQLITE_CORRUPT:
+        return AppError(3049, QStringLiteral("La base de datos está dañada."), source);
+    case SQLITE_READONLY:
+        return AppError(3051, QStringLiteral("No se puede escribir en la base de datos."), source);
+    case SQLITE_FULL:
+        return AppError(3035, QStringLiteral("No queda espacio en el disco."), source);
+    case SQLITE_ERROR: case SQLITE_RANGE: case SQLITE_MISMATCH:
+        return AppError(ErrNum::ErrorSql, QStringLiteral("Error en la instrucción SQL: %1").arg(detalle), source);
+    default:
+        return AppError(rc, QStringLiteral("Error de la base de datos (%1): %2").arg(extended).arg(detalle), source);
+    }
+}
+
+void Exec(sqlite3* db, const QString& sql) {
+    char* err = nullptr;
+    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err);
+    sqlite3_free(err);
+    if (rc != SQLITE_OK) throw ErrorFrom(db, rc, {});
+}
+
+sqlite3* OpenKeyed(const QString& path, const QString& key, bool create) {
+    sqlite3* db = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        AppError e = ErrorFrom(nullptr, rc, {});
+        sqlite3_close(db);  // never key a handle whose open failed
+        throw e;
+    }
+    try {
+        // Pinned settings: the files stay readable by newer releases of the engine.
+        Exec(db, QStringLiteral("PRAGMA cipher_default_compatibility = 3"));
+        const QByteArray k = key.toUtf8();
+        rc = sqlite3_key(db, k.constData(), int(k.size()));
+        if (rc != SQLITE_OK) throw ErrorFrom(db, rc, {});
+        Exec(db, QStringLiteral("PRAGMA cipher_compatibility = 3"));
+        Exec(db, QStringLiteral("PRAGMA cipher_page_size = 1024"));
+        Exec(db, QStringLiteral("PRAGMA kdf_iter = 64000"));
+        sqlite3_busy_timeout(db, 5000);
+        sqlite3_create_collation(db, "NOCASE", SQLITE_UTF8, nullptr, &CompararSinMayusculas);
+        // The first read proves the key: a wrong one answers "not a database".
+        Exec(db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    } catch (...) {
+        sqlite3_close(db);
+        throw;
+    }
+    return db;
+}
+
+void Close(sqlite3* db) {
+    if (db) sqlite3_close_v2(db);
+}
+}  // namespace Sqlc
+
+// ---------------------------------------------------------------------------------------
+cRecordset::cRecordset(sqlite3_stmt* stmt) : m_stmt(stmt) {
+    const int n = sqlite3_column_count(stmt);
+    m_names.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        const QString name = QString::fromUtf8(sqlite3_column_name(stmt, i));
+        m_names << name;
+        if (!m_index.contains(name.toLower())) m_index.insert(name.toLower(), i);  // first of a name wins
+    }
+    Step();
+}
+
+cRecordset::~cRecordset() { sqlite3_finalize(m_stmt); }
+
+void cRecordset::Step() {
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW) {
+        m_eof = false;
+    } else {
+        m_eof = true;
+        if (rc != SQLITE_DONE) throw Sqlc::ErrorFrom(sqlite3_db_handle(m_stmt), rc, QStringLiteral("CConexion.openrecordset"));
+    }
+}
+
+void cRecordset::MoveNext() {
+    if (m_eof) throw AppError(3021, QStringLiteral("No hay registro actual."), QStringLiteral("Recordset.MoveNext"));
+    Step();
+}
+
+QString cRecordset::FieldDeclType(int index) const {
+    const char* t = sqlite3_column_decltype(m_stmt, index);
+    return t ? QString::fromUtf8(t) : QString();
+}
+
+bool cRecordset::HasField(const QString& name) const { return m_index.contains(name.toLower()); }
+
+int cRecordset::IndexOf(const QString& name) const {
+    auto it = m_index.constFind(name.toLower());
+    if (it == m_index.constEnd())
+        throw AppError(3265, QStringLiteral("No se encuentra el campo «%1».").arg(name), QStringLiteral("Recordset.Fields"));
+    return *it;
+}
+
+QVariant cRecordset::Field(int index) const {
+    if (m_eof) throw AppError(3021, QStringLiteral("No hay registro actual."), QStringLiteral("Recordset.Fields"));
+    switch (sqlite3_column_type(m_stmt, index)) {
+    case SQLITE_NULL: return {};
+    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(m_stmt, index)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(m_stmt, index));
+    case SQLITE_BLOB: {
+        const auto* p = static_cast<const char*>(sqlite3_column_blob(m_stmt, index));
+        return QVariant(QByteArray(p, sqlite3_column_bytes(m_stmt, index)));
+    }
+    default: {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index));
+        return QVariant(QString::fromUtf8(p, sqlite3_column_bytes(m_stmt, index)));
+    }
+    }
+}
+
+QVariant cRecordset::Field(const QString& name) const { return Field(IndexOf(name)); }
+
+bool cRecordset::IsNull(const QString& name) const { return !Field(name).isValid(); }
+
+QString cRecordset::Text(const QString& name) const {
+    const QVariant v = Field(name);
+    if (!v.isValid()) return {};
+    if (v.typeId() == QMetaType::Double) {
+        const double d = v.toDouble();
+        if (d == double(qlonglong(d))) return QString::number(qlonglong(d));
+    }
+    return v.toString();
+}
+
+double cRecordset::Number(const QString& name) const {
+    const QVariant v = Field(name);
+    return v.isValid() ? v.toDouble() : 0.0;
+}
+
+qlonglong cRecordset::Integer(const QString& name) const {
+    const QVariant v = Field(name);
+    if (!v.isValid()) return 0;
+    if (v.typeId() == QMetaType::Double) return qlonglong(std::llround(v.toDouble()));
+    return v.toLongLong();
+}
+
+bool cRecordset::Boolean(const QString& name) const {
+    const QVariant v = Field(name);
+    if (!v.isValid()) return false;
+    if (v.typeId() == QMetaType::QString) {
+        const QString s = v.toString().trimmed().toLower();
+        return s == QLatin1String("true") || s == QLatin1String("-1") || s == QLatin1String("1") ||
+               s == QLatin1String("verdadero");
+    }
+    return v.toDouble() != 0.0;
+}
+
+QDate cRecordset::Date(const QString& name) const {
+    const QString s = Text(name);
+    if (s.isEmpty()) return {};
+    return QDate::fromString(s.left(10), Qt::ISODate);
+}
+
+QDateTime cRecordset::DateTime(const QString& name) const {
+    const QString s = Text(name);
+    if (s.isEmpty()) return {};
+    if (s.size() <= 10) return QDateTime(QDate::fromString(s, Qt::ISODate), QTime(0, 0));
+    QDateTime dt = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!dt.isValid()) dt = QDateTime::fromString(s, Qt::ISODate);
+    return dt;
+}
+
+// ---------------------------------------------------------------------------------------
+bool cConexion::openConnection(const QString& strPath) {
+    try {
+        if (gdbBBDD) closeConnection();
+        // OpenDatabaseAccess: shared open with the key; a failure discards the instance.
+        try {
+            if (!QFileInfo::exists(strPath))
+                throw AppError(ErrNum::FicheroBBDDNoEncontrado,
+                               QStringLiteral("No se encuentra el fichero de la base de datos «%1».").arg(strPath), {});
+            if (!g_bloqueo.Compartido(strPath))
+                throw AppError(ErrNum::AbiertaPorOtroUsuario, QStringLiteral("La BBDD se encuentra abierta por otro usuario"), {});
+            try {
+                gdbBBDD = Sqlc::OpenKeyed(strPath, gstrPwdBBDD, false);
+            } catch (...) {
+                g_bloqueo.Soltar();
+                throw;
+            }
+        } catch (const AppError& e) {
+            LiberarConexion();
+            throw e.WithSource(QStringLiteral("CConexion.OpenDatabaseAccess"));
+        }
+        return true;
+    } catch (const AppError& e) {
+        throw e.WithSource(QStringLiteral("CConexion.OpenConnection"));
+    }
+}
+
+bool cConexion::closeConnection() {
+    if (!gdbBBDD) return true;
+    if (g_nivelTransaccion > 0) {
+        sqlite3_exec(gdbBBDD, "ROLLBACK", nullptr, nullptr, nullptr);
+        g_nivelTransaccion = 0;
+        g_soloDeshacer = false;
+    }
+    const int rc = sqlite3_close(gdbBBDD);
+    if (rc != SQLITE_OK) throw Sqlc::ErrorFrom(gdbBBDD, rc, QStringLiteral("CConexion.CloseConnection"));
+    gdbBBDD = nullptr;
+    g_bloqueo.Soltar();
+    return true;
+}
+
+bool cConexion::openrecordset(RecordsetPtr& adoResultado, const QString& strsql, const Params& params) {
+    if (!gdbBBDD) return true;
+    const QString source = QStringLiteral("CConexion.openrecordset");
+    sqlite3_stmt* stmt = Prepare(gdbBBDD, strsql, params, source);
+    adoResultado.reset(new cRecordset(stmt));  // the first step raises with the same source
+    return true;
+}
+
+bool cConexion::closerecordset(RecordsetPtr& adoResultado) {
+    adoResultado.reset();
+    return true;
+}
+
+bool cConexion::Execute(const QString& strsql, bool blnRecordsAffected, const Params& params) {
+    const QString source = QStringLiteral("CConexion.Execute");
+    if (!gdbBBDD) throw SinBaseDeDatos(source);
+    sqlite3_stmt* stmt = Prepare(gdbBBDD, strsql, params, source);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    }
+    const int extended = sqlite3_extended_errcode(gdbBBDD);
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) {
+        if (blnRecordsAffected && EsConflictoDeClave(extended)) return false;
+        throw Sqlc::ErrorFrom(gdbBBDD, rc, source);
+    }
+    if (blnRecordsAffected) return sqlite3_changes(gdbBBDD) > 0;
+    return true;
+}
+
+QVariant cConexion::Scalar(const QString& strsql, const Params& params) {
+    if (!gdbBBDD) throw SinBaseDeDatos(QStringLiteral("CConexion.openrecordset"));
+    RecordsetPtr rs;
+    openrecordset(rs, strsql, params);
+    if (!rs || rs->IsEOF() || rs->FieldCount() == 0) return {};
+    return rs->Field(0);
+}
+
+bool cConexion::IsOpen() const { return gdbBBDD != nullptr; }
+
+qlonglong cConexion::LastInsertId() const { return gdbBBDD ? sqlite3_last_insert_rowid(gdbBBDD) : 0; }
+
+void cConexion::BeginTransaction() {
+    if (!gdbBBDD) throw SinBaseDeDatos(QStringLiteral("CConexion.BeginTrans"));
+    if (g_nivelTransaccion == 0) {
+        try {
+            Sqlc::Exec(gdbBBDD, QStringLiteral("BEGIN IMMEDIATE"));
+        } catch (const AppError& e) {
+            throw e.WithSource(QStringLiteral("CConexion.BeginTrans"));
+        }
+        g_soloDeshacer = false;
+    }
+    ++g_nivelTransaccion;
+}
+
+void cConexion::CommitTransaction() {
+    if (g_nivelTransaccion <= 0) return;
+    if (--g_nivelTransaccion > 0) return;
+    if (g_soloDeshacer) {
+        g_soloDeshacer = false;
+        sqlite3_exec(gdbBBDD, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw AppError(3034, QStringLiteral("La operación se ha cancelado y no se ha grabado nada."), QStringLiteral("CConexion.CommitTrans"));
+    }
+    try {
+        Sqlc::Exec(gdbBBDD, QStringLiteral("COMMIT"));
+    } catch (const AppError& e) {
+        sqlite3_exec(gdbBBDD, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw e.WithSource(QStringLiteral("CConexion.CommitTrans"));
+    }
+}
+
+void cConexion::RollbackTransaction() {
+    if (g_nivelTransaccion <= 0) return;
+    if (--g_nivelTransaccion > 0) {
+        g_soloDeshacer = true;  // the outer transaction will not commit
+        return;
+    }
+    g_soloDeshacer = false;
+    if (gdbBBDD) sqlite3_exec(gdbBBDD, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+bool cConexion::InTransaction() const { return g_nivelTransaccion > 0; }
+
+cTransaccion::cTransaccion(cConexion& conexion) : m_conexion(conexion) { m_conexion.BeginTransaction(); }
+
+cTransaccion::~cTransaccion() {
+    if (!m_done) m_conexion.RollbackTransaction();
+}
+
+void cTransaccion::Commit() {
+    m_done = true;
+    m_conexion.CommitTransaction();
+}
+
+// ---------------------------------------------------------------------------------------
+cConexion& gobjConexion() {
+    if (!g_conexion) g_conexion = std::make_unique<cConexion>();
+    return *g_conexion;
+}
+
+void LiberarConexion() {
+    if (g_conexion) g_retirada = std::move(g_conexion);
+}
+
+bool ExisteConexion() { return g_conexion != nullptr; }

@@ -1,0 +1,80 @@
+#pragma once
+// The one road by which SQL reaches the encrypted database. Every value goes in as a bound
+// parameter; the statement text never carries data.
+#include "app/AppError.h"
+#include "data/cRecordset.h"
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <memory>
+
+struct sqlite3;
+
+
+using Params = QVariantList;
+using RecordsetPtr = std::unique_ptr<cRecordset>;
+
+// The open database of the run (empty when closed), shared by every cConexion instance.
+extern sqlite3* gdbBBDD;
+
+class cConexion {
+public:
+    // Opens `strPath` with the key gstrPwdBBDD, closing an open database first. Succeeds
+    // (true) or raises AppError with the source "CConexion.OpenConnection"; a failed open
+    // also empties gobjConexion.
+    bool openConnection(const QString& strPath);
+    bool closeConnection();
+    // With no database open returns true and leaves `adoResultado` as it was.
+    bool openrecordset(RecordsetPtr& adoResultado, const QString& strsql, const Params& params = {});
+    bool closerecordset(RecordsetPtr& adoResultado);
+    // Runs an action statement. With `blnRecordsAffected` it answers false when no row
+    // changed, a clash with an existing key included (the callers retry with a fresh key);
+    // without it a key clash raises, so a refused statement is never taken for saved.
+    bool Execute(const QString& strsql, bool blnRecordsAffected, const Params& params = {});
+
+    // Conveniences over openrecordset for one value of the first row (Null when none).
+    QVariant Scalar(const QString& strsql, const Params& params = {});
+    bool IsOpen() const;
+    qlonglong LastInsertId() const;
+
+    // Transactions: one per user action. Nested calls join the outer transaction.
+    void BeginTransaction();
+    void CommitTransaction();
+    void RollbackTransaction();
+    bool InTransaction() const;
+};
+
+// Rolls back unless committed; joins an enclosing transaction.
+class cTransaccion {
+public:
+    explicit cTransaccion(cConexion& conexion);
+    ~cTransaccion();
+    void Commit();
+    cTransaccion(const cTransaccion&) = delete;
+    cTransaccion& operator=(const cTransaccion&) = delete;
+private:
+    cConexion& m_conexion;
+    bool m_done = false;
+};
+
+// The process-wide instance, created on first use.
+cConexion& gobjConexion();
+// Empties gobjConexion (the next use creates a fresh instance).
+void LiberarConexion();
+bool ExisteConexion();
+
+// Low-level helpers shared with the database maintenance code.
+namespace Sqlc {
+// Opens `path` keyed with `key`, pinned cipher settings, collation and busy timeout.
+// `create`: allow creating a new file. Raises AppError (source empty) on failure.
+sqlite3* OpenKeyed(const QString& path, const QString& key, bool create);
+void Close(sqlite3* db);
+// Runs statements without results (no data pasted in; used for fixed SQL text).
+void Exec(sqlite3* db, const QString& sql);
+// Error of the engine mapped to the program's numbers and a Spanish description.
+AppError ErrorFrom(sqlite3* db, int rc, const QString& source);
+// The lock file that tells running copies apart from a file that may be replaced.
+QString RutaBloqueo(const QString& dbPath);
+}  // namespace Sqlc
+

@@ -1,0 +1,52 @@
+#pragma once
+// A forward-only record set: read once from first to last row, columns found by their
+// alias without regard to case. Null stays apart from the empty text.
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+struct sqlite3_stmt;
+
+class cRecordset {
+public:
+    ~cRecordset();
+    cRecordset(const cRecordset&) = delete;
+    cRecordset& operator=(const cRecordset&) = delete;
+
+    bool IsEOF() const { return m_eof; }
+    void MoveNext();
+
+    int FieldCount() const { return int(m_names.size()); }
+    QString FieldName(int index) const { return m_names.value(index); }
+    // Declared type of a column that comes straight from a table ("VARCHAR(50)", "DOUBLE"...).
+    QString FieldDeclType(int index) const;
+    bool HasField(const QString& name) const;
+
+    // Value of the current row: an invalid QVariant for Null, QString for text, qlonglong
+    // for integers, double for reals. Raises AppError for an unknown column or past the end.
+    QVariant Field(const QString& name) const;
+    QVariant Field(int index) const;
+    bool IsNull(const QString& name) const;
+
+    // Conveniences: Null reads as the empty text, 0, false or an invalid date.
+    QString Text(const QString& name) const;
+    double Number(const QString& name) const;
+    qlonglong Integer(const QString& name) const;
+    bool Boolean(const QString& name) const;  // -1/non-zero is true
+    QDate Date(const QString& name) const;
+    QDateTime DateTime(const QString& name) const;
+
+private:
+    friend class cConexion;
+    explicit cRecordset(sqlite3_stmt* stmt);
+    int IndexOf(const QString& name) const;
+    void Step();
+
+    sqlite3_stmt* m_stmt = nullptr;
+    bool m_eof = true;
+    QStringList m_names;
+    QHash<QString, int> m_index;  // lower-cased alias -> column
+};

@@ -1,0 +1,161 @@
+#include "app/Globals.h"
+#include "data/BloqueoBBDD.h"
+#include "data/cConexion.h"
+#include "support/TestDb.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+namespace {
+class ConexionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        db = std::make_unique<TestDb>();
+        cConexion& c = gobjConexion();
+        c.Execute(QStringLiteral("CREATE TEMP TABLE T (Id DOUBLE PRIMARY KEY, Cod VARCHAR(10) COLLATE NOCASE UNIQUE, Txt VARCHAR(10))"), false);
+        for (int i = 1; i <= 3; ++i)
+            c.Execute(QStringLiteral("INSERT INTO T (Id, Cod, Txt) VALUES (?, ?, ?)"), false,
+                      {double(i), QStringLiteral("c%1").arg(i), i == 2 ? QVariant() : QVariant(QString())});
+    }
+    void TearDown() override { db.reset(); }
+    std::unique_ptr<TestDb> db;
+};
+
+long ErrorNumber(const std::function<void()>& f, QString* source = nullptr) {
+    try {
+        f();
+    } catch (const AppError& e) {
+        if (source) *source = e.Source;
+        return e.Number;
+    }
+    return 0;
+}
+}  // namespace
+
+TEST_F(ConexionTest, KeyClashAnswersFalseWithTheFlagAndRaisesWithout) {
+    cConexion& c = gobjConexion();
+    const QString ins = QStringLiteral("INSERT INTO T (Id, Cod) VALUES (?, ?)");
+    EXPECT_FALSE(c.Execute(ins, true, {1.0, QStringLiteral("x")}));   // primary key taken
+    EXPECT_FALSE(c.Execute(ins, true, {9.0, QStringLiteral("C1")}));  // unique code, other case
+    QString source;
+    EXPECT_EQ(ErrorNumber([&] { c.Execute(ins, false, {1.0, QStringLiteral("y")}); }, &source), ErrNum::ClaveDuplicada);
+    EXPECT_EQ(source, QStringLiteral("CConexion.Execute"));
+    EXPECT_TRUE(c.Execute(ins, true, {4.0, QStringLiteral("c4")}));
+}
+
+TEST_F(ConexionTest, RowsAffectedDecidesTheAnswerOnlyWithTheFlag) {
+    cConexion& c = gobjConexion();
+    EXPECT_FALSE(c.Execute(QStringLiteral("UPDATE T SET Txt = 'a' WHERE Id = ?"), true, {99}));
+    EXPECT_TRUE(c.Execute(QStringLiteral("UPDATE T SET Txt = 'a' WHERE Id = ?"), false, {99}));
+    EXPECT_TRUE(c.Execute(QStringLiteral("UPDATE T SET Txt = 'b'"), true));
+}
+
+TEST_F(ConexionTest, BadSqlRaisesWithTheMethodAsSource) {
+    cConexion& c = gobjConexion();
+    QString source;
+    EXPECT_EQ(ErrorNumber([&] { c.Execute(QStringLiteral("UPDATE Nada SET"), false); }, &source), ErrNum::ErrorSql);
+    EXPECT_EQ(source, QStringLiteral("CConexion.Execute"));
+    RecordsetPtr rs;
+    EXPECT_EQ(ErrorNumber([&] { c.openrecordset(rs, QStringLiteral("SELECT * FROM NoExiste")); }, &source), ErrNum::ErrorSql);
+    EXPECT_EQ(source, QStringLiteral("CConexion.openrecordset"));
+    // Two statements in one text are refused: values can never smuggle a second one in.
+    EXPECT_NE(ErrorNumber([&] { c.Execute(QStringLiteral("DELETE FROM T; DELETE FROM Usuarios"), false); }), 0);
+    EXPECT_EQ(c.Scalar(QStringLiteral("SELECT count(*) FROM T")).toInt(), 3);
+}
+
+TEST_F(ConexionTest, RecordsetKeepsNullApartAndFindsAliasesWithoutCase) {
+    cConexion& c = gobjConexion();
+    RecordsetPtr rs;
+    ASSERT_TRUE(c.openrecordset(rs, QStringLiteral("SELECT Id AS dblId, Txt AS strTxt FROM T ORDER BY Id")));
+    ASSERT_TRUE(rs);
+    std::vector<bool> nulls;
+    while (!rs->IsEOF()) {
+        EXPECT_EQ(rs->Field(QStringLiteral("DBLID")).toDouble(), rs->Number(QStringLiteral("dblid")));
+        nulls.push_back(rs->IsNull(QStringLiteral("strtxt")));
+        rs->MoveNext();
+    }
+    EXPECT_EQ(nulls, (std::vector<bool>{false, true, false}));
+    EXPECT_TRUE(c.closerecordset(rs));
+    EXPECT_FALSE(rs);
+    EXPECT_TRUE(c.closerecordset(rs));  // already empty
+}
+
+TEST_F(ConexionTest, TextKeysCompareWithoutCaseBeyondAscii) {
+    cConexion& c = gobjConexion();
+    c.Execute(QStringLiteral("INSERT INTO T (Id, Cod) VALUES (10, ?)"), false, {QStringLiteral("peñaÁ")});
+    EXPECT_EQ(c.Scalar(QStringLiteral("SELECT Id FROM T WHERE Cod = ?"), {QStringLiteral("PEÑAá")}).toInt(), 10);
+    EXPECT_FALSE(c.Execute(QStringLiteral("INSERT INTO T (Id, Cod) VALUES (11, ?)"), true, {QStringLiteral("PEÑAÁ")}));
+}
+
+TEST_F(ConexionTest, TransactionRollsBackUnlessCommitted) {
+    cConexion& c = gobjConexion();
+    {
+        cTransaccion t(c);
+        c.Execute(QStringLiteral("DELETE FROM T"), false);
+    }
+    EXPECT_EQ(c.Scalar(QStringLiteral("SELECT count(*) FROM T")).toInt(), 3);
+    {
+        cTransaccion t(c);
+        {
+            cTransaccion inner(c);  // joins; failing inside spoils the whole
+            c.Execute(QStringLiteral("DELETE FROM T WHERE Id = 1"), false);
+        }
+        EXPECT_EQ(ErrorNumber([&] { t.Commit(); }), 3034);
+    }
+    EXPECT_EQ(c.Scalar(QStringLiteral("SELECT count(*) FROM T")).toInt(), 3);
+    {
+        cTransaccion t(c);
+        c.Execute(QStringLiteral("DELETE FROM T WHERE Id = 1"), false);
+        t.Commit();
+    }
+    EXPECT_EQ(c.Scalar(QStringLiteral("SELECT count(*) FROM T")).toInt(), 2);
+}
+
+TEST_F(ConexionTest, NoOpenDatabase) {
+    cConexion& c = gobjConexion();
+    EXPECT_TRUE(c.closeConnection());
+    EXPECT_TRUE(c.closeConnection());
+    RecordsetPtr rs;
+    EXPECT_TRUE(c.openrecordset(rs, QStringLiteral("SELECT 1")));
+    EXPECT_FALSE(rs);
+    QString source;
+    EXPECT_EQ(ErrorNumber([&] { c.Execute(QStringLiteral("DELETE FROM T"), false); }, &source), ErrNum::SinBaseDeDatos);
+    EXPECT_EQ(source, QStringLiteral("CConexion.Execute"));
+}
+
+TEST_F(ConexionTest, OpenWhileOpenReopensAndFailedOpenDiscardsTheInstance) {
+    EXPECT_TRUE(gobjConexion().openConnection(db->Path()));
+    EXPECT_TRUE(gobjConexion().IsOpen());
+    EXPECT_EQ(gobjConexion().Scalar(QStringLiteral("SELECT count(*) FROM Usuarios")).toInt(), 1);
+
+    struct Case { const char* name; QString path; QString key; long number; };
+    const Case cases[] = {
+        {"wrong key", db->Path(), QStringLiteral("otra"), ErrNum::ContrasenaNoValida},
+        {"missing file", db->Dir() + QStringLiteral("/no.mcr"), gstrPwdBBDD, ErrNum::FicheroBBDDNoEncontrado},
+    };
+    const QString key = gstrPwdBBDD;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        gstrPwdBBDD = k.key;
+        QString source;
+        EXPECT_EQ(ErrorNumber([&] { gobjConexion().openConnection(k.path); }, &source), k.number);
+        EXPECT_EQ(source, QStringLiteral("CConexion.OpenConnection"));
+        EXPECT_EQ(gdbBBDD, nullptr);
+        EXPECT_FALSE(ExisteConexion());
+    }
+    gstrPwdBBDD = key;
+    EXPECT_TRUE(gobjConexion().openConnection(db->Path()));
+    EXPECT_FALSE(QFile::exists(db->Dir() + QStringLiteral("/no.mcr")));  // a failed open creates nothing
+}
+
+TEST_F(ConexionTest, OpenRefusedWhileAnotherCopyReplacesTheFile) {
+    gobjConexion().closeConnection();
+    BloqueoBBDD otro;
+    ASSERT_TRUE(otro.Exclusivo(db->Path()));
+    EXPECT_EQ(ErrorNumber([&] { gobjConexion().openConnection(db->Path()); }), ErrNum::AbiertaPorOtroUsuario);
+    otro.Soltar();
+    EXPECT_TRUE(gobjConexion().openConnection(db->Path()));
+    BloqueoBBDD reemplazo;
+    EXPECT_FALSE(reemplazo.Exclusivo(db->Path()));  // our open copy holds it shared
+}
