@@ -1,20 +1,191 @@
 -- First-run database of the program, version 1. Built into "inicio.mcr" at build time;
 -- the program itself creates no table. Text keys compare without case (NOCASE is replaced
 -- by a Unicode-aware collation on every connection of the program).
+--
+-- Declared types, as the template designer reads them back as field types:
+--   DOUBLE       ids and amounts (Double, shown size 13)
+--   DATETIME     dates, stored as ISO text "yyyy-MM-dd" or "yyyy-MM-dd HH:mm:ss" (Date)
+--   VARCHAR(n)   text of at most n characters (Text, size n)
+--   BIT          yes/no, stored -1 / 0 (Boolean)
+--   SMALLINT     small whole number (Integer)
+--   INTEGER      whole number (Long integer); the user id is the engine's row id
+-- Every text column compares without case, as the original engine did, except the
+-- password and the permission text, which compare exactly.
+--
+-- Keys:
+--   * The double ids (IdRemesa, IdTalon, IdHistorico, IdCuentaCliente) are primary keys:
+--     a new row takes max + 1, and two running copies that compute the same value clash on
+--     the key; the second insert is refused and retried with a fresh maximum. max() of a
+--     primary key is answered from its index, so taking a key never scans the table.
+--   * Links that a caller may write twice without harm (a user linked again to a company,
+--     a remittance linked again to the same send file) are skipped by the engine
+--     (ON CONFLICT IGNORE): the one link stays and no error is raised.
+--   * Tables are created in the order of their names, so the engine's table list and an
+--     alphabetical one agree (the client accounts come before the company accounts).
 PRAGMA user_version = 1;
 
+-- Bank entities, read only: the name of a bank by its four-digit code.
+CREATE TABLE Bancos (
+  Codigo VARCHAR(4) COLLATE NOCASE NOT NULL PRIMARY KEY,
+  Nombre VARCHAR(50) COLLATE NOCASE
+);
+
+-- Clients, shared by every company. "GENERICO" is the generic client.
+CREATE TABLE Clientes (
+  IdCliente VARCHAR(12) COLLATE NOCASE NOT NULL PRIMARY KEY,
+  Nombre VARCHAR(40) COLLATE NOCASE,
+  Referencia VARCHAR(12) COLLATE NOCASE,
+  Telefono VARCHAR(9) COLLATE NOCASE,
+  Movil VARCHAR(9) COLLATE NOCASE,
+  Email VARCHAR(62) COLLATE NOCASE
+);
+CREATE INDEX ixClientesNombre ON Clientes (Nombre);
+
+-- Accounts of the clients. Two rows may hold the same account number.
+CREATE TABLE Cuentas_Cliente (
+  IdCuentaCliente DOUBLE NOT NULL PRIMARY KEY,
+  Cuenta VARCHAR(20) COLLATE NOCASE,
+  IdCliente VARCHAR(12) COLLATE NOCASE,
+  IBAN VARCHAR(4) COLLATE NOCASE
+);
+CREATE INDEX ixCuentasClienteCuenta ON Cuentas_Cliente (Cuenta);
+CREATE INDEX ixCuentasClienteCliente ON Cuentas_Cliente (IdCliente);
+
+-- Accounts of the companies (the company that pays the documents in).
+CREATE TABLE Cuentas_Ordenantes (
+  IdCuenta VARCHAR(20) COLLATE NOCASE NOT NULL,
+  IdOrdenante VARCHAR(10) COLLATE NOCASE NOT NULL,
+  AliasCuenta VARCHAR(30) COLLATE NOCASE,
+  DescCuenta VARCHAR(30) COLLATE NOCASE,
+  IBAN VARCHAR(4) COLLATE NOCASE,
+  PRIMARY KEY (IdCuenta, IdOrdenante)
+);
+CREATE INDEX ixCuentasOrdenantesOrdenante ON Cuentas_Ordenantes (IdOrdenante, IdCuenta);
+
+-- Company accounts that a user may use.
+CREATE TABLE Cuentas_ordenantes_Usuarios (
+  IdUsuario INTEGER NOT NULL,
+  Idordenante VARCHAR(10) COLLATE NOCASE NOT NULL,
+  IdCuenta VARCHAR(20) COLLATE NOCASE NOT NULL,
+  PRIMARY KEY (IdUsuario, Idordenante, IdCuenta)
+);
+CREATE INDEX ixCuentasOrdUsuOrdenante ON Cuentas_ordenantes_Usuarios (Idordenante, IdCuenta);
+
+-- Send files generated: one row per file, with the path of its history copy.
+CREATE TABLE Historicos (
+  IdHistorico DOUBLE NOT NULL PRIMARY KEY,
+  FechaGeneracion DATETIME,
+  Descripcion VARCHAR(255) COLLATE NOCASE
+);
+
+-- Warnings of the send-file imports, by day, run and position.
+CREATE TABLE LogImportaciones (
+  FechaImportacion DATETIME,
+  Orden INTEGER,
+  Posicion INTEGER,
+  IdRemesa DOUBLE,
+  idTalon DOUBLE,
+  Descripcion VARCHAR(255) COLLATE NOCASE
+);
+CREATE INDEX ixLogImportacionesRun ON LogImportaciones (FechaImportacion, Orden, Posicion);
+CREATE INDEX ixLogImportacionesRemesa ON LogImportaciones (IdRemesa);
+CREATE INDEX ixLogImportacionesTalon ON LogImportaciones (idTalon);
+
+-- Invoice references of a document; a position is taken once per document.
+CREATE TABLE Multireferencia (
+  IdTalon DOUBLE NOT NULL,
+  Posicion DOUBLE,
+  NumFact VARCHAR(12) COLLATE NOCASE,
+  Concepto VARCHAR(50) COLLATE NOCASE,
+  Importe DOUBLE,
+  UNIQUE (IdTalon, Posicion)
+);
+
+-- Companies (CIF or NIF, upper case, without dashes).
+CREATE TABLE Ordenantes (
+  Idordenante VARCHAR(10) COLLATE NOCASE NOT NULL PRIMARY KEY,
+  Nombre VARCHAR(35) COLLATE NOCASE,
+  Plaza VARCHAR(36) COLLATE NOCASE,
+  Localidad VARCHAR(36) COLLATE NOCASE,
+  Numero VARCHAR(5) COLLATE NOCASE,
+  NombreRepresentante VARCHAR(36) COLLATE NOCASE,
+  DomicilioRepresentante VARCHAR(36) COLLATE NOCASE,
+  Importada SMALLINT
+);
+CREATE INDEX ixOrdenantesNombre ON Ordenantes (Nombre);
+
+-- Companies that a user may work for. `cuenta` is read by an old lookup and never written.
+CREATE TABLE ordenantes_Usuarios (
+  Idordenante VARCHAR(10) COLLATE NOCASE NOT NULL,
+  IdUsuario INTEGER NOT NULL,
+  cuenta VARCHAR(20) COLLATE NOCASE,
+  PRIMARY KEY (Idordenante, IdUsuario) ON CONFLICT IGNORE
+);
+CREATE INDEX ixOrdenantesUsuariosUsuario ON ordenantes_Usuarios (IdUsuario);
+
+-- Remittances of the companies; IdTipo is QVT, QVN, OET or OEN.
+CREATE TABLE Remesas (
+  IdRemesa DOUBLE NOT NULL PRIMARY KEY,
+  Idordenante VARCHAR(10) COLLATE NOCASE,
+  Descripcion VARCHAR(50) COLLATE NOCASE,
+  FAlta DATETIME,
+  FEmision DATETIME,
+  IdTipo VARCHAR(3) COLLATE NOCASE,
+  Referencia12 VARCHAR(12) COLLATE NOCASE,
+  Referencia16 VARCHAR(16) COLLATE NOCASE,
+  Importe DOUBLE
+);
+CREATE INDEX ixRemesasOrdenanteTipo ON Remesas (Idordenante, IdTipo, Descripcion);
+
+-- Remittances written into each send file; a remittance with a row here counts as sent.
+CREATE TABLE Remesas_Historico (
+  IdRemesa DOUBLE NOT NULL,
+  IdHistorico DOUBLE NOT NULL,
+  PRIMARY KEY (IdRemesa, IdHistorico) ON CONFLICT IGNORE
+);
+CREATE INDEX ixRemesasHistoricoHistorico ON Remesas_Historico (IdHistorico);
+
+-- Documents of the remittances. Estado: 1 active, 2 deactivated, 3 erroneous.
+CREATE TABLE Talones (
+  IdTalon DOUBLE NOT NULL PRIMARY KEY,
+  IdRemesa DOUBLE,
+  IdCuentaCliente DOUBLE,
+  CodDoc VARCHAR(4) COLLATE NOCASE,
+  CCDoc VARCHAR(1) COLLATE NOCASE,
+  FecVto DATETIME,
+  IndCobroTimbre VARCHAR(1) COLLATE NOCASE,
+  Importe DOUBLE,
+  RefTal VARCHAR(12) COLLATE NOCASE,
+  NumDoc VARCHAR(7) COLLATE NOCASE,
+  ChkDoc VARCHAR(1) COLLATE NOCASE,
+  Estado SMALLINT
+);
+CREATE INDEX ixTalonesRemesa ON Talones (IdRemesa);
+CREATE INDEX ixTalonesCuentaCliente ON Talones (IdCuentaCliente);
+CREATE INDEX ixTalonesNumDoc ON Talones (NumDoc, Estado);
+
+-- Users. Pasword holds a salted hash (or, for rows of older installations, a scrambled
+-- or clear text that is re-stored as a hash at the first logon); Permisos is a text of
+-- four characters. The built-in administrator is added when the file is built.
 CREATE TABLE Usuarios (
   IdUsuario INTEGER PRIMARY KEY AUTOINCREMENT,
   CodUsuario VARCHAR(20) COLLATE NOCASE,
   Pasword VARCHAR(255),
-  Nombre VARCHAR(30),
+  Nombre VARCHAR(30) COLLATE NOCASE,
   Permisos VARCHAR(4),
   Activo BIT
 );
 CREATE UNIQUE INDEX ixUsuariosCod ON Usuarios (CodUsuario);
 
-CREATE TABLE Bancos (
-  Codigo VARCHAR(4) COLLATE NOCASE PRIMARY KEY,
-  Nombre VARCHAR(50)
-);
+-- The program's own bank and a few other entities.
 INSERT INTO Bancos (Codigo, Nombre) VALUES ('0999', 'CORVANTA');
+INSERT INTO Bancos (Codigo, Nombre) VALUES ('0011', 'BANCO ARBELLA');
+INSERT INTO Bancos (Codigo, Nombre) VALUES ('0024', 'BANCO CIERZO');
+INSERT INTO Bancos (Codigo, Nombre) VALUES ('0057', 'BANCA MIRANDELA');
+INSERT INTO Bancos (Codigo, Nombre) VALUES ('0106', 'BANCO TORRALBA DE CREDITO');
+INSERT INTO Bancos (Codigo, Nombre) VALUES ('0133', 'CAJA SOLANERA');
+INSERT INTO Bancos (Codigo, Nombre) VALUES ('0154', 'BANCO OLVENTA');
+INSERT INTO Bancos (Codigo, Nombre) VALUES ('0216', 'BANCO ESPARTAL');
+INSERT INTO Bancos (Codigo, Nombre) VALUES ('0229', 'CAJA VALDESTRELLA');
+INSERT INTO Bancos (Codigo, Nombre) VALUES ('2045', 'CAJA DE AHORROS DE ALMENTE');
+INSERT INTO Bancos (Codigo, Nombre) VALUES ('3021', 'CAJA RURAL DE MONTECIRIA');

@@ -27,9 +27,11 @@ void ReiniciarGlobales() {
     glngIdUsuario = 0;
     gstrIdOrdenante.clear();
     gblnSalir = false;
+    gblnFinInmediato = false;
     gblnModificandoTalon = false;
     gblnNoRecargarRemesas = false;
     glngInactividad = 0;
     glngContadorInactividad = 0;
     gblnActividad = false;
+    gintOrdenSpread = 0;
 }

@@ -34,6 +34,9 @@ inline int gintIdioma = 1;
 inline long glngIdUsuario = 0;
 inline QString gstrIdOrdenante;
 inline bool gblnSalir = false;
+// Set when a setting that the program cannot run without is wrong ("Importe Validacion"):
+// the program ends at once, without the orderly exit.
+inline bool gblnFinInmediato = false;
 inline bool gblnModificandoTalon = false;
 inline bool gblnNoRecargarRemesas = false;
 
@@ -41,6 +44,9 @@ inline bool gblnNoRecargarRemesas = false;
 inline long glngInactividad = 0;
 inline long glngContadorInactividad = 0;
 inline bool gblnActividad = false;
+
+// Sort direction shared by every grid (OrdenarSpread): 0 the next sort is ascending, 1 descending.
+inline int gintOrdenSpread = 0;
 
 // Puts every global back to its state at program start (tests).
 void ReiniciarGlobales();

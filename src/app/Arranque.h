@@ -1,0 +1,38 @@
+#pragma once
+// Program start: the one-copy-per-user lock and the four remittance type captions.
+#include <QString>
+#include <memory>
+
+class QLockFile;
+
+// Keeps the program to one running copy per user: a lock file in the user's runtime folder.
+// A copy that crashed leaves a stale lock, which the next start takes over.
+class InstanciaUnica {
+public:
+    // `carpeta` empty: the runtime folder (QStandardPaths::RuntimeLocation, /tmp when none).
+    explicit InstanciaUnica(QString carpeta = {});
+    ~InstanciaUnica();
+    InstanciaUnica(const InstanciaUnica&) = delete;
+    InstanciaUnica& operator=(const InstanciaUnica&) = delete;
+
+    // True when this process now holds the lock (or held it already); false when another
+    // running copy holds it.
+    bool Adquirir();
+    void Soltar();
+    QString Ruta() const { return m_ruta; }
+
+    // The per-user lock file name inside `carpeta`.
+    static QString RutaBloqueo(const QString& carpeta = {});
+
+private:
+    QString m_ruta;
+    std::unique_ptr<QLockFile> m_lock;
+};
+
+// Whether the ANSI code page can represent the euro sign: "€" to its ANSI code and back.
+bool EuroEnCodigoAnsi();
+
+// Builds gstrEtiquetaQVT, gstrEtiquetaQVN, gstrEtiquetaOET and gstrEtiquetaOEN from
+// gstrImporteTruncable: prefix, threshold, a blank, and "€" when `conEuro`.
+void ConstruirEtiquetasRemesa(bool conEuro);
+void ConstruirEtiquetasRemesa();  // with EuroEnCodigoAnsi()

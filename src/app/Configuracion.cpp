@@ -1,0 +1,117 @@
+#include "app/Configuracion.h"
+
+#include "app/AppError.h"
+#include "app/CicloBBDD.h"
+#include "app/Formato.h"
+#include "app/Globals.h"
+#include "app/Ini.h"
+#include "app/MessageService.h"
+#include "app/Numeros.h"
+#include "app/Recursos.h"
+#include "app/Secretos.h"
+#include "data/ClassRegistry.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+QString LeerRegistro(const QString& valor) {
+    ClassRegistry reg;
+    return reg.QueryKey(HKEY_LOCAL_MACHINE, RutaRegistroVentalio(), valor).toString();
+}
+
+bool ExisteFichero(const QString& ruta) { return !ruta.isEmpty() && QFileInfo(ruta).isFile(); }
+
+// Text to a 32-bit whole number as the platform converts it (the locale's notation, half
+// to even); raises AppError for a text that is not a number or does not fit.
+qint32 TextoAEntero(const QString& texto) {
+    double valor = 0;
+    if (!LeerNumeroLocal(texto, valor))
+        throw AppError(ErrConversion::TiposNoCoinciden, QStringLiteral("No coinciden los tipos"), QStringLiteral("LeerConfiguracion"));
+    return CLng(valor);
+}
+
+void Aviso(const QString& texto) { MsgBox(texto, MsgButtons::Ok, MsgIcon::Exclamation, TituloPrograma()); }
+
+ResultadoConfiguracion Leer(QString& strUltimoUsuario, QString& strUltimaEmpresa) {
+    const QString seccion = SeccionDatosVentalio();
+
+    const QString rutaIni = LeerRegistro(QStringLiteral("PathINI"));
+    if (!ExisteFichero(rutaIni)) {
+        Aviso(CargarRecurso(11266) + QLatin1Char('\n') + CargarRecurso(11267));
+        return ResultadoConfiguracion::Detenida;
+    }
+
+    strUltimaEmpresa = LeerRegistro(QStringLiteral("Empresa"));
+    strUltimoUsuario = LeerRegistro(QStringLiteral("Usuario"));
+
+    const QString inactividad = LeerRegistro(QStringLiteral("InactivityTimer"));
+    glngInactividad = inactividad.trimmed().isEmpty() ? 0 : TextoAEntero(inactividad);
+
+    gstrImporteTruncable = LeerIni(rutaIni, seccion, QStringLiteral("Importe remesa truncable"));
+    if (gstrImporteTruncable.isEmpty() || !blnEsNumerico(gstrImporteTruncable)) {
+        Aviso(CargarRecurso(11384));
+        return ResultadoConfiguracion::Detenida;
+    }
+    glngImporteTruncable = TextoAEntero(gstrImporteTruncable);
+    gstrImporteTruncable = Formato(double(glngImporteTruncable), QStringLiteral("##,##0"));
+
+    gstrRutaExportacion = LeerIni(rutaIni, seccion, QStringLiteral("Fichero Exportacion"));
+    gstrRutaHistorico = LeerIni(rutaIni, seccion, QStringLiteral("Historico"));
+    gstrRutaBBDD = LeerIni(rutaIni, seccion, QStringLiteral("BBDD"));
+
+    if (gstrRutaBBDD.trimmed().isEmpty()) {
+        Aviso(CargarRecurso(11268));
+        return ResultadoConfiguracion::Detenida;
+    }
+    // The working file, its ".mcr" form, or on a first run the template beside them.
+    if (!ExisteFichero(gstrRutaBBDD) && !ExisteFichero(RutaFormaMCR(gstrRutaBBDD)) &&
+        !ExisteFichero(RutaPlantillaBBDD(gstrRutaBBDD))) {
+        Aviso(CargarRecurso(11269));
+        return ResultadoConfiguracion::Detenida;
+    }
+
+    gstrURL = LeerIni(rutaIni, seccion, QStringLiteral("URL"));
+    gstrRutaCopiaBBDD = LeerIni(rutaIni, seccion, QStringLiteral("Copia BBDD"));
+    gstrFicheroFiltro = LeerIni(rutaIni, seccion, QStringLiteral("Fichero Filtro Caracteres"));
+    gstrFicheroCuentas = LeerIni(rutaIni, seccion, QStringLiteral("Fichero Cuentas validas"));
+    gstrFicheroTiposDoc = LeerIni(rutaIni, seccion, QStringLiteral("Fichero Tipos Documento validos"));
+    gstrCRCEmpresa = LeerIni(rutaIni, seccion, QStringLiteral("CRC"));
+
+    gstrFicheroEmpresa = CarpetaPrograma() + QStringLiteral("/Telvora_Empresa.INI");
+
+    gblnFinInmediato = false;
+    gstrImporteValidacion = LeerIni(rutaIni, seccion, QStringLiteral("Importe Validacion"));
+    if (gblnFinInmediato) return ResultadoConfiguracion::FinInmediato;
+    return ResultadoConfiguracion::Correcta;
+}
+}  // namespace
+
+ResultadoConfiguracion LeerConfiguracion(QString& strUltimoUsuario, QString& strUltimaEmpresa) {
+    try {
+        return Leer(strUltimoUsuario, strUltimaEmpresa);
+    } catch (const AppError&) {
+        // A value that cannot be converted (an "InactivityTimer" that is not a whole number,
+        // a threshold beyond 32 bits) stops the start without a message.
+        return ResultadoConfiguracion::Detenida;
+    }
+}
+
+QString CarpetaPrograma() {
+    const QString env = qEnvironmentVariable("VENTALIO_APPDIR");
+    QString carpeta = env.isEmpty() ? QCoreApplication::applicationDirPath() : env;
+    while (carpeta.size() > 1 && carpeta.endsWith(QLatin1Char('/'))) carpeta.chop(1);
+    return carpeta;
+}
+
+QString LeerClaveBBDD() {
+    const QString valor = LeerRegistro(QStringLiteral("ClaveBBDD"));
+    return valor.trimmed().isEmpty() ? ClaveBBDDPorDefecto() : valor;
+}
+
+QString LeerClaveAdministrador() {
+    const QString valor = LeerRegistro(QStringLiteral("ClaveAdministrador"));
+    return valor.trimmed().isEmpty() ? ClaveAdministradorPorDefecto() : valor;
+}

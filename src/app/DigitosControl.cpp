@@ -1,0 +1,139 @@
+#include "app/DigitosControl.h"
+
+#include "app/AppError.h"
+#include "app/Formato.h"
+#include "app/Numeros.h"
+
+#include <cmath>
+
+namespace {
+
+int DigitoDC(const QString& strTexto, const int* pesos, int intLongitud) {
+    int suma = 0;
+    for (int i = 0; i < intLongitud; ++i) {
+        int valor = 0;
+        if (i < strTexto.size()) {
+            const QChar c = strTexto.at(i);
+            if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) valor = c.unicode() - '0';
+        }
+        suma += valor * pesos[i];
+    }
+    int digito = 11 - suma % 11;
+    if (digito == 10) digito = 1;
+    else if (digito == 11) digito = 0;
+    return digito;
+}
+
+bool EsDigitoAscii(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+}  // namespace
+
+QString CalcularDC(QString strEntidadOficina, QString strCuenta) {
+    static const int pesosEntidad[8] = {4, 8, 5, 10, 9, 7, 3, 6};
+    static const int pesosCuenta[10] = {1, 2, 4, 8, 5, 10, 9, 7, 3, 6};
+    const int d1 = DigitoDC(strEntidadOficina, pesosEntidad, 8);
+    const int d2 = DigitoDC(strCuenta, pesosCuenta, 10);
+    return QString::number(d1) + QString::number(d2);
+}
+
+QString CalcularDCIBAN(QString strCuenta) {
+    const QString digitos = strCuenta + QStringLiteral("142800");
+    int resto = 0;
+    for (int i = 0; i < digitos.size(); ++i) {
+        const QChar c = digitos.at(i);
+        if (!EsDigitoAscii(c))
+            throw AppError(ErrConversion::TiposNoCoinciden, QStringLiteral("No coinciden los tipos"));
+        const int valor = resto * 10 + (c.unicode() - '0');
+        resto = valor < 97 ? valor : valor % 97;
+    }
+    return QStringLiteral("ES") + Formato(static_cast<double>(98 - resto), QStringLiteral("0#"));
+}
+
+QString Mod7(const QString& strCodigo) {
+    const double valor = RedondeoBancario(Val(strCodigo));
+    if (std::fabs(valor) < 9.2e18) return QString::number(static_cast<qint64>(valor) % 7);
+    return QString::number(static_cast<int>(std::fmod(valor, 7.0)));
+}
+
+QString Mod7Largo(const QString& strNumero) {
+    const double valor = CDbl(strNumero);  // AppError 13 when not a number
+    // Exact integer arithmetic for whole numbers; value - 7 * Int(value / 7) otherwise.
+    if (valor == std::floor(valor) && std::fabs(valor) < 9.2e18) {
+        const qint64 v = static_cast<qint64>(valor);
+        qint64 r = v % 7;
+        if (r < 0) r += 7;
+        return QString::number(r);
+    }
+    return CStr(valor - 7.0 * std::floor(valor / 7.0));
+}
+
+bool blnValidarNIF(QString& strNIF) {
+    if (strNIF.size() > 10) return false;
+    strNIF = strNIF.trimmed();
+    if (strNIF.isEmpty()) return false;
+    const QString numero = strNIF.left(strNIF.size() - 1);
+    double valor = 0;
+    if (!LeerNumeroLocal(numero, valor)) return false;
+    qint32 entero = 0;
+    try {
+        entero = CLng(valor);
+    } catch (const AppError&) {
+        return false;  // beyond the 32-bit range: not a NIF
+    }
+    static const char letras[] = "TRWAGMYFPDXBNJZSQVHLCKE";
+    const int resto = static_cast<int>(std::abs(static_cast<qint64>(entero) % 23));
+    return strNIF.right(1).toUpper() == QLatin1Char(letras[resto]);
+}
+
+bool blnValidarNIF(const QString& strNIF) {
+    QString copia = strNIF;
+    return blnValidarNIF(copia);
+}
+
+bool blnValidarCIF(const QString& strCIF) {
+    if (strCIF.trimmed().size() != 9) return false;
+    if (strCIF.size() < 9) return false;
+    for (int i = 1; i <= 7; ++i)
+        if (!EsDigitoAscii(strCIF.at(i))) return false;
+    auto digito = [&](int pos) { return strCIF.at(pos - 1).unicode() - '0'; };
+    const int a = digito(3) + digito(5) + digito(7);
+    int b = 0;
+    for (int pos : {2, 4, 6, 8}) {
+        const int doble = 2 * digito(pos);
+        b += doble / 10 + doble % 10;
+    }
+    int control = 10 - (a + b) % 10;
+    if (control == 10) control = 0;
+    static const char letras[] = "JABCDEFGHI";
+    const QChar ultimo = strCIF.at(8);
+    if (EsDigitoAscii(ultimo)) return ultimo.unicode() - '0' == control;
+    return ultimo.toUpper() == QLatin1Char(letras[control]);
+}
+
+bool blnValidarEmail(const QString& strEmail) {
+    if (strEmail.trimmed().isEmpty()) return true;
+    if (strEmail.count(QLatin1Char('@')) != 1) return false;
+    if (strEmail.startsWith(QLatin1Char('@')) || strEmail.endsWith(QLatin1Char('@'))) return false;
+    if (!strEmail.contains(QLatin1Char('.'))) return false;
+    if (strEmail.startsWith(QLatin1Char('.')) || strEmail.endsWith(QLatin1Char('.'))) return false;
+    for (QChar c : {QLatin1Char('*'), QLatin1Char('/'), QLatin1Char('\\'), QLatin1Char(' ')})
+        if (strEmail.contains(c)) return false;
+    return true;
+}
+
+QString QuitarGuionesCuenta(QString& strCuenta) {
+    if (strCuenta.isEmpty()) return QString();
+    strCuenta = strCuenta.mid(0, 4) + strCuenta.mid(5, 4) + strCuenta.mid(10, 2) + strCuenta.mid(13);
+    return strCuenta;
+}
+
+QString QuitarGuionesCuenta(const QString& strCuenta) {
+    QString copia = strCuenta;
+    return QuitarGuionesCuenta(copia);
+}
+
+QString CuentaConPuntos(const QString& strCuenta) {
+    const QChar punto(0x00B7);
+    return strCuenta.mid(0, 4) + punto + strCuenta.mid(4, 4) + punto + strCuenta.mid(8, 2) + punto +
+           strCuenta.mid(10);
+}

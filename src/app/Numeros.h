@@ -1,0 +1,57 @@
+#pragma once
+// Reading numbers typed in the locale's notation, the separators, and amounts in words.
+#include <QString>
+#include <QVariant>
+
+// Error numbers raised by the conversions (as the platform numbers them).
+namespace ErrConversion {
+constexpr long Desbordamiento = 6;      // "Desbordamiento"
+constexpr long TiposNoCoinciden = 13;   // "No coinciden los tipos"
+}  // namespace ErrConversion
+
+// Reads a number in the locale's notation as CDbl does: blanks around, a leading sign,
+// thousands separators in the integer part, the locale's decimal separator, an exponent.
+// Returns false when the text is not a number.
+bool LeerNumeroLocal(const QString& strValor, double& dblValor);
+// The same, raising AppError 13 ("No coinciden los tipos") when the text is not a number.
+double CDbl(const QString& strValor);
+// True when LeerNumeroLocal reads the text.
+bool blnEsNumerico(const QString& strValor);
+// The leading number of a text, "." as decimal point, blanks ignored, 0 when there is none.
+double Val(const QString& strValor);
+// A number as text with the locale's decimal separator and no thousands separators
+// (up to 15 significant digits): 2.5 -> "2,5" in Spanish.
+QString CStr(double dblValor);
+
+// Number text written with the decimal separator `strSeparador` -> number, whatever the
+// locale's separator; the locale's thousands separators are understood in the integer
+// part. "" and the locale separator alone give 0; a value that is only "-" gives 0 and is
+// replaced by "0" in the caller's variable. Raises AppError 13 when the text is not a number
+// (blanks only, or an integer part that is not a number).
+double ConvertirNumero(QString& strValor, const QString& strSeparador);
+double ConvertirNumero(const QString& strValor, const QString& strSeparador);
+
+// Integer part (towards zero) of a number given as text or number; 0 when the value is
+// blank, not numeric or the locale separator alone. Raises AppError 13 for a value that
+// begins with the separator (",5").
+double ParteEntera(const QVariant& varValor, const QString& strSeparador);
+
+// The locale's thousands separator (Formato(1111, "#,#") without its digits).
+QString SeparadorMiles();
+// Every locale decimal separator in the text replaced by "." (numbers written into SQL).
+QString PuntoDecimal(const QString& strTexto);
+
+// Amount in Spanish words: "doce euros con cincuenta céntimos". strImporte in the locale's
+// notation; intLongitud 0 for a free length, else padded with blanks or cut to it;
+// intDecimales digits form the fraction; names in the singular with their genders.
+// Empty amount -> empty text. Raises AppError 13 when the amount is not a number.
+QString ImporteEnLetra(const QString& strImporte, int intLongitud = 0, int intDecimales = 2,
+                       const QString& strMoneda = QStringLiteral("euro"),
+                       const QString& strFraccion = QString::fromUtf8("céntimo"),
+                       bool blnMasculino = true, bool blnMasculinoFraccion = true);
+// Whole number (text in the locale's notation) in words; "cero" below 1; "menos " for a
+// negative number. Thirteen digits and more count billions ("un billón", "dos billones").
+QString NumeroEnLetra(const QString& strNumero, bool blnMasculino);
+// " name " unchanged when the amount is exactly 1 (empty counts 0) or the name is blank;
+// otherwise " names " / " nameés " (+"s" after an unaccented lower-case vowel, else "es").
+QString PluralMoneda(const QString& strImporte, const QString& strNombre);

@@ -1,0 +1,37 @@
+#pragma once
+// How the program ends: the orderly stop of the database, the end of the event loops, and
+// the inactivity close that first takes down every window open above the main one.
+#include <QStringList>
+#include <functional>
+
+class QTimer;
+class QWidget;
+
+// Ends the program: every running event loop is left and the main loop returns `codigo`.
+// Tests replace the action to watch it.
+void FinPrograma(int codigo = 0);
+using AccionFinPrograma = std::function<void(int codigo)>;
+void FijarAccionFinPrograma(AccionFinPrograma accion);  // empty: the real one
+// Whether FinPrograma was called in this run.
+bool ProgramaTerminado();
+
+// The inactivity close is under way: code that comes back from a modal window must return
+// at once and ask nothing.
+bool CerrandoAplicacion();
+// Puts the two flags above back to their start state (tests, and a new start in the run).
+void ReiniciarCierre();
+
+// The orderly stop of the database: closeConnection (when open), GuardarBBDDCifrada (the
+// encrypting compaction), gobjConexion released. Shows its problems; never raises.
+void GuardarYLiberarBBDD();
+
+// One tick of a window's TmrInactividad: the tick rule, the shortened interval and, at the
+// limit without activity, the countdown FrmCerrarApp. True when the countdown ran out
+// (glngContadorInactividad is -1): the caller closes the program. When the user stays the
+// timer is running again on return.
+bool TickInactividad(QTimer* tmrInactividad);
+
+// The inactivity close: sets the closing flag, closes the windows named in `ventanas` in that
+// order (rejecting dialogs, never deleting them under their own modal loop) and any other
+// modal window still open, and runs `alFinal` once the modal loops have unwound.
+void DescargarVentanasYTerminar(const QStringList& ventanas, std::function<void()> alFinal);

@@ -1,0 +1,249 @@
+#include "companies/frmAnadirEmpresa.h"
+
+#include "app/AppError.h"
+#include "app/DigitosControl.h"
+#include "app/MessageService.h"
+#include "app/ui/AdaptadorTeclado.h"
+#include "app/ui/HerramientasVentana.h"
+#include "companies/COrdenantesCtrl.h"
+#include "companies/COrdenantesDB.h"
+#include "logon/CUsuariosCtrl.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kTitulo = QStringLiteral("Empresas");
+
+void Aviso(const QString& texto) { MsgBox(texto, MsgButtons::Ok, MsgIcon::Information, kTitulo); }
+
+void MostrarError(const AppError& e) { MsgBox(e.Description, MsgButtons::Ok, MsgIcon::Information, e.Source); }
+
+QLineEdit* Caja(QWidget* padre, const char* nombre, int maximo) {
+    auto* t = new QLineEdit(padre);
+    t->setObjectName(QString::fromLatin1(nombre));
+    t->setMaxLength(maximo);
+    return t;
+}
+
+}  // namespace
+
+frmAnadirEmpresa::frmAnadirEmpresa(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmAñadirEmpresa"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowTitle(QStringLiteral("Añadir empresa"));
+
+    txtCIF = Caja(this, "txtCIF", 9);
+    txtNombre = Caja(this, "txtNombre", 35);
+    txtPlaza = Caja(this, "txtPlaza", 36);
+    txtNumero = Caja(this, "txtNumero", 5);
+    txtLocalidad = Caja(this, "txtLocalidad", 36);
+    txtRepresentante = Caja(this, "txtRepresentante", 36);
+    txtDomicilio = Caja(this, "txtDomicilio", 36);
+    AplicarSoloNumeros(txtNumero);
+
+    ChkImportado = new QCheckBox(QStringLiteral("Importado"), this);
+    ChkImportado->setObjectName(QStringLiteral("ChkImportado"));
+    ChkImportado->setEnabled(false);
+
+    cmdxAceptarEleccion = new BotonComando(QStringLiteral("&Aceptar"), this);
+    cmdxAceptarEleccion->setObjectName(QStringLiteral("cmdxAceptarEleccion"));
+    cmdxCancelar = new BotonComando(QStringLiteral("&Cancelar"), this);
+    cmdxCancelar->setObjectName(QStringLiteral("cmdxCancelar"));
+
+    const QFontMetrics fm(font());
+    const int caracter = fm.horizontalAdvance(QLatin1Char('M'));
+    txtCIF->setMinimumWidth(caracter * 9);
+    txtNumero->setMaximumWidth(fm.horizontalAdvance(QStringLiteral("000000")) + 16);
+
+    auto* campos = new QGridLayout;
+    campos->setHorizontalSpacing(10);
+    int fila = 0;
+    auto etiqueta = [&](const QString& texto, const char* nombre, QLineEdit* caja) {
+        auto* l = new QLabel(texto, this);
+        l->setObjectName(QString::fromLatin1(nombre));
+        l->setBuddy(caja);
+        campos->addWidget(l, fila, 0);
+    };
+    etiqueta(QStringLiteral("CIF :"), "lblCIF", txtCIF);
+    auto* filaCif = new QHBoxLayout;
+    filaCif->addWidget(txtCIF);
+    filaCif->addSpacing(20);
+    filaCif->addWidget(ChkImportado);
+    filaCif->addStretch(1);
+    campos->addLayout(filaCif, fila++, 1);
+    etiqueta(QStringLiteral("Nombre :"), "lblNombre", txtNombre);
+    campos->addWidget(txtNombre, fila++, 1);
+    etiqueta(QStringLiteral("Plaza :"), "lblPlaza", txtPlaza);
+    campos->addWidget(txtPlaza, fila++, 1);
+    etiqueta(QStringLiteral("Número :"), "lblNumero", txtNumero);
+    campos->addWidget(txtNumero, fila++, 1, Qt::AlignLeft);
+    etiqueta(QStringLiteral("Localidad :"), "lblLocalidad", txtLocalidad);
+    campos->addWidget(txtLocalidad, fila++, 1);
+    etiqueta(QStringLiteral("Representante :"), "lblRepresentante", txtRepresentante);
+    campos->addWidget(txtRepresentante, fila++, 1);
+    etiqueta(QStringLiteral("Domicilio Representante :"), "lblDomicilio", txtDomicilio);
+    campos->addWidget(txtDomicilio, fila++, 1);
+    campos->setColumnStretch(1, 1);
+    txtNombre->setMinimumWidth(caracter * 26);
+
+    auto* botones = new QHBoxLayout;
+    botones->addStretch(1);
+    botones->addWidget(cmdxAceptarEleccion);
+    botones->addWidget(cmdxCancelar);
+
+    auto* principal = new QVBoxLayout(this);
+    principal->addLayout(campos);
+    principal->addSpacing(8);
+    principal->addLayout(botones);
+    principal->setSizeConstraint(QLayout::SetFixedSize);
+
+    setTabOrder(txtCIF, txtNombre);
+    setTabOrder(txtNombre, txtPlaza);
+    setTabOrder(txtPlaza, txtNumero);
+    setTabOrder(txtNumero, txtLocalidad);
+    setTabOrder(txtLocalidad, txtRepresentante);
+    setTabOrder(txtRepresentante, txtDomicilio);
+    setTabOrder(txtDomicilio, cmdxAceptarEleccion);
+    setTabOrder(cmdxAceptarEleccion, cmdxCancelar);
+
+    connect(cmdxAceptarEleccion, &QPushButton::clicked, this, &frmAnadirEmpresa::cmdxAceptarEleccion_Click);
+    connect(cmdxCancelar, &QPushButton::clicked, this, &QDialog::reject);
+
+    PrepararVentana(this);
+}
+
+void frmAnadirEmpresa::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!m_cargado) {
+        m_cargado = true;
+        Form_Load();
+    }
+}
+
+void frmAnadirEmpresa::Form_Load() {
+    CentrarFormulario(this);
+    for (QLineEdit* t : {txtCIF, txtNombre, txtPlaza, txtNumero, txtLocalidad, txtRepresentante, txtDomicilio}) {
+        t->clear();
+        t->setReadOnly(false);
+    }
+    ChkImportado->setChecked(false);
+    if (strMotivo != QLatin1String("MODIFICACION")) return;
+    txtCIF->setReadOnly(true);
+    try {
+        const std::optional<DatosEmpresa> d = COrdenantesCtrl().LoadDatosordenante(strCIF);
+        if (d) {
+            txtCIF->setText(d->txtCIF);
+            txtNombre->setText(d->txtNombre);
+            txtPlaza->setText(d->txtPlaza);
+            txtLocalidad->setText(d->txtLocalidad);
+            txtNumero->setText(d->txtNumero);
+            txtRepresentante->setText(d->txtRepresentante);
+            txtDomicilio->setText(d->txtDomicilio);
+            ChkImportado->setChecked(d->ChkImportado);
+        }
+    } catch (const AppError& e) {
+        MostrarError(e);
+    }
+    // The name of a company that came from the import file is kept as imported.
+    txtNombre->setReadOnly(ChkImportado->isChecked());
+    if (txtNombre->isReadOnly()) txtPlaza->setFocus();
+    else txtNombre->setFocus();
+}
+
+void frmAnadirEmpresa::Enfocar(const QString& strControl) {
+    if (strControl.isEmpty()) return;
+    if (auto* w = findChild<QWidget*>(strControl)) w->setFocus();
+}
+
+void frmAnadirEmpresa::cmdxAceptarEleccion_Click() {
+    try {
+        const QString cif = txtCIF->text();
+        if (strMotivo == QLatin1String("ALTA")) {
+            if (COrdenantesDB().Existeordenante(cif)) {
+                Aviso(QStringLiteral("No se puede dar de alta la empresa\r\nExiste una empresa con el mismo CIF/NIF en la Base de datos"));
+                txtCIF->setFocus();
+                return;
+            }
+        } else if (strMotivo == QLatin1String("MODIFICACION")) {
+            if (!COrdenantesDB().Existeordenante(cif)) {
+                Aviso(QStringLiteral("No se puede modificar la empresa\r\nNo Existe ninguna empresa con el mismo CIF en la Base de datos"));
+                txtCIF->setFocus();
+                return;
+            }
+        } else {
+            return;
+        }
+    } catch (const AppError& e) {
+        MostrarError(e);
+        return;
+    }
+    if (!blnValidarDatosEmpresa()) return;
+    if (!blnGuardarEmpresa()) {
+        Aviso(QStringLiteral("Los datos no se guardaron correctamente"));
+        return;
+    }
+    try {
+        CUsuariosCtrl usuarios;
+        if (usuarios.BlnPermisoAdministrador(lngIdAdministrador) && !usuarios.blnAdministrador(lngIdAdministrador))
+            usuarios.AsociarUsuario_Empresa(lngIdAdministrador, txtCIF->text());
+    } catch (const AppError& e) {
+        // The company is stored; the link can be made from the user list.
+        MostrarError(e);
+    }
+    accept();
+}
+
+bool frmAnadirEmpresa::blnValidarDatosEmpresa() {
+    try {
+        if (txtCIF->text().trimmed().isEmpty()) {
+            Aviso(QStringLiteral("Debe introducir un CIF para la empresa"));
+            txtCIF->setFocus();
+            return false;
+        }
+        const QString cif = txtCIF->text();
+        const bool blnCIF = blnValidarCIF(cif);
+        const bool blnNIF = blnValidarNIF(cif);
+        if (!blnCIF && !blnNIF) {
+            Aviso(QStringLiteral("El CIF introducido no es valido"));
+            txtCIF->setFocus();
+            return false;
+        }
+        txtCIF->setText(txtCIF->text().toUpper());
+        if (txtNombre->text().trimmed().isEmpty()) {
+            Aviso(QStringLiteral("Debe introducir un nombre para la empresa"));
+            txtNombre->setFocus();
+            return false;
+        }
+        return true;
+    } catch (const AppError& e) {
+        MostrarError(e);
+        return false;
+    }
+}
+
+bool frmAnadirEmpresa::blnGuardarEmpresa() {
+    try {
+        DatosEmpresa d;
+        d.txtCIF = txtCIF->text();
+        d.txtNombre = txtNombre->text();
+        d.txtPlaza = txtPlaza->text();
+        d.txtLocalidad = txtLocalidad->text();
+        d.txtNumero = txtNumero->text();
+        d.txtRepresentante = txtRepresentante->text();
+        d.txtDomicilio = txtDomicilio->text();
+        d.ChkImportado = ChkImportado->isChecked();
+        const bool ok = COrdenantesCtrl().Updateordenante(d);
+        txtCIF->setText(d.txtCIF);
+        if (!ok) Enfocar(d.strFoco);
+        return ok;
+    } catch (const AppError& e) {
+        MostrarError(e);
+        return false;
+    }
+}

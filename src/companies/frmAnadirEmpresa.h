@@ -1,0 +1,44 @@
+#pragma once
+// Company editor (objectName "frmAñadirEmpresa"): a new company ("ALTA") or the data of an
+// existing one ("MODIFICACION"). Modal above the company list, which sets the public
+// members before showing it.
+#include <QDialog>
+
+class BotonComando;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+struct DatosEmpresa;
+
+class frmAnadirEmpresa : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmAnadirEmpresa(QWidget* parent = nullptr);
+
+    QString strMotivo;             // "ALTA" or "MODIFICACION"
+    long lngIdAdministrador = 0;   // acting user, linked to the saved company when he administers
+    QString strCIF;                // key of the company to modify ("MODIFICACION" only)
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void Form_Load();
+    bool blnValidarDatosEmpresa();
+    bool blnGuardarEmpresa();
+    void cmdxAceptarEleccion_Click();
+    void Enfocar(const QString& strControl);
+
+    bool m_cargado = false;
+
+    QLineEdit* txtCIF;
+    QCheckBox* ChkImportado;
+    QLineEdit* txtNombre;
+    QLineEdit* txtPlaza;
+    QLineEdit* txtNumero;
+    QLineEdit* txtLocalidad;
+    QLineEdit* txtRepresentante;
+    QLineEdit* txtDomicilio;
+    BotonComando* cmdxAceptarEleccion;
+    BotonComando* cmdxCancelar;
+};

@@ -1,0 +1,40 @@
+#pragma once
+// Company list: every company of the database. From it an administrator creates, modifies
+// and deletes companies and opens the user list of each chosen company. Opened modally by
+// the logon window for the system administrator and for users who may administer.
+#include <QDialog>
+
+class BotonComando;
+class Spread;
+
+class frmEmpresas : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmEmpresas(QWidget* parent = nullptr);
+
+    long mlngIdAdministrador = 0;  // IdUsuario of the acting user, handed on to the editors
+
+    // Makes MostrarFrmEmpresas (app/ui/FabricaVentanas.h) open this window.
+    static void Registrar();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void Form_Load();
+    void CargarEmpresas();
+    void AbrirEditor(const QString& strMotivo, const QString& strCIF);
+    void cmdNueva_Click();
+    void cmdModificar_Click();
+    void cmdEliminar_Click();
+    void cmdAceptar_Click();
+
+    bool m_cargado = false;
+
+    BotonComando* cmdNueva;
+    BotonComando* cmdModificar;
+    BotonComando* cmdEliminar;
+    Spread* sprEmpresas;
+    BotonComando* cmdAceptar;
+    BotonComando* cmdCancelar;
+};

@@ -1,0 +1,595 @@
+#include "companies/frmMantenimientoOrdenantes.h"
+
+#include "app/AppError.h"
+#include "app/DigitosControl.h"
+#include "app/Globals.h"
+#include "app/MessageService.h"
+#include "app/Recursos.h"
+#include "app/ui/AdaptadorTeclado.h"
+#include "app/ui/CierreAplicacion.h"
+#include "app/ui/FabricaVentanas.h"
+#include "app/ui/HerramientasVentana.h"
+#include "app/ui/Spread.h"
+#include "companies/COrdenantesCtrl.h"
+#include "logon/CUsuariosCtrl.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+enum Columna { ColCuenta = 1, ColOrdenante };
+
+const QString kSalto = QStringLiteral("\r\n");
+
+QLabel* Etiqueta(QWidget* padre, const char* nombre, const char* tag, const QString& texto, QWidget* companero) {
+    auto* l = new QLabel(texto, padre);
+    l->setObjectName(QString::fromLatin1(nombre));
+    if (tag) l->setProperty("Tag", QString::fromLatin1(tag));
+    if (companero) l->setBuddy(companero);
+    return l;
+}
+
+QLineEdit* Caja(QWidget* padre, const char* nombre, int maximo, int caracteres) {
+    auto* t = new QLineEdit(padre);
+    t->setObjectName(QString::fromLatin1(nombre));
+    t->setMaxLength(maximo);
+    const QFontMetrics fm(t->font());
+    t->setMinimumWidth(fm.horizontalAdvance(QString(caracteres, QLatin1Char('0'))) + 14);
+    return t;
+}
+
+BotonComando* Boton(QWidget* padre, const char* nombre, const char* tag, const QString& texto) {
+    auto* b = new BotonComando(texto, padre);
+    b->setObjectName(QString::fromLatin1(nombre));
+    if (tag) b->setProperty("Tag", QString::fromLatin1(tag));
+    return b;
+}
+
+QLabel* Recuadro(QWidget* padre, const char* nombre) {
+    auto* l = new QLabel(padre);
+    l->setObjectName(QString::fromLatin1(nombre));
+    l->setFrameShape(QFrame::Panel);
+    l->setFrameShadow(QFrame::Sunken);
+    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    l->setMargin(2);
+    return l;
+}
+
+}  // namespace
+
+frmMantenimientoOrdenantes::frmMantenimientoOrdenantes(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmMantenimientoOrdenantes"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setProperty("Tag", QStringLiteral("0578"));
+    setWindowTitle(QStringLiteral("Mantenimiento de Empresas"));
+
+    // --- Left: the user, the view, the grid and the links --------------------------------
+    lblUsuario = new QLabel(this);
+    lblUsuario->setObjectName(QStringLiteral("lblUsuario"));
+    lblUsuario->setAlignment(Qt::AlignCenter);
+    lblUsuario->setAutoFillBackground(true);
+    {
+        QPalette pal = lblUsuario->palette();
+        pal.setColor(QPalette::Window, pal.color(QPalette::Highlight));
+        pal.setColor(QPalette::WindowText, pal.color(QPalette::HighlightedText));
+        lblUsuario->setPalette(pal);
+        lblUsuario->setMargin(3);
+    }
+
+    fraCuentas = new QGroupBox(QStringLiteral("Cuentas"), this);
+    fraCuentas->setObjectName(QStringLiteral("fraCuentas"));
+    fraCuentas->setProperty("Tag", QStringLiteral("1271"));
+    OptCUeAsoc = new QRadioButton(QStringLiteral("Asociados a Usuario"), fraCuentas);
+    OptCUeAsoc->setObjectName(QStringLiteral("OptCUeAsoc"));
+    OptCUeAsoc->setProperty("Tag", QStringLiteral("0071"));
+    OptCueTodos = new QRadioButton(QStringLiteral("Todos"), fraCuentas);
+    OptCueTodos->setObjectName(QStringLiteral("OptCueTodos"));
+    OptCueTodos->setProperty("Tag", QStringLiteral("0072"));
+    OptCUeAsoc->setChecked(true);
+    auto* vista = new QVBoxLayout(fraCuentas);
+    vista->addWidget(OptCUeAsoc);
+    vista->addWidget(OptCueTodos);
+
+    cmdAltaCuentas = Boton(this, "cmdAltaCuentas", nullptr, QStringLiteral("Al&ta"));
+    cmdBajaCuentas = Boton(this, "cmdBajaCuentas", nullptr, QStringLiteral("Ba&ja"));
+
+    sprCuenta = new Spread(this);
+    sprCuenta->setObjectName(QStringLiteral("sprCuenta"));
+    sprCuenta->SetMaxCols(2);
+    sprCuenta->SetMaxRows(0);
+    sprCuenta->SetText(ColCuenta, 0, QStringLiteral("0015"));
+    sprCuenta->SetText(ColOrdenante, 0, QStringLiteral("Idordenante"));
+    sprCuenta->SetRowHeadersShow(false);
+    sprCuenta->SetColWidth(0, 0);
+    sprCuenta->SetColWidth(ColCuenta, 26);
+    sprCuenta->SetColWidth(ColOrdenante, 0);
+    sprCuenta->SetOperationMode(Spread::OperationMode::RowMode);
+    sprCuenta->SetLockAll(true);
+    {
+        const QFontMetrics fm(sprCuenta->font());
+        sprCuenta->setMinimumSize(fm.horizontalAdvance(QLatin1Char('0')) * 27 + 30, fm.height() * 12);
+    }
+
+    cmdAsociar = Boton(this, "cmdAsociar", "0070", QStringLiteral("A&sociar"));
+    cmdDesasociar = Boton(this, "cmdDesasociar", "0569", QStringLiteral("&Desasociar"));
+    cmdAsocTodos = Boton(this, "cmdAsocTodos", nullptr, QStringLiteral("Asociar T&odas"));
+    cmdDesasocTodos = Boton(this, "cmdDesasocTodos", nullptr, QStringLiteral("D&esasociar Todas"));
+
+    auto* cabecera = new QHBoxLayout;
+    cabecera->addWidget(fraCuentas, 1);
+    auto* altaBaja = new QVBoxLayout;
+    altaBaja->addStretch(1);
+    altaBaja->addWidget(cmdAltaCuentas);
+    altaBaja->addWidget(cmdBajaCuentas);
+    cabecera->addLayout(altaBaja);
+
+    auto* enlaces = new QGridLayout;
+    enlaces->addWidget(cmdAsociar, 0, 0);
+    enlaces->addWidget(cmdDesasociar, 0, 1);
+    enlaces->addWidget(cmdAsocTodos, 1, 0);
+    enlaces->addWidget(cmdDesasocTodos, 1, 1);
+
+    auto* izquierda = new QVBoxLayout;
+    izquierda->addWidget(lblUsuario);
+    izquierda->addLayout(cabecera);
+    izquierda->addWidget(sprCuenta, 1);
+    izquierda->addLayout(enlaces);
+
+    // --- Right: the company and the account editor ---------------------------------------
+    lblIdOrdenante = Recuadro(this, "lblIdOrdenante");
+    lblNombre = Recuadro(this, "lblNombre");
+    auto* lblClave = Etiqueta(this, "lblClaveEmpresa", "0083", QStringLiteral("Clave Empresa (NIF,CIF)"), nullptr);
+    auto* lblTitNombre = Etiqueta(this, "lblTituloNombre", "0074", QStringLiteral("Nombre"), nullptr);
+
+    fraImportado = new QGroupBox(this);
+    fraImportado->setObjectName(QStringLiteral("fraImportado"));
+    ChkImportado = new QCheckBox(QStringLiteral("Importado"), fraImportado);
+    ChkImportado->setObjectName(QStringLiteral("ChkImportado"));
+    ChkImportado->setProperty("Tag", QStringLiteral("0078"));
+    auto* importado = new QHBoxLayout(fraImportado);
+    importado->setContentsMargins(8, 2, 8, 2);
+    importado->addWidget(ChkImportado);
+
+    auto* empresa = new QGridLayout;
+    empresa->addWidget(lblClave, 0, 0);
+    empresa->addWidget(lblIdOrdenante, 1, 0);
+    empresa->addWidget(fraImportado, 1, 1);
+    empresa->addWidget(lblTitNombre, 2, 0, 1, 2);
+    empresa->addWidget(lblNombre, 3, 0, 1, 2);
+    empresa->setColumnStretch(0, 1);
+
+    FraContrato = new QGroupBox(QStringLiteral("Cuenta"), this);
+    FraContrato->setObjectName(QStringLiteral("FraContrato"));
+    FraContrato->setProperty("Tag", QStringLiteral("0015"));
+    txtIBAN = Caja(FraContrato, "txtIBAN", 4, 4);
+    txtEntidad = Caja(FraContrato, "txtEntidad", 4, 4);
+    txtOficina = Caja(FraContrato, "txtOficina", 4, 4);
+    txtDC = Caja(FraContrato, "txtDC", 2, 2);
+    txtCuenta = Caja(FraContrato, "txtCuenta", 10, 10);
+    txtalias = Caja(FraContrato, "txtalias", 30, 20);
+    txtDescCta = Caja(FraContrato, "txtDescCta", 30, 20);
+    for (QLineEdit* t : {txtEntidad, txtOficina, txtDC, txtCuenta}) AplicarSoloNumeros(t);
+
+    auto* cuenta = new QGridLayout(FraContrato);
+    cuenta->addWidget(Etiqueta(FraContrato, "lblIBAN", nullptr, QStringLiteral("IBAN"), txtIBAN), 0, 0);
+    cuenta->addWidget(Etiqueta(FraContrato, "lblEntidad", "0012", QStringLiteral("Entidad"), txtEntidad), 0, 1);
+    cuenta->addWidget(Etiqueta(FraContrato, "lblOficina", "0013", QStringLiteral("Oficina"), txtOficina), 0, 2);
+    cuenta->addWidget(Etiqueta(FraContrato, "lblDC", "0014", QStringLiteral("DC"), txtDC), 0, 3);
+    cuenta->addWidget(Etiqueta(FraContrato, "lblCuenta", "0015", QStringLiteral("Cuenta"), txtCuenta), 0, 4);
+    cuenta->addWidget(txtIBAN, 1, 0);
+    cuenta->addWidget(txtEntidad, 1, 1);
+    cuenta->addWidget(txtOficina, 1, 2);
+    cuenta->addWidget(txtDC, 1, 3);
+    cuenta->addWidget(txtCuenta, 1, 4);
+    cuenta->setRowMinimumHeight(2, 6);
+    cuenta->addWidget(Etiqueta(FraContrato, "lblAlias", "0080", QStringLiteral("Alias Cuenta"), txtalias), 3, 0, 1, 5);
+    cuenta->addWidget(txtalias, 4, 0, 1, 5);
+    cuenta->addWidget(Etiqueta(FraContrato, "lblDescCta", "0659", QStringLiteral("Descripción"), txtDescCta), 5, 0, 1, 5);
+    cuenta->addWidget(txtDescCta, 6, 0, 1, 5);
+    cuenta->setColumnStretch(4, 1);
+
+    cmdAceptar = Boton(this, "cmdAceptar", nullptr, QStringLiteral("Ace&ptar"));
+    cmdCancelar = Boton(this, "cmdCancelar", "0002", QStringLiteral("&Cancelar"));
+    auto* botones = new QHBoxLayout;
+    botones->addStretch(1);
+    botones->addWidget(cmdAceptar);
+    botones->addWidget(cmdCancelar);
+
+    auto* derecha = new QVBoxLayout;
+    derecha->addLayout(empresa);
+    derecha->addSpacing(6);
+    derecha->addWidget(FraContrato);
+    derecha->addStretch(1);
+    derecha->addLayout(botones);
+
+    auto* principal = new QHBoxLayout(this);
+    principal->addLayout(izquierda, 1);
+    principal->addSpacing(10);
+    principal->addLayout(derecha);
+    principal->setSizeConstraint(QLayout::SetFixedSize);
+
+    setTabOrder(OptCUeAsoc, OptCueTodos);
+    setTabOrder(OptCueTodos, cmdAltaCuentas);
+    setTabOrder(cmdAltaCuentas, cmdBajaCuentas);
+    setTabOrder(cmdBajaCuentas, sprCuenta);
+    setTabOrder(sprCuenta, cmdAsociar);
+    setTabOrder(cmdAsociar, cmdDesasociar);
+    setTabOrder(cmdDesasociar, cmdAsocTodos);
+    setTabOrder(cmdAsocTodos, cmdDesasocTodos);
+    setTabOrder(cmdDesasocTodos, txtIBAN);
+    setTabOrder(txtIBAN, txtEntidad);
+    setTabOrder(txtEntidad, txtOficina);
+    setTabOrder(txtOficina, txtDC);
+    setTabOrder(txtDC, txtCuenta);
+    setTabOrder(txtCuenta, txtalias);
+    setTabOrder(txtalias, txtDescCta);
+    setTabOrder(txtDescCta, cmdAceptar);
+    setTabOrder(cmdAceptar, cmdCancelar);
+
+    // Installed after the digit filters, so every key is seen before a filter refuses it.
+    for (QLineEdit* t : {txtIBAN, txtEntidad, txtOficina, txtDC, txtCuenta, txtalias, txtDescCta}) {
+        t->installEventFilter(this);
+        connect(t, &QLineEdit::textEdited, this, [this] { mblnCambios = true; });
+    }
+
+    connect(OptCUeAsoc, &QRadioButton::clicked, this, [this] {
+        CargarCuentasEmpresa(true);
+        cmdAsocTodos->setEnabled(false);
+    });
+    connect(OptCueTodos, &QRadioButton::clicked, this, [this] {
+        CargarCuentasEmpresa(false);
+        cmdAsocTodos->setEnabled(true);
+    });
+    connect(cmdAltaCuentas, &QPushButton::clicked, this, &frmMantenimientoOrdenantes::cmdAltaCuentas_Click);
+    connect(cmdBajaCuentas, &QPushButton::clicked, this, &frmMantenimientoOrdenantes::cmdBajaCuentas_Click);
+    connect(cmdAceptar, &QPushButton::clicked, this, &frmMantenimientoOrdenantes::cmdAceptar_Click);
+    connect(cmdCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cmdAsociar, &QPushButton::clicked, this, &frmMantenimientoOrdenantes::cmdAsociar_Click);
+    connect(cmdAsocTodos, &QPushButton::clicked, this, &frmMantenimientoOrdenantes::cmdAsocTodos_Click);
+    connect(cmdDesasociar, &QPushButton::clicked, this, &frmMantenimientoOrdenantes::cmdDesasociar_Click);
+    connect(cmdDesasocTodos, &QPushButton::clicked, this, &frmMantenimientoOrdenantes::cmdDesasocTodos_Click);
+    connect(sprCuenta, &Spread::Click, this, &frmMantenimientoOrdenantes::sprCuenta_Click);
+    connect(sprCuenta, &Spread::KeyUp, this, &frmMantenimientoOrdenantes::sprCuenta_KeyUp);
+
+    PrepararVentana(this);
+}
+
+void frmMantenimientoOrdenantes::Registrar() {
+    RegistrarFrmMantenimientoOrdenantes([](QWidget* padre) {
+        frmMantenimientoOrdenantes ventana(padre);
+        ventana.exec();
+    });
+}
+
+QString frmMantenimientoOrdenantes::Titulo() const { return windowTitle(); }
+
+void frmMantenimientoOrdenantes::showEvent(QShowEvent* event) {
+    if (!m_cargado) {
+        m_cargado = true;
+        CentrarFormulario(this);
+        QDialog::showEvent(event);
+        Form_Load();
+        return;
+    }
+    QDialog::showEvent(event);
+}
+
+bool frmMantenimientoOrdenantes::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        if (!k->text().isEmpty() || k->key() == Qt::Key_Delete) mblnCambios = true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmMantenimientoOrdenantes::done(int r) {
+    if (mblnCambios && glngContadorInactividad != -1 && !CerrandoAplicacion() &&
+        MsgBox(CargarRecurso(11142), MsgButtons::YesNo, MsgIcon::Question, Titulo()) != MsgAnswer::Yes)
+        return;
+    QDialog::done(r);
+}
+
+void frmMantenimientoOrdenantes::Form_Load() {
+    try {
+        TraducirFormulario(this);
+    } catch (const AppError& e) {
+        MsgBox(e.Description, MsgButtons::Ok, MsgIcon::Exclamation, e.Source);
+    }
+    InicializarMantenimiento();
+    ActualizarBotonesCuenta();
+}
+
+void frmMantenimientoOrdenantes::InicializarMantenimiento() {
+    try {
+        OptCUeAsoc->setChecked(true);
+        lblUsuario->setText(CUsuariosCtrl().strGetNombre(glngIdUsuario));
+        CargarDatosEmpresa();
+        CargarCuentasEmpresa(true);
+        if (sprCuenta->MaxRows() == 0) {
+            cmdAltaCuentas_Click();
+            cmdAltaCuentas->setEnabled(true);
+        }
+        cmdAsocTodos->setEnabled(false);
+    } catch (const AppError& e) {
+        MsgBox(QString::number(e.Number) + QLatin1Char(' ') + e.Description, MsgButtons::Ok, MsgIcon::Exclamation, Titulo());
+    }
+}
+
+void frmMantenimientoOrdenantes::CargarDatosEmpresa() {
+    const std::optional<DatosEmpresaMant> d = COrdenantesCtrl().LoadDatosordenanteMant(gstrIdOrdenante);
+    if (!d) return;
+    lblIdOrdenante->setText(d->lblIdOrdenante);
+    lblNombre->setText(d->lblNombre);
+    ChkImportado->setChecked(d->ChkImportado);
+}
+
+// Reloads the grid for the company shown and the chosen view. False when loading failed
+// (the error is shown).
+bool frmMantenimientoOrdenantes::RecargarGrid() {
+    const QList<FilaCuenta> filas = COrdenantesCtrl().LoadsprCuentas(lblIdOrdenante->text(), OptCUeAsoc->isChecked());
+    sprCuenta->SetReDraw(false);
+    sprCuenta->SetMaxRows(0);
+    sprCuenta->SetMaxRows(int(filas.size()));
+    int fila = 0;
+    for (const FilaCuenta& f : filas) {
+        ++fila;
+        sprCuenta->SetText(ColCuenta, fila, f.strCuenta);
+        sprCuenta->SetText(ColOrdenante, fila, f.strIdOrdenante);
+    }
+    sprCuenta->SetReDraw(true);
+    sprCuenta->LockBlock(1, 1);
+    if (fila > 0) sprCuenta->SetActiveCell(1, 1);
+    return true;
+}
+
+void frmMantenimientoOrdenantes::CargarCuentasEmpresa(bool blnAsociadas) {
+    try {
+        const QList<FilaCuenta> filas = COrdenantesCtrl().LoadsprCuentas(gstrIdOrdenante, blnAsociadas);
+        sprCuenta->SetReDraw(false);
+        sprCuenta->SetMaxRows(0);
+        sprCuenta->SetMaxRows(int(filas.size()));
+        int fila = 0;
+        for (const FilaCuenta& f : filas) {
+            ++fila;
+            sprCuenta->SetText(ColCuenta, fila, f.strCuenta);
+            sprCuenta->SetText(ColOrdenante, fila, f.strIdOrdenante);
+        }
+        sprCuenta->SetReDraw(true);
+        sprCuenta->LockBlock(1, 1);
+        if (fila > 0) {
+            sprCuenta->SetActiveCell(1, 1);
+            CargarCuenta(sprCuenta->GetText(ColCuenta, 1));
+            cmdDesasociar->setEnabled(blnAsociadas);
+            cmdDesasocTodos->setEnabled(blnAsociadas);
+            cmdAsociar->setEnabled(!blnAsociadas);
+            cmdAsocTodos->setEnabled(!blnAsociadas);
+        } else {
+            cmdAsociar->setEnabled(false);
+            cmdDesasociar->setEnabled(false);
+            cmdAsocTodos->setEnabled(false);
+            cmdDesasocTodos->setEnabled(false);
+        }
+    } catch (const AppError& e) {
+        sprCuenta->SetReDraw(true);
+        MsgBox(CargarRecurso(10622) + kSalto + e.Description, MsgButtons::Ok, MsgIcon::Critical, CargarRecurso(10621));
+    }
+}
+
+// The account of a grid row (display text) into the editor; the editor is left as it is
+// when the account is not stored for the session's company.
+void frmMantenimientoOrdenantes::CargarCuenta(const QString& strCuentaVista) {
+    const std::optional<DatosCuentaEditor> d =
+        COrdenantesCtrl().Load_datos_Cuenta(QuitarGuionesCuenta(strCuentaVista), gstrIdOrdenante);
+    if (!d) return;
+    txtIBAN->setText(d->txtIBAN);
+    txtEntidad->setText(d->txtEntidad);
+    txtOficina->setText(d->txtOficina);
+    txtDC->setText(d->txtDC);
+    txtCuenta->setText(d->txtCuenta);
+    txtalias->setText(d->txtalias);
+    txtDescCta->setText(d->txtDescCta);
+}
+
+void frmMantenimientoOrdenantes::LimpiarCuenta() {
+    for (QLineEdit* t : {txtIBAN, txtEntidad, txtOficina, txtDC, txtCuenta, txtalias, txtDescCta}) t->clear();
+}
+
+void frmMantenimientoOrdenantes::ActualizarBotonesCuenta() {
+    fraImportado->setEnabled(false);
+    if (sprCuenta->MaxRows() == 0) {
+        LimpiarCuenta();
+        cmdAceptar->setEnabled(true);
+        cmdBajaCuentas->setEnabled(false);
+        return;
+    }
+    if (lblIdOrdenante->text() == gstrIdOrdenante) {
+        cmdAceptar->setEnabled(true);
+        cmdAltaCuentas->setEnabled(true);
+        cmdBajaCuentas->setEnabled(true);
+    } else if (lblIdOrdenante->text().isEmpty()) {
+        cmdAltaCuentas->setEnabled(false);
+        cmdBajaCuentas->setEnabled(false);
+        cmdAceptar->setEnabled(true);
+    }
+}
+
+DatosCuentaEditor frmMantenimientoOrdenantes::DatosEditor() const {
+    DatosCuentaEditor d;
+    d.txtIBAN = txtIBAN->text();
+    d.txtEntidad = txtEntidad->text();
+    d.txtOficina = txtOficina->text();
+    d.txtDC = txtDC->text();
+    d.txtCuenta = txtCuenta->text();
+    d.txtalias = txtalias->text();
+    d.txtDescCta = txtDescCta->text();
+    d.lblIdOrdenante = lblIdOrdenante->text();
+    d.cmdAltaCuentasEnabled = cmdAltaCuentas->isEnabled();
+    d.ActiveRow = sprCuenta->ActiveRow();
+    if (d.ActiveRow > 0) d.strTextoFilaActiva = sprCuenta->GetText(ColCuenta, d.ActiveRow);
+    return d;
+}
+
+void frmMantenimientoOrdenantes::Enfocar(const QString& strControl) {
+    if (strControl.isEmpty()) return;
+    if (auto* w = findChild<QWidget*>(strControl)) w->setFocus();
+}
+
+void frmMantenimientoOrdenantes::cmdAltaCuentas_Click() {
+    cmdBajaCuentas->setEnabled(false);
+    cmdAltaCuentas->setEnabled(false);
+    LimpiarCuenta();
+    if (sprCuenta->MaxRows() >= 1) txtEntidad->setFocus();
+    cmdAceptar->setEnabled(true);
+}
+
+void frmMantenimientoOrdenantes::cmdAceptar_Click() {
+    if (!blnGrabarCuentaEmpresa()) return;
+    ActualizarBotonesCuenta();
+    mblnCambios = false;
+    sprCuenta_Click(1, 1);
+}
+
+bool frmMantenimientoOrdenantes::blnGrabarCuentaEmpresa() {
+    try {
+        DatosCuentaEditor d = DatosEditor();
+        if (!COrdenantesCtrl().ActuaCuenta(d, QString())) {
+            Enfocar(d.strFoco);
+            return false;
+        }
+        RecargarGrid();
+        return true;
+    } catch (const AppError& e) {
+        sprCuenta->SetReDraw(true);
+        MsgBox(CargarRecurso(10617) + kSalto + e.Source + QLatin1Char(' ') + e.Description, MsgButtons::Ok,
+               MsgIcon::Critical, CargarRecurso(10621));
+        return false;
+    }
+}
+
+void frmMantenimientoOrdenantes::cmdBajaCuentas_Click() {
+    if (sprCuenta->MaxRows() == 0) return;
+    try {
+        COrdenantesCtrl ctrl;
+        if (ctrl.Count_Cuentas_ordenante(gstrIdOrdenante) == 1) {
+            MsgBox(QStringLiteral("No se permite eliminar. Un ordenante debe tener, como minimo una cuenta"), MsgButtons::Ok,
+                   MsgIcon::Information, QStringLiteral("Eliminar Cuenta"));
+            return;
+        }
+        if (sprCuenta->ActiveRow() < 1) return;
+        if (MsgBox(QStringLiteral("Se eliminará la asociacion de dicha cuenta a otros usuarios.") + kSalto +
+                       QStringLiteral("¿Desea eliminar la cuenta del ordenante?."),
+                   MsgButtons::OkCancel, MsgIcon::Question, Titulo()) != MsgAnswer::Ok)
+            return;
+        DatosCuentaEditor d = DatosEditor();
+        if (!ctrl.DeleteCuenta(d)) return;
+        RecargarGrid();
+        LimpiarCuenta();
+        // The cleared editor holds no account of the grid: what is typed next is a new account,
+        // never a replacement of the account of the highlighted row.
+        cmdAltaCuentas->setEnabled(false);
+        cmdBajaCuentas->setEnabled(false);
+    } catch (const AppError& e) {
+        sprCuenta->SetReDraw(true);
+        MsgBox(QString::number(e.Number) + QLatin1Char(' ') + e.Description, MsgButtons::Ok, MsgIcon::Exclamation, Titulo());
+    }
+}
+
+void frmMantenimientoOrdenantes::cmdAsociar_Click() {
+    if (sprCuenta->MaxRows() == 0 || sprCuenta->ActiveRow() < 1) return;
+    if (MsgBox(QStringLiteral("¿Desea asociar el usuario actual a la cuenta seleccionada?"), MsgButtons::OkCancel,
+               MsgIcon::Information, Titulo()) != MsgAnswer::Ok)
+        return;
+    AsociarCuentasUsuario(false);
+    ActualizarBotonesCuenta();
+}
+
+void frmMantenimientoOrdenantes::cmdAsocTodos_Click() {
+    if (sprCuenta->MaxRows() == 0) return;
+    if (MsgBox(QStringLiteral("¿Desea asociar el usuario actual a todas las cuentas?"), MsgButtons::OkCancel,
+               MsgIcon::Information, Titulo()) != MsgAnswer::Ok)
+        return;
+    AsociarCuentasUsuario(true);
+    ActualizarBotonesCuenta();
+}
+
+void frmMantenimientoOrdenantes::AsociarCuentasUsuario(bool blnTodas) {
+    if (sprCuenta->MaxRows() == 0) return;
+    try {
+        const int fila = sprCuenta->ActiveRow() > 0 ? sprCuenta->ActiveRow() : 1;
+        const QString cuenta = QuitarGuionesCuenta(sprCuenta->GetText(ColCuenta, fila));
+        const QString empresa = sprCuenta->GetText(ColOrdenante, fila);
+        COrdenantesCtrl ctrl;
+        bool resultado;
+        if (blnTodas) {
+            resultado = ctrl.UpdateAsociacion(glngIdUsuario, empresa, QString());
+        } else if (ctrl.ExisteAsociacionUsuarioCuenta(glngIdUsuario, empresa, cuenta)) {
+            MsgBox(CargarRecurso(10818), MsgButtons::Ok, MsgIcon::Information, CargarRecurso(10621));
+            resultado = false;
+        } else {
+            resultado = ctrl.UpdateAsociacion(glngIdUsuario, empresa, cuenta);
+        }
+        if (resultado) CargarCuentasEmpresa(OptCUeAsoc->isChecked());
+    } catch (const AppError& e) {
+        MsgBox(CargarRecurso(10624) + kSalto + e.Description, MsgButtons::Ok, MsgIcon::Critical, CargarRecurso(10621));
+    }
+}
+
+void frmMantenimientoOrdenantes::cmdDesasociar_Click() {
+    if (sprCuenta->MaxRows() == 0 || sprCuenta->ActiveRow() < 1) return;
+    if (MsgBox(CargarRecurso(10672), MsgButtons::OkCancel, MsgIcon::Information, Titulo()) == MsgAnswer::Ok)
+        DesasociarCuentasUsuario(false);
+    ActualizarBotonesCuenta();
+}
+
+void frmMantenimientoOrdenantes::cmdDesasocTodos_Click() {
+    if (sprCuenta->MaxRows() == 0) return;
+    if (MsgBox(CargarRecurso(10672), MsgButtons::OkCancel, MsgIcon::Information, Titulo()) == MsgAnswer::Ok)
+        DesasociarCuentasUsuario(true);
+    ActualizarBotonesCuenta();
+}
+
+void frmMantenimientoOrdenantes::DesasociarCuentasUsuario(bool blnTodas) {
+    if (sprCuenta->MaxRows() == 0) return;
+    try {
+        const int fila = sprCuenta->ActiveRow() > 0 ? sprCuenta->ActiveRow() : 1;
+        const QString cuenta = blnTodas ? QString() : QuitarGuionesCuenta(sprCuenta->GetText(ColCuenta, fila));
+        const QString empresa = sprCuenta->GetText(ColOrdenante, fila);
+        if (COrdenantesCtrl().DeleteAsociacion(glngIdUsuario, empresa, cuenta)) CargarCuentasEmpresa(OptCUeAsoc->isChecked());
+    } catch (const AppError& e) {
+        MsgBox(CargarRecurso(10625) + kSalto + e.Source + QLatin1Char(' ') + e.Description, MsgButtons::Ok,
+               MsgIcon::Critical, CargarRecurso(10621));
+    }
+}
+
+void frmMantenimientoOrdenantes::sprCuenta_Click(int col, int row) {
+    try {
+        if (row == 0) {
+            if (col < 1) return;
+            OrdenarSpread(sprCuenta, col);
+            if (sprCuenta->MaxRows() > 0) sprCuenta->SetActiveCell(1, 1);
+            sprCuenta_Click(1, 1);
+            return;
+        }
+        if (sprCuenta->MaxRows() > 0 && row <= sprCuenta->MaxRows()) {
+            LimpiarCuenta();
+            CargarCuenta(sprCuenta->GetText(ColCuenta, row));
+        }
+        ActualizarBotonesCuenta();
+    } catch (const AppError& e) {
+        MsgBox(CargarRecurso(10622) + kSalto + e.Description, MsgButtons::Ok, MsgIcon::Critical, CargarRecurso(10621));
+    }
+}
+
+void frmMantenimientoOrdenantes::sprCuenta_KeyUp(int keyCode, int shift) {
+    if (keyCode != 38 && keyCode != 40 && keyCode != 33 && keyCode != 34) return;
+    if (sprCuenta->ActiveRow() < 1) return;
+    sprCuenta_Click(sprCuenta->ActiveCol(), sprCuenta->ActiveRow());
+}

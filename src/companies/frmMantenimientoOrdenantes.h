@@ -1,0 +1,86 @@
+#pragma once
+// Company accounts window: the bank accounts of the session's company (gstrIdOrdenante) and
+// the logged-on user's links to them. Opened modally by the main window.
+#include <QDialog>
+
+class BotonComando;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class Spread;
+struct DatosCuentaEditor;
+
+class frmMantenimientoOrdenantes : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmMantenimientoOrdenantes(QWidget* parent = nullptr);
+
+    // Makes MostrarFrmMantenimientoOrdenantes (app/ui/FabricaVentanas.h) open this window.
+    static void Registrar();
+
+    // The data-changed flag: typing in the account editor sets it, a stored account clears it.
+    bool HayCambios() const { return mblnCambios; }
+
+    void done(int r) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Form_Load();
+    void InicializarMantenimiento();
+    void CargarDatosEmpresa();
+    void CargarCuentasEmpresa(bool blnAsociadas);
+    bool RecargarGrid();
+    void ActualizarBotonesCuenta();
+    bool blnGrabarCuentaEmpresa();
+    void AsociarCuentasUsuario(bool blnTodas);
+    void DesasociarCuentasUsuario(bool blnTodas);
+    void LimpiarCuenta();
+    void CargarCuenta(const QString& strCuentaVista);
+    DatosCuentaEditor DatosEditor() const;
+    void Enfocar(const QString& strControl);
+    QString Titulo() const;
+
+    void cmdAltaCuentas_Click();
+    void cmdBajaCuentas_Click();
+    void cmdAceptar_Click();
+    void cmdAsociar_Click();
+    void cmdAsocTodos_Click();
+    void cmdDesasociar_Click();
+    void cmdDesasocTodos_Click();
+    void sprCuenta_Click(int col, int row);
+    void sprCuenta_KeyUp(int keyCode, int shift);
+
+    bool mblnCambios = false;
+    bool m_cargado = false;
+
+    QLabel* lblUsuario;
+    QGroupBox* fraCuentas;
+    QRadioButton* OptCUeAsoc;
+    QRadioButton* OptCueTodos;
+    BotonComando* cmdAltaCuentas;
+    BotonComando* cmdBajaCuentas;
+    Spread* sprCuenta;
+    BotonComando* cmdAsociar;
+    BotonComando* cmdDesasociar;
+    BotonComando* cmdAsocTodos;
+    BotonComando* cmdDesasocTodos;
+    QLabel* lblIdOrdenante;
+    QLabel* lblNombre;
+    QGroupBox* fraImportado;
+    QCheckBox* ChkImportado;
+    QGroupBox* FraContrato;
+    QLineEdit* txtIBAN;
+    QLineEdit* txtEntidad;
+    QLineEdit* txtOficina;
+    QLineEdit* txtDC;
+    QLineEdit* txtCuenta;
+    QLineEdit* txtalias;
+    QLineEdit* txtDescCta;
+    BotonComando* cmdAceptar;
+    BotonComando* cmdCancelar;
+};

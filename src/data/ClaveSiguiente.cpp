@@ -1,0 +1,63 @@
+#include "data/ClaveSiguiente.h"
+
+#include "app/AppError.h"
+#include "data/cConexion.h"
+
+#include <QRegularExpression>
+
+namespace {
+// A table or column name written into the statement text: only plain identifiers pass.
+QString Identificador(const QString& nombre) {
+    static const QRegularExpression valido(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!valido.match(nombre).hasMatch())
+        throw AppError(ErrNum::ArgumentoInvalido,
+                       QStringLiteral("El nombre «%1» no es un nombre de tabla o campo válido.").arg(nombre),
+                       QStringLiteral("ClaveSiguiente.MaximoId"));
+    return QLatin1Char('"') + nombre + QLatin1Char('"');
+}
+}  // namespace
+
+double MaximoId(const QString& tabla, const QString& columna, const QString& columnaFiltro,
+                const QVariant& valorFiltro) {
+    // A bare max() over an indexed column is answered by one step down the index.
+    QString sql = QStringLiteral("SELECT max(%1) FROM %2").arg(Identificador(columna), Identificador(tabla));
+    Params params;
+    if (!columnaFiltro.isEmpty()) {
+        sql += QStringLiteral(" WHERE %1 = ?").arg(Identificador(columnaFiltro));
+        params << valorFiltro;
+    }
+    const QVariant v = gobjConexion().Scalar(sql, params);
+    if (!v.isValid()) return 0.0;
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    return ok ? d : 0.0;
+}
+
+double SiguienteId(const QString& tabla, const QString& columna, const QString& columnaFiltro,
+                   const QVariant& valorFiltro) {
+    return MaximoId(tabla, columna, columnaFiltro, valorFiltro) + 1.0;
+}
+
+double InsertarConClaveSiguiente(const QString& tabla, const QString& columna, const QString& columnaFiltro,
+                                 const QVariant& valorFiltro, const std::function<bool(double)>& insertar,
+                                 int intentos, int* intentosHechos) {
+    int hechos = 0;
+    double clave = 0.0;
+    bool escrita = false;
+    while (!escrita && hechos < intentos) {
+        ++hechos;
+        if (intentosHechos) *intentosHechos = hechos;
+        const double candidata = SiguienteId(tabla, columna, columnaFiltro, valorFiltro);
+        if (insertar(candidata)) {
+            clave = candidata;
+            escrita = true;
+        }
+    }
+    if (intentosHechos) *intentosHechos = hechos;
+    return clave;
+}
+
+double InsertarConClaveSiguiente(const QString& tabla, const QString& columna,
+                                 const std::function<bool(double)>& insertar, int intentos, int* intentosHechos) {
+    return InsertarConClaveSiguiente(tabla, columna, QString(), QVariant(), insertar, intentos, intentosHechos);
+}

@@ -1,0 +1,39 @@
+#pragma once
+// New keys of the tables whose key is a whole number held as a double: the highest stored
+// value plus one. Several running copies share the database, so two of them can compute
+// the same key; the key is unique in the table, the second insert is refused (cConexion
+// reports it as no row affected) and the insert is tried again with a fresh maximum.
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+// Highest value of `columna` in `tabla`, 0 when the table has no row. With `columnaFiltro`
+// only the rows whose `columnaFiltro` equals `valorFiltro` count (for example the highest
+// position of one document's references). The column is the first of an index (the key,
+// or after the filter column), so the answer comes from the index without a table scan.
+// Table and column names are identifiers of the program, never data: anything but letters,
+// digits and "_" raises an error.
+double MaximoId(const QString& tabla, const QString& columna, const QString& columnaFiltro = {},
+                const QVariant& valorFiltro = {});
+
+// MaximoId + 1: the key a new row takes (1 in an empty table).
+double SiguienteId(const QString& tabla, const QString& columna, const QString& columnaFiltro = {},
+                   const QVariant& valorFiltro = {});
+
+// The attempts a save makes before it gives up on a key taken by other copies.
+constexpr int kIntentosClave = 6;
+
+// Inserts a row with a new key: up to `intentos` attempts, each reading SiguienteId afresh
+// and calling `insertar` with that key. `insertar` runs the insert through
+// gobjConexion().Execute(sql, true, params) and returns its answer: true when the row was
+// written, false when the key was taken meanwhile. Returns the key written, or 0 when every
+// attempt was refused (the caller tells the user). Errors raised by `insertar` pass on.
+// `intentosHechos`, when given, receives the number of attempts made.
+double InsertarConClaveSiguiente(const QString& tabla, const QString& columna,
+                                 const std::function<bool(double)>& insertar, int intentos = kIntentosClave,
+                                 int* intentosHechos = nullptr);
+
+// The same with a filtered maximum (next position within one document, and the like).
+double InsertarConClaveSiguiente(const QString& tabla, const QString& columna, const QString& columnaFiltro,
+                                 const QVariant& valorFiltro, const std::function<bool(double)>& insertar,
+                                 int intentos = kIntentosClave, int* intentosHechos = nullptr);

@@ -1,0 +1,253 @@
+#include "logon/CUsuariosCtrl.h"
+
+#include "app/Codificacion.h"
+#include "app/Coleccion.h"
+#include "app/Globals.h"
+#include "app/MessageService.h"
+#include "app/Recursos.h"
+#include "logon/CUsuariosDB.h"
+#include "logon/HashClave.h"
+
+namespace {
+
+template <typename F>
+auto Relanzar(const QString& source, F&& f) -> decltype(f()) {
+    try {
+        return f();
+    } catch (const AppError& e) {
+        throw e.WithSource(source);
+    }
+}
+
+void Aviso(const QString& texto, long titulo) {
+    MsgBox(texto, MsgButtons::Ok, MsgIcon::Information, CargarRecurso(titulo));
+}
+
+const QString kBarraInvalida = QStringLiteral("Caracter '|' Inválido. Indique la password de nuevo");
+
+}  // namespace
+
+bool CUsuariosCtrl::blnLogonCtrl(const QString& strusuario, const QString& strContraseña) {
+    return Relanzar(QStringLiteral("CusuariosCtrl.blnLogonCtrl"),
+                    [&] { return CUsuariosDB().blnLogonDB(strusuario, strContraseña); });
+}
+
+bool CUsuariosCtrl::blnLogonOldCtrl(const QString& strusuario, const QString& strContraseña) {
+    return Relanzar(QStringLiteral("CusuariosCtrl.blnLogonOldCtrl"),
+                    [&] { return CUsuariosDB().blnLogonOldDB(strusuario, strContraseña); });
+}
+
+ResultadoLogon CUsuariosCtrl::ComprobarLogon(const QString& strusuario, const QString& strContraseña) {
+    return Relanzar(QStringLiteral("CusuariosCtrl.ComprobarLogon"), [&] {
+        const long anterior = glngIdUsuario;
+        CUsuariosDB db;
+        bool elegir = false;
+        if (db.blnLogonDB(strusuario, strContraseña, &elegir)) return ResultadoLogon::Correcto;
+        if (elegir) return ResultadoLogon::ElegirPassword;
+        // The old scheme dropped a character of the typed password: it must be renewed. When it
+        // dropped none, the current-scheme check has already answered.
+        ResultadoLogon r = ResultadoLogon::Incorrecto;
+        if (db.blnLogonOldDB(strusuario, strContraseña) &&
+            strContraseña.trimmed().length() > CodificarPasswordAnt(strContraseña.trimmed()).trimmed().length())
+            r = ResultadoLogon::Renovar;
+        glngIdUsuario = anterior;  // nobody is logged on until the check passes
+        return r;
+    });
+}
+
+RecordsetPtr CUsuariosCtrl::GetUsuarios() {
+    return Relanzar(QStringLiteral("CUsuarioCtrl.GetUsuarios"), [&] { return CUsuariosDB().GetUsuarios(); });
+}
+
+RecordsetPtr CUsuariosCtrl::GetUsuariosAsoc(const QString& strEmpresa) {
+    return Relanzar(QStringLiteral("CUsuarioCtrl.GetUsuariosAsoc"), [&] { return CUsuariosDB().GetUsuariosAsoc(strEmpresa); });
+}
+
+bool CUsuariosCtrl::EliminarUsuario(long IdUsuario) { return CUsuariosDB().DeleteUsuario(IdUsuario); }
+
+RecordsetPtr CUsuariosCtrl::GetUsuario(long IdUsuario) {
+    return Relanzar(QStringLiteral("CUsuarioCtrl.GetUsuario"), [&] { return CUsuariosDB().GetUsuario(IdUsuario); });
+}
+
+QList<FilaUsuario> CUsuariosCtrl::loadSpreadUsuarios(const QString& strEmpresa) {
+    CUsuariosDB db;
+    RecordsetPtr rs = strEmpresa.isEmpty() ? db.GetUsuarios() : db.GetUsuariosAsoc(strEmpresa);
+    QList<FilaUsuario> filas;
+    while (rs && !rs->IsEOF()) {
+        FilaUsuario f;
+        const QVariant activo = rs->Field(QStringLiteral("strActivo"));
+        f.blnActivo = activo.isValid() && activo.toLongLong() == -1;
+        f.strCodUsuario = rs->Text(QStringLiteral("strCodUsuario"));
+        f.strNombre = rs->Text(QStringLiteral("strNombre"));
+        f.intIdUsuario = long(rs->Integer(QStringLiteral("intIdUsuario")));
+        f.strPermisos = rs->Text(QStringLiteral("strPermisos"));
+        f.strActivo = activo.isValid() ? activo.toString() : QString();
+        filas.append(f);
+        rs->MoveNext();
+    }
+    return filas;
+}
+
+QString CUsuariosCtrl::getPermisos(long IdUsuario) {
+    RecordsetPtr rs = CUsuariosDB().GetUsuario(IdUsuario);
+    if (!rs || rs->IsEOF()) return QString();
+    return rs->Text(QStringLiteral("strPermisos"));
+}
+
+ArbolOrdenantes CUsuariosCtrl::loadTreeViewordenantes(long IdUsuario, const QString& strNombre) {
+    ArbolOrdenantes arbol;
+    arbol.strRaiz = strNombre;
+    RecordsetPtr rs = CUsuariosDB().getCuentas(IdUsuario);
+    while (rs && !rs->IsEOF()) {
+        arbol.hijos << rs->Text(QStringLiteral("strCuentas"));
+        rs->MoveNext();
+    }
+    return arbol;
+}
+
+std::optional<DatosEditorUsuario> CUsuariosCtrl::CargarFormulario(long IdUsuario) {
+    RecordsetPtr rs = CUsuariosDB().GetUsuario(IdUsuario);
+    if (!rs || rs->IsEOF()) return std::nullopt;
+    DatosEditorUsuario d;
+    d.mlngUsuario = IdUsuario;
+    d.txtUsuario = rs->Text(QStringLiteral("strCodUsuario"));
+    d.txtDescripcion = rs->Text(QStringLiteral("strNombre"));
+    d.chkActivo = rs->Boolean(QStringLiteral("strActivo"));
+    d.chkAdministra = rs->Text(QStringLiteral("strPermisos")).right(1) == QLatin1String("1");
+    rs.reset();
+    if (blnAdministrador(IdUsuario)) {
+        d.chkActivoEnabled = false;
+        d.chkAdministraEnabled = false;
+    }
+    return d;
+}
+
+long CUsuariosCtrl::getIdUsuario(const QString& strCodigo) { return CUsuariosDB().getIdUsuario(strCodigo); }
+
+bool CUsuariosCtrl::blnEmpresaAsociadaAUsuario(const QString& strNombre, long lngId) {
+    return Relanzar(QStringLiteral("CUsuariosCtrl.blnEmpresaAsociadaAUsuario"),
+                    [&] { return CUsuariosDB().blnEmpresaAsociadaAUsuario(strNombre, lngId); });
+}
+
+bool CUsuariosCtrl::blnOrdenanteAsociadoAUsuario(const QString& strIdOrdenante, long lngId) {
+    return Relanzar(QStringLiteral("CUsuariosCtrl.blnOrdenanteAsociadoAUsuario"),
+                    [&] { return CUsuariosDB().blnOrdenanteAsociadoAUsuario(strIdOrdenante, lngId); });
+}
+
+QString CUsuariosCtrl::getDescUsuario(const QString& strIdUsuario) { return CUsuariosDB().getDescUsuario(strIdUsuario); }
+
+bool CUsuariosCtrl::UpdateUsuario(const DatosEditorUsuario& Myform) {
+    return Relanzar(QStringLiteral("CUsuariosCtrl.Updateusuario"), [&]() -> bool {
+        const QString password = Myform.txtPassword.trimmed();
+        if (Myform.txtConfirmar.trimmed() != password) {
+            Aviso(CargarRecurso(10620), 10618);
+            return false;
+        }
+        if (password.contains(QLatin1Char('|'))) {
+            Aviso(kBarraInvalida, 10618);
+            return false;
+        }
+        const QString codigo = Myform.txtUsuario.trimmed();
+        CUsuariosDB db;
+        if (db.ExisteUsuarioOtro(codigo, Myform.mlngUsuario)) {
+            Aviso(CargarRecurso(10787), 10615);
+            return false;
+        }
+        QString permisos;
+        if (blnAdministrador(Myform.mlngUsuario)) permisos = QStringLiteral("1111");
+        else permisos = Myform.chkAdministra ? QStringLiteral("0001") : QStringLiteral("0000");
+
+        Coleccion col;
+        col.Add(QStringLiteral("IdUsuario"), qlonglong(Myform.mlngUsuario));
+        col.Add(QStringLiteral("strCodUsuario"), codigo);
+        // Empty boxes: no password for a new user, the stored one kept for an existing user.
+        col.Add(QStringLiteral("strPassword"), password.isEmpty() ? QString() : CalcularHashClave(password));
+        col.Add(QStringLiteral("strNombre"), Myform.txtDescripcion.trimmed());
+        col.Add(QStringLiteral("strPermisos"), permisos);
+        col.Add(QStringLiteral("strActivo"), Myform.chkActivo ? QStringLiteral("True") : QStringLiteral("False"));
+        return db.UpdateUsuario(col);
+    });
+}
+
+bool CUsuariosCtrl::UpdatePswUser(const QString& strCodigo, const QString& strPsw, const QString& strPswConfir) {
+    return Relanzar(QStringLiteral("CUsuariosCtrl.UpdatePswUser"), [&]() -> bool {
+        if (strCodigo.trimmed().isEmpty()) {
+            Aviso(QStringLiteral("Error en el usuario. "), 10618);
+            return false;
+        }
+        const QString psw = strPsw.trimmed();
+        if (psw != strPswConfir.trimmed()) {
+            Aviso(CargarRecurso(10620), 10618);
+            return false;
+        }
+        if (psw.contains(QLatin1Char('|'))) {
+            Aviso(kBarraInvalida, 10618);
+            return false;
+        }
+        // Nobody stays without a password once he has been asked for one.
+        if (psw.isEmpty()) {
+            Aviso(QStringLiteral("Debe indicar una password."), 10618);
+            return false;
+        }
+        Coleccion col;
+        col.Add(QStringLiteral("IdUsuario"), strCodigo);
+        col.Add(QStringLiteral("strPassword"), CalcularHashClave(psw));
+        return CUsuariosDB().UpdatePswUsuario(col);
+    });
+}
+
+bool CUsuariosCtrl::blnActivo(long IdUsuario) {
+    RecordsetPtr rs = CUsuariosDB().GetUsuario(IdUsuario);
+    if (!rs || rs->IsEOF()) return false;
+    return rs->Boolean(QStringLiteral("strActivo"));
+}
+
+bool CUsuariosCtrl::BlnPermisoAdministrador(long IdUsuario) {
+    return getPermisos(IdUsuario).right(1) == QLatin1String("1");
+}
+
+bool CUsuariosCtrl::blnAdministrador(long IdUsuario) { return getPermisos(IdUsuario).left(1) == QLatin1String("1"); }
+
+QStringList CUsuariosCtrl::CargarCombo() {
+    QStringList codigos;
+    RecordsetPtr rs = CUsuariosDB().GetUsuarios();
+    while (rs && !rs->IsEOF()) {
+        codigos << rs->Text(QStringLiteral("strCodUsuario"));
+        rs->MoveNext();
+    }
+    return codigos;
+}
+
+bool CUsuariosCtrl::CambiaEstado(long IdUsuario, bool blnEstado) { return CUsuariosDB().CambiaEstado(IdUsuario, blnEstado); }
+
+QString CUsuariosCtrl::strGetNombre(long IdUsuario) {
+    RecordsetPtr rs = CUsuariosDB().GetUsuario(IdUsuario);
+    if (!rs || rs->IsEOF()) return QString();
+    return rs->Text(QStringLiteral("strNombre"));
+}
+
+bool CUsuariosCtrl::ExisteUsuario(const QString& strCodigo) {
+    return Relanzar(QStringLiteral("CUsuarioCtrl.ExisteUsuario"), [&] { return CUsuariosDB().ExisteUsuario(strCodigo); });
+}
+
+long CUsuariosCtrl::Count_Admin() {
+    RecordsetPtr rs = CUsuariosDB().Count_Admin();
+    if (!rs || rs->IsEOF()) return 0;
+    return long(rs->Integer(QStringLiteral("cuenta")));
+}
+
+void CUsuariosCtrl::AsociarUsuario_Empresa(long lngIdUsuario, const QString& strCIF) {
+    if (lngIdUsuario == 0 || strCIF.isEmpty()) return;
+    Coleccion col;
+    col.Add(QStringLiteral("IdUsuario"), qlonglong(lngIdUsuario));
+    col.Add(QStringLiteral("Idordenante"), strCIF);
+    CUsuariosDB().AsociarUsuario_Empresa(col);
+}
+
+void CUsuariosCtrl::DesasociarUsuario_Empresa(long lngIdUsuario, const QString& strCIF) {
+    if (lngIdUsuario == 0 || strCIF.isEmpty()) return;
+    Coleccion col;
+    col.Add(QStringLiteral("IdUsuario"), qlonglong(lngIdUsuario));
+    col.Add(QStringLiteral("Idordenante"), strCIF);
+    CUsuariosDB().DesasociarUsuario_Empresa(col);
+}

@@ -1,0 +1,89 @@
+#pragma once
+// Logic class of the users: the checks before a user is stored, the logon answers and the
+// plain data that the user windows and the logon window fill themselves with. No widgets
+// here: a method that fills a window returns what the window shows.
+#include "data/cConexion.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// The logon check's answer for the logon window.
+enum class ResultadoLogon {
+    Incorrecto,      // wrong user or password: "Usuario ó Password incorrectos."
+    Correcto,        // in (glngIdUsuario set)
+    Renovar,         // old-scheme password: show FrmConfirmPasword, then check again
+    ElegirPassword,  // user without a password: he must choose one in FrmConfirmPasword first
+};
+
+// One row of the users grid sprUsuarios.
+struct FilaUsuario {
+    bool blnActivo = false;     // column 1: green ball (active) or red ball
+    QString strCodUsuario;      // column 2
+    QString strNombre;          // column 3 (empty when Null)
+    long intIdUsuario = 0;      // column 4
+    QString strPermisos;        // column 6
+    QString strActivo;          // column 7: the stored value as text, "-1" for active
+};
+
+// The user editor's fields, as CargarFormulario fills them and UpdateUsuario reads them.
+struct DatosEditorUsuario {
+    long mlngUsuario = 0;       // edited user's id, 0 for a new user
+    QString txtUsuario;
+    QString txtPassword;        // never filled from the store: starts empty
+    QString txtConfirmar;
+    QString txtDescripcion;
+    bool chkActivo = false;
+    bool chkAdministra = false;
+    bool chkActivoEnabled = true;
+    bool chkAdministraEnabled = true;
+};
+
+// The company tree of a user (loadTreeViewordenantes): root "raiz" and children "Hijo<n>".
+struct ArbolOrdenantes {
+    QString strRaiz;
+    QStringList hijos;
+};
+
+class CUsuariosCtrl {
+public:
+    bool blnLogonCtrl(const QString& strusuario, const QString& strContraseña);
+    bool blnLogonOldCtrl(const QString& strusuario, const QString& strContraseña);
+    // The whole user-step decision of the logon window, on the trimmed typed password.
+    ResultadoLogon ComprobarLogon(const QString& strusuario, const QString& strContraseña);
+    RecordsetPtr GetUsuarios();
+    RecordsetPtr GetUsuariosAsoc(const QString& strEmpresa);
+    bool EliminarUsuario(long IdUsuario);
+    RecordsetPtr GetUsuario(long IdUsuario);
+    // The rows of the users grid: every user (empty key) or the users linked to the company.
+    QList<FilaUsuario> loadSpreadUsuarios(const QString& strEmpresa);
+    QString getPermisos(long IdUsuario);
+    ArbolOrdenantes loadTreeViewordenantes(long IdUsuario, const QString& strNombre);
+    // The editor's fields for a stored user; nothing when no row has the id. The password
+    // boxes start empty (a stored password is never shown).
+    std::optional<DatosEditorUsuario> CargarFormulario(long IdUsuario);
+    long getIdUsuario(const QString& strCodigo);
+    bool blnEmpresaAsociadaAUsuario(const QString& strNombre, long lngId);
+    // Whether the company with that key is linked to the user: checked before a company
+    // chosen at logon becomes the session's company.
+    bool blnOrdenanteAsociadoAUsuario(const QString& strIdOrdenante, long lngId);
+    QString getDescUsuario(const QString& strIdUsuario);
+    // Checks the editor's fields and stores the user; shows its own messages. Empty password
+    // boxes keep the stored password of an existing user (no password for a new one). A code
+    // that another user holds is refused with 10787.
+    bool UpdateUsuario(const DatosEditorUsuario& Myform);
+    // Password renewal (FrmConfirmPasword): checks and stores the new password as a hash.
+    bool UpdatePswUser(const QString& strCodigo, const QString& strPsw, const QString& strPswConfir);
+    bool blnActivo(long IdUsuario);
+    bool BlnPermisoAdministrador(long IdUsuario);
+    bool blnAdministrador(long IdUsuario);
+    // The codes of the logon window's user box (the box sorts them and selects the first).
+    QStringList CargarCombo();
+    bool CambiaEstado(long IdUsuario, bool blnEstado);
+    QString strGetNombre(long IdUsuario);
+    bool ExisteUsuario(const QString& strCodigo);
+    long Count_Admin();
+    void AsociarUsuario_Empresa(long lngIdUsuario, const QString& strCIF);
+    void DesasociarUsuario_Empresa(long lngIdUsuario, const QString& strCIF);
+};

@@ -1,0 +1,363 @@
+#include "logon/CUsuariosDB.h"
+
+#include "app/Codificacion.h"
+#include "app/Globals.h"
+#include "logon/HashClave.h"
+
+namespace {
+
+const QString kCabeceraLogon = QStringLiteral(
+    "SELECT IdUsuario as intIdusuario, CodUsuario as strCodUsuario, Pasword as strPassword,"
+    " Nombre as strNombre, Permisos as strPermisos, Activo as strActivo From Usuarios WHERE CodUsuario = ?");
+
+QVariant Txt(const QString& s) { return QVariant(NormalizarTextoBBDD(s)); }
+// Empty text -> Null, else the normalised text.
+QVariant TxtONull(const QString& s) { return s.isEmpty() ? QVariant() : Txt(s); }
+
+template <typename F>
+auto Relanzar(const QString& source, F&& f) -> decltype(f()) {
+    try {
+        return f();
+    } catch (const AppError& e) {
+        throw e.WithSource(source);
+    }
+}
+
+bool EsVerdad(const QString& s) { return s.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0; }
+
+// Re-stores a password found in an older form as a hash, with the current-scheme mark.
+void GuardarComoHash(long id, const QString& clave, const QVariant& permisos) {
+    cConexion& c = gobjConexion();
+    cTransaccion t(c);
+    if (permisos.isValid() && !permisos.isNull() && !permisos.toString().isEmpty()) {
+        c.Execute(QStringLiteral("UPDATE Usuarios SET Pasword = ?, Permisos = ? WHERE IdUsuario = ?"), false,
+                  {CalcularHashClave(clave), CUsuariosDB::PermisosEsquemaActual(permisos.toString()), qlonglong(id)});
+    } else {
+        c.Execute(QStringLiteral("UPDATE Usuarios SET Pasword = ? WHERE IdUsuario = ?"), false,
+                  {CalcularHashClave(clave), qlonglong(id)});
+    }
+    t.Commit();
+}
+
+}  // namespace
+
+QString NormalizarTextoBBDD(const QString& texto) {
+    QString s = texto;
+    s.replace(QLatin1Char('|'), QLatin1Char('/'));
+    return s;
+}
+
+QVariant NormalizarValorBBDD(const QVariant& valor) {
+    if (!valor.isValid() || (valor.isNull() && valor.typeId() != QMetaType::QString)) return QVariant();
+    return QVariant(NormalizarTextoBBDD(valor.toString()));
+}
+
+QString CUsuariosDB::PermisosEsquemaActual(const QString& strPermisos) {
+    if (strPermisos.left(1) == QLatin1String("1")) return QStringLiteral("1101");
+    return QStringLiteral("001") + strPermisos.trimmed().right(1);
+}
+
+// ---------------------------------------------------------------------------------------
+bool CUsuariosDB::UpdateUsuario(const Coleccion& Mycol) {
+    return Relanzar(QStringLiteral("CusuarioDB.UpdateUsuario"), [&]() -> bool {
+        cConexion& c = gobjConexion();
+        const QString codigo = Mycol.Text(QStringLiteral("strCodUsuario"));
+        if (Mycol.Count() == 2) {
+            const QString nombre = Mycol.Text(QStringLiteral("strNombre"));
+            cTransaccion t(c);
+            bool ok;
+            if (!ExisteUsuario(codigo)) {
+                ok = c.Execute(QStringLiteral("INSERT INTO Usuarios ( CodUsuario, Pasword, Nombre, Permisos, Activo )"
+                                              " VALUES( ?, Null, ?, '0010', -1)"),
+                               true, {Txt(codigo), TxtONull(nombre)});
+            } else {
+                ok = c.Execute(QStringLiteral("UPDATE Usuarios SET Nombre = ? WHERE CodUsuario = ?"), true,
+                               {Txt(nombre), Txt(codigo)});
+            }
+            t.Commit();  // nothing to undo when nothing was written
+            return ok;
+        }
+
+        const long id = long(Mycol.Item(QStringLiteral("IdUsuario")).toLongLong());
+        const QString password = Mycol.Text(QStringLiteral("strPassword"));
+        const QString nombre = Mycol.Text(QStringLiteral("strNombre"));
+        const QString permisos = Mycol.Text(QStringLiteral("strPermisos"));
+        const QVariant activo = EsVerdad(Mycol.Text(QStringLiteral("strActivo"))) ? -1 : 0;
+
+        cTransaccion t(c);
+        // A code that another user holds is never taken over.
+        if (ExisteUsuarioOtro(codigo, id)) {
+            t.Commit();
+            return false;
+        }
+        bool ok;
+        if (id == 0) {
+            ok = c.Execute(QStringLiteral("INSERT INTO Usuarios( CodUsuario, Pasword, Nombre, Permisos, Activo )"
+                                          " VALUES( ?, ?, ?, ?, ?)"),
+                           true,
+                           {Txt(codigo), TxtONull(password), TxtONull(nombre),
+                            QStringLiteral("001") + permisos.right(1), activo});
+        } else {
+            RecordsetPtr rs;
+            c.openrecordset(rs, QStringLiteral("SELECT Permisos as strPermisos FROM Usuarios WHERE IdUsuario = ?"),
+                            {qlonglong(id)});
+            if (!rs || rs->IsEOF()) {  // the user is gone
+                rs.reset();
+                t.Commit();
+                return false;
+            }
+            const QString guardados = rs->Text(QStringLiteral("strPermisos"));
+            rs.reset();
+            QString nuevos = guardados.left(3) + permisos.trimmed().right(1);
+            if (password.isEmpty()) {
+                ok = c.Execute(QStringLiteral("UPDATE Usuarios SET CodUsuario = ?, Nombre = ?, Permisos = ?, Activo = ?"
+                                              " WHERE IdUsuario = ?"),
+                               true, {Txt(codigo), Txt(nombre), nuevos, activo, qlonglong(id)});
+            } else {
+                // A new password is stored in the current form: the mark says so.
+                nuevos = PermisosEsquemaActual(guardados.left(3) + permisos.trimmed().right(1));
+                ok = c.Execute(QStringLiteral("UPDATE Usuarios SET CodUsuario = ?, Pasword = ?, Nombre = ?, Permisos = ?,"
+                                              " Activo = ? WHERE IdUsuario = ?"),
+                               true, {Txt(codigo), password, Txt(nombre), nuevos, activo, qlonglong(id)});
+            }
+        }
+        t.Commit();
+        return ok;
+    });
+}
+
+RecordsetPtr CUsuariosDB::GetUsuario(long IdUsuario) {
+    return Relanzar(QStringLiteral("CUsuarioDB.GetUsuario"), [&] {
+        RecordsetPtr rs;
+        gobjConexion().openrecordset(
+            rs,
+            QStringLiteral("SELECT IdUsuario as lngIdUsuario, CodUsuario as strCodUsuario, Pasword as strPassword,"
+                           " Nombre as strNombre, Permisos as strPermisos, Activo as strActivo FROM Usuarios"
+                           " WHERE IdUsuario = ?"),
+            {qlonglong(IdUsuario)});
+        return rs;
+    });
+}
+
+RecordsetPtr CUsuariosDB::GetUsuarios() {
+    return Relanzar(QStringLiteral("CUsuarioDB.GetUsuarios"), [&] {
+        RecordsetPtr rs;
+        gobjConexion().openrecordset(
+            rs, QStringLiteral("SELECT IdUsuario as intIdUsuario, CodUsuario as strCodUsuario, Pasword as strPassword,"
+                               " Nombre as strNombre, Permisos as strPermisos, Activo as strActivo FROM Usuarios"
+                               " ORDER BY Nombre"));
+        return rs;
+    });
+}
+
+RecordsetPtr CUsuariosDB::GetUsuariosAsoc(const QString& strEmpresa) {
+    return Relanzar(QStringLiteral("CUsuarioDB.GetUsuariosAsoc"), [&] {
+        RecordsetPtr rs;
+        gobjConexion().openrecordset(
+            rs,
+            QStringLiteral("SELECT U.IdUsuario as intIdUsuario, U.CodUsuario as strCodUsuario, U.Pasword as strPassword,"
+                           " U.Nombre as strNombre, U.Permisos as strPermisos, U.Activo as strActivo"
+                           " FROM ordenantes_usuarios O, usuarios U WHERE O.Idordenante = ? AND O.Idusuario = U.idusuario"
+                           " ORDER BY U.Nombre"),
+            {Txt(strEmpresa)});
+        return rs;
+    });
+}
+
+bool CUsuariosDB::DeleteUsuario(long IdUsuario) {
+    cConexion& c = gobjConexion();
+    cTransaccion t(c);
+    const Params p{qlonglong(IdUsuario)};
+    if (!c.Execute(QStringLiteral("DELETE FROM Cuentas_ordenantes_Usuarios WHERE IdUsuario = ?"), false, p)) return false;
+    if (!c.Execute(QStringLiteral("DELETE FROM ordenantes_Usuarios WHERE IdUsuario = ?"), false, p)) return false;
+    if (!c.Execute(QStringLiteral("DELETE FROM Usuarios WHERE IdUsuario = ?"), false, p)) return false;
+    t.Commit();
+    return true;
+}
+
+bool CUsuariosDB::blnLogonDB(const QString& strNombre, const QString& strPassword, bool* pblnElegirPassword) {
+    if (pblnElegirPassword) *pblnElegirPassword = false;
+    return Relanzar(QStringLiteral("UsuariosDB.blnLogonDB"), [&]() -> bool {
+        RecordsetPtr rs;
+        gobjConexion().openrecordset(rs, kCabeceraLogon, {Txt(strNombre)});
+        if (!rs || rs->IsEOF()) return false;
+        const long id = long(rs->Integer(QStringLiteral("intIdusuario")));
+        const QString guardada = rs->Text(QStringLiteral("strPassword"));
+        const QVariant permisos = rs->Field(QStringLiteral("strPermisos"));
+        rs.reset();
+
+        if (guardada.isEmpty()) {
+            // No password stored: an empty typed password leads to choosing one, never in.
+            if (strPassword.isEmpty() && pblnElegirPassword) *pblnElegirPassword = true;
+            return false;
+        }
+        if (EsHashClave(guardada)) {
+            if (!VerificarHashClave(strPassword, guardada)) return false;
+            glngIdUsuario = id;
+            return true;
+        }
+        if (strPassword.isEmpty()) return false;
+        // Older forms: the current scrambling scheme, then an administrator's clear text.
+        bool ok = guardada == NormalizarTextoBBDD(CodificarPassword(strPassword));
+        if (!ok) {
+            const QString p = permisos.isValid() ? permisos.toString() : QString();
+            if (p.left(1) == QLatin1String("1") && (p == QLatin1String("1111") || p == QLatin1String("1101")))
+                ok = guardada == NormalizarTextoBBDD(strPassword);
+        }
+        if (!ok) return false;
+        GuardarComoHash(id, strPassword, permisos);
+        glngIdUsuario = id;
+        return true;
+    });
+}
+
+bool CUsuariosDB::blnLogonOldDB(const QString& strNombre, const QString& strPassword) {
+    return Relanzar(QStringLiteral("UsuariosDB.blnLogonOldDB"), [&]() -> bool {
+        RecordsetPtr rs;
+        gobjConexion().openrecordset(rs, kCabeceraLogon, {Txt(strNombre)});
+        if (!rs || rs->IsEOF()) return false;
+        if (rs->IsNull(QStringLiteral("strPermisos"))) return false;
+        const QString permisos = rs->Text(QStringLiteral("strPermisos"));
+        if (permisos == QLatin1String("0010") || permisos == QLatin1String("0011") || permisos == QLatin1String("1101"))
+            return false;
+        const QString guardada = rs->Text(QStringLiteral("strPassword"));
+        const long id = long(rs->Integer(QStringLiteral("intIdusuario")));
+        rs.reset();
+        if (EsHashClave(guardada)) return false;
+        const QString antigua = NormalizarTextoBBDD(CodificarPasswordAnt(strPassword));
+        if (guardada != antigua) return false;
+        glngIdUsuario = id;
+        return true;
+    });
+}
+
+RecordsetPtr CUsuariosDB::getCuentas(long IdUsuario) {
+    RecordsetPtr rs;
+    gobjConexion().openrecordset(rs, QStringLiteral("SELECT cuenta AS strCuentas FROM ordenantes_Usuarios WHERE idUsuario = ?"),
+                                 {qlonglong(IdUsuario)});
+    return rs;
+}
+
+long CUsuariosDB::getIdUsuario(const QString& strCodigo) {
+    RecordsetPtr rs;
+    gobjConexion().openrecordset(rs, QStringLiteral("SELECT IdUsuario as lngIdusuario FROM Usuarios WHERE CodUsuario = ?"),
+                                 {Txt(strCodigo)});
+    if (!rs || rs->IsEOF()) return 0;
+    return long(rs->Integer(QStringLiteral("lngIdUsuario")));
+}
+
+bool CUsuariosDB::CambiaEstado(long lngUsuario, bool blnEstado) {
+    return gobjConexion().Execute(QStringLiteral("UPDATE Usuarios SET Activo = ? WHERE IdUsuario = ?"), false,
+                                  {blnEstado ? -1 : 0, qlonglong(lngUsuario)});
+}
+
+bool CUsuariosDB::ExisteUsuario(const QString& strusuario) {
+    return Relanzar(QStringLiteral("CUsuariosDB.ExisteUsuario"), [&] {
+        RecordsetPtr rs;
+        gobjConexion().openrecordset(rs, QStringLiteral("SELECT CodUsuario AS strCodUsuario FROM USUARIOS WHERE CodUsuario = ?"),
+                                     {Txt(strusuario)});
+        return rs && !rs->IsEOF();
+    });
+}
+
+bool CUsuariosDB::ExisteUsuarioOtro(const QString& strusuario, long lngIdUsuario) {
+    return Relanzar(QStringLiteral("CUsuariosDB.ExisteUsuario"), [&] {
+        RecordsetPtr rs;
+        gobjConexion().openrecordset(
+            rs, QStringLiteral("SELECT IdUsuario FROM Usuarios WHERE CodUsuario = ? AND IdUsuario <> ?"),
+            {Txt(strusuario), qlonglong(lngIdUsuario)});
+        return rs && !rs->IsEOF();
+    });
+}
+
+RecordsetPtr CUsuariosDB::Count_Admin() {
+    return Relanzar(QStringLiteral("CUsuarioDB.Count_Admin"), [&] {
+        RecordsetPtr rs;
+        gobjConexion().openrecordset(
+            rs, QStringLiteral("SELECT count(IdUsuario) as cuenta FROM Usuarios WHERE substr(Permisos, 1, 1) = '1'"));
+        return rs;
+    });
+}
+
+void CUsuariosDB::AsociarUsuario_Empresa(const Coleccion& colAsoc) {
+    Relanzar(QStringLiteral("CUsuarioDB.AsociarUsuario_Empresa"), [&] {
+        const QVariant ord = NormalizarValorBBDD(colAsoc.Item(QStringLiteral("Idordenante")));
+        const QVariant id = colAsoc.Item(QStringLiteral("IdUsuario")).toLongLong();
+        // An existing link is left alone: the link stays single.
+        gobjConexion().Execute(
+            QStringLiteral("INSERT INTO ordenantes_Usuarios (Idordenante, IdUsuario) SELECT ?, ? WHERE NOT EXISTS"
+                           " (SELECT 1 FROM ordenantes_Usuarios WHERE Idordenante = ? AND IdUsuario = ?)"),
+            false, {ord, id, ord, id});
+    });
+}
+
+void CUsuariosDB::DesasociarUsuario_Empresa(const Coleccion& colAsoc) {
+    Relanzar(QStringLiteral("CUsuarioDB.DesasociarUsuario_Empresa"), [&] {
+        gobjConexion().Execute(QStringLiteral("DELETE FROM ordenantes_Usuarios WHERE Idordenante = ? AND IdUsuario = ?"), false,
+                               {NormalizarValorBBDD(colAsoc.Item(QStringLiteral("Idordenante"))),
+                                colAsoc.Item(QStringLiteral("IdUsuario")).toLongLong()});
+    });
+}
+
+QString CUsuariosDB::getDescUsuario(const QString& strIdUsuario) {
+    bool ok = false;
+    const double id = strIdUsuario.trimmed().toDouble(&ok);
+    if (!ok)
+        throw AppError(ErrNum::ErrorSql,
+                       QStringLiteral("Error de sintaxis en la expresión de consulta 'Idusuario=%1'.").arg(strIdUsuario),
+                       QStringLiteral("CConexion.openrecordset"));
+    RecordsetPtr rs;
+    gobjConexion().openrecordset(rs, QStringLiteral("SELECT Nombre as strDesc From Usuarios WHERE Idusuario = ?"), {id});
+    if (!rs || rs->IsEOF()) return QString();
+    return rs->Text(QStringLiteral("strDesc"));
+}
+
+bool CUsuariosDB::blnEmpresaAsociadaAUsuario(const QString& strNombreOrdenante, long lngIdUsuario) {
+    return Relanzar(QStringLiteral("CUsuarioDB.blnEmpresaAsociadaAUsuario"), [&] {
+        RecordsetPtr rs;
+        gobjConexion().openrecordset(
+            rs,
+            QStringLiteral("SELECT Ordenantes.IdOrdenante FROM Ordenantes INNER JOIN Ordenantes_Usuarios"
+                           " ON Ordenantes.IdOrdenante = Ordenantes_Usuarios.IdOrdenante"
+                           " WHERE Ordenantes_Usuarios.IdUsuario = ? AND Ordenantes.nombre = ? COLLATE NOCASE"),
+            {qlonglong(lngIdUsuario), Txt(strNombreOrdenante)});
+        return rs && !rs->IsEOF();
+    });
+}
+
+bool CUsuariosDB::blnOrdenanteAsociadoAUsuario(const QString& strIdOrdenante, long lngIdUsuario) {
+    return Relanzar(QStringLiteral("CUsuarioDB.blnOrdenanteAsociadoAUsuario"), [&] {
+        if (strIdOrdenante.isEmpty() || lngIdUsuario == 0) return false;
+        RecordsetPtr rs;
+        gobjConexion().openrecordset(
+            rs,
+            QStringLiteral("SELECT Ordenantes.IdOrdenante FROM Ordenantes INNER JOIN Ordenantes_Usuarios"
+                           " ON Ordenantes.IdOrdenante = Ordenantes_Usuarios.IdOrdenante"
+                           " WHERE Ordenantes_Usuarios.IdUsuario = ? AND Ordenantes.IdOrdenante = ?"),
+            {qlonglong(lngIdUsuario), Txt(strIdOrdenante)});
+        return rs && !rs->IsEOF();
+    });
+}
+
+bool CUsuariosDB::UpdatePswUsuario(const Coleccion& Mycol) {
+    return Relanzar(QStringLiteral("CusuarioDB.UpdatePswUsuario"), [&] {
+        const QString codigo = Mycol.Text(QStringLiteral("IdUsuario"));
+        cConexion& c = gobjConexion();
+        cTransaccion t(c);
+        const QString p = getPermisos(codigo);
+        c.Execute(QStringLiteral("UPDATE Usuarios SET Pasword = ?, Permisos = ? WHERE CodUsuario = ?"), false,
+                  {Mycol.Text(QStringLiteral("strPassword")), PermisosEsquemaActual(p), Txt(codigo)});
+        t.Commit();
+        return true;
+    });
+}
+
+QString CUsuariosDB::getPermisos(const QString& CodUsuario) {
+    RecordsetPtr rs;
+    gobjConexion().openrecordset(rs, QStringLiteral("SELECT Permisos as strPermisos FROM Usuarios WHERE CodUsuario = ?"),
+                                 {Txt(CodUsuario)});
+    if (!rs || rs->IsEOF()) return QString();
+    if (rs->IsNull(QStringLiteral("strPermisos")))
+        throw AppError(94, QStringLiteral("Uso no válido de Null"), QStringLiteral("CUsuariosDB.getPermisos"));
+    return rs->Text(QStringLiteral("strPermisos"));
+}

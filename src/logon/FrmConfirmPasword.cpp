@@ -1,0 +1,112 @@
+#include "logon/FrmConfirmPasword.h"
+
+#include "app/AppError.h"
+#include "app/MessageService.h"
+#include "app/ui/HerramientasVentana.h"
+#include "logon/CUsuariosCtrl.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+FrmConfirmPasword::FrmConfirmPasword(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("FrmConfirmPasword"));
+    setWindowTitle(QStringLiteral("Confirmar Password"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setModal(true);
+
+    Label1 = new QLabel(QStringLiteral("Por motivos de seguridad, confirme de nuevo su password."), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    {
+        QFont f = Label1->font();
+        f.setBold(true);
+        Label1->setFont(f);
+    }
+    Label1->setWordWrap(true);
+    txtUsuario = new QLineEdit(this);
+    txtUsuario->setObjectName(QStringLiteral("txtUsuario"));
+    txtUsuario->setMaxLength(20);
+    txtUsuario->hide();
+    lblPassword = new QLabel(this);
+    lblPassword->setObjectName(QStringLiteral("lblPassword"));
+    lblPassword->setProperty("Tag", QStringLiteral("0066"));
+    txtPassword = new QLineEdit(this);
+    txtPassword->setObjectName(QStringLiteral("txtPassword"));
+    txtPassword->setEchoMode(QLineEdit::Password);
+    txtPassword->setMaxLength(20);
+    lblConfirmar = new QLabel(this);
+    lblConfirmar->setObjectName(QStringLiteral("lblConfirmar"));
+    lblConfirmar->setProperty("Tag", QStringLiteral("0067"));
+    txtConfirmar = new QLineEdit(this);
+    txtConfirmar->setObjectName(QStringLiteral("txtConfirmar"));
+    txtConfirmar->setEchoMode(QLineEdit::Password);
+    txtConfirmar->setMaxLength(20);
+    lblPassword->setBuddy(txtPassword);
+    lblConfirmar->setBuddy(txtConfirmar);
+    cmdAceptar = new BotonComando(this);
+    cmdAceptar->setObjectName(QStringLiteral("cmdAceptar"));
+    cmdAceptar->setProperty("Tag", QStringLiteral("0001"));
+    cmdCancelar = new BotonComando(this);
+    cmdCancelar->setObjectName(QStringLiteral("cmdCancelar"));
+    cmdCancelar->setProperty("Tag", QStringLiteral("0002"));
+
+    auto* campos = new QGridLayout;
+    campos->setColumnStretch(1, 1);
+    campos->addWidget(lblPassword, 0, 0);
+    campos->addWidget(txtPassword, 0, 1);
+    campos->addWidget(lblConfirmar, 1, 0);
+    campos->addWidget(txtConfirmar, 1, 1);
+    auto* botones = new QHBoxLayout;
+    botones->addStretch();
+    botones->addWidget(cmdAceptar);
+    botones->addWidget(cmdCancelar);
+    auto* raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(16, 14, 16, 12);
+    raiz->setSpacing(12);
+    raiz->addWidget(Label1);
+    raiz->addWidget(txtUsuario);
+    raiz->addLayout(campos);
+    raiz->addLayout(botones);
+    raiz->setSizeConstraint(QLayout::SetFixedSize);
+    setTabOrder(txtPassword, txtConfirmar);
+    setTabOrder(txtConfirmar, cmdAceptar);
+    setTabOrder(cmdAceptar, cmdCancelar);
+
+    connect(cmdAceptar, &BotonComando::clicked, this, &FrmConfirmPasword::cmdAceptar_Click);
+    connect(cmdCancelar, &BotonComando::clicked, this, &QDialog::reject);
+    txtConfirmar->installEventFilter(this);
+
+    TraducirFormulario(this);
+    PrepararVentana(this);
+    txtPassword->setMinimumWidth(txtPassword->fontMetrics().averageCharWidth() * 22);
+    txtPassword->setFocus();
+    adjustSize();
+    CentrarFormulario(this);
+}
+
+bool FrmConfirmPasword::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == txtConfirmar && event->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent*>(event)->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+            cmdAceptar_Click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void FrmConfirmPasword::cmdAceptar_Click() {
+    try {
+        if (!CUsuariosCtrl().UpdatePswUser(txtUsuario->text().trimmed(), txtPassword->text().trimmed(),
+                                           txtConfirmar->text().trimmed()))
+            return;  // the message was shown; what was typed stays
+    } catch (const AppError& e) {
+        MsgBox(QStringLiteral("Error: %1 %2").arg(e.Number).arg(e.Description), MsgButtons::Ok, MsgIcon::Exclamation);
+        return;
+    }
+    m_password = txtPassword->text();
+    accept();
+}

@@ -1,0 +1,601 @@
+#include "logon/frmLogon.h"
+
+#include "app/AppError.h"
+#include "app/CicloBBDD.h"
+#include "app/Configuracion.h"
+#include "app/Fechas.h"
+#include "app/Globals.h"
+#include "app/Inactividad.h"
+#include "app/MessageService.h"
+#include "app/Recursos.h"
+#include "app/ui/Aplicacion.h"
+#include "app/ui/CierreAplicacion.h"
+#include "app/ui/FabricaVentanas.h"
+#include "app/ui/HerramientasVentana.h"
+#include "app/ui/modCapturar.h"
+#include "companies/CImportacionOrdenantes.h"
+#include "companies/COrdenantesCtrl.h"
+#include "data/ClassRegistry.h"
+#include "data/cConexion.h"
+#include "logon/CUsuariosCtrl.h"
+#include "logon/FrmConfirmPasword.h"
+#include "mainwindow/frmVTL.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+const QString kTituloIncorrecto = QStringLiteral("Usuario/password incorrectos");
+
+bool MenorSinMayusculas(const QString& a, const QString& b) {
+    const int c = QString::compare(a, b, Qt::CaseInsensitive);
+    return c != 0 ? c < 0 : a < b;
+}
+
+void MostrarError(const AppError& e, const QString& titulo = {}) {
+    MsgBox(QStringLiteral("Error: %1 %2").arg(e.Number).arg(e.Description), MsgButtons::Ok, MsgIcon::Exclamation, titulo);
+}
+
+QFrame* Marco(QWidget* padre, const char* nombre, bool borde) {
+    auto* f = new QFrame(padre);
+    f->setObjectName(QString::fromLatin1(nombre));
+    if (borde) {
+        f->setFrameShape(QFrame::StyledPanel);
+        f->setFrameShadow(QFrame::Sunken);
+    }
+    return f;
+}
+
+BotonComando* Boton(QWidget* padre, const char* nombre, const char* tag, const QString& texto = {}) {
+    auto* b = new BotonComando(texto, padre);
+    b->setObjectName(QString::fromLatin1(nombre));
+    if (tag) b->setProperty("Tag", QString::fromLatin1(tag));
+    return b;
+}
+}  // namespace
+
+frmLogon::frmLogon(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmLogon"));
+    setProperty("Tag", QStringLiteral("0832"));
+    setWindowTitle(QStringLiteral("Acceso a Ventalio"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setMouseTracking(true);
+
+    Picture1 = new QLabel(TituloPrograma(), this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setAlignment(Qt::AlignCenter);
+    Picture1->setMinimumHeight(fontMetrics().height() * 4);
+    Picture1->setStyleSheet(QStringLiteral(
+        "QLabel#Picture1 { color: white; font-weight: bold; font-size: 15pt; padding: 10px;"
+        " background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #1f4e8c, stop:1 #122e55); }"));
+
+    // User step.
+    fraUsuario = Marco(this, "fraUsuario", true);
+    lblCodUsuario = new QLabel(fraUsuario);
+    lblCodUsuario->setObjectName(QStringLiteral("lblCodUsuario"));
+    lblCodUsuario->setProperty("Tag", QStringLiteral("0061"));
+    cboUsuario = new QComboBox(fraUsuario);
+    cboUsuario->setObjectName(QStringLiteral("cboUsuario"));
+    cboUsuario->setMinimumContentsLength(20);
+    lblPassword = new QLabel(fraUsuario);
+    lblPassword->setObjectName(QStringLiteral("lblPassword"));
+    lblPassword->setProperty("Tag", QStringLiteral("0093"));
+    txtPassword = new QLineEdit(fraUsuario);
+    txtPassword->setObjectName(QStringLiteral("txtPassword"));
+    txtPassword->setEchoMode(QLineEdit::Password);
+    txtPassword->setMaxLength(20);
+    lblCodUsuario->setBuddy(cboUsuario);
+    lblPassword->setBuddy(txtPassword);
+    auto* gu = new QGridLayout(fraUsuario);
+    gu->setColumnStretch(1, 1);
+    gu->addWidget(lblCodUsuario, 0, 0);
+    gu->addWidget(cboUsuario, 0, 1);
+    gu->addWidget(lblPassword, 1, 0);
+    gu->addWidget(txtPassword, 1, 1);
+
+    // Company step, in the same place.
+    fraEmpresa = Marco(this, "fraEmpresa", true);
+    lblUsuario = new QLabel(fraEmpresa);
+    lblUsuario->setObjectName(QStringLiteral("lblUsuario"));
+    {
+        QFont f = lblUsuario->font();
+        f.setBold(true);
+        lblUsuario->setFont(f);
+    }
+    lblEmpresa = new QLabel(QStringLiteral("Empresa"), fraEmpresa);
+    lblEmpresa->setObjectName(QStringLiteral("lblEmpresa"));
+    cboEmpresa = new QComboBox(fraEmpresa);
+    cboEmpresa->setObjectName(QStringLiteral("cboEmpresa"));
+    cboEmpresa->setMinimumContentsLength(20);
+    lblEmpresa->setBuddy(cboEmpresa);
+    auto* ge = new QGridLayout(fraEmpresa);
+    ge->setColumnStretch(1, 1);
+    ge->addWidget(lblUsuario, 0, 0, 1, 2);
+    ge->addWidget(lblEmpresa, 1, 0);
+    ge->addWidget(cboEmpresa, 1, 1);
+
+    // Buttons.
+    fraBotones = Marco(this, "fraBotones", false);
+    cmdAceptar = Boton(fraBotones, "cmdAceptar", "0001");
+    CmdAceptarEmpresa = Boton(fraBotones, "CmdAceptarEmpresa", "0001");
+    cmdCancelar = Boton(fraBotones, "cmdCancelar", "0002");
+    auto* hb = new QHBoxLayout(fraBotones);
+    hb->setContentsMargins(0, 0, 0, 0);
+    hb->addWidget(cmdAceptar);
+    hb->addWidget(CmdAceptarEmpresa);
+    hb->addWidget(cmdCancelar);
+    CmdAceptarEmpresa->hide();
+
+    fraImportar = Marco(this, "fraImportar", false);
+    cmdAdministrar = Boton(fraImportar, "cmdAdministrar", nullptr, QStringLiteral("A&dministrar"));
+    cmdAdministrar->setEnabled(false);
+    cmdImportar = Boton(fraImportar, "cmdImportar", "0060");
+    auto* hi = new QHBoxLayout(fraImportar);
+    hi->setContentsMargins(0, 0, 0, 0);
+    hi->addWidget(cmdAdministrar);
+    hi->addWidget(cmdImportar);
+
+    TmrInactividad = new QTimer(this);
+    TmrInactividad->setObjectName(QStringLiteral("TmrInactividad"));
+    TmrInactividad->setInterval(Intervalos().tick);
+
+    auto* pasos = new QGridLayout;
+    pasos->addWidget(fraUsuario, 0, 0);
+    pasos->addWidget(fraEmpresa, 0, 0);
+    fraEmpresa->hide();
+    auto* abajo = new QHBoxLayout;
+    abajo->addWidget(fraImportar);
+    abajo->addStretch();
+    abajo->addWidget(fraBotones);
+    auto* cuerpo = new QVBoxLayout;
+    cuerpo->setContentsMargins(14, 12, 14, 12);
+    cuerpo->setSpacing(12);
+    cuerpo->addLayout(pasos);
+    cuerpo->addLayout(abajo);
+    auto* raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(0, 0, 0, 0);
+    raiz->setSpacing(0);
+    raiz->addWidget(Picture1);
+    raiz->addLayout(cuerpo);
+    raiz->setSizeConstraint(QLayout::SetFixedSize);
+
+    setTabOrder(cboUsuario, txtPassword);
+    setTabOrder(txtPassword, cboEmpresa);
+    setTabOrder(cboEmpresa, cmdAceptar);
+    setTabOrder(cmdAceptar, CmdAceptarEmpresa);
+    setTabOrder(CmdAceptarEmpresa, cmdCancelar);
+    setTabOrder(cmdCancelar, cmdAdministrar);
+    setTabOrder(cmdAdministrar, cmdImportar);
+
+    connect(cboUsuario, &QComboBox::currentIndexChanged, this, [this] { txtPassword->clear(); });
+    connect(cmdAceptar, &BotonComando::clicked, this, &frmLogon::cmdAceptar_Click);
+    connect(CmdAceptarEmpresa, &BotonComando::clicked, this, &frmLogon::cmdAceptar_Click);
+    connect(cmdCancelar, &BotonComando::clicked, this, &frmLogon::cmdCancelar_Click);
+    connect(cmdAdministrar, &BotonComando::clicked, this, &frmLogon::cmdAdministrar_Click);
+    connect(cmdImportar, &BotonComando::clicked, this, &frmLogon::cmdImportar_Click);
+    connect(TmrInactividad, &QTimer::timeout, this, &frmLogon::TmrInactividad_Timer);
+    cboUsuario->installEventFilter(this);
+    txtPassword->installEventFilter(this);
+    PrepararVentana(this);
+}
+
+frmLogon::~frmLogon() { OlvidarLogon(this); }
+
+void frmLogon::Mostrar() {
+    Form_Load();
+    if (ProgramaTerminado()) return;
+    if (gblnSalir && !Iniciado()) {
+        // Shown again by "Cambio de usuario", nobody is left to unload this window: the
+        // program closes in order instead of staying with a hidden window.
+        if (!MainEnCurso()) {
+            GuardarYLiberarBBDD();
+            Descargar();
+            FinPrograma(0);
+        }
+        return;
+    }
+    // Labels of both steps as wide as the widest, so the boxes line up.
+    int ancho = 0;
+    for (QLabel* l : {lblCodUsuario, lblPassword, lblEmpresa}) ancho = std::max(ancho, l->sizeHint().width());
+    for (QLabel* l : {lblCodUsuario, lblPassword, lblEmpresa}) l->setMinimumWidth(ancho);
+    show();
+    adjustSize();
+    CentrarFormulario(this);
+    raise();
+    activateWindow();
+    if (cboUsuario->count() > 0 && cboUsuario->currentIndex() >= 0 && !mstrUltimoUsuario.trimmed().isEmpty())
+        txtPassword->setFocus();
+    else
+        cboUsuario->setFocus();
+}
+
+// --- start-up --------------------------------------------------------------------------
+
+void frmLogon::FalloArranque() {
+    gblnSalir = true;
+    m_iniciado = false;
+    hide();
+}
+
+void frmLogon::Form_Load() {
+    gintIdioma = 1;
+    cmdImportar->setEnabled(true);
+    fraUsuario->show();
+    fraEmpresa->hide();
+    m_iniciado = true;
+    if (!blnInicializar()) {
+        FalloArranque();
+        return;
+    }
+    if (ProgramaTerminado()) return;
+    if (glngInactividad > 0) {
+        TmrInactividad->setInterval(Intervalos().tick);
+        TmrInactividad->start();
+    } else {
+        TmrInactividad->stop();
+    }
+    InstalarHookRaton(glngInactividad);
+    DetectarFormatoFecha();
+}
+
+bool frmLogon::blnInicializar() {
+    // The database this run had open before (shown again by "Cambio de usuario"): it is the
+    // one stored back if the start-up stops before opening another.
+    const bool habiaConexion = ExisteConexion() && gobjConexion().IsOpen();
+    const QString rutaAnterior = gstrRutaBBDD;
+    const QString claveAnterior = gstrPwdBBDD;
+    auto restaurarAnterior = [&] {
+        if (habiaConexion && ExisteConexion() && gobjConexion().IsOpen() && !m_iniciado) {
+            gstrRutaBBDD = rutaAnterior;
+            gstrPwdBBDD = claveAnterior;
+        }
+    };
+
+    ResultadoConfiguracion rc = ResultadoConfiguracion::Detenida;
+    try {
+        rc = LeerConfiguracion(mstrUltimoUsuario, mstrUltimaEmpresa);
+    } catch (const AppError&) {
+        rc = ResultadoConfiguracion::Detenida;
+    }
+    if (rc == ResultadoConfiguracion::FinInmediato) {
+        // A missing validation amount ends the program at once, without the orderly stop.
+        m_iniciado = false;
+        gblnSalir = true;
+        FinPrograma(1);
+        return false;
+    }
+    if (rc != ResultadoConfiguracion::Correcta) {
+        m_iniciado = false;
+        restaurarAnterior();
+        return false;
+    }
+    try {
+        gstrPwdBBDD = LeerClaveBBDD();
+        if (!blnExisteBBDD()) {
+            m_iniciado = false;
+            gstrPwdBBDD = claveAnterior;
+            restaurarAnterior();
+            return false;
+        }
+        const bool abierta = gobjConexion().openConnection(gstrRutaBBDD);
+        if (!abierta) {
+            MsgBox(Recurso(603) + QLatin1Char('\n') + Recurso(604), MsgButtons::Ok, MsgIcon::Critical,
+                   QStringLiteral("Acceso a Ventalio"));
+            FalloArranque();
+            return true;
+        }
+        CargarUsuarios();
+        SeleccionarUltimoUsuario();
+        TraducirFormulario(this);
+        setWindowTitle(windowTitle() + QLatin1Char(' ') + Recurso(1141));
+        ComprobarFicheroEmpresa();
+    } catch (const AppError& e) {
+        MsgBox(e.Description, MsgButtons::Ok, MsgIcon::None, TituloPrograma());
+        FalloArranque();
+    }
+    return true;
+}
+
+bool frmLogon::blnExisteBBDD() {
+    gstrRutaBBDDTemp.clear();
+    PrepararBBDDInicial();
+    return QFileInfo(gstrRutaBBDD).isFile();
+}
+
+void frmLogon::CargarUsuarios() {
+    try {
+        QStringList codigos = CUsuariosCtrl().CargarCombo();
+        std::sort(codigos.begin(), codigos.end(), MenorSinMayusculas);
+        cboUsuario->clear();
+        cboUsuario->addItems(codigos);
+        cboUsuario->setCurrentIndex(codigos.isEmpty() ? -1 : 0);
+    } catch (...) {
+        // The list stays as far as it was filled.
+    }
+    txtPassword->clear();
+    cmdAdministrar->setEnabled(false);
+}
+
+void frmLogon::SeleccionarUltimoUsuario() {
+    const QString ultimo = mstrUltimoUsuario.trimmed();
+    if (ultimo.isEmpty()) return;
+    int indice = -1;
+    try {
+        if (CUsuariosCtrl().ExisteUsuario(ultimo)) indice = cboUsuario->findText(ultimo, Qt::MatchFixedString);
+    } catch (...) {
+    }
+    if (indice < 0 && cboUsuario->count() > 0) indice = 0;
+    if (indice >= 0) cboUsuario->setCurrentIndex(indice);
+}
+
+void frmLogon::ComprobarFicheroEmpresa() {
+    if (!QFileInfo(gstrFicheroEmpresa).isFile()) return;
+    CImportacionOrdenantes importacion;
+    const QString crc = importacion.Comprobar_CRC(gstrFicheroEmpresa);
+    if (crc == gstrCRCEmpresa) return;
+    if (MsgBox(Recurso(1222) + QLatin1Char('\n') + Recurso(1223), MsgButtons::YesNo, MsgIcon::Question, Recurso(771)) !=
+        MsgAnswer::Yes)
+        return;
+    BusyCursorGuard reloj;
+    importacion.Importacion(gstrFicheroEmpresa);
+    CargarUsuarios();
+}
+
+// --- user and company steps --------------------------------------------------------------
+
+void frmLogon::cmdAceptar_Click() {
+    if (fraEmpresa->isHidden()) PasoUsuario();
+    else PasoEmpresa();
+}
+
+void frmLogon::PasoUsuario() {
+    BusyCursorGuard reloj;
+    try {
+        CUsuariosCtrl ctrl;
+        const QString usuario = cboUsuario->currentText();
+        ResultadoLogon r = ctrl.ComprobarLogon(usuario, txtPassword->text().trimmed());
+        bool ok = r == ResultadoLogon::Correcto;
+        if (r == ResultadoLogon::Renovar || r == ResultadoLogon::ElegirPassword) {
+            reloj.Release();
+            {
+                FrmConfirmPasword frm(this);
+                frm.txtUsuario->setText(usuario.trimmed());
+                if (frm.exec() == QDialog::Accepted) txtPassword->setText(frm.PasswordNueva());
+            }
+            if (CerrandoAplicacion()) return;
+            ok = ctrl.blnLogonCtrl(usuario, txtPassword->text().trimmed());
+        }
+        if (!ok) {
+            reloj.Release();
+            MsgBox(Recurso(602) + QLatin1Char('\n') + Recurso(616), MsgButtons::Ok, MsgIcon::Information, kTituloIncorrecto);
+            return;
+        }
+        mlngIdUsuario = ctrl.getIdUsuario(usuario);
+        if (!ctrl.blnActivo(mlngIdUsuario)) {
+            reloj.Release();
+            MsgBox(Recurso(601) + QLatin1Char('\n') + Recurso(616), MsgButtons::Ok, MsgIcon::Information, kTituloIncorrecto);
+            return;
+        }
+        if (ctrl.blnAdministrador(mlngIdUsuario)) {
+            // The system administrator reaches only the company list.
+            mlngIdUsuarioInicial = mlngIdUsuario;
+            reloj.Release();
+            MostrarFrmEmpresas(this, mlngIdUsuarioInicial);
+            if (CerrandoAplicacion()) return;
+            CargarUsuarios();
+            CmdAceptarEmpresa->show();
+            cmdAceptar->hide();
+            return;
+        }
+        if (ctrl.BlnPermisoAdministrador(mlngIdUsuario)) cmdAdministrar->setEnabled(true);
+        lblUsuario->setText(usuario + QStringLiteral(" - ") + ctrl.getDescUsuario(QString::number(mlngIdUsuario)));
+        CargarEmpresas();
+        fraEmpresa->show();
+        fraUsuario->hide();
+        glngIdUsuario = mlngIdUsuario;
+        CmdAceptarEmpresa->show();
+        cmdAceptar->hide();
+        cboEmpresa->setFocus();
+    } catch (const AppError& e) {
+        reloj.Release();
+        MostrarError(e);
+    }
+}
+
+void frmLogon::CargarEmpresas() {
+    QList<ElementoEmpresa> empresas = COrdenantesCtrl().Carga_combo_ordenantes(mlngIdUsuario);
+    std::stable_sort(empresas.begin(), empresas.end(),
+                     [](const ElementoEmpresa& a, const ElementoEmpresa& b) { return MenorSinMayusculas(a.strNombre, b.strNombre); });
+    cboEmpresa->clear();
+    for (const ElementoEmpresa& e : empresas) cboEmpresa->addItem(e.strNombre, e.strIdOrdenante);
+    int indice = cboEmpresa->count() > 0 ? 0 : -1;
+    if (!mstrUltimaEmpresa.isEmpty() && CUsuariosCtrl().blnEmpresaAsociadaAUsuario(mstrUltimaEmpresa, mlngIdUsuario)) {
+        const int i = cboEmpresa->findText(mstrUltimaEmpresa, Qt::MatchFixedString);
+        if (i >= 0) indice = i;
+    }
+    cboEmpresa->setCurrentIndex(indice);
+}
+
+void frmLogon::PasoEmpresa() {
+    const QString nombre = cboEmpresa->currentText().trimmed();
+    if (nombre.isEmpty()) return;
+    try {
+        // The company travels by its key: names are not unique.
+        QString clave = cboEmpresa->currentData().toString();
+        if (clave.isEmpty()) clave = COrdenantesCtrl().GetIDordenante(cboEmpresa->currentText());
+        if (!CUsuariosCtrl().blnOrdenanteAsociadoAUsuario(clave, mlngIdUsuario)) return;
+        gstrIdOrdenante = clave;
+        GuardarUsuarioRegistro(cboUsuario->currentText());
+        GuardarEmpresaRegistro(nombre);
+    } catch (const AppError& e) {
+        MostrarError(e);
+        return;
+    }
+    Descargar();
+    MostrarVTL();
+}
+
+void frmLogon::cmdAdministrar_Click() {
+    mlngIdUsuarioInicial = mlngIdUsuario;
+    const QString actual = cboEmpresa->currentText().trimmed();
+    if (!actual.isEmpty()) mstrUltimaEmpresa = actual;
+    MostrarFrmEmpresas(this, mlngIdUsuarioInicial);
+    if (CerrandoAplicacion()) return;
+    try {
+        CargarEmpresas();
+    } catch (const AppError& e) {
+        MostrarError(e);
+    }
+}
+
+void frmLogon::cmdCancelar_Click() {
+    if (fraEmpresa->isHidden()) {
+        close();  // the exit question
+        return;
+    }
+    CargarUsuarios();
+    SeleccionarUltimoUsuario();
+    fraUsuario->show();
+    fraEmpresa->hide();
+    cmdImportar->setEnabled(true);
+    cmdAdministrar->setEnabled(false);
+    CmdAceptarEmpresa->hide();
+    cmdAceptar->show();
+    cboUsuario->setFocus();
+}
+
+// --- users-and-companies import ---------------------------------------------------------
+
+bool frmLogon::AdministradorTecleado() {
+    const long anterior = glngIdUsuario;
+    bool ok = false;
+    try {
+        CUsuariosCtrl ctrl;
+        const QString usuario = cboUsuario->currentText();
+        if (!usuario.trimmed().isEmpty() &&
+            ctrl.ComprobarLogon(usuario, txtPassword->text().trimmed()) == ResultadoLogon::Correcto) {
+            const long id = ctrl.getIdUsuario(usuario);
+            ok = ctrl.blnActivo(id) && ctrl.blnAdministrador(id);
+        }
+    } catch (const AppError&) {
+        ok = false;
+    }
+    glngIdUsuario = anterior;
+    return ok;
+}
+
+void frmLogon::cmdImportar_Click() {
+    // Before logon anyone can reach this command: it imports only for a system administrator.
+    if (!AdministradorTecleado()) {
+        MsgBox(QStringLiteral("Para importar usuarios indique el usuario y la password de un administrador del sistema."),
+               MsgButtons::Ok, MsgIcon::Information, Recurso(771));
+        return;
+    }
+    ImportarUsuarios();
+    if (CerrandoAplicacion()) return;
+    CargarUsuarios();
+}
+
+void frmLogon::ImportarUsuarios() {
+    FileRequest req;
+    req.title = Recurso(773);
+    req.filter = QStringLiteral("Todos los Archivos (*.*)|*.*|Archivos INI (*.ini)|*.ini");
+    req.fileName = gstrFicheroEmpresa;
+    const QString fichero = MessageService::Instance().OpenFile(req);
+    if (fichero.isEmpty() || CerrandoAplicacion()) return;  // cancelled: no message
+    try {
+        BusyCursorGuard reloj;
+        CImportacionOrdenantes().Importacion(fichero);
+    } catch (const AppError& e) {
+        MsgBox(Recurso(772) + QString::number(e.Number) + QLatin1Char(' ') + e.Description, MsgButtons::Ok,
+               MsgIcon::Exclamation, Recurso(771));
+    }
+}
+
+void frmLogon::GuardarUsuarioRegistro(const QString& strUsuario) {
+    ClassRegistry().CreateKeyValue(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Ventalio"), QStringLiteral("Usuario"), strUsuario);
+}
+
+void frmLogon::GuardarEmpresaRegistro(const QString& strEmpresa) {
+    ClassRegistry().CreateKeyValue(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Ventalio"), QStringLiteral("Empresa"), strEmpresa);
+}
+
+// --- closing ----------------------------------------------------------------------------
+
+void frmLogon::Descargar() {
+    m_descargaDesdeCodigo = true;
+    TmrInactividad->stop();
+    QuitarHookRaton(glngInactividad);
+    OlvidarLogon(this);
+    if (isVisible()) close();
+    deleteLater();
+}
+
+void frmLogon::closeEvent(QCloseEvent* event) {
+    if (m_descargaDesdeCodigo || CerrandoAplicacion() || ProgramaTerminado()) {
+        TmrInactividad->stop();
+        QuitarHookRaton(glngInactividad);
+        event->accept();
+        return;
+    }
+    if (MsgBox(Recurso(676), MsgButtons::YesNo, MsgIcon::Question, Recurso(675)) != MsgAnswer::Yes) {
+        event->ignore();
+        return;
+    }
+    TmrInactividad->stop();
+    GuardarYLiberarBBDD();
+    QuitarHookRaton(glngInactividad);
+    m_descargaDesdeCodigo = true;
+    OlvidarLogon(this);
+    event->accept();
+    deleteLater();
+    FinPrograma(0);
+}
+
+void frmLogon::mouseMoveEvent(QMouseEvent* event) {
+    MarcarActividad();
+    QDialog::mouseMoveEvent(event);
+}
+
+bool frmLogon::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == cboUsuario || watched == txtPassword) && event->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent*>(event)->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+            cmdAceptar_Click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// --- inactivity -------------------------------------------------------------------------
+
+void frmLogon::TmrInactividad_Timer() {
+    if (TickInactividad(TmrInactividad)) CierreInactividad();
+}
+
+void frmLogon::CierreInactividad() {
+    QPointer<frmLogon> self(this);
+    // The windows that can stand above this one are closed first, in this order.
+    DescargarVentanasYTerminar({QStringLiteral("frmAñadirEmpresa"), QStringLiteral("frmMantUsuarios"), QStringLiteral("frmUsuarios"),
+                                QStringLiteral("frmEmpresas"), QStringLiteral("FrmCerrarApp"), QStringLiteral("FrmConfirmPasword")},
+                               [self] {
+                                   GuardarYLiberarBBDD();
+                                   if (self) self->Descargar();
+                                   QuitarHookRaton(glngInactividad);
+                                   if (frmVTL* vtl = VTLCargado()) vtl->Descargar();
+                                   FinPrograma(0);
+                               });
+}

@@ -1,0 +1,50 @@
+#pragma once
+// User editor: a new user (Alta) or the data of an existing one (Modificar). Modal above the
+// user list, which sets the public members before showing it.
+#include <QDialog>
+
+#include "logon/CUsuariosCtrl.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class BotonComando;
+
+class frmMantUsuarios : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmMantUsuarios(QWidget* parent = nullptr);
+
+    long mlngUsuario = 0;       // IdUsuario of the user to modify; 0 for a new user
+    QString mstrEmpresa;        // company the saved user is associated with
+    bool mblnCargar = false;    // load the user's data (modify mode)
+    bool mblnAlta = false;      // new user
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Form_Load();
+    void CargarDatosUsuario();
+    bool blnGuardarUsuario();
+    DatosEditorUsuario DatosFormulario() const;
+    void cmdAceptar_Click();
+    void cmdCancelar_Click();
+
+    bool m_cargado = false;
+    bool m_datosCargados = false;
+
+    QLabel* lblusuario;
+    QLineEdit* txtUsuario;
+    QLabel* lblpassword;
+    QLineEdit* txtPassword;
+    QLabel* lblConfirmar;
+    QLineEdit* txtConfirmar;
+    QLabel* lblDescripcion;
+    QLineEdit* txtDescripcion;
+    QCheckBox* chkActivo;
+    QCheckBox* chkAdministra;
+    BotonComando* cmdAceptar;
+    BotonComando* cmdCancelar;
+};

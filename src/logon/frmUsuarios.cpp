@@ -1,0 +1,343 @@
+#include "logon/frmUsuarios.h"
+
+#include "app/AppError.h"
+#include "app/Formato.h"
+#include "app/Globals.h"
+#include "app/MessageService.h"
+#include "app/Numeros.h"
+#include "app/Recursos.h"
+#include "app/ui/CierreAplicacion.h"
+#include "app/ui/HerramientasVentana.h"
+#include "app/ui/Spread.h"
+#include "logon/CUsuariosCtrl.h"
+#include "logon/frmMantUsuarios.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QRadialGradient>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+enum Columna { ColImagen = 1, ColUsuario, ColDescripcion, ColIdUsuario, ColPassword, ColPermisos, ColActivo };
+
+// An 18 by 18 ball with a little light on it.
+QIcon Bola(const QColor& color) {
+    QPixmap pm(18, 18);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QRadialGradient g(QPointF(6.5, 6.5), 9.0);
+    g.setColorAt(0.0, color.lighter(190));
+    g.setColorAt(1.0, color.darker(130));
+    p.setBrush(g);
+    p.setPen(QPen(color.darker(170), 1.0));
+    p.drawEllipse(QRectF(1.5, 1.5, 15.0, 15.0));
+    p.end();
+    return QIcon(pm);
+}
+
+void MostrarError(const AppError& e) { MsgBox(e.Description, MsgButtons::Ok, MsgIcon::Exclamation, e.Source); }
+
+BotonComando* Boton(QWidget* padre, const char* nombre, const char* tag, const QString& texto) {
+    auto* b = new BotonComando(texto, padre);
+    b->setObjectName(QString::fromLatin1(nombre));
+    b->setProperty("Tag", QString::fromLatin1(tag));
+    return b;
+}
+
+}  // namespace
+
+frmUsuarios::frmUsuarios(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmUsuarios"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setProperty("Tag", QStringLiteral("0059"));
+    setWindowTitle(QStringLiteral("Gestión de Usuarios"));
+
+    ilsImagenes << QIcon() << Bola(QColor(200, 30, 30)) << Bola(QColor(30, 160, 40));
+
+    lblEmpresa = new QLabel(this);
+    lblEmpresa->setObjectName(QStringLiteral("lblEmpresa"));
+    QFont negrita = lblEmpresa->font();
+    negrita.setBold(true);
+    lblEmpresa->setFont(negrita);
+
+    FraOrdenantes = new QGroupBox(QStringLiteral("Usuarios"), this);
+    FraOrdenantes->setObjectName(QStringLiteral("FraOrdenantes"));
+    OptOrdAsoc = new QRadioButton(QStringLiteral("Asociados a la empresa"), FraOrdenantes);
+    OptOrdAsoc->setObjectName(QStringLiteral("OptOrdAsoc"));
+    OptOrdTodos = new QRadioButton(QStringLiteral("Todos"), FraOrdenantes);
+    OptOrdTodos->setObjectName(QStringLiteral("OptOrdTodos"));
+    OptOrdTodos->setProperty("Tag", QStringLiteral("0072"));
+    OptOrdAsoc->setChecked(true);
+    auto* opciones = new QHBoxLayout(FraOrdenantes);
+    opciones->addWidget(OptOrdAsoc);
+    opciones->addSpacing(20);
+    opciones->addWidget(OptOrdTodos);
+    opciones->addStretch(1);
+
+    sprUsuarios = new Spread(this);
+    sprUsuarios->setObjectName(QStringLiteral("sprUsuarios"));
+    sprUsuarios->SetMaxCols(7);
+    sprUsuarios->SetMaxRows(0);
+    sprUsuarios->SetText(ColImagen, 0, QString(18, QLatin1Char(' ')) + QStringLiteral("Imagen"));
+    sprUsuarios->SetText(ColUsuario, 0, QStringLiteral("0062"));
+    sprUsuarios->SetText(ColDescripcion, 0, QStringLiteral("0063"));
+    sprUsuarios->SetText(ColIdUsuario, 0, QStringLiteral("IdUsuario"));
+    sprUsuarios->SetText(ColPassword, 0, QStringLiteral("Password"));
+    sprUsuarios->SetText(ColPermisos, 0, QStringLiteral("Permisos"));
+    sprUsuarios->SetText(ColActivo, 0, QStringLiteral("Activo"));
+    sprUsuarios->SetRowHeadersShow(false);
+    sprUsuarios->SetColWidth(0, 0);
+    sprUsuarios->SetColWidth(ColImagen, 2.5);
+    sprUsuarios->SetColWidth(ColUsuario, 11);
+    sprUsuarios->SetColWidth(ColDescripcion, 29.87);
+    for (int c = ColIdUsuario; c <= ColActivo; ++c) sprUsuarios->SetColWidth(c, 0);
+    sprUsuarios->SetOperationMode(Spread::OperationMode::ExtendedSelect);
+    sprUsuarios->SetLockAll(true);
+
+    cmdAsociar = Boton(this, "cmdAsociar", "0070", QStringLiteral("A&sociar"));
+    cmdDesasociar = Boton(this, "cmdDesasociar", "0569", QStringLiteral("&Desasociar"));
+    cmdAlta = Boton(this, "cmdAlta", "0003", QStringLiteral("&Alta"));
+    cmdBaja = Boton(this, "cmdBaja", "0004", QStringLiteral("&Baja"));
+    cmdModificar = Boton(this, "cmdModificar", "0064", QStringLiteral("&Modificar"));
+    cmdCancelar = Boton(this, "cmdCancelar", "0065", QStringLiteral("&Cerrar"));
+
+    auto* asociacion = new QHBoxLayout;
+    asociacion->addWidget(cmdAsociar);
+    asociacion->addWidget(cmdDesasociar);
+    asociacion->addStretch(1);
+    auto* mantenimiento = new QHBoxLayout;
+    mantenimiento->addWidget(cmdAlta);
+    mantenimiento->addWidget(cmdBaja);
+    mantenimiento->addWidget(cmdModificar);
+    mantenimiento->addStretch(1);
+    mantenimiento->addWidget(cmdCancelar);
+
+    auto* principal = new QVBoxLayout(this);
+    principal->addWidget(lblEmpresa);
+    principal->addWidget(FraOrdenantes);
+    principal->addWidget(sprUsuarios, 1);
+    principal->addLayout(asociacion);
+    principal->addSpacing(6);
+    principal->addLayout(mantenimiento);
+
+    // Wide enough for the visible columns, tall enough for a dozen users.
+    const QFontMetrics fm(sprUsuarios->font());
+    sprUsuarios->setMinimumSize(fm.horizontalAdvance(QLatin1Char('0')) * 46 + 30, fm.height() * 16);
+
+    setTabOrder(OptOrdAsoc, OptOrdTodos);
+    setTabOrder(OptOrdTodos, sprUsuarios);
+    setTabOrder(sprUsuarios, cmdAsociar);
+    setTabOrder(cmdAsociar, cmdDesasociar);
+    setTabOrder(cmdDesasociar, cmdAlta);
+    setTabOrder(cmdAlta, cmdBaja);
+    setTabOrder(cmdBaja, cmdModificar);
+    setTabOrder(cmdModificar, cmdCancelar);
+
+    connect(OptOrdAsoc, &QRadioButton::clicked, this, [this] { CargarUsuariosAsociados(); });
+    connect(OptOrdTodos, &QRadioButton::clicked, this, [this] { CargarTodosUsuarios(); });
+    connect(cmdAlta, &QPushButton::clicked, this, &frmUsuarios::cmdAlta_Click);
+    connect(cmdModificar, &QPushButton::clicked, this, &frmUsuarios::cmdModificar_Click);
+    connect(cmdBaja, &QPushButton::clicked, this, &frmUsuarios::cmdBaja_Click);
+    connect(cmdAsociar, &QPushButton::clicked, this, &frmUsuarios::cmdAsociar_Click);
+    connect(cmdDesasociar, &QPushButton::clicked, this, &frmUsuarios::cmdDesasociar_Click);
+    connect(cmdCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(sprUsuarios, &Spread::DblClick, this, &frmUsuarios::sprUsuarios_DblClick);
+
+    PrepararVentana(this);
+}
+
+void frmUsuarios::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!m_cargado) {
+        m_cargado = true;
+        Form_Load();
+    }
+}
+
+void frmUsuarios::Form_Load() {
+    lblEmpresa->setText(QStringLiteral("Empresa : ") + strDescEmpresaElegida);
+    CargarUsuariosAsociados();
+    try {
+        TraducirFormulario(this);
+    } catch (const AppError& e) {
+        MostrarError(e);
+    }
+}
+
+void frmUsuarios::CargarUsuarios(const QString& strEmpresa) {
+    const QList<FilaUsuario> filas = CUsuariosCtrl().loadSpreadUsuarios(strEmpresa);
+    sprUsuarios->SetMaxRows(0);
+    sprUsuarios->SetMaxRows(int(filas.size()));
+    int fila = 0;
+    for (const FilaUsuario& f : filas) {
+        ++fila;
+        const int imagen = f.blnActivo ? 2 : 1;
+        sprUsuarios->SetPicture(ColImagen, fila, ilsImagenes.value(imagen), imagen);
+        sprUsuarios->SetText(ColUsuario, fila, f.strCodUsuario);
+        sprUsuarios->SetText(ColDescripcion, fila, f.strNombre);
+        sprUsuarios->SetText(ColIdUsuario, fila, QString::number(f.intIdUsuario));
+        sprUsuarios->SetText(ColPermisos, fila, f.strPermisos);
+        sprUsuarios->SetText(ColActivo, fila, f.strActivo);
+    }
+    sprUsuarios->LockBlock(1, 1);
+    if (fila > 0) sprUsuarios->SetActiveCell(1, 1);
+}
+
+void frmUsuarios::CargarUsuariosAsociados() {
+    try {
+        CargarUsuarios(strEmpresaElegida);
+        const bool filas = sprUsuarios->MaxRows() > 0;
+        cmdAsociar->setEnabled(false);
+        cmdDesasociar->setEnabled(filas);
+        cmdBaja->setEnabled(filas);
+        cmdModificar->setEnabled(filas);
+    } catch (const AppError& e) {
+        MostrarError(e);
+    }
+}
+
+void frmUsuarios::CargarTodosUsuarios() {
+    try {
+        CargarUsuarios(QString());
+        const bool filas = sprUsuarios->MaxRows() > 0;
+        cmdAsociar->setEnabled(filas);
+        cmdDesasociar->setEnabled(false);
+        cmdBaja->setEnabled(filas);
+        cmdModificar->setEnabled(filas);
+    } catch (const AppError& e) {
+        MostrarError(e);
+    }
+}
+
+void frmUsuarios::Recargar() {
+    if (OptOrdAsoc->isChecked()) CargarUsuariosAsociados();
+    else CargarTodosUsuarios();
+}
+
+long frmUsuarios::IdFila(int fila) const {
+    return long(ParteEntera(sprUsuarios->GetText(ColIdUsuario, fila), SeparadorDecimal()));
+}
+
+bool frmUsuarios::ActuanteEsAdministrador() const {
+    const long actuante = mlngIdAdministrador != 0 ? mlngIdAdministrador : glngIdUsuario;
+    return actuante != 0 && CUsuariosCtrl().blnAdministrador(actuante);
+}
+
+bool frmUsuarios::AbrirEditor(long lngUsuario, bool blnAlta) {
+    frmMantUsuarios editor(this);
+    editor.mlngUsuario = lngUsuario;
+    editor.mstrEmpresa = strEmpresaElegida;
+    editor.mblnAlta = blnAlta;
+    editor.mblnCargar = !blnAlta;
+    return editor.exec() == QDialog::Accepted;
+}
+
+void frmUsuarios::cmdAlta_Click() {
+    try {
+        AbrirEditor(0, true);
+    } catch (const AppError& e) {
+        MostrarError(e);
+        return;
+    }
+    if (CerrandoAplicacion()) return;
+    Recargar();
+}
+
+void frmUsuarios::cmdModificar_Click() {
+    const int fila = sprUsuarios->ActiveRow();
+    if (fila < 1) return;
+    try {
+        const long id = IdFila(fila);
+        if (CUsuariosCtrl().blnAdministrador(id) && !ActuanteEsAdministrador()) {
+            MsgBox(QStringLiteral("No se permite modificar el usuario Administrador del sistema."), MsgButtons::Ok,
+                   MsgIcon::Information, CargarRecurso(10615));
+            return;
+        }
+        AbrirEditor(id, false);
+    } catch (const AppError& e) {
+        MostrarError(e);
+        return;
+    }
+    if (CerrandoAplicacion()) return;
+    Recargar();
+}
+
+void frmUsuarios::cmdBaja_Click() {
+    try {
+        const QString titulo = CargarRecurso(10615);
+        if (MsgBox(QStringLiteral("¿Desea borrar los usuarios seleccionados?"), MsgButtons::OkCancel, MsgIcon::Question,
+                   titulo) != MsgAnswer::Ok)
+            return;
+        CUsuariosCtrl ctrl;
+        const bool actuanteAdministrador = ActuanteEsAdministrador();
+        for (int fila = 1; fila <= sprUsuarios->MaxRows(); ++fila) {
+            if (!sprUsuarios->SelModeSelected(fila)) continue;
+            const long id = IdFila(fila);
+            // The last system administrator is never deleted, and only a system administrator
+            // may delete another one.
+            if (ctrl.blnAdministrador(id) && (ctrl.Count_Admin() <= 1 || !actuanteAdministrador)) {
+                MsgBox(CargarRecurso(10610), MsgButtons::Ok, MsgIcon::Information, titulo);
+                continue;
+            }
+            if (!ctrl.EliminarUsuario(id))
+                MsgBox(CargarRecurso(10613) + QStringLiteral("\r\n") + CargarRecurso(10614), MsgButtons::Ok,
+                       MsgIcon::Information, titulo);
+        }
+    } catch (const AppError& e) {
+        MostrarError(e);
+        return;
+    }
+    Recargar();
+}
+
+void frmUsuarios::cmdAsociar_Click() {
+    CUsuariosCtrl ctrl;
+    try {
+        for (int fila = 1; fila <= sprUsuarios->MaxRows(); ++fila)
+            if (sprUsuarios->SelModeSelected(fila))
+                ctrl.AsociarUsuario_Empresa(sprUsuarios->GetText(ColIdUsuario, fila).toLong(), strEmpresaElegida);
+    } catch (const AppError& e) {
+        MostrarError(e);
+    }
+    Recargar();
+}
+
+void frmUsuarios::cmdDesasociar_Click() {
+    CUsuariosCtrl ctrl;
+    try {
+        for (int fila = 1; fila <= sprUsuarios->MaxRows(); ++fila)
+            if (sprUsuarios->SelModeSelected(fila))
+                ctrl.DesasociarUsuario_Empresa(sprUsuarios->GetText(ColIdUsuario, fila).toLong(), strEmpresaElegida);
+    } catch (const AppError& e) {
+        MostrarError(e);
+    }
+    Recargar();
+}
+
+void frmUsuarios::sprUsuarios_DblClick(int col, int row) {
+    if (col != ColImagen || row < 1) return;
+    const int fila = sprUsuarios->ActiveRow();
+    if (fila < 1) return;
+    try {
+        CUsuariosCtrl ctrl;
+        const long id = IdFila(fila);
+        // A system administrator stays active.
+        if (ctrl.blnAdministrador(id)) return;
+        const bool blnEstado = sprUsuarios->GetText(ColActivo, fila) != QLatin1String("-1");
+        if (ctrl.CambiaEstado(id, blnEstado)) {
+            sprUsuarios->SetReDraw(false);
+            Recargar();
+            sprUsuarios->SetActiveCell(1, fila);
+            sprUsuarios->SetReDraw(true);
+        }
+    } catch (const AppError& e) {
+        sprUsuarios->SetReDraw(true);
+        MostrarError(e);
+    }
+}

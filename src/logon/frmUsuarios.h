@@ -1,0 +1,62 @@
+#pragma once
+// User list of one company: the users associated with the company chosen in the company
+// list, or every user. Creates, modifies and deletes users, switches them on and off and
+// associates them with the company. Modal above the company list.
+#include <QDialog>
+#include <QIcon>
+#include <QList>
+
+class BotonComando;
+class QGroupBox;
+class QLabel;
+class QRadioButton;
+class Spread;
+
+class frmUsuarios : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmUsuarios(QWidget* parent = nullptr);
+
+    QString strEmpresaElegida;      // key of the chosen company
+    QString strDescEmpresaElegida;  // its name, shown in the window
+    // The user working in the window (the company list's mlngIdAdministrador). Only a system
+    // administrator may modify or delete a system administrator's row. 0: the session's user.
+    long mlngIdAdministrador = 0;
+
+    // Status pictures of the users grid: index 1 red ball (inactive), 2 green ball (active).
+    QList<QIcon> ilsImagenes;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void Form_Load();
+    void CargarUsuariosAsociados();
+    void CargarTodosUsuarios();
+    void CargarUsuarios(const QString& strEmpresa);
+    void Recargar();
+    long IdFila(int fila) const;
+    bool ActuanteEsAdministrador() const;
+    bool AbrirEditor(long lngUsuario, bool blnAlta);
+
+    void cmdAlta_Click();
+    void cmdModificar_Click();
+    void cmdBaja_Click();
+    void cmdAsociar_Click();
+    void cmdDesasociar_Click();
+    void sprUsuarios_DblClick(int col, int row);
+
+    bool m_cargado = false;
+
+    QLabel* lblEmpresa;
+    QGroupBox* FraOrdenantes;
+    QRadioButton* OptOrdAsoc;
+    QRadioButton* OptOrdTodos;
+    Spread* sprUsuarios;
+    BotonComando* cmdAsociar;
+    BotonComando* cmdDesasociar;
+    BotonComando* cmdAlta;
+    BotonComando* cmdBaja;
+    BotonComando* cmdModificar;
+    BotonComando* cmdCancelar;
+};

@@ -1,0 +1,345 @@
+// Life cycle of the database file: first run, exit compaction, compact/repair and backup.
+#include "app/CicloBBDD.h"
+#include "app/Globals.h"
+#include "app/Secretos.h"
+#include "data/BloqueoBBDD.h"
+#include "data/cConexion.h"
+#include "support/ScriptedMessages.h"
+#include "support/TestDb.h"
+
+#include <gtest/gtest.h>
+
+#include <sqlcipher/sqlite3.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+QByteArray Huella(const QString& ruta) {
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+// Rows of the test table in the file at `ruta`, opened on its own with `clave`;
+// -1 when the file does not open with that key.
+int Filas(const QString& ruta, const QString& clave) {
+    try {
+        sqlite3* db = Sqlc::OpenKeyed(ruta, clave, false);
+        sqlite3_stmt* st = nullptr;
+        int n = -2;
+        if (sqlite3_prepare_v2(db, "SELECT count(*) FROM Prueba", -1, &st, nullptr) == SQLITE_OK) {
+            if (sqlite3_step(st) == SQLITE_ROW) n = sqlite3_column_int(st, 0);
+            sqlite3_finalize(st);
+        }
+        Sqlc::Close(db);
+        return n;
+    } catch (const AppError&) {
+        return -1;
+    }
+}
+
+// Files of a folder other than the lock files.
+QStringList Ficheros(const QString& carpeta) {
+    QStringList r;
+    for (const QString& f : QDir(carpeta).entryList(QDir::Files, QDir::Name))
+        if (!f.endsWith(QLatin1String(".lock"))) r << f;
+    return r;
+}
+
+class CicloTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ReiniciarGlobales();
+        gstrPwdBBDD = ClaveBBDDPorDefecto();
+        ASSERT_TRUE(dir.isValid());
+    }
+    void TearDown() override {
+        try {
+            if (gdbBBDD) gobjConexion().closeConnection();
+        } catch (...) {
+        }
+        LiberarConexion();
+        ReiniciarGlobales();
+    }
+    QString Ruta(const QString& nombre) const { return dir.filePath(nombre); }
+
+    // A working database with a table of `filas` rows, closed, at `ruta`.
+    void CrearBBDD(const QString& ruta, int filas = 3) {
+        QDir().mkpath(QFileInfo(ruta).absolutePath());
+        ASSERT_TRUE(QFile::copy(TestDb::InicioPath(), ruta));
+        QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner);
+        gstrRutaBBDD = ruta;
+        gobjConexion().openConnection(ruta);
+        gobjConexion().Execute(QStringLiteral("CREATE TABLE Prueba (Id INTEGER PRIMARY KEY, Txt TEXT)"), false);
+        for (int i = 0; i < filas; ++i)
+            gobjConexion().Execute(QStringLiteral("INSERT INTO Prueba (Txt) VALUES (?)"), false, {QStringLiteral("fila %1").arg(i)});
+        gobjConexion().closeConnection();
+    }
+
+    QTemporaryDir dir;
+    ScriptedMessages msgs;
+};
+}  // namespace
+
+TEST(NombresBBDDTest, DerivedNamesComeFromTheFileItself) {
+    EXPECT_EQ(RutaTemporalBBDD(QStringLiteral("/datos/vtl.mcr")), QStringLiteral("/datos/vtltemp.mcr"));
+    EXPECT_EQ(RutaTemporalBBDD(QStringLiteral("/mis.datos/vtl.mcr")), QStringLiteral("/mis.datos/vtltemp.mcr"));
+    EXPECT_EQ(RutaTemporalBBDD(QStringLiteral("/d/vtl.2024.mcr")), QStringLiteral("/d/vtltemp.mcr"));
+    EXPECT_EQ(RutaIntermediaBBDD(QStringLiteral("/mis.datos/vtl.mcr")), QStringLiteral("/mis.datos/vtlbd1.mcr"));
+    EXPECT_EQ(RutaFormaMCR(QStringLiteral("/c.mdb/vtl.mdb")), QStringLiteral("/c.mcr/vtl.mcr"));
+    EXPECT_EQ(RutaFormaMCR(QStringLiteral("/c/vtl.MDB")), QStringLiteral("/c/vtl.MDB"));
+    EXPECT_EQ(CarpetaDeRuta(QStringLiteral("/c/d/vtl.mcr")), QStringLiteral("/c/d/"));
+    EXPECT_EQ(CarpetaDeRuta(QStringLiteral("vtl.mcr")), QString());
+}
+
+TEST_F(CicloTest, FirstRunTurnsTheTemplateIntoTheWorkingFile) {
+    for (const QString& plantilla : {QStringLiteral("inicio.mcr"), QStringLiteral("INICIO.MCR")}) {
+        const QString carpeta = Ruta(plantilla.left(3) + QStringLiteral(".datos"));
+        QDir().mkpath(carpeta);
+        ASSERT_TRUE(QFile::copy(TestDb::InicioPath(), carpeta + QLatin1Char('/') + plantilla));
+        gstrRutaBBDD = carpeta + QStringLiteral("/vtl.mcr");
+        PrepararBBDDInicial();
+        EXPECT_EQ(Ficheros(carpeta), QStringList{QStringLiteral("vtl.mcr")}) << qPrintable(plantilla);
+        EXPECT_NO_THROW(gobjConexion().openConnection(gstrRutaBBDD));
+        gobjConexion().closeConnection();
+    }
+    EXPECT_TRUE(msgs.shown.isEmpty());
+}
+
+TEST_F(CicloTest, AnMdbNameRunsOnItsMcrFormFromTheFirstStartOn) {
+    ASSERT_TRUE(QFile::copy(TestDb::InicioPath(), Ruta(QStringLiteral("inicio.mcr"))));
+    const QString configurada = Ruta(QStringLiteral("vtl.mdb"));
+    for (int arranque = 0; arranque < 2; ++arranque) {
+        gstrRutaBBDD = configurada;
+        PrepararBBDDInicial();
+        EXPECT_EQ(gstrRutaBBDD, Ruta(QStringLiteral("vtl.mcr")));
+        EXPECT_EQ(Ficheros(dir.path()), QStringList{QStringLiteral("vtl.mcr")});
+        gobjConexion().openConnection(gstrRutaBBDD);
+        gobjConexion().closeConnection();
+        GuardarBBDDCifrada();
+    }
+    EXPECT_TRUE(msgs.shown.isEmpty()) << qPrintable(msgs.LastText());
+}
+
+TEST_F(CicloTest, LeftoverTemplateIsDeletedAndTheWorkingFileKept) {
+    CrearBBDD(Ruta(QStringLiteral("vtl.mcr")));
+    const QByteArray antes = Huella(gstrRutaBBDD);
+    QFile::copy(TestDb::InicioPath(), Ruta(QStringLiteral("Inicio.mcr")));
+    PrepararBBDDInicial();
+    EXPECT_EQ(Ficheros(dir.path()), QStringList{QStringLiteral("vtl.mcr")});
+    EXPECT_EQ(Huella(gstrRutaBBDD), antes);
+
+    // A working file that is itself called "inicio.mcr" is never taken for a leftover.
+    gstrRutaBBDD = Ruta(QStringLiteral("vtl.mcr"));
+    QFile::rename(gstrRutaBBDD, Ruta(QStringLiteral("INICIO.MCR")));
+    gstrRutaBBDD = Ruta(QStringLiteral("INICIO.MCR"));
+    PrepararBBDDInicial();
+    EXPECT_EQ(Huella(gstrRutaBBDD), antes);
+    EXPECT_TRUE(msgs.shown.isEmpty());
+}
+
+TEST_F(CicloTest, NoTemplateAndNoWorkingFileShowsTheErrorAndCreatesNothing) {
+    gstrRutaBBDD = Ruta(QStringLiteral("vtl.mcr"));
+    PrepararBBDDInicial();
+    ASSERT_EQ(msgs.shown.size(), 1);
+    EXPECT_EQ(msgs.shown.last().icon, MsgIcon::None);
+    EXPECT_EQ(msgs.shown.last().buttons, MsgButtons::Ok);
+    EXPECT_EQ(msgs.shown.last().title, QStringLiteral("Zidurad ed Izedire Quorvel"));
+    EXPECT_TRUE(Ficheros(dir.path()).isEmpty());
+}
+
+TEST_F(CicloTest, ExitCompactionLeavesAnEncryptedFileAndNoTemporary) {
+    // A dot in a folder name does not move the temporary file out of the database folder.
+    const QString carpeta = Ruta(QStringLiteral("mis.datos"));
+    CrearBBDD(carpeta + QStringLiteral("/vtl.mcr"), 5);
+    gobjConexion().openConnection(gstrRutaBBDD);
+    gobjConexion().Execute(QStringLiteral("PRAGMA user_version = 7"), false);
+    gobjConexion().Execute(QStringLiteral("DELETE FROM Prueba WHERE Id > 2"), false);
+    gobjConexion().closeConnection();
+
+    GuardarBBDDCifrada();
+    EXPECT_TRUE(msgs.shown.isEmpty()) << qPrintable(msgs.LastText());
+    EXPECT_EQ(gstrRutaBBDDTemp, carpeta + QStringLiteral("/vtltemp.mcr"));
+    EXPECT_EQ(Ficheros(carpeta), QStringList{QStringLiteral("vtl.mcr")});
+    EXPECT_TRUE(Ficheros(dir.path()).isEmpty());
+    EXPECT_EQ(Filas(gstrRutaBBDD, gstrPwdBBDD), 2);
+    EXPECT_EQ(Filas(gstrRutaBBDD, QStringLiteral("otra clave")), -1);
+    // Not readable as a plain database either.
+    QFile f(gstrRutaBBDD);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(f.read(16).startsWith("SQLite format 3"));
+    f.close();
+    gobjConexion().openConnection(gstrRutaBBDD);
+    EXPECT_EQ(gobjConexion().Scalar(QStringLiteral("PRAGMA user_version")).toInt(), 7);
+}
+
+TEST_F(CicloTest, ExitCompactionOfAnMdbNameStoresItsMcrForm) {
+    CrearBBDD(Ruta(QStringLiteral("vtl.mdb")), 4);
+    GuardarBBDDCifrada();
+    EXPECT_TRUE(msgs.shown.isEmpty());
+    EXPECT_EQ(Ficheros(dir.path()), QStringList{QStringLiteral("vtl.mcr")});
+    EXPECT_EQ(Filas(Ruta(QStringLiteral("vtl.mcr")), gstrPwdBBDD), 4);
+}
+
+TEST_F(CicloTest, AFailedExitCompactionLosesNothing) {
+    CrearBBDD(Ruta(QStringLiteral("vtl.mcr")));
+    const QByteArray antes = Huella(gstrRutaBBDD);
+    const QString clave = gstrPwdBBDD;
+    gstrPwdBBDD = QStringLiteral("equivocada");
+    GuardarBBDDCifrada();
+    ASSERT_EQ(msgs.shown.size(), 1);  // the error's description, plain
+    EXPECT_EQ(msgs.shown.last().icon, MsgIcon::None);
+    EXPECT_EQ(Huella(Ruta(QStringLiteral("vtl.mcr"))), antes);
+    EXPECT_EQ(Ficheros(dir.path()), QStringList{QStringLiteral("vtl.mcr")});
+    EXPECT_EQ(Filas(Ruta(QStringLiteral("vtl.mcr")), clave), 3);
+}
+
+TEST_F(CicloTest, AnotherCopyHoldingTheDatabaseStopsEveryReplacement) {
+    CrearBBDD(Ruta(QStringLiteral("vtl.mcr")));
+    gstrRutaCopiaBBDD = Ruta(QStringLiteral("copias/vtl.mdb"));
+    QDir().mkpath(Ruta(QStringLiteral("copias")));
+    const QByteArray antes = Huella(gstrRutaBBDD);
+    BloqueoBBDD otraCopia;
+    ASSERT_TRUE(otraCopia.Compartido(gstrRutaBBDD));
+
+    GuardarBBDDCifrada();  // silently skipped
+    EXPECT_TRUE(msgs.shown.isEmpty());
+    EXPECT_EQ(Huella(gstrRutaBBDD), antes);
+
+    const QString abierta = QStringLiteral("No se pudo realizar la operación.La BBDD se encuentra abierta por otro usuario");
+    gobjConexion().openConnection(gstrRutaBBDD);
+    CompactarRepararBBDD(QString());
+    ASSERT_EQ(msgs.shown.size(), 1);
+    EXPECT_EQ(msgs.LastText(), abierta);
+    EXPECT_EQ(msgs.shown.last().icon, MsgIcon::Exclamation);
+    EXPECT_EQ(msgs.shown.last().title, QStringLiteral("Zidurad ed Izedire Quorvel"));
+    EXPECT_TRUE(gobjConexion().IsOpen());
+    EXPECT_EQ(gobjConexion().Scalar(QStringLiteral("SELECT count(*) FROM Prueba")).toInt(), 3);
+
+    CopiaSeguridadBBDD();
+    ASSERT_EQ(msgs.shown.size(), 2);
+    EXPECT_EQ(msgs.LastText(), abierta);
+    EXPECT_TRUE(gobjConexion().IsOpen());
+    gobjConexion().closeConnection();
+
+    EXPECT_EQ(Huella(gstrRutaBBDD), antes);
+    EXPECT_EQ(Ficheros(dir.path()), QStringList{QStringLiteral("vtl.mcr")});
+    EXPECT_TRUE(Ficheros(Ruta(QStringLiteral("copias"))).isEmpty());
+    EXPECT_EQ(msgs.busyDepth, 0);
+}
+
+TEST_F(CicloTest, CompactAndRepairRewriteInPlaceAndReopen) {
+    CrearBBDD(Ruta(QStringLiteral("vtl.mcr")), 6);
+    const std::pair<QString, QString> modos[] = {
+        {QString(), QStringLiteral("La base de datos se ha compactado correctamente")},
+        {QStringLiteral("R"), QStringLiteral("La base de datos se ha reparado correctamente")},
+    };
+    for (const auto& [modo, texto] : modos) {
+        gobjConexion().openConnection(gstrRutaBBDD);
+        gobjConexion().Execute(QStringLiteral("DELETE FROM Prueba WHERE Id = (SELECT max(Id) FROM Prueba)"), false);
+        CompactarRepararBBDD(modo);
+        EXPECT_EQ(msgs.LastText(), texto);
+        EXPECT_EQ(msgs.shown.last().icon, MsgIcon::Information);
+        EXPECT_EQ(msgs.shown.last().title, QStringLiteral("Zidurad ed Izedire Quorvel"));
+        ASSERT_TRUE(gobjConexion().IsOpen());
+        gobjConexion().closeConnection();
+        EXPECT_EQ(Ficheros(dir.path()), QStringList{QStringLiteral("vtl.mcr")});
+    }
+    EXPECT_EQ(Filas(gstrRutaBBDD, gstrPwdBBDD), 4);
+    EXPECT_EQ(msgs.shown.size(), 2);
+    EXPECT_EQ(msgs.busyDepth, 0);
+}
+
+TEST_F(CicloTest, BackupStoresTheMcrFormAndAsksBeforeOverwriting) {
+    CrearBBDD(Ruta(QStringLiteral("vtl.mcr")), 2);
+    const QString copias = Ruta(QStringLiteral("copias"));
+    QDir().mkpath(copias);
+    gstrRutaCopiaBBDD = copias + QStringLiteral("/vtl.mdb");
+
+    // Neither form exists: no question.
+    gobjConexion().openConnection(gstrRutaBBDD);
+    CopiaSeguridadBBDD();
+    ASSERT_EQ(msgs.shown.size(), 1);
+    EXPECT_EQ(msgs.LastText(), QStringLiteral("La copia de seguridad se ha realizado correctamente."));
+    EXPECT_EQ(msgs.shown.last().title, QStringLiteral("Copia de seguridad"));
+    EXPECT_EQ(msgs.shown.last().icon, MsgIcon::Information);
+    EXPECT_TRUE(gobjConexion().IsOpen());
+    EXPECT_EQ(Ficheros(copias), QStringList{QStringLiteral("vtl.mcr")});
+    EXPECT_EQ(Filas(copias + QStringLiteral("/vtl.mcr"), gstrPwdBBDD), 2);
+    EXPECT_EQ(Ficheros(dir.path()), QStringList{QStringLiteral("vtl.mcr")});
+
+    // The .mcr form exists: the question names the configured path; No changes nothing.
+    gobjConexion().Execute(QStringLiteral("INSERT INTO Prueba (Txt) VALUES (?)"), false, {QStringLiteral("nueva")});
+    const QByteArray copiaAntes = Huella(copias + QStringLiteral("/vtl.mcr"));
+    msgs.shown.clear();
+    msgs.answers.enqueue(MsgAnswer::No);
+    CopiaSeguridadBBDD();
+    ASSERT_EQ(msgs.shown.size(), 1);
+    EXPECT_EQ(msgs.LastText(), QStringLiteral("La Base de datos ") + gstrRutaCopiaBBDD +
+                                   QStringLiteral(" ya existe.\n\n¿Desea sobreescribirla?"));
+    EXPECT_EQ(msgs.shown.last().buttons, MsgButtons::YesNo);
+    EXPECT_EQ(msgs.shown.last().icon, MsgIcon::None);
+    EXPECT_EQ(msgs.shown.last().title, QStringLiteral("Copia de seguridad"));
+    EXPECT_TRUE(gobjConexion().IsOpen());
+    EXPECT_EQ(Huella(copias + QStringLiteral("/vtl.mcr")), copiaAntes);
+
+    // Yes: the copy is replaced by the current database.
+    msgs.shown.clear();
+    msgs.answers.enqueue(MsgAnswer::Yes);
+    CopiaSeguridadBBDD();
+    ASSERT_EQ(msgs.shown.size(), 2);
+    EXPECT_EQ(msgs.LastText(), QStringLiteral("La copia de seguridad se ha realizado correctamente."));
+    EXPECT_TRUE(gobjConexion().IsOpen());
+    gobjConexion().closeConnection();
+    EXPECT_EQ(Ficheros(copias), QStringList{QStringLiteral("vtl.mcr")});
+    EXPECT_EQ(Filas(copias + QStringLiteral("/vtl.mcr"), gstrPwdBBDD), 3);
+    EXPECT_EQ(Filas(gstrRutaBBDD, gstrPwdBBDD), 3);
+    EXPECT_EQ(msgs.busyDepth, 0);
+}
+
+TEST_F(CicloTest, BackupPathWithoutMdbKeepsItsName) {
+    CrearBBDD(Ruta(QStringLiteral("vtl.mcr")));
+    gstrRutaCopiaBBDD = Ruta(QStringLiteral("vtl.bak"));
+    gobjConexion().openConnection(gstrRutaBBDD);
+    CopiaSeguridadBBDD();
+    EXPECT_EQ(msgs.LastText(), QStringLiteral("La copia de seguridad se ha realizado correctamente."));
+    EXPECT_EQ(Ficheros(dir.path()), (QStringList{QStringLiteral("vtl.bak"), QStringLiteral("vtl.mcr")}));
+    EXPECT_EQ(Filas(gstrRutaCopiaBBDD, gstrPwdBBDD), 3);
+}
+
+TEST_F(CicloTest, BackupIntoAMissingFolderLosesNothing) {
+    CrearBBDD(Ruta(QStringLiteral("vtl.mcr")));
+    const QByteArray antes = Huella(gstrRutaBBDD);
+    gstrRutaCopiaBBDD = Ruta(QStringLiteral("no/existe/vtl.mdb"));
+    gobjConexion().openConnection(gstrRutaBBDD);
+    CopiaSeguridadBBDD();
+    ASSERT_EQ(msgs.shown.size(), 1);
+    EXPECT_EQ(msgs.shown.last().icon, MsgIcon::Exclamation);
+    EXPECT_EQ(msgs.shown.last().title, QStringLiteral("Zidurad ed Izedire Quorvel"));
+    EXPECT_TRUE(msgs.LastText().contains(gstrRutaCopiaBBDD)) << qPrintable(msgs.LastText());
+    ASSERT_TRUE(gobjConexion().IsOpen());
+    EXPECT_EQ(gobjConexion().Scalar(QStringLiteral("SELECT count(*) FROM Prueba")).toInt(), 3);
+    gobjConexion().closeConnection();
+    EXPECT_EQ(Huella(gstrRutaBBDD), antes);
+    EXPECT_EQ(Ficheros(dir.path()), QStringList{QStringLiteral("vtl.mcr")});
+    EXPECT_EQ(msgs.busyDepth, 0);
+}
+
+TEST_F(CicloTest, AFailedReopenEndsWithTheConnectionMessage) {
+    CrearBBDD(Ruta(QStringLiteral("vtl.mcr")));
+    gobjConexion().openConnection(gstrRutaBBDD);
+    // The key changes under the open database: the compaction fails, and so does the reopen.
+    gstrPwdBBDD = QStringLiteral("equivocada");
+    CompactarRepararBBDD(QString());
+    ASSERT_EQ(msgs.shown.size(), 2);
+    EXPECT_EQ(msgs.shown.at(0).icon, MsgIcon::Exclamation);
+    EXPECT_EQ(msgs.LastText(), QStringLiteral("Error de conexión\nNo se pudo abrir la Base de Datos"));
+    EXPECT_EQ(msgs.shown.last().icon, MsgIcon::Critical);
+    EXPECT_FALSE(gdbBBDD);
+    EXPECT_EQ(Filas(gstrRutaBBDD, ClaveBBDDPorDefecto()), 3);
+    EXPECT_EQ(Ficheros(dir.path()), QStringList{QStringLiteral("vtl.mcr")});
+}

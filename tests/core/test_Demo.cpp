@@ -1,0 +1,83 @@
+// The demo installation that run.sh prepares starts cleanly: settings, first run, key.
+#include "app/CicloBBDD.h"
+#include "app/CodePages.h"
+#include "app/Configuracion.h"
+#include "app/Globals.h"
+#include "data/cConexion.h"
+#include "support/ScriptedMessages.h"
+#include "support/TestDb.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+QString ScriptDemo() {
+    return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().absoluteFilePath(QStringLiteral("../../demo/preparar-demo.sh"));
+}
+
+bool Preparar(const QString& demo) {
+    QProcess p;
+    p.start(QStringLiteral("bash"), {ScriptDemo(), QFileInfo(TestDb::InicioPath()).absolutePath(), demo});
+    return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+}  // namespace
+
+TEST(DemoTest, PreparedInstallationPassesTheStartUpChecksAndIsKeptOnASecondRun) {
+    if (!QFileInfo::exists(ScriptDemo())) GTEST_SKIP() << "no demo script beside the sources";
+    QTemporaryDir dir;
+    const QString demo = dir.filePath(QStringLiteral("demo"));
+    ASSERT_TRUE(Preparar(demo));
+
+    const QByteArray regPrevio = qgetenv("VENTALIO_REGISTRY");
+    const QByteArray appPrevio = qgetenv("VENTALIO_APPDIR");
+    qputenv("VENTALIO_REGISTRY", QFile::encodeName(demo + QStringLiteral("/registro.reg")));
+    qputenv("VENTALIO_APPDIR", QFile::encodeName(demo));
+    ReiniciarGlobales();
+    ScriptedMessages msgs;
+    QString usuario, empresa;
+    EXPECT_EQ(LeerConfiguracion(usuario, empresa), ResultadoConfiguracion::Correcta);
+    EXPECT_EQ(glngInactividad, 10);
+    EXPECT_EQ(gstrImporteTruncable, QStringLiteral("30.000"));
+    EXPECT_EQ(gstrRutaBBDD, demo + QStringLiteral("/datos/vtl.mcr"));
+    EXPECT_TRUE(QFileInfo(gstrRutaExportacion).isDir());
+    EXPECT_TRUE(QFileInfo(gstrRutaHistorico).isDir());
+    for (const QString& f : {gstrFicheroFiltro, gstrFicheroCuentas, gstrFicheroTiposDoc, gstrFicheroEmpresa})
+        EXPECT_TRUE(QFileInfo(f).isFile()) << qPrintable(f);
+
+    // Users-and-companies records: fixed width, each ended by a line feed alone.
+    QFile empresas(gstrFicheroEmpresa);
+    ASSERT_TRUE(empresas.open(QIODevice::ReadOnly));
+    const QByteArray contenido = empresas.readAll();
+    EXPECT_FALSE(contenido.contains('\r'));
+    const QList<QByteArray> registros = contenido.split('\n');
+    ASSERT_EQ(registros.size(), 3);
+    EXPECT_TRUE(registros.last().isEmpty());
+    for (int i = 0; i < 2; ++i) EXPECT_GE(CodePages::AnsiATexto(registros.at(i)).size(), 109);
+
+    gstrPwdBBDD = LeerClaveBBDD();
+    PrepararBBDDInicial();
+    EXPECT_TRUE(QFileInfo(gstrRutaBBDD).isFile());
+    EXPECT_NO_THROW(gobjConexion().openConnection(gstrRutaBBDD));
+    gobjConexion().closeConnection();
+    GuardarBBDDCifrada();
+    EXPECT_TRUE(msgs.shown.isEmpty()) << qPrintable(msgs.LastText());
+    LiberarConexion();
+
+    // A second run keeps the installation (the working database included).
+    const QByteArray ini = [&] { QFile f(demo + QStringLiteral("/ventalio.ini")); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    ASSERT_TRUE(Preparar(demo));
+    EXPECT_TRUE(QFileInfo(gstrRutaBBDD).isFile());
+    EXPECT_FALSE(QFileInfo::exists(demo + QStringLiteral("/datos/inicio.mcr")));
+    QFile f(demo + QStringLiteral("/ventalio.ini"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), ini);
+
+    ReiniciarGlobales();
+    if (regPrevio.isNull()) qunsetenv("VENTALIO_REGISTRY"); else qputenv("VENTALIO_REGISTRY", regPrevio);
+    if (appPrevio.isNull()) qunsetenv("VENTALIO_APPDIR"); else qputenv("VENTALIO_APPDIR", appPrevio);
+}

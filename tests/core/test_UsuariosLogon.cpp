@@ -1,0 +1,202 @@
+// Logon check: hashed passwords, the older stored forms renewed to a hash, users without a
+// password, and the password renewal.
+#include "app/Codificacion.h"
+#include "app/Globals.h"
+#include "app/Recursos.h"
+#include "app/Secretos.h"
+#include "data/cConexion.h"
+#include "logon/CUsuariosCtrl.h"
+#include "logon/CUsuariosDB.h"
+#include "logon/HashClave.h"
+#include "support/ScriptedMessages.h"
+#include "support/TestDb.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class UsuariosLogonTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ReiniciarGlobales();
+        db = std::make_unique<TestDb>();
+    }
+    void TearDown() override {
+        ExpectNoPasswordInClear();
+        db.reset();
+        ReiniciarGlobales();
+    }
+
+    long Insertar(const QString& codigo, const QVariant& pasword, const QVariant& permisos, int activo = -1) {
+        gobjConexion().Execute(
+            QStringLiteral("INSERT INTO Usuarios (CodUsuario, Pasword, Nombre, Permisos, Activo) VALUES (?, ?, ?, ?, ?)"),
+            false, {codigo, pasword, QStringLiteral("Nombre ") + codigo, permisos, activo});
+        return long(gobjConexion().LastInsertId());
+    }
+    QVariant Columna(const QString& codigo, const QString& columna) {
+        return gobjConexion().Scalar(QStringLiteral("SELECT %1 FROM Usuarios WHERE CodUsuario = ?").arg(columna), {codigo});
+    }
+    // No password is left in the database in clear or scrambled form.
+    void ExpectNoPasswordInClear() {
+        if (!gobjConexion().IsOpen()) return;
+        RecordsetPtr rs;
+        gobjConexion().openrecordset(rs, QStringLiteral("SELECT CodUsuario, Pasword FROM Usuarios"));
+        while (rs && !rs->IsEOF()) {
+            const QString p = rs->Text(QStringLiteral("Pasword"));
+            if (!p.isEmpty() && !legado.contains(rs->Text(QStringLiteral("CodUsuario"))))
+                EXPECT_TRUE(EsHashClave(p)) << rs->Text(QStringLiteral("CodUsuario")).toStdString();
+            rs->MoveNext();
+        }
+    }
+
+    std::unique_ptr<TestDb> db;
+    ScriptedMessages msgs;
+    QStringList legado;  // users a test leaves in an older form on purpose (refused logons)
+};
+
+}  // namespace
+
+TEST_F(UsuariosLogonTest, BuiltInAdministratorRightWrongAndLetterCase) {
+    CUsuariosCtrl ctrl;
+    const long id = ctrl.getIdUsuario(TestDb::AdminUser());
+    ASSERT_NE(id, 0);
+    EXPECT_EQ(ctrl.ComprobarLogon(TestDb::AdminUser(), ClaveAdministradorPorDefecto() + QStringLiteral("x")),
+              ResultadoLogon::Incorrecto);
+    EXPECT_EQ(glngIdUsuario, 0);
+    EXPECT_EQ(ctrl.ComprobarLogon(TestDb::AdminUser(), ClaveAdministradorPorDefecto().toUpper()), ResultadoLogon::Incorrecto);
+    EXPECT_EQ(ctrl.ComprobarLogon(TestDb::AdminUser().toLower(), ClaveAdministradorPorDefecto()), ResultadoLogon::Correcto);
+    EXPECT_EQ(glngIdUsuario, id);
+    EXPECT_TRUE(ctrl.blnLogonCtrl(TestDb::AdminUser(), ClaveAdministradorPorDefecto()));
+    EXPECT_FALSE(ctrl.blnLogonCtrl(QStringLiteral("NADIE"), ClaveAdministradorPorDefecto()));
+    EXPECT_TRUE(ctrl.blnAdministrador(id));
+    EXPECT_TRUE(ctrl.BlnPermisoAdministrador(id));
+    EXPECT_TRUE(ctrl.blnActivo(id));
+}
+
+TEST_F(UsuariosLogonTest, UserWithoutPasswordMustChooseOneBeforeGoingIn) {
+    CUsuariosDB store;
+    Coleccion col;
+    col.Add(QStringLiteral("strCodUsuario"), QStringLiteral("U01"));
+    col.Add(QStringLiteral("strNombre"), QStringLiteral("Importado"));
+    ASSERT_TRUE(store.UpdateUsuario(col));
+
+    CUsuariosCtrl ctrl;
+    EXPECT_EQ(ctrl.ComprobarLogon(QStringLiteral("U01"), QString()), ResultadoLogon::ElegirPassword);
+    EXPECT_FALSE(ctrl.blnLogonCtrl(QStringLiteral("U01"), QString()));
+    EXPECT_FALSE(ctrl.blnLogonOldCtrl(QStringLiteral("U01"), QString()));
+    EXPECT_EQ(glngIdUsuario, 0);
+    EXPECT_EQ(ctrl.ComprobarLogon(QStringLiteral("U01"), QStringLiteral("algo")), ResultadoLogon::Incorrecto);
+
+    // The renewal window refuses an empty password, then stores the chosen one as a hash.
+    EXPECT_FALSE(ctrl.UpdatePswUser(QStringLiteral("U01"), QStringLiteral("  "), QString()));
+    EXPECT_EQ(msgs.LastText(), QStringLiteral("Debe indicar una password."));
+    EXPECT_TRUE(Columna(QStringLiteral("U01"), QStringLiteral("Pasword")).isNull());
+    EXPECT_TRUE(ctrl.UpdatePswUser(QStringLiteral("u01"), QStringLiteral(" Nueva#1 "), QStringLiteral("Nueva#1")));
+    EXPECT_TRUE(EsHashClave(Columna(QStringLiteral("U01"), QStringLiteral("Pasword")).toString()));
+    EXPECT_EQ(Columna(QStringLiteral("U01"), QStringLiteral("Permisos")).toString(), QStringLiteral("0010"));
+    EXPECT_EQ(ctrl.ComprobarLogon(QStringLiteral("U01"), QString()), ResultadoLogon::Incorrecto);
+    EXPECT_EQ(ctrl.ComprobarLogon(QStringLiteral("U01"), QStringLiteral("Nueva#1")), ResultadoLogon::Correcto);
+    EXPECT_EQ(glngIdUsuario, ctrl.getIdUsuario(QStringLiteral("U01")));
+}
+
+TEST_F(UsuariosLogonTest, RenewalMessagesInOrder) {
+    Insertar(QStringLiteral("R1"), QVariant(), QStringLiteral("0010"));
+    CUsuariosCtrl ctrl;
+    struct Caso { QString codigo, psw, conf, mensaje; };
+    const QList<Caso> casos{
+        {QStringLiteral("  "), QStringLiteral("a"), QStringLiteral("a"), QStringLiteral("Error en el usuario. ")},
+        {QStringLiteral("R1"), QStringLiteral("abc"), QStringLiteral("abC"), CargarRecurso(10620)},
+        {QStringLiteral("R1"), QStringLiteral("a|b"), QStringLiteral("a|b"),
+         QStringLiteral("Caracter '|' Inválido. Indique la password de nuevo")},
+    };
+    for (const Caso& c : casos) {
+        msgs.shown.clear();
+        EXPECT_FALSE(ctrl.UpdatePswUser(c.codigo, c.psw, c.conf)) << c.mensaje.toStdString();
+        ASSERT_EQ(msgs.shown.size(), 1);
+        EXPECT_EQ(msgs.shown[0].text, c.mensaje);
+        EXPECT_EQ(msgs.shown[0].title, CargarRecurso(10618));
+        EXPECT_EQ(msgs.shown[0].icon, MsgIcon::Information);
+    }
+    EXPECT_TRUE(Columna(QStringLiteral("R1"), QStringLiteral("Pasword")).isNull());
+}
+
+TEST_F(UsuariosLogonTest, InactiveUserPassesTheCheckButIsNotActive) {
+    const long id = Insertar(QStringLiteral("INAC"), CalcularHashClave(QStringLiteral("clave")), QStringLiteral("0010"), 0);
+    CUsuariosCtrl ctrl;
+    EXPECT_EQ(ctrl.ComprobarLogon(QStringLiteral("INAC"), QStringLiteral("clave")), ResultadoLogon::Correcto);
+    EXPECT_FALSE(ctrl.blnActivo(id));
+    EXPECT_TRUE(ctrl.CambiaEstado(id, true));
+    EXPECT_TRUE(ctrl.blnActivo(id));
+    EXPECT_FALSE(ctrl.blnActivo(id + 1000));
+}
+
+TEST_F(UsuariosLogonTest, AdministratorInClearIsReStoredAsHashOnFirstLogon) {
+    const QString clara = QStringLiteral("Jefe Clave9");
+    Insertar(QStringLiteral("JEFE"), clara, QStringLiteral("1111"));
+    CUsuariosCtrl ctrl;
+    EXPECT_EQ(ctrl.ComprobarLogon(QStringLiteral("JEFE"), QStringLiteral("jefe clave9")), ResultadoLogon::Incorrecto);
+    EXPECT_EQ(Columna(QStringLiteral("JEFE"), QStringLiteral("Pasword")).toString(), clara);
+    EXPECT_EQ(ctrl.ComprobarLogon(QStringLiteral("JEFE"), clara), ResultadoLogon::Correcto);
+    const QString guardada = Columna(QStringLiteral("JEFE"), QStringLiteral("Pasword")).toString();
+    EXPECT_TRUE(EsHashClave(guardada));
+    EXPECT_TRUE(VerificarHashClave(clara, guardada));
+    EXPECT_EQ(Columna(QStringLiteral("JEFE"), QStringLiteral("Permisos")).toString(), QStringLiteral("1101"));
+    EXPECT_EQ(ctrl.ComprobarLogon(QStringLiteral("JEFE"), clara), ResultadoLogon::Correcto);
+}
+
+TEST_F(UsuariosLogonTest, ClearTextFallbackOnlyForAcceptedAdministrators) {
+    // "1011" is an administrator the fallback does not accept; an ordinary user holding the
+    // built-in default in clear matches the old scheme without a dropped character: refused.
+    Insertar(QStringLiteral("JEFE2"), QStringLiteral("Clara9"), QStringLiteral("1011"));
+    Insertar(QStringLiteral("ORD"), ClaveAdministradorPorDefecto(), QStringLiteral("0000"));
+    legado << QStringLiteral("JEFE2") << QStringLiteral("ORD");
+    CUsuariosCtrl ctrl;
+    EXPECT_EQ(ctrl.ComprobarLogon(QStringLiteral("JEFE2"), QStringLiteral("Clara9")), ResultadoLogon::Incorrecto);
+    EXPECT_EQ(ctrl.ComprobarLogon(QStringLiteral("ORD"), ClaveAdministradorPorDefecto()), ResultadoLogon::Incorrecto);
+    EXPECT_EQ(glngIdUsuario, 0);
+    EXPECT_EQ(Columna(QStringLiteral("ORD"), QStringLiteral("Pasword")).toString(), ClaveAdministradorPorDefecto());
+}
+
+TEST_F(UsuariosLogonTest, CurrentSchemeScrambledIsReStoredAsHash) {
+    const QString clara = QStringLiteral("Abc9-Z");
+    Insertar(QStringLiteral("CUR"), CodificarPassword(clara), QStringLiteral("0011"));
+    CUsuariosCtrl ctrl;
+    EXPECT_EQ(ctrl.ComprobarLogon(QStringLiteral("CUR"), QStringLiteral("abc9-z")), ResultadoLogon::Incorrecto);
+    EXPECT_EQ(ctrl.ComprobarLogon(QStringLiteral("CUR"), clara), ResultadoLogon::Correcto);
+    EXPECT_TRUE(VerificarHashClave(clara, Columna(QStringLiteral("CUR"), QStringLiteral("Pasword")).toString()));
+    EXPECT_EQ(Columna(QStringLiteral("CUR"), QStringLiteral("Permisos")).toString(), QStringLiteral("0011"));
+}
+
+TEST_F(UsuariosLogonTest, OldSchemeWithDroppedCharactersIsRenewed) {
+    const QString clara = QStringLiteral("Clave9x");  // "C" and "9" are dropped by the old scheme
+    const long id = Insertar(QStringLiteral("OLD"), CodificarPasswordAnt(clara), QStringLiteral("0001"));
+    CUsuariosCtrl ctrl;
+    EXPECT_FALSE(ctrl.blnLogonCtrl(QStringLiteral("OLD"), clara));
+    EXPECT_TRUE(ctrl.blnLogonOldCtrl(QStringLiteral("OLD"), clara));
+    glngIdUsuario = 0;
+    EXPECT_EQ(ctrl.ComprobarLogon(QStringLiteral("OLD"), clara), ResultadoLogon::Renovar);
+    EXPECT_EQ(glngIdUsuario, 0);
+    // The renewal window stores the password typed again.
+    ASSERT_TRUE(ctrl.UpdatePswUser(QStringLiteral("OLD"), clara, clara));
+    EXPECT_EQ(Columna(QStringLiteral("OLD"), QStringLiteral("Permisos")).toString(), QStringLiteral("0011"));
+    EXPECT_FALSE(ctrl.blnLogonOldCtrl(QStringLiteral("OLD"), clara));
+    EXPECT_EQ(ctrl.ComprobarLogon(QStringLiteral("OLD"), clara), ResultadoLogon::Correcto);
+    EXPECT_EQ(glngIdUsuario, id);
+}
+
+TEST_F(UsuariosLogonTest, OldSchemeWithoutDroppedCharactersPassesAtOnceAndIsReStored) {
+    Insertar(QStringLiteral("OLD2"), CodificarPasswordAnt(QStringLiteral("abc123")), QStringLiteral("0000"));
+    CUsuariosCtrl ctrl;
+    EXPECT_EQ(ctrl.ComprobarLogon(QStringLiteral("OLD2"), QStringLiteral("abc123")), ResultadoLogon::Correcto);
+    EXPECT_TRUE(EsHashClave(Columna(QStringLiteral("OLD2"), QStringLiteral("Pasword")).toString()));
+    EXPECT_EQ(Columna(QStringLiteral("OLD2"), QStringLiteral("Permisos")).toString(), QStringLiteral("0010"));
+}
+
+TEST_F(UsuariosLogonTest, CurrentSchemeMarksAreNeverTakenByTheOldCheck) {
+    for (const QString& marca : {QStringLiteral("0010"), QStringLiteral("0011"), QStringLiteral("1101")}) {
+        const QString codigo = QStringLiteral("M") + marca;
+        Insertar(codigo, CodificarPasswordAnt(QStringLiteral("Xyz9q")), marca);
+        legado << codigo;
+        EXPECT_FALSE(CUsuariosCtrl().blnLogonOldCtrl(codigo, QStringLiteral("Xyz9q"))) << marca.toStdString();
+    }
+}

@@ -1,0 +1,473 @@
+// User list and user editor: loading and button states, creating, modifying, switching a
+// user on and off, deleting (the last system administrator stays), associating, and the
+// editor's checks and keys.
+#include "app/Globals.h"
+#include "app/Recursos.h"
+#include "app/ui/Spread.h"
+#include "data/cConexion.h"
+#include "logon/frmMantUsuarios.h"
+#include "logon/frmUsuarios.h"
+#include "support/ScriptedMessages.h"
+#include "support/TestDb.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QString kEmpresa = QStringLiteral("A58818501");
+const QString kOtraEmpresa = QStringLiteral("B12345674");
+
+long NuevoUsuario(const QString& codigo, const QString& nombre, const QString& permisos, bool activo,
+                  const QVariant& password = QStringLiteral("CLAVE-GUARDADA")) {
+    gobjConexion().Execute(
+        QStringLiteral("INSERT INTO Usuarios (CodUsuario, Pasword, Nombre, Permisos, Activo) VALUES (?, ?, ?, ?, ?)"), false,
+        {codigo, password, nombre, permisos, activo ? -1 : 0});
+    return long(gobjConexion().Scalar(QStringLiteral("SELECT IdUsuario FROM Usuarios WHERE CodUsuario = ?"), {codigo}).toLongLong());
+}
+
+void Asociar(long id, const QString& empresa) {
+    gobjConexion().Execute(QStringLiteral("INSERT INTO ordenantes_Usuarios (Idordenante, IdUsuario) VALUES (?, ?)"), false,
+                           {empresa, qlonglong(id)});
+}
+
+QVariant Campo(const QString& campo, const QString& codigo) {
+    return gobjConexion().Scalar(QStringLiteral("SELECT ") + campo + QStringLiteral(" FROM Usuarios WHERE CodUsuario = ?"),
+                                 {codigo});
+}
+
+bool Asociado(const QString& codigo, const QString& empresa) {
+    return gobjConexion()
+               .Scalar(QStringLiteral("SELECT count(*) FROM ordenantes_Usuarios O, Usuarios U WHERE O.IdUsuario = U.IdUsuario"
+                                      " AND U.CodUsuario = ? AND O.Idordenante = ?"),
+                       {codigo, empresa})
+               .toLongLong() > 0;
+}
+
+long Contar(const QString& sql, const Params& p = {}) { return long(gobjConexion().Scalar(sql, p).toLongLong()); }
+
+template <typename T> T* Hijo(QWidget* w, const char* nombre) {
+    T* h = w->findChild<T*>(QString::fromLatin1(nombre));
+    if (!h) qFatal("missing control %s", nombre);
+    return h;
+}
+
+QStringList Codigos(Spread* spr) {
+    QStringList l;
+    for (int r = 1; r <= spr->MaxRows(); ++r) l << spr->GetText(2, r);
+    return l;
+}
+
+int FilaDe(Spread* spr, const QString& codigo) {
+    for (int r = 1; r <= spr->MaxRows(); ++r)
+        if (spr->GetText(2, r) == codigo) return r;
+    return 0;
+}
+
+// Runs `accion` on the next modal window to open; whatever it leaves open is then cancelled,
+// so a failing check never hangs the test.
+void AlAbrirse(std::function<void(QDialog*)> accion) {
+    QTimer::singleShot(0, [accion] {
+        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dlg) {
+            QTest::qFail("no modal window opened", __FILE__, __LINE__);
+            return;
+        }
+        accion(dlg);
+        if (dlg->isVisible()) dlg->reject();
+    });
+}
+
+void Escribir(QLineEdit* caja, const QString& texto) {
+    caja->setFocus();
+    caja->selectAll();
+    QTest::keyClick(caja, Qt::Key_Backspace);
+    QTest::keyClicks(caja, texto);
+}
+
+}  // namespace
+
+class TstUsuarios : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain)); }
+    void init() {
+        ReiniciarGlobales();
+        m_db = std::make_unique<TestDb>();
+        m_msg = std::make_unique<ScriptedMessages>();
+        m_admin = long(Contar(QStringLiteral("SELECT IdUsuario FROM Usuarios WHERE Permisos LIKE '1%'")));
+        glngIdUsuario = m_admin;
+    }
+    void cleanup() {
+        m_msg.reset();
+        m_db.reset();
+    }
+
+    void loadsAssociatedUsersAndSetsButtons();
+    void emptyCompanyDisablesTheRowCommands();
+    void newUserIsStoredTrimmedInactiveAndAssociated();
+    void editorChecksStopInOrder();
+    void editorRefusesApostropheAndAcceptsOnEnter();
+    void cancelStoresNothing();
+    void modifyNeverShowsThePasswordAndKeepsIt();
+    void modifyTakesTheActiveRowAndCanChangeThePassword();
+    void doubleClickSwitchesAnOrdinaryUserOnlyOnThePicture();
+    void deleteKeepsTheLastSystemAdministrator();
+    void onlyASystemAdministratorTouchesAnother();
+    void deleteRemovesEverywhereDesasociarOnlyHere();
+    void asociarLinksSelectedUsersOnce();
+
+private:
+    std::unique_ptr<frmUsuarios> Abrir(const QString& empresa = kEmpresa, long actuante = 0) {
+        auto w = std::make_unique<frmUsuarios>();
+        w->strEmpresaElegida = empresa;
+        w->strDescEmpresaElegida = QStringLiteral("Compañía Ñandú");
+        w->mlngIdAdministrador = actuante ? actuante : m_admin;
+        w->show();
+        return w;
+    }
+
+    std::unique_ptr<TestDb> m_db;
+    std::unique_ptr<ScriptedMessages> m_msg;
+    long m_admin = 0;
+};
+
+void TstUsuarios::loadsAssociatedUsersAndSetsButtons() {
+    const long ana = NuevoUsuario(QStringLiteral("ANA"), QStringLiteral("Ana Pérez"), QStringLiteral("0010"), true);
+    NuevoUsuario(QStringLiteral("LUIS"), QStringLiteral("Luis"), QStringLiteral("0010"), false);
+    Asociar(ana, kEmpresa);
+    auto w = Abrir();
+    auto* spr = Hijo<Spread>(w.get(), "sprUsuarios");
+
+    QCOMPARE(w->windowTitle(), QStringLiteral("Gestión de Usuarios"));
+    QCOMPARE(Hijo<QLabel>(w.get(), "lblEmpresa")->text(), QStringLiteral("Empresa : Compañía Ñandú"));
+    QCOMPARE(spr->GetText(2, 0), QStringLiteral("Usuario"));
+    QCOMPARE(spr->GetText(3, 0), QStringLiteral("Descripción de usuario"));
+    QCOMPARE(Hijo<QPushButton>(w.get(), "cmdCancelar")->text(), QStringLiteral("&Cerrar"));
+    QVERIFY(Hijo<QRadioButton>(w.get(), "OptOrdAsoc")->isChecked());
+
+    QCOMPARE(Codigos(spr), QStringList{QStringLiteral("ANA")});
+    QCOMPARE(spr->GetText(4, 1), QString::number(ana));
+    QCOMPARE(spr->GetText(7, 1), QStringLiteral("-1"));
+    QCOMPARE(spr->PictureIndex(1, 1), 2);
+    QVERIFY(spr->ColHidden(4) || spr->ColWidth(4) == 0);
+    QVERIFY(!Hijo<QPushButton>(w.get(), "cmdAsociar")->isEnabled());
+    for (const char* b : {"cmdDesasociar", "cmdBaja", "cmdModificar", "cmdAlta", "cmdCancelar"})
+        QVERIFY2(Hijo<QPushButton>(w.get(), b)->isEnabled(), b);
+
+    Hijo<QRadioButton>(w.get(), "OptOrdTodos")->click();
+    QCOMPARE(spr->MaxRows(), 3);  // ordered by description: Ana Pérez, Luis and the built-in administrator
+    QVERIFY(Codigos(spr).contains(QStringLiteral("LUIS")));
+    QCOMPARE(spr->PictureIndex(1, FilaDe(spr, QStringLiteral("LUIS"))), 1);
+    QVERIFY(Hijo<QPushButton>(w.get(), "cmdAsociar")->isEnabled());
+    QVERIFY(!Hijo<QPushButton>(w.get(), "cmdDesasociar")->isEnabled());
+    QVERIFY(m_msg->shown.isEmpty());
+}
+
+void TstUsuarios::emptyCompanyDisablesTheRowCommands() {
+    auto w = Abrir(kOtraEmpresa);
+    QCOMPARE(Hijo<Spread>(w.get(), "sprUsuarios")->MaxRows(), 0);
+    for (const char* b : {"cmdAsociar", "cmdDesasociar", "cmdBaja", "cmdModificar"})
+        QVERIFY2(!Hijo<QPushButton>(w.get(), b)->isEnabled(), b);
+    QVERIFY(Hijo<QPushButton>(w.get(), "cmdAlta")->isEnabled());
+}
+
+void TstUsuarios::newUserIsStoredTrimmedInactiveAndAssociated() {
+    auto w = Abrir();
+    AlAbrirse([](QDialog* dlg) {
+        QCOMPARE(dlg->objectName(), QStringLiteral("frmMantUsuarios"));
+        QCOMPARE(dlg->windowTitle(), QStringLiteral("Alta de Usuarios"));
+        QCOMPARE(Hijo<QLabel>(dlg, "lblDescripcion")->text(), QStringLiteral("Descripción de usuario:"));
+        QVERIFY(!Hijo<QCheckBox>(dlg, "chkActivo")->isChecked());
+        Escribir(Hijo<QLineEdit>(dlg, "txtUsuario"), QStringLiteral("  PEPE  "));
+        Escribir(Hijo<QLineEdit>(dlg, "txtPassword"), QStringLiteral("secreto"));
+        Escribir(Hijo<QLineEdit>(dlg, "txtConfirmar"), QStringLiteral(" secreto "));
+        Hijo<QLineEdit>(dlg, "txtDescripcion")->setText(QStringLiteral("José Núñez"));
+        Hijo<QCheckBox>(dlg, "chkAdministra")->setChecked(true);
+        Hijo<QPushButton>(dlg, "cmdAceptar")->click();
+        QVERIFY(!dlg->isVisible());
+    });
+    Hijo<QPushButton>(w.get(), "cmdAlta")->click();
+
+    QVERIFY(m_msg->shown.isEmpty());
+    QCOMPARE(Campo(QStringLiteral("Nombre"), QStringLiteral("PEPE")).toString(), QStringLiteral("José Núñez"));
+    QCOMPARE(Campo(QStringLiteral("Activo"), QStringLiteral("PEPE")).toInt(), 0);
+    QCOMPARE(Campo(QStringLiteral("Permisos"), QStringLiteral("PEPE")).toString(), QStringLiteral("0011"));
+    const QString guardada = Campo(QStringLiteral("Pasword"), QStringLiteral("PEPE")).toString();
+    QVERIFY(!guardada.isEmpty() && !guardada.contains(QStringLiteral("secreto")));
+    QVERIFY(Asociado(QStringLiteral("PEPE"), kEmpresa));
+    auto* spr = Hijo<Spread>(w.get(), "sprUsuarios");
+    const int fila = FilaDe(spr, QStringLiteral("PEPE"));
+    QVERIFY(fila > 0);
+    QCOMPARE(spr->PictureIndex(1, fila), 1);  // inactive: red ball
+}
+
+void TstUsuarios::editorChecksStopInOrder() {
+    NuevoUsuario(QStringLiteral("ANA"), QStringLiteral("Ana"), QStringLiteral("0010"), true);
+    const long antes = Contar(QStringLiteral("SELECT count(*) FROM Usuarios"));
+    struct Caso {
+        QString usuario, password, confirmar, descripcion, mensaje, titulo, foco;
+    };
+    const QList<Caso> casos = {
+        {QStringLiteral("   "), {}, {}, QStringLiteral("x"), QStringLiteral("Debe Introducir el Usuario"),
+         CargarRecurso(10618), QStringLiteral("txtUsuario")},
+        {QStringLiteral("NUEVO"), {}, {}, QStringLiteral("  "), QStringLiteral("Debe Introducir la Descripción del Usuario"),
+         CargarRecurso(10618), QStringLiteral("txtDescripcion")},
+        {QStringLiteral("ana "), {}, {}, QStringLiteral("Otra"), QStringLiteral("Ya existe un Usuario con el mismo Nombre."),
+         CargarRecurso(10615), QStringLiteral("txtUsuario")},
+        {QStringLiteral("NUEVO"), QStringLiteral("uno"), QStringLiteral("dos"), QStringLiteral("Nuevo"),
+         QStringLiteral("Compruebe que la contraseña introducida sea correcta."), CargarRecurso(10618), {}},
+        {QStringLiteral("NUEVO"), QStringLiteral("a|b"), QStringLiteral("a|b"), QStringLiteral("Nuevo"),
+         QStringLiteral("Caracter '|' Inválido. Indique la password de nuevo"), CargarRecurso(10618), {}},
+    };
+    auto w = Abrir();
+    AlAbrirse([&](QDialog* dlg) {
+        for (const Caso& c : casos) {
+            m_msg->shown.clear();
+            Hijo<QLineEdit>(dlg, "txtUsuario")->setText(c.usuario);
+            Hijo<QLineEdit>(dlg, "txtPassword")->setText(c.password);
+            Hijo<QLineEdit>(dlg, "txtConfirmar")->setText(c.confirmar);
+            Hijo<QLineEdit>(dlg, "txtDescripcion")->setText(c.descripcion);
+            Hijo<QPushButton>(dlg, "cmdAceptar")->click();
+            QCOMPARE(m_msg->shown.size(), 1);
+            QCOMPARE(m_msg->LastText(), c.mensaje);
+            QCOMPARE(m_msg->shown.last().title, c.titulo);
+            QCOMPARE(m_msg->shown.last().icon, MsgIcon::Information);
+            QVERIFY2(dlg->isVisible(), qPrintable(c.mensaje));
+            if (!c.foco.isEmpty()) QCOMPARE(dlg->focusWidget()->objectName(), c.foco);
+        }
+    });
+    Hijo<QPushButton>(w.get(), "cmdAlta")->click();
+    QCOMPARE(Contar(QStringLiteral("SELECT count(*) FROM Usuarios")), antes);
+}
+
+void TstUsuarios::editorRefusesApostropheAndAcceptsOnEnter() {
+    auto w = Abrir();
+    AlAbrirse([](QDialog* dlg) {
+        for (const char* nombre : {"txtUsuario", "txtPassword", "txtConfirmar", "txtDescripcion"}) {
+            auto* caja = Hijo<QLineEdit>(dlg, nombre);
+            Escribir(caja, QStringLiteral("o'k"));
+            QCOMPARE(caja->text(), QStringLiteral("ok"));
+        }
+        QCOMPARE(Hijo<QLineEdit>(dlg, "txtUsuario")->maxLength(), 20);
+        QCOMPARE(Hijo<QLineEdit>(dlg, "txtDescripcion")->maxLength(), 30);
+        QCOMPARE(Hijo<QLineEdit>(dlg, "txtPassword")->echoMode(), QLineEdit::Password);
+        QTest::keyClick(Hijo<QLineEdit>(dlg, "txtConfirmar"), Qt::Key_Return);
+        QVERIFY(!dlg->isVisible());
+    });
+    Hijo<QPushButton>(w.get(), "cmdAlta")->click();
+    QCOMPARE(Campo(QStringLiteral("Nombre"), QStringLiteral("ok")).toString(), QStringLiteral("ok"));
+}
+
+void TstUsuarios::cancelStoresNothing() {
+    auto w = Abrir();
+    const long antes = Contar(QStringLiteral("SELECT count(*) FROM Usuarios"));
+    AlAbrirse([](QDialog* dlg) {
+        Escribir(Hijo<QLineEdit>(dlg, "txtUsuario"), QStringLiteral("NADIE"));
+        Escribir(Hijo<QLineEdit>(dlg, "txtDescripcion"), QStringLiteral("Nadie"));
+        QTest::keyClick(Hijo<QLineEdit>(dlg, "txtDescripcion"), Qt::Key_Escape);  // Esc in a box closes nothing
+        QVERIFY(dlg->isVisible());
+        Hijo<QPushButton>(dlg, "cmdCancelar")->click();
+        QVERIFY(!dlg->isVisible());
+    });
+    Hijo<QPushButton>(w.get(), "cmdAlta")->click();
+    QVERIFY(m_msg->shown.isEmpty());
+    QCOMPARE(Contar(QStringLiteral("SELECT count(*) FROM Usuarios")), antes);
+}
+
+void TstUsuarios::modifyNeverShowsThePasswordAndKeepsIt() {
+    const long ana = NuevoUsuario(QStringLiteral("ANA"), QStringLiteral("Ana"), QStringLiteral("0011"), true);
+    Asociar(ana, kEmpresa);
+    auto w = Abrir();
+    AlAbrirse([](QDialog* dlg) {
+        QCOMPARE(dlg->windowTitle(), QStringLiteral("Modificar datos de Usuario"));
+        QCOMPARE(Hijo<QLineEdit>(dlg, "txtUsuario")->text(), QStringLiteral("ANA"));
+        QVERIFY(Hijo<QLineEdit>(dlg, "txtPassword")->text().isEmpty());
+        QVERIFY(Hijo<QLineEdit>(dlg, "txtConfirmar")->text().isEmpty());
+        QVERIFY(Hijo<QCheckBox>(dlg, "chkActivo")->isChecked());
+        QVERIFY(Hijo<QCheckBox>(dlg, "chkAdministra")->isChecked());
+        QVERIFY(Hijo<QCheckBox>(dlg, "chkActivo")->isEnabled());
+        Hijo<QLineEdit>(dlg, "txtDescripcion")->setText(QStringLiteral("Ana María"));
+        Hijo<QCheckBox>(dlg, "chkAdministra")->setChecked(false);
+        Hijo<QPushButton>(dlg, "cmdAceptar")->click();
+        QVERIFY(!dlg->isVisible());
+    });
+    Hijo<QPushButton>(w.get(), "cmdModificar")->click();
+    QVERIFY(m_msg->shown.isEmpty());
+    QCOMPARE(Campo(QStringLiteral("Pasword"), QStringLiteral("ANA")).toString(), QStringLiteral("CLAVE-GUARDADA"));
+    QCOMPARE(Campo(QStringLiteral("Nombre"), QStringLiteral("ANA")).toString(), QStringLiteral("Ana María"));
+    QCOMPARE(Campo(QStringLiteral("Permisos"), QStringLiteral("ANA")).toString().right(1), QStringLiteral("0"));
+    QCOMPARE(Contar(QStringLiteral("SELECT count(*) FROM ordenantes_Usuarios WHERE IdUsuario = ?"), {qlonglong(ana)}), 1L);
+    QCOMPARE(Hijo<Spread>(w.get(), "sprUsuarios")->GetText(3, 1), QStringLiteral("Ana María"));
+}
+
+void TstUsuarios::modifyTakesTheActiveRowAndCanChangeThePassword() {
+    for (const char* c : {"ANA", "BEA", "CARLA"}) {
+        const QString codigo = QString::fromLatin1(c);
+        Asociar(NuevoUsuario(codigo, codigo, QStringLiteral("0010"), true), kEmpresa);
+    }
+    auto w = Abrir();
+    auto* spr = Hijo<Spread>(w.get(), "sprUsuarios");
+    spr->SetSelModeSelected(FilaDe(spr, QStringLiteral("ANA")), true);
+    spr->SetSelModeSelected(FilaDe(spr, QStringLiteral("CARLA")), true);
+    spr->SetActiveCell(2, FilaDe(spr, QStringLiteral("BEA")));
+    AlAbrirse([](QDialog* dlg) {
+        QCOMPARE(Hijo<QLineEdit>(dlg, "txtUsuario")->text(), QStringLiteral("BEA"));
+        Hijo<QLineEdit>(dlg, "txtPassword")->setText(QStringLiteral("nueva"));
+        Hijo<QLineEdit>(dlg, "txtConfirmar")->setText(QStringLiteral("nueva"));
+        Hijo<QPushButton>(dlg, "cmdAceptar")->click();
+    });
+    Hijo<QPushButton>(w.get(), "cmdModificar")->click();
+    const QString guardada = Campo(QStringLiteral("Pasword"), QStringLiteral("BEA")).toString();
+    QVERIFY(guardada != QStringLiteral("CLAVE-GUARDADA") && !guardada.contains(QStringLiteral("nueva")));
+    QCOMPARE(Campo(QStringLiteral("Pasword"), QStringLiteral("ANA")).toString(), QStringLiteral("CLAVE-GUARDADA"));
+}
+
+void TstUsuarios::doubleClickSwitchesAnOrdinaryUserOnlyOnThePicture() {
+    Asociar(NuevoUsuario(QStringLiteral("ANA"), QStringLiteral("Ana"), QStringLiteral("0010"), true), kEmpresa);
+    Asociar(m_admin, kEmpresa);
+    auto w = Abrir();
+    auto* spr = Hijo<Spread>(w.get(), "sprUsuarios");
+    const int fila = FilaDe(spr, QStringLiteral("ANA"));
+    spr->SetActiveCell(2, fila);
+    emit spr->DblClick(2, fila);  // not the picture: nothing
+    QCOMPARE(Campo(QStringLiteral("Activo"), QStringLiteral("ANA")).toInt(), -1);
+
+    spr->SetActiveCell(1, fila);
+    emit spr->DblClick(1, fila);
+    QCOMPARE(Campo(QStringLiteral("Activo"), QStringLiteral("ANA")).toInt(), 0);
+    QCOMPARE(spr->PictureIndex(1, FilaDe(spr, QStringLiteral("ANA"))), 1);
+    QCOMPARE(spr->ActiveRow(), fila);
+    emit spr->DblClick(1, fila);
+    QCOMPARE(Campo(QStringLiteral("Activo"), QStringLiteral("ANA")).toInt(), -1);
+    QCOMPARE(spr->PictureIndex(1, FilaDe(spr, QStringLiteral("ANA"))), 2);
+
+    const int filaAdmin = FilaDe(spr, TestDb::AdminUser());
+    spr->SetActiveCell(1, filaAdmin);
+    emit spr->DblClick(1, filaAdmin);
+    QVERIFY(Contar(QStringLiteral("SELECT Activo FROM Usuarios WHERE IdUsuario = ?"), {qlonglong(m_admin)}) != 0);
+    QVERIFY(m_msg->shown.isEmpty());
+}
+
+void TstUsuarios::deleteKeepsTheLastSystemAdministrator() {
+    Asociar(m_admin, kEmpresa);
+    auto w = Abrir();
+    auto* spr = Hijo<Spread>(w.get(), "sprUsuarios");
+    spr->SetSelModeSelected(FilaDe(spr, TestDb::AdminUser()), true);
+    m_msg->answers << MsgAnswer::Ok;
+    Hijo<QPushButton>(w.get(), "cmdBaja")->click();
+    QCOMPARE(m_msg->shown.size(), 2);
+    QCOMPARE(m_msg->shown[0].text, QStringLiteral("¿Desea borrar los usuarios seleccionados?"));
+    QCOMPARE(m_msg->shown[0].buttons, MsgButtons::OkCancel);
+    QCOMPARE(m_msg->shown[0].title, QStringLiteral("Gestión de Usuarios."));
+    QCOMPARE(m_msg->shown[1].text, QStringLiteral("No se permite borrar el usuario Administrador del sistema."));
+    QCOMPARE(Contar(QStringLiteral("SELECT count(*) FROM Usuarios WHERE IdUsuario = ?"), {qlonglong(m_admin)}), 1L);
+
+    // Two system administrators, both selected: the first goes, the second stays.
+    const long otro = NuevoUsuario(QStringLiteral("ZADMIN"), QStringLiteral("zz Segundo administrador"), QStringLiteral("1111"), true);
+    Asociar(otro, kEmpresa);
+    Hijo<QRadioButton>(w.get(), "OptOrdAsoc")->click();
+    for (int r = 1; r <= spr->MaxRows(); ++r) spr->SetSelModeSelected(r, true);
+    m_msg->shown.clear();
+    Hijo<QPushButton>(w.get(), "cmdBaja")->click();
+    QCOMPARE(m_msg->Texts().count(QStringLiteral("No se permite borrar el usuario Administrador del sistema.")), 1);
+    QCOMPARE(Contar(QStringLiteral("SELECT count(*) FROM Usuarios WHERE Permisos LIKE '1%'")), 1L);
+    QCOMPARE(spr->MaxRows(), 1);
+
+    // Cancel deletes nothing.
+    spr->SetSelModeSelected(1, true);
+    m_msg->shown.clear();
+    m_msg->answers << MsgAnswer::Cancel;
+    Hijo<QPushButton>(w.get(), "cmdBaja")->click();
+    QCOMPARE(m_msg->shown.size(), 1);
+    QCOMPARE(Contar(QStringLiteral("SELECT count(*) FROM Usuarios WHERE Permisos LIKE '1%'")), 1L);
+}
+
+void TstUsuarios::onlyASystemAdministratorTouchesAnother() {
+    const long otro = NuevoUsuario(QStringLiteral("ZADMIN"), QStringLiteral("Segundo"), QStringLiteral("1111"), true);
+    const long gestor = NuevoUsuario(QStringLiteral("GESTOR"), QStringLiteral("Gestor"), QStringLiteral("0011"), true);
+    Asociar(otro, kEmpresa);
+    Asociar(gestor, kEmpresa);
+    auto w = Abrir(kEmpresa, gestor);
+    auto* spr = Hijo<Spread>(w.get(), "sprUsuarios");
+
+    spr->SetActiveCell(2, FilaDe(spr, QStringLiteral("ZADMIN")));
+    Hijo<QPushButton>(w.get(), "cmdModificar")->click();  // refused before any editor opens
+    QCOMPARE(m_msg->LastText(), QStringLiteral("No se permite modificar el usuario Administrador del sistema."));
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+
+    spr->SetSelModeSelected(FilaDe(spr, QStringLiteral("ZADMIN")), true);
+    m_msg->answers << MsgAnswer::Ok;
+    Hijo<QPushButton>(w.get(), "cmdBaja")->click();
+    QCOMPARE(m_msg->LastText(), QStringLiteral("No se permite borrar el usuario Administrador del sistema."));
+    QCOMPARE(Contar(QStringLiteral("SELECT count(*) FROM Usuarios WHERE Permisos LIKE '1%'")), 2L);
+
+    // The system administrator himself may modify the other one; the boxes he may not
+    // change stay disabled and his permission text stays.
+    auto w2 = Abrir(kEmpresa, m_admin);
+    auto* spr2 = Hijo<Spread>(w2.get(), "sprUsuarios");
+    spr2->SetActiveCell(2, FilaDe(spr2, QStringLiteral("ZADMIN")));
+    AlAbrirse([](QDialog* dlg) {
+        QVERIFY(!Hijo<QCheckBox>(dlg, "chkActivo")->isEnabled());
+        QVERIFY(!Hijo<QCheckBox>(dlg, "chkAdministra")->isEnabled());
+        Hijo<QLineEdit>(dlg, "txtDescripcion")->setText(QStringLiteral("Segundo administrador"));
+        Hijo<QPushButton>(dlg, "cmdAceptar")->click();
+        QVERIFY(!dlg->isVisible());
+    });
+    Hijo<QPushButton>(w2.get(), "cmdModificar")->click();
+    QCOMPARE(Campo(QStringLiteral("Nombre"), QStringLiteral("ZADMIN")).toString(), QStringLiteral("Segundo administrador"));
+    QCOMPARE(Campo(QStringLiteral("Permisos"), QStringLiteral("ZADMIN")).toString(), QStringLiteral("1111"));
+}
+
+void TstUsuarios::deleteRemovesEverywhereDesasociarOnlyHere() {
+    const long ana = NuevoUsuario(QStringLiteral("ANA"), QStringLiteral("Ana"), QStringLiteral("0010"), true);
+    const long bea = NuevoUsuario(QStringLiteral("BEA"), QStringLiteral("Bea"), QStringLiteral("0010"), true);
+    for (long id : {ana, bea}) {
+        Asociar(id, kEmpresa);
+        Asociar(id, kOtraEmpresa);
+    }
+    auto w = Abrir();
+    auto* spr = Hijo<Spread>(w.get(), "sprUsuarios");
+    spr->SetSelModeSelected(FilaDe(spr, QStringLiteral("BEA")), true);
+    Hijo<QPushButton>(w.get(), "cmdDesasociar")->click();
+    QVERIFY(!Asociado(QStringLiteral("BEA"), kEmpresa));
+    QVERIFY(Asociado(QStringLiteral("BEA"), kOtraEmpresa));
+    QCOMPARE(Codigos(spr), QStringList{QStringLiteral("ANA")});
+
+    spr->SetSelModeSelected(1, true);
+    m_msg->answers << MsgAnswer::Ok;
+    Hijo<QPushButton>(w.get(), "cmdBaja")->click();
+    QCOMPARE(m_msg->shown.size(), 1);
+    QCOMPARE(Contar(QStringLiteral("SELECT count(*) FROM Usuarios WHERE CodUsuario = 'ANA'")), 0L);
+    QCOMPARE(Contar(QStringLiteral("SELECT count(*) FROM ordenantes_Usuarios WHERE IdUsuario = ?"), {qlonglong(ana)}), 0L);
+    QCOMPARE(spr->MaxRows(), 0);
+    QVERIFY(!Hijo<QPushButton>(w.get(), "cmdBaja")->isEnabled());
+}
+
+void TstUsuarios::asociarLinksSelectedUsersOnce() {
+    const long ana = NuevoUsuario(QStringLiteral("ANA"), QStringLiteral("Ana"), QStringLiteral("0010"), true);
+    NuevoUsuario(QStringLiteral("BEA"), QStringLiteral("Bea"), QStringLiteral("0010"), true);
+    Asociar(ana, kEmpresa);
+    auto w = Abrir();
+    auto* spr = Hijo<Spread>(w.get(), "sprUsuarios");
+    Hijo<QRadioButton>(w.get(), "OptOrdTodos")->click();
+    spr->SetSelModeSelected(FilaDe(spr, QStringLiteral("ANA")), true);
+    spr->SetSelModeSelected(FilaDe(spr, QStringLiteral("BEA")), true);
+    Hijo<QPushButton>(w.get(), "cmdAsociar")->click();
+    QVERIFY(m_msg->shown.isEmpty());
+    QVERIFY(Asociado(QStringLiteral("BEA"), kEmpresa));
+    QCOMPARE(Contar(QStringLiteral("SELECT count(*) FROM ordenantes_Usuarios WHERE IdUsuario = ?"), {qlonglong(ana)}), 1L);
+    QVERIFY(Hijo<QRadioButton>(w.get(), "OptOrdTodos")->isChecked());
+    QCOMPARE(spr->MaxRows(), 3);
+}
+
+QTEST_MAIN(TstUsuarios)
+#include "tst_Usuarios.moc"
