@@ -1,15 +1,18 @@
 // Cost of the max+1 key path against a bare insert.
 //
-// Inserts N documents (Talones rows) into a fresh copy of the first-run database twice:
-//   * key path: the way the data classes store a document: per row SELECT max(IdTalon),
-//     + 1, INSERT through gobjConexion().Execute(sql, true, params), retried up to six
-//     times (InsertarConClaveSiguiente), each row in its own cTransaccion (one user action);
-//   * bare: one prepared INSERT, bound and stepped per row, all rows in one transaction.
-// Optionally a third run groups the key path's rows in transactions of K rows, as an import
-// that commits every K documents would (--lote K).
+// Inserts N documents (Talones rows) into fresh copies of the first-run database:
+//   * bare: one prepared INSERT, bound and stepped per row, all rows in one transaction;
+//   * key path, as an import run stores them: per row SELECT max(IdTalon), + 1, INSERT
+//     through gobjConexion().Execute(sql, true, params), retried up to six times
+//     (InsertarConClaveSiguiente); the run is one cTransaccion (--lote K: one every K rows);
+//   * key path with one cTransaccion per document, as separate user actions would save
+//     them: without waiting for the disk, with WAL + synchronous NORMAL, and with the
+//     connection's own settings (every commit waits for the disk; on a sample of M rows
+//     added to a table that already holds N).
 //
-//   bench_claves [--lote K] [--muestra M] [--solo-importacion] [--ajustes "PRAGMA ..."] [N ...]
-//   (default N: 10000 100000; K: the whole run in one transaction; M: 500)
+//   bench_claves [--lote K] [--muestra M] [--repeticiones R] [--solo-importacion]
+//                [--ajustes "PRAGMA ..."] [N ...]
+//   (default N: 10000 100000; K: the whole run in one transaction; M: 500; R: 3)
 #include "app/Globals.h"
 #include "app/Secretos.h"
 #include "data/ClaveSiguiente.h"
@@ -231,11 +234,13 @@ int main(int argc, char** argv) {
     int lote = 0;  // 0: the whole import run in one transaction
     int muestra = 500;
     bool soloImportacion = false;  // only the bare run and the import's key path
+    int repeticiones = 3;
     std::vector<int> tamanos;
     for (int i = 1; i < argc; ++i) {
         const QByteArray a(argv[i]);
         if (a == "--lote" && i + 1 < argc) lote = QByteArray(argv[++i]).toInt();
         else if (a == "--solo-importacion") soloImportacion = true;
+        else if (a == "--repeticiones" && i + 1 < argc) repeticiones = std::max(1, QByteArray(argv[++i]).toInt());
         else if (a == "--ajustes" && i + 1 < argc) g_ajustes = QByteArray(argv[++i]);
         else if (a == "--muestra" && i + 1 < argc) muestra = QByteArray(argv[++i]).toInt();
         else if (a.toInt() >= 10) tamanos.push_back(a.toInt());
@@ -258,18 +263,36 @@ int main(int argc, char** argv) {
     for (int n : tamanos) {
         const std::vector<Talon> filas = Documentos(n);
         std::printf("\nN = %d\n", n);
-        std::vector<double> tramos;
-        const double directa = Directa(CopiaNueva(dir, "directa.mcr"), filas, tramos);
-        const std::vector<double> tramosDirecta = tramos;
+        // The machine is shared: the bare run and the import's key path are each run
+        // `repeticiones` times and the fastest run counts.
+        std::vector<double> tramos, tramosDirecta;
+        double directa = 1e100;
+        for (int r = 0; r < repeticiones; ++r) {
+            const double s = Directa(CopiaNueva(dir, "directa.mcr"), filas, tramos);
+            if (s < directa) {
+                directa = s;
+                tramosDirecta = tramos;
+            }
+        }
+        tramos = tramosDirecta;
         Imprimir("directa: 1 sentencia preparada, 1 transaccion", n, directa, directa);
         Tramos(tramos, n);
 
         int reintentos = 0;
-        const QString llena = CopiaNueva(dir, "lote.mcr");
+        const QString llena = dir.filePath(QStringLiteral("lote.mcr"));  // left filled by the last run
         char nombre[96];
         if (lote > 0) std::snprintf(nombre, sizeof nombre, "ruta de clave: importacion, %d documentos por transaccion", lote);
         else std::snprintf(nombre, sizeof nombre, "ruta de clave: importacion en 1 transaccion");
-        const double agrupada = RutaClave(llena, filas, lote > 0 ? lote : n, tramos, reintentos);
+        double agrupada = 1e100;
+        std::vector<double> mejores;
+        for (int r = 0; r < repeticiones; ++r) {
+            const double s = RutaClave(CopiaNueva(dir, "lote.mcr"), filas, lote > 0 ? lote : n, tramos, reintentos);
+            if (s < agrupada) {
+                agrupada = s;
+                mejores = tramos;
+            }
+        }
+        tramos = mejores;
         Imprimir(nombre, n, agrupada, directa);
         Tramos(tramos, n, reintentos);
         // Both runs slow down as the table and its indexes outgrow the page cache; what the

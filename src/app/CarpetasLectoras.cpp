@@ -1,16 +1,12 @@
 #include "app/CarpetasLectoras.h"
 
+#include "app/Configuracion.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
 namespace {
-
-QString CarpetaPrograma() {
-    const QString env = qEnvironmentVariable("VENTALIO_APPDIR");
-    if (!env.isEmpty()) return QDir::cleanPath(env);
-    return QCoreApplication::applicationDirPath();
-}
 
 // A model name must be one folder name, never a path.
 bool NombreValido(const QString& lectora) {

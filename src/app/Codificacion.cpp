@@ -2,7 +2,7 @@
 
 #include "app/AppError.h"
 #include "app/CodePages.h"
-#include "app/Secretos.h"
+#include "app/Configuracion.h"
 
 #include <array>
 
@@ -82,7 +82,7 @@ QString CodificarPassword(const QVariant& texto) {
 
 QString CodificarPasswordAnt(const QVariant& texto) {
     const QString s = TextoDe(texto, "Tools.CodificarPasswordAnt");
-    if (s == ClaveAdministradorPorDefecto()) return s;
+    if (s == LeerClaveAdministrador()) return s;
     QString r;
     r.reserve(s.size());
     for (const QChar c : s) {

@@ -15,7 +15,7 @@ QString CodificarPassword(const QVariant& texto);
 
 // The old scheme (one-way): a-z and 0-8 become what CodificarPassword gives them, every
 // other character is dropped. The built-in administrator's default password
-// (ClaveAdministradorPorDefecto()) is returned unchanged. Null raises like CodificarPassword.
+// (the setting "ClaveAdministrador") is returned unchanged. Null raises like CodificarPassword.
 QString CodificarPasswordAnt(const QVariant& texto);
 
 // CodificarPassword with every error suppressed: the empty text instead.

@@ -32,7 +32,7 @@ QString SeparadorDecimal();
 // The thousands separator used by Formato ("." in Spanish, "," in English).
 QString SeparadorGrupos();
 
-// Round half to even (VB Round): RedondeoBancario(2.5) == 2, RedondeoBancario(0.125, 2) == 0.12.
+// Round half to even (banker's rounding): RedondeoBancario(2.5) == 2, RedondeoBancario(0.125, 2) == 0.12.
 double RedondeoBancario(double dblValor, int intDecimales = 0);
 // Round half away from zero (as Format does): RedondeoComercial(2.5) == 3.
 double RedondeoComercial(double dblValor, int intDecimales = 0);

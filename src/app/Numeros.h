@@ -45,6 +45,7 @@ QString PuntoDecimal(const QString& strTexto);
 // notation; intLongitud 0 for a free length, else padded with blanks or cut to it;
 // intDecimales digits form the fraction; names in the singular with their genders.
 // Empty amount -> empty text. Raises AppError 13 when the amount is not a number.
+// An amount between -1 and 0 reads "menos cero euros con ...".
 QString ImporteEnLetra(const QString& strImporte, int intLongitud = 0, int intDecimales = 2,
                        const QString& strMoneda = QStringLiteral("euro"),
                        const QString& strFraccion = QString::fromUtf8("céntimo"),
@@ -52,6 +53,7 @@ QString ImporteEnLetra(const QString& strImporte, int intLongitud = 0, int intDe
 // Whole number (text in the locale's notation) in words; "cero" below 1; "menos " for a
 // negative number. Thirteen digits and more count billions ("un billón", "dos billones").
 QString NumeroEnLetra(const QString& strNumero, bool blnMasculino);
-// " name " unchanged when the amount is exactly 1 (empty counts 0) or the name is blank;
-// otherwise " names " / " nameés " (+"s" after an unaccented lower-case vowel, else "es").
+// The name unchanged when it is blank or the amount is exactly 1 (an empty amount counts 0);
+// otherwise a blank, the trimmed name and "s " after an unaccented lower-case vowel, else
+// "es " (" euros ", " dólares ").
 QString PluralMoneda(const QString& strImporte, const QString& strNombre);

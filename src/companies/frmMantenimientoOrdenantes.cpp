@@ -41,8 +41,11 @@ QLineEdit* Caja(QWidget* padre, const char* nombre, int maximo, int caracteres) 
     auto* t = new QLineEdit(padre);
     t->setObjectName(QString::fromLatin1(nombre));
     t->setMaxLength(maximo);
+    // Short fields are as wide as what they hold; the long ones take the rest of the row.
     const QFontMetrics fm(t->font());
-    t->setMinimumWidth(fm.horizontalAdvance(QString(caracteres, QLatin1Char('0'))) + 14);
+    const int ancho = fm.horizontalAdvance(QString(caracteres, QLatin1Char('0'))) + 16;
+    if (caracteres == maximo) t->setFixedWidth(ancho);
+    else t->setMinimumWidth(ancho);
     return t;
 }
 
@@ -170,6 +173,7 @@ frmMantenimientoOrdenantes::frmMantenimientoOrdenantes(QWidget* parent) : QDialo
     FraContrato->setObjectName(QStringLiteral("FraContrato"));
     FraContrato->setProperty("Tag", QStringLiteral("0015"));
     txtIBAN = Caja(FraContrato, "txtIBAN", 4, 4);
+    txtIBAN->setFixedWidth(QFontMetrics(txtIBAN->font()).horizontalAdvance(QStringLiteral("WW00")) + 16);
     txtEntidad = Caja(FraContrato, "txtEntidad", 4, 4);
     txtOficina = Caja(FraContrato, "txtOficina", 4, 4);
     txtDC = Caja(FraContrato, "txtDC", 2, 2);
@@ -191,10 +195,10 @@ frmMantenimientoOrdenantes::frmMantenimientoOrdenantes(QWidget* parent) : QDialo
     cuenta->addWidget(txtCuenta, 1, 4);
     cuenta->setRowMinimumHeight(2, 6);
     cuenta->addWidget(Etiqueta(FraContrato, "lblAlias", "0080", QStringLiteral("Alias Cuenta"), txtalias), 3, 0, 1, 5);
-    cuenta->addWidget(txtalias, 4, 0, 1, 5);
+    cuenta->addWidget(txtalias, 4, 0, 1, 6);
     cuenta->addWidget(Etiqueta(FraContrato, "lblDescCta", "0659", QStringLiteral("Descripción"), txtDescCta), 5, 0, 1, 5);
-    cuenta->addWidget(txtDescCta, 6, 0, 1, 5);
-    cuenta->setColumnStretch(4, 1);
+    cuenta->addWidget(txtDescCta, 6, 0, 1, 6);
+    cuenta->setColumnStretch(5, 1);
 
     cmdAceptar = Boton(this, "cmdAceptar", nullptr, QStringLiteral("Ace&ptar"));
     cmdCancelar = Boton(this, "cmdCancelar", "0002", QStringLiteral("&Cancelar"));
@@ -285,7 +289,9 @@ void frmMantenimientoOrdenantes::showEvent(QShowEvent* event) {
 bool frmMantenimientoOrdenantes::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
-        if (!k->text().isEmpty() || k->key() == Qt::Key_Delete) mblnCambios = true;
+        // Tab only moves the focus; every other typed key counts as a change, refused or not.
+        const bool tab = k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab;
+        if ((!k->text().isEmpty() && !tab) || k->key() == Qt::Key_Delete) mblnCambios = true;
     }
     return QDialog::eventFilter(watched, event);
 }

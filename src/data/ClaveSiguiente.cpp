@@ -3,13 +3,15 @@
 #include "app/AppError.h"
 #include "data/cConexion.h"
 
-#include <QRegularExpression>
-
 namespace {
 // A table or column name written into the statement text: only plain identifiers pass.
 QString Identificador(const QString& nombre) {
-    static const QRegularExpression valido(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    if (!valido.match(nombre).hasMatch())
+    bool valido = !nombre.isEmpty() && !nombre.front().isDigit();
+    for (const QChar ch : nombre) {
+        const char16_t u = ch.unicode();
+        valido = valido && ((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '_');
+    }
+    if (!valido)
         throw AppError(ErrNum::ArgumentoInvalido,
                        QStringLiteral("El nombre «%1» no es un nombre de tabla o campo válido.").arg(nombre),
                        QStringLiteral("ClaveSiguiente.MaximoId"));

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <QFileInfo>
 
+#include <unordered_map>
+
 sqlite3* gdbBBDD = nullptr;
 
 namespace {
@@ -90,7 +92,7 @@ void Bind(sqlite3* db, sqlite3_stmt* stmt, const Params& params, const QString& 
     }
 }
 
-sqlite3_stmt* Prepare(sqlite3* db, const QString& sql, const Params& params, const QString& source) {
+sqlite3_stmt* Compilar(sqlite3* db, const QString& sql, const QString& source) {
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt* stmt = nullptr;
     const char* tail = nullptr;
@@ -101,21 +103,51 @@ sqlite3_stmt* Prepare(sqlite3* db, const QString& sql, const Params& params, con
         sqlite3_finalize(stmt);
         throw AppError(ErrNum::ErrorSql, QStringLiteral("Se esperaba una sola instrucción SQL."), source);
     }
-    if (sqlite3_bind_parameter_count(stmt) != params.size()) {
-        sqlite3_finalize(stmt);
+    return stmt;
+}
+
+void Vincular(sqlite3* db, sqlite3_stmt* stmt, const Params& params, const QString& source) {
+    if (sqlite3_bind_parameter_count(stmt) != params.size())
         throw AppError(ErrNum::ErrorSql,
                        QStringLiteral("La instrucción SQL espera %1 valores y recibe %2.")
                            .arg(sqlite3_bind_parameter_count(stmt)).arg(params.size()),
                        source);
-    }
+    Bind(db, stmt, params, source);
+}
+
+sqlite3_stmt* Prepare(sqlite3* db, const QString& sql, const Params& params, const QString& source) {
+    sqlite3_stmt* stmt = Compilar(db, sql, source);
     try {
-        Bind(db, stmt, params, source);
+        Vincular(db, stmt, params, source);
     } catch (...) {
         sqlite3_finalize(stmt);
         throw;
     }
     return stmt;
 }
+
+// Action statements are compiled once per connection and reused: the data classes run the
+// same few INSERT/UPDATE texts over and over (imports, key retries).
+class CacheSentencias {
+public:
+    sqlite3_stmt* Obtener(sqlite3* db, const QString& sql, const QString& source) {
+        auto it = m_sentencias.find(sql);
+        if (it != m_sentencias.end()) return it->second;
+        if (m_sentencias.size() >= kMaximo) Vaciar();
+        sqlite3_stmt* stmt = Compilar(db, sql, source);
+        m_sentencias.emplace(sql, stmt);
+        return stmt;
+    }
+    void Vaciar() {
+        for (auto& [sql, stmt] : m_sentencias) sqlite3_finalize(stmt);
+        m_sentencias.clear();
+    }
+
+private:
+    static constexpr size_t kMaximo = 128;
+    std::unordered_map<QString, sqlite3_stmt*> m_sentencias;
+};
+CacheSentencias g_cache;
 
 bool EsConflictoDeClave(int extended) {
     return extended == SQLITE_CONSTRAINT_PRIMARYKEY || extended == SQLITE_CONSTRAINT_UNIQUE;
@@ -188,6 +220,7 @@ sqlite3* OpenKeyed(const QString& path, const QString& key, bool create) {
         Exec(db, QStringLiteral("PRAGMA cipher_page_size = 1024"));
         Exec(db, QStringLiteral("PRAGMA kdf_iter = 64000"));
         sqlite3_busy_timeout(db, 5000);
+        Exec(db, QStringLiteral("PRAGMA cache_size = -16000"));
         sqlite3_create_collation(db, "NOCASE", SQLITE_UTF8, nullptr, &CompararSinMayusculas);
         // The first read proves the key: a wrong one answers "not a database".
         Exec(db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
@@ -349,6 +382,7 @@ bool cConexion::closeConnection() {
         g_nivelTransaccion = 0;
         g_soloDeshacer = false;
     }
+    g_cache.Vaciar();
     const int rc = sqlite3_close(gdbBBDD);
     if (rc != SQLITE_OK) throw Sqlc::ErrorFrom(gdbBBDD, rc, QStringLiteral("CConexion.CloseConnection"));
     gdbBBDD = nullptr;
@@ -372,15 +406,20 @@ bool cConexion::closerecordset(RecordsetPtr& adoResultado) {
 bool cConexion::Execute(const QString& strsql, bool blnRecordsAffected, const Params& params) {
     const QString source = QStringLiteral("CConexion.Execute");
     if (!gdbBBDD) throw SinBaseDeDatos(source);
-    sqlite3_stmt* stmt = Prepare(gdbBBDD, strsql, params, source);
+    sqlite3_stmt* stmt = g_cache.Obtener(gdbBBDD, strsql, source);
+    struct Limpieza {  // the statement goes back to the cache clean, whatever happens
+        sqlite3_stmt* st;
+        ~Limpieza() { sqlite3_reset(st); sqlite3_clear_bindings(st); }
+    } limpieza{stmt};
+    Vincular(gdbBBDD, stmt, params, source);
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     }
-    const int extended = sqlite3_extended_errcode(gdbBBDD);
-    sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE) {
+        const int extended = sqlite3_extended_errcode(gdbBBDD);
+        const AppError error = Sqlc::ErrorFrom(gdbBBDD, rc, source);
         if (blnRecordsAffected && EsConflictoDeClave(extended)) return false;
-        throw Sqlc::ErrorFrom(gdbBBDD, rc, source);
+        throw error;
     }
     if (blnRecordsAffected) return sqlite3_changes(gdbBBDD) > 0;
     return true;

@@ -223,7 +223,8 @@ bool CUsuariosDB::blnLogonOldDB(const QString& strNombre, const QString& strPass
         const QString guardada = rs->Text(QStringLiteral("strPassword"));
         const long id = long(rs->Integer(QStringLiteral("intIdusuario")));
         rs.reset();
-        if (EsHashClave(guardada)) return false;
+        // A hash is never an old-scheme text, and a user without a password must choose one.
+        if (guardada.isEmpty() || EsHashClave(guardada)) return false;
         const QString antigua = NormalizarTextoBBDD(CodificarPasswordAnt(strPassword));
         if (guardada != antigua) return false;
         glngIdUsuario = id;

@@ -36,7 +36,8 @@ public:
     // `pblnElegirPassword` (when given) is set, and the user must choose a password first.
     bool blnLogonDB(const QString& strNombre, const QString& strPassword, bool* pblnElegirPassword = nullptr);
     // Old-scheme check: the stored text equals the old-scheme form of the typed password, for a
-    // user not marked as current-scheme. Sets glngIdUsuario when true. Never true for a hash.
+    // user not marked as current-scheme. Sets glngIdUsuario when true. Never true for a hash
+    // nor for a user without a password.
     bool blnLogonOldDB(const QString& strNombre, const QString& strPassword);
 
     RecordsetPtr getCuentas(long IdUsuario);

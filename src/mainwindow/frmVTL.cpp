@@ -22,7 +22,9 @@
 #include <QCloseEvent>
 #include <QDate>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QScreen>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPointer>
@@ -32,6 +34,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <algorithm>
 
 namespace {
 QAction* Orden(QMenu* menu, const char* nombre, const QString& texto, int ayuda = 0) {
@@ -147,8 +150,19 @@ void frmVTL::Form_Load() {
     stbEmpresa->setText(QStringLiteral("Empresa: ") + empresa + QStringLiteral(" (") + gstrIdOrdenante + QLatin1Char(')'));
 
     CargarArbolTipos();
-    resize(QSize(fontMetrics().averageCharWidth() * 130, fontMetrics().height() * 40));
-    spltPrincipal->setSizes({fontMetrics().averageCharWidth() * 36, fontMetrics().averageCharWidth() * 94});
+    // Most of the screen, centred; the tree as wide as its longest caption.
+    QSize tam(fontMetrics().averageCharWidth() * 130, fontMetrics().height() * 40);
+    if (QScreen* pantalla = QGuiApplication::primaryScreen()) {
+        const QRect r = pantalla->availableGeometry();
+        tam = tam.expandedTo(r.size() * 0.8).boundedTo(r.size());
+    }
+    resize(tam);
+    int arbol = 0;
+    for (int i = 0; i < tvwRemesas->topLevelItemCount(); ++i)
+        arbol = std::max(arbol, tvwRemesas->fontMetrics().horizontalAdvance(tvwRemesas->topLevelItem(i)->text(0)));
+    arbol += tvwRemesas->indentation() + tvwRemesas->iconSize().width() + fontMetrics().averageCharWidth() * 8;
+    spltPrincipal->setSizes({arbol, std::max(tam.width() - arbol, arbol)});
+    CentrarFormulario(this);
 
     if (glngInactividad >= 1) {
         TmrInactividad->setInterval(Intervalos().tick);

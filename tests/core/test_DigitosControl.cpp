@@ -1,11 +1,17 @@
 // Account control digits, IBAN prefix, document check digits, NIF, CIF and e-mail checks.
 #include <gtest/gtest.h>
 
+#include <QString>
+#include <ostream>
+
 #include "app/AppError.h"
 #include "app/DigitosControl.h"
 
 #include <QString>
 #include <string>
+
+// Readable texts in failure messages.
+[[maybe_unused]] static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

@@ -1,11 +1,17 @@
 // Next working day, the 45-day rule, date texts from files and the locale's date order.
 #include <gtest/gtest.h>
 
+#include <QString>
+#include <ostream>
+
 #include "app/AppError.h"
 #include "app/Fechas.h"
 #include "app/Globals.h"
 
 #include <QLocale>
+
+// Readable texts in failure messages.
+[[maybe_unused]] static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

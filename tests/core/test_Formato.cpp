@@ -1,10 +1,16 @@
 // Number display patterns under Spanish and English separators, rounding and cents.
 #include <gtest/gtest.h>
 
+#include <QString>
+#include <ostream>
+
 #include "app/AppError.h"
 #include "app/Formato.h"
 
 #include <QLocale>
+
+// Readable texts in failure messages.
+[[maybe_unused]] static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

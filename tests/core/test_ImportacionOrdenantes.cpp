@@ -152,7 +152,7 @@ TEST_F(ImportacionTest, CrLfImportsNothingAndStillStoresTheFingerprint) {
 
 TEST_F(ImportacionTest, RefusedRecordsAreReportedWithTheirLineNumber) {
     const QByteArray corto = kR1.left(108);
-    const QByteArray exacto = Registro(QStringLiteral("U109"), QStringLiteral("Justo"), QStringLiteral("B-1234567-4"),
+    const QByteArray exacto = Registro(QStringLiteral("U109"), QStringLiteral("Justo"), QStringLiteral("B-12345674"),
                                        QStringLiteral("Empresa Guiones"));
     ASSERT_EQ(exacto.size(), 109);
     const QByteArray cifMalo = Registro(QStringLiteral("UC"), QStringLiteral("C"), QStringLiteral("B12345675"), QStringLiteral("X"));

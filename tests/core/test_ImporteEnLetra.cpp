@@ -1,10 +1,16 @@
 // Amounts in words and the number helpers that read typed numbers.
 #include <gtest/gtest.h>
 
+#include <QString>
+#include <ostream>
+
 #include "app/AppError.h"
 #include "app/Numeros.h"
 
 #include <QLocale>
+
+// Readable texts in failure messages.
+[[maybe_unused]] static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "app/Recursos.h"
 #include "companies/COrdenantesCtrl.h"
 #include "companies/COrdenantesDB.h"
+#include "logon/CUsuariosDB.h"
 #include "data/cConexion.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestDb.h"
@@ -344,4 +345,58 @@ TEST_F(OrdenantesTest, NamesKeysAndUserAccountLinks) {
     EXPECT_EQ(N(QStringLiteral("SELECT count(*) FROM Cuentas_ordenantes_Usuarios WHERE IdUsuario = 5")), 2);
     EXPECT_TRUE(ctrl.ExisteAsociacionUsuarioCuenta(5, kCif, Cuenta(QStringLiteral("2100"), QStringLiteral("0001"), QStringLiteral("0000000001"))));
     EXPECT_THROW(s.blninsertarCuenta(Coleccion(), QString()), AppError);
+}
+
+TEST_F(OrdenantesTest, ImportersUpsertKeepsNamesAndIban) {
+    COrdenantesDB s;
+    const QString cuenta = Cuenta(QStringLiteral("2100"), QStringLiteral("0001"), QStringLiteral("0000000009"));
+    auto registro = [&](const QString& clave, const QVariant& nombre, const QVariant& plaza, const QString& iban,
+                        const QString& desc) {
+        Coleccion c;
+        c.Add(QStringLiteral("strIdordenante"), clave);
+        c.Add(QStringLiteral("strNombre"), nombre);
+        c.Add(QStringLiteral("strPlaza"), plaza);
+        c.Add(QStringLiteral("strLocalidad"), QString());
+        c.Add(QStringLiteral("strNumero"), QString());
+        c.Add(QStringLiteral("strRepresentante"), QString());
+        c.Add(QStringLiteral("strDomicilio"), QString());
+        c.Add(QStringLiteral("strIdCuenta"), cuenta);
+        c.Add(QStringLiteral("IBAN"), iban);
+        c.Add(QStringLiteral("strAliasCuenta"), QString());
+        c.Add(QStringLiteral("strDescCuenta"), desc);
+        return c;
+    };
+    // New companies: a Null value is stored as the empty text, an empty one as Null.
+    EXPECT_TRUE(s.UpdateordenanteImport(registro(QStringLiteral("A58818501"), QStringLiteral("Nueva"), QVariant(), QString(), QString())));
+    EXPECT_EQ(N(QStringLiteral("SELECT count(*) FROM Ordenantes WHERE Idordenante = 'A58818501' AND Plaza = '' AND Localidad IS NULL"
+                               " AND Importada = 0")),
+              1);
+    EXPECT_TRUE(s.blnExiste_Asoc_ordenante_Remesa(QStringLiteral("A58818501")) == false);
+    EXPECT_TRUE(CUsuariosDB().blnOrdenanteAsociadoAUsuario(QStringLiteral("A58818501"), glngIdUsuario));
+
+    // Existing company: the key passed as the name never replaces the stored name.
+    const QString iban = CalcularDCIBAN(cuenta);
+    EXPECT_TRUE(s.UpdateordenanteImport(registro(kCif, kCif, QStringLiteral("Plaza"), iban, QString())));
+    EXPECT_EQ(N(QStringLiteral("SELECT count(*) FROM Ordenantes WHERE Idordenante = ? AND Nombre = 'Empresa Uno' AND Plaza = 'Plaza'"),
+                {kCif}),
+              1);
+    // An existing account without IBAN: only a description updates it, the IBAN stays.
+    EXPECT_FALSE(s.UpdateordenanteImport(registro(kCif, kCif, QString(), QString(), QString())));
+    EXPECT_TRUE(s.UpdateordenanteImport(registro(kCif, kCif, QString(), QString(), QStringLiteral("Descripción"))));
+    EXPECT_EQ(N(QStringLiteral("SELECT count(*) FROM Cuentas_Ordenantes WHERE IdCuenta = ? AND IBAN = ? AND DescCuenta = 'Descripción'"),
+                {cuenta, iban}),
+              1);
+    EXPECT_EQ(N(QStringLiteral("SELECT count(*) FROM ordenantes_Usuarios WHERE IdUsuario = ?"), {qlonglong(glngIdUsuario)}), 2);
+
+    // The send-file writer's lookup by the account's display form.
+    RecordsetPtr rs = s.Getordenante(kCif, CuentaConPuntos(cuenta));
+    ASSERT_TRUE(rs && !rs->IsEOF());
+    EXPECT_EQ(rs->Text(QStringLiteral("IBAN")), iban);
+    EXPECT_EQ(rs->Text(QStringLiteral("Descripcion")), QStringLiteral("Descripción"));
+    rs = s.Getordenante(kCif, cuenta);
+    EXPECT_TRUE(rs->IsEOF());
+    rs = s.GetCuentasordenantes();
+    int n = 0;
+    for (; !rs->IsEOF(); rs->MoveNext()) ++n;
+    EXPECT_EQ(n, 2);
 }

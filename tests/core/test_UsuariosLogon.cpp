@@ -86,6 +86,10 @@ TEST_F(UsuariosLogonTest, UserWithoutPasswordMustChooseOneBeforeGoingIn) {
     EXPECT_FALSE(ctrl.blnLogonOldCtrl(QStringLiteral("U01"), QString()));
     EXPECT_EQ(glngIdUsuario, 0);
     EXPECT_EQ(ctrl.ComprobarLogon(QStringLiteral("U01"), QStringLiteral("algo")), ResultadoLogon::Incorrecto);
+    // Nor does an old-scheme row without a password pass the old check.
+    Insertar(QStringLiteral("U00"), QString(), QStringLiteral("0000"));
+    EXPECT_FALSE(ctrl.blnLogonOldCtrl(QStringLiteral("U00"), QString()));
+    EXPECT_EQ(ctrl.ComprobarLogon(QStringLiteral("U00"), QString()), ResultadoLogon::ElegirPassword);
 
     // The renewal window refuses an empty password, then stores the chosen one as a hash.
     EXPECT_FALSE(ctrl.UpdatePswUser(QStringLiteral("U01"), QStringLiteral("  "), QString()));

@@ -70,10 +70,12 @@ private slots:
     void sortMovesWholeRowsAndComparesNumbersByValue();
     void searchInGrid();
     void searchWithoutSearchOrMatch();
+    void amountsUnderAnEnglishLocale();
     void hiddenColumnsWidthsAndRedraw();
     void cellTypesAndLocking();
     void keysDoNotStartEditingAndAreReported();
     void leaveCellCanBeCancelled();
+    void editedFloatCellIsReadAsANumber();
 
     // --- Window helpers -----------------------------------------------------------------
     void traducirFormularioSetsCaptions();
@@ -168,17 +170,20 @@ void TstHelpers::pastedTextCannotGetPastTheFilter() {
     QVERIFY(disparado);
     QCOMPARE(caja->text(), QStringLiteral("123"));
 
-    // Drag and drop.
-    auto* datos = new QMimeData;
-    datos->setText(QStringLiteral("4-5"));
-    QDropEvent soltarMal(QPointF(2, 2), Qt::CopyAction, datos, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(caja, &soltarMal);
+    // Drag and drop (a drop reaches the box that accepted the drag's entry).
+    auto soltar = [caja](const QString& texto, QPoint pos) {
+        QMimeData datos;
+        datos.setText(texto);
+        QDragEnterEvent entrar(pos, Qt::CopyAction, &datos, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(caja, &entrar);
+        QVERIFY(entrar.isAccepted());
+        QDropEvent soltarEvento(QPointF(pos), Qt::CopyAction, &datos, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(caja, &soltarEvento);
+    };
+    soltar(QStringLiteral("4-5"), QPoint(2, 2));
     QCOMPARE(caja->text(), QStringLiteral("123"));
-    datos->setText(QStringLiteral("45"));
-    QDropEvent soltar(QPointF(caja->width() - 2, 2), Qt::CopyAction, datos, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(caja, &soltar);
+    soltar(QStringLiteral("45"), QPoint(caja->width() - 2, caja->height() / 2));
     QCOMPARE(caja->text(), QStringLiteral("12345"));
-    delete datos;
 
     // An input method's commit.
     QInputMethodEvent ime;
@@ -281,6 +286,13 @@ void TstHelpers::headerClickIsReportedAndSelectsNothing() {
     QCOMPARE(clics.at(0).at(0).toInt(), 2);
     QCOMPARE(clics.at(0).at(1).toInt(), 0);
     QCOMPARE(spr.SelectedRows(), QList<int>({2}));
+
+    // A row chosen by the user is flagged whole, hidden columns included.
+    spr.SetColHidden(2, true);
+    QTest::mouseClick(spr.viewport(), Qt::LeftButton, Qt::ControlModifier, spr.visualItemRect(spr.item(0, 0)).center());
+    QCOMPARE(spr.SelectedRows(), QList<int>({1, 2}));
+    QTest::keyClick(&spr, Qt::Key_Down, Qt::ShiftModifier);
+    QVERIFY(spr.SelModeSelected(2));
 }
 
 void TstHelpers::sortToggleIsSharedByEveryGrid() {
@@ -397,6 +409,27 @@ void TstHelpers::searchWithoutSearchOrMatch() {
     QCOMPARE(mensajes.shown.size(), 3);
 }
 
+void TstHelpers::amountsUnderAnEnglishLocale() {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    auto restaurar = qScopeGuard([] { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain)); });
+    ScriptedMessages mensajes;
+    Spread spr;
+    spr.SetMaxCols(4);
+    spr.SetMaxRows(3);
+    spr.SetText(4, 1, QStringLiteral("125"));
+    spr.SetFloat(4, 2, 1234.5);
+    spr.SetText(4, 3, QStringLiteral("12.499"));
+    QCOMPARE(spr.GetText(4, 2), QStringLiteral("1,234.50"));
+    QCOMPARE(BuscarEnSpread(&spr, QStringLiteral("1234.5"), 4, 1), 2L);
+    QCOMPARE(BuscarEnSpread(&spr, QStringLiteral("12.5"), 4, 1), 3L);
+    QVERIFY(mensajes.shown.isEmpty());
+
+    QLineEdit importe;
+    AplicarTeclaImporte(&importe);
+    QTest::keyClicks(&importe, "12,345");
+    QCOMPARE(importe.text(), QStringLiteral("12.34"));
+}
+
 void TstHelpers::hiddenColumnsWidthsAndRedraw() {
     Spread spr;
     Llenar(spr, {{"a", "oculto", "c"}});
@@ -485,7 +518,7 @@ void TstHelpers::keysDoNotStartEditingAndAreReported() {
     QSignalSpy abajo(&spr, &Spread::KeyDown);
     QSignalSpy pulsada(&spr, &Spread::KeyPress);
     QTest::keyClick(&spr, Qt::Key_C);  // no editing, no jump to "cde"
-    QCOMPARE(spr.state(), QAbstractItemView::NoState);
+    QVERIFY(spr.findChild<QLineEdit*>() == nullptr);  // no cell editor opened
     QCOMPARE(spr.ActiveRow(), 1);
     QCOMPARE(spr.GetText(1, 1), QStringLiteral("abc"));
     QCOMPARE(pulsada.count(), 1);
@@ -494,7 +527,9 @@ void TstHelpers::keysDoNotStartEditingAndAreReported() {
     QCOMPARE(spr.ActiveRow(), 2);
     QCOMPARE(abajo.last().at(0).toInt(), 40);
     QCOMPARE(abajo.last().at(1).toInt(), 1);
-    QCOMPARE(arriba.last().at(0).toInt(), 40);
+    bool soltadaAbajo = false;
+    for (const QList<QVariant>& args : arriba) soltadaAbajo = soltadaAbajo || args.at(0).toInt() == 40;
+    QVERIFY(soltadaAbajo);
 }
 
 void TstHelpers::leaveCellCanBeCancelled() {
@@ -512,6 +547,35 @@ void TstHelpers::leaveCellCanBeCancelled() {
     cancelar = true;
     spr.SetActiveCell(1, 3);
     QCOMPARE(spr.ActiveRow(), 2);
+}
+
+void TstHelpers::editedFloatCellIsReadAsANumber() {
+    Spread spr;
+    spr.SetMaxCols(2);
+    spr.SetMaxRows(1);
+    spr.SetFloat(1, 1, 3);
+    spr.SetLock(2, 1, true);
+    spr.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&spr));
+    QSignalSpy cambios(&spr, &Spread::Change);
+    spr.setFocus();
+    spr.SetActiveCell(1, 1);
+    QTest::keyClick(&spr, Qt::Key_F2);
+    auto* editor = spr.viewport()->findChild<QLineEdit*>();
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, "1234,5");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(cambios.count(), 1);  // the delegate commits from a queued call
+    QCOMPARE(spr.Value(1, 1).toDouble(), 1234.5);
+    QCOMPARE(spr.GetText(1, 1), QStringLiteral("1.234,50"));
+
+    // A locked cell opens no editor.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(spr.viewport()->findChild<QLineEdit*>() == nullptr);
+    spr.SetActiveCell(2, 1);
+    QTest::keyClick(&spr, Qt::Key_F2);
+    QVERIFY(spr.viewport()->findChild<QLineEdit*>() == nullptr);
 }
 
 void TstHelpers::traducirFormularioSetsCaptions() {

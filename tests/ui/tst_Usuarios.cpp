@@ -124,6 +124,8 @@ private slots:
     void onlyASystemAdministratorTouchesAnother();
     void deleteRemovesEverywhereDesasociarOnlyHere();
     void asociarLinksSelectedUsersOnce();
+    // Not a check: shows the window named in VENTALIO_VER for a while (screenshots).
+    void mostrarVentana();
 
 private:
     std::unique_ptr<frmUsuarios> Abrir(const QString& empresa = kEmpresa, long actuante = 0) {
@@ -273,7 +275,11 @@ void TstUsuarios::cancelStoresNothing() {
     AlAbrirse([](QDialog* dlg) {
         Escribir(Hijo<QLineEdit>(dlg, "txtUsuario"), QStringLiteral("NADIE"));
         Escribir(Hijo<QLineEdit>(dlg, "txtDescripcion"), QStringLiteral("Nadie"));
-        QTest::keyClick(Hijo<QLineEdit>(dlg, "txtDescripcion"), Qt::Key_Escape);  // Esc in a box closes nothing
+        // Esc typed in a box closes nothing.
+        QApplication::setActiveWindow(dlg);
+        Hijo<QLineEdit>(dlg, "txtDescripcion")->setFocus();
+        QCOMPARE(QApplication::focusWidget(), Hijo<QLineEdit>(dlg, "txtDescripcion"));
+        QTest::keyClick(Hijo<QLineEdit>(dlg, "txtDescripcion"), Qt::Key_Escape);
         QVERIFY(dlg->isVisible());
         Hijo<QPushButton>(dlg, "cmdCancelar")->click();
         QVERIFY(!dlg->isVisible());
@@ -467,6 +473,25 @@ void TstUsuarios::asociarLinksSelectedUsersOnce() {
     QCOMPARE(Contar(QStringLiteral("SELECT count(*) FROM ordenantes_Usuarios WHERE IdUsuario = ?"), {qlonglong(ana)}), 1L);
     QVERIFY(Hijo<QRadioButton>(w.get(), "OptOrdTodos")->isChecked());
     QCOMPARE(spr->MaxRows(), 3);
+}
+
+void TstUsuarios::mostrarVentana() {
+    const QString cual = qEnvironmentVariable("VENTALIO_VER");
+    if (cual.isEmpty()) QSKIP("VENTALIO_VER names the window to show");
+    const long ana = NuevoUsuario(QStringLiteral("ANA"), QStringLiteral("Ana María Núñez"), QStringLiteral("0011"), true);
+    Asociar(ana, kEmpresa);
+    Asociar(NuevoUsuario(QStringLiteral("LUIS"), QStringLiteral("Luis Peñalver"), QStringLiteral("0010"), false), kEmpresa);
+    Asociar(m_admin, kEmpresa);
+    if (cual == QLatin1String("frmMantUsuarios")) {
+        frmMantUsuarios editor;
+        editor.mlngUsuario = ana;
+        editor.mblnCargar = true;
+        editor.show();
+        QTest::qWait(30000);
+    } else {
+        auto w = Abrir();
+        QTest::qWait(30000);
+    }
 }
 
 QTEST_MAIN(TstUsuarios)

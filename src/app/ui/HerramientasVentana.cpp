@@ -402,13 +402,17 @@ void QuitarBotonesPorDefecto(QWidget* ventana) {
 
 void IgnorarEspacioEnBotones(QWidget* ventana) {
     if (!ventana) return;
-    auto* filtro = ventana->findChild<FiltroEspacio*>(QString(), Qt::FindDirectChildrenOnly);
+    FiltroEspacio* filtro = nullptr;
+    for (QObject* hijo : ventana->children())
+        if ((filtro = dynamic_cast<FiltroEspacio*>(hijo))) break;
     if (!filtro) filtro = new FiltroEspacio(ventana);
     for (QPushButton* boton : ventana->findChildren<QPushButton*>()) boton->installEventFilter(filtro);
 }
 
 void InstalarControlTeclaEscape(QWidget* ventana, bool blnVistaPreviaTeclas) {
     if (!ventana) return;
+    for (QObject* hijo : ventana->children())
+        if (dynamic_cast<FiltroTeclaVentana*>(hijo)) return;  // installed already
     auto* filtro = new FiltroTeclaVentana(ventana, blnVistaPreviaTeclas);
     if (blnVistaPreviaTeclas) qApp->installEventFilter(filtro);
     else ventana->installEventFilter(filtro);

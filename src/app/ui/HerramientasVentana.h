@@ -82,6 +82,7 @@ int EstadoMayusculas(const QKeyEvent* event);
 //    blnVistaPreviaTeclas (the configuration and main windows) before any of its controls
 //    gets the key, otherwise only while the window itself, none of its controls, has the
 //    focus.
+// Calling it again (after adding buttons) is harmless: the key handling is installed once.
 void PrepararVentana(QWidget* ventana, bool blnVistaPreviaTeclas = false);
 // The parts of PrepararVentana, for windows that need them one by one.
 void QuitarBotonesPorDefecto(QWidget* ventana);

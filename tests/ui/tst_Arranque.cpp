@@ -1,0 +1,390 @@
+// The program's start and the logon window, on a whole installation in a temporary folder.
+#include "app/Arranque.h"
+#include "app/Globals.h"
+#include "app/Inactividad.h"
+#include "app/Recursos.h"
+#include "app/ui/Aplicacion.h"
+#include "app/ui/CierreAplicacion.h"
+#include "app/ui/FabricaVentanas.h"
+#include "app/ui/HerramientasVentana.h"
+#include "app/ui/modCapturar.h"
+#include "data/cConexion.h"
+#include "logon/CUsuariosCtrl.h"
+#include "logon/FrmConfirmPasword.h"
+#include "logon/frmLogon.h"
+#include "mainwindow/frmVTL.h"
+#include "support/InstalacionPrueba.h"
+#include "support/ScriptedMessages.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+// Types text key by key (keyClicks refuses non-ASCII text).
+void Teclear(QWidget* w, const QString& texto) {
+    for (QChar c : texto) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &release);
+    }
+}
+
+void Vaciar() {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+// Runs `accion` on the modal window of the next event-loop turn (a modal exec() is running).
+void EnModal(std::function<void(QWidget*)> accion) {
+    QTimer::singleShot(0, qApp, [accion] {
+        QWidget* m = QApplication::activeModalWidget();
+        QVERIFY(m);
+        accion(m);
+    });
+}
+}  // namespace
+
+class tst_Arranque : public QObject {
+    Q_OBJECT
+
+private:
+    int m_finales = 0;
+    std::unique_ptr<InstalacionPrueba> m_inst;
+    std::unique_ptr<QTemporaryDir> m_bloqueo;
+
+    InstalacionPrueba& Instalar(const InstalacionPrueba::Opciones& o = {}) {
+        m_inst = std::make_unique<InstalacionPrueba>(o);
+        m_bloqueo = std::make_unique<QTemporaryDir>();
+        return *m_inst;
+    }
+    QString Bloqueo() const { return m_bloqueo->path(); }
+
+    void Iniciar() {
+        ReiniciarGlobales();
+        ReiniciarCierre();
+        RestablecerIntervalos();
+        m_finales = 0;
+        FijarAccionFinPrograma([this](int) { ++m_finales; });
+    }
+
+    frmLogon* Logon() {
+        frmLogon* l = LogonCargado();
+        if (!l) qWarning("no logon window");
+        return l;
+    }
+
+    void Entrar(frmLogon* l, const QString& usuario, const QString& clave) {
+        l->cboUsuario->setCurrentIndex(l->cboUsuario->findText(usuario));
+        l->txtPassword->setText(clave);
+        QTest::mouseClick(l->cmdAceptar->isVisible() ? static_cast<QWidget*>(l->cmdAceptar)
+                                                     : static_cast<QWidget*>(l->CmdAceptarEmpresa),
+                          Qt::LeftButton);
+    }
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain)); }
+
+    void cleanup() {
+        if (frmVTL* v = VTLCargado()) v->Descargar();
+        if (frmLogon* l = LogonCargado()) l->Descargar();
+        Vaciar();
+        if (ExisteConexion() && gobjConexion().IsOpen()) gobjConexion().closeConnection();
+        LiberarConexion();
+        SoltarInstanciaUnica();
+        RegistrarFrmEmpresas({});
+        RegistrarFrmMantenimientoOrdenantes({});
+        FijarAccionFinPrograma({});
+        QuitarHookRaton(1);
+        ReiniciarCierre();
+        RestablecerIntervalos();
+        ReiniciarGlobales();
+        m_inst.reset();
+        m_bloqueo.reset();
+    }
+
+    void sinIniSeDetieneSinVentana() {
+        InstalacionPrueba::Opciones o;
+        o.conIni = false;
+        InstalacionPrueba& inst = Instalar(o);
+        ScriptedMessages msgs;
+        Iniciar();
+        QVERIFY(!Main(Bloqueo()));
+        QCOMPARE(msgs.Texts(), QStringList{CargarRecurso(11266) + QLatin1Char('\n') + CargarRecurso(11267)});
+        QCOMPARE(msgs.shown.first().icon, MsgIcon::Exclamation);
+        Vaciar();
+        QVERIFY(!LogonCargado());
+        for (QWidget* w : QApplication::topLevelWidgets()) QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
+        QVERIFY(!HookRatonInstalado());
+    }
+
+    void segundaCopiaRechazada() {
+        InstalacionPrueba& inst = Instalar();
+        InstanciaUnica otra(Bloqueo());
+        QVERIFY(otra.Adquirir());
+        ScriptedMessages msgs;
+        Iniciar();
+        QVERIFY(!Main(Bloqueo()));
+        QCOMPARE(msgs.shown.size(), 1);
+        QCOMPARE(msgs.shown[0].text, QStringLiteral("La aplicación ya está abierta"));
+        QCOMPARE(msgs.shown[0].icon, MsgIcon::Information);
+        QCOMPARE(msgs.shown[0].title, QStringLiteral("Zidurad ed Izedire Quorvel"));
+        QVERIFY(!LogonCargado());
+        QVERIFY(!ExisteConexion() || !gobjConexion().IsOpen());  // the running copy is not touched
+    }
+
+    void primerArranqueVentanaYEtiquetas() {
+        InstalacionPrueba& inst = Instalar();
+        ScriptedMessages msgs;
+        Iniciar();
+        QVERIFY(Main(Bloqueo()));
+        QVERIFY(msgs.shown.isEmpty());
+        frmLogon* l = Logon();
+        QVERIFY(l && l->isVisible());
+        QVERIFY(QFileInfo::exists(inst.RutaBBDD()));        // the template became the working file
+        QVERIFY(!QFileInfo::exists(inst.RutaPlantilla()));
+        QCOMPARE(l->windowTitle(), QStringLiteral("Acceso a Zidurad ed Izedire Quorvel v.2.0"));
+        QCOMPARE(l->cmdImportar->text(), QStringLiteral("&Importar Usuarios"));
+        QCOMPARE(l->cmdAceptar->text(), QStringLiteral("&Aceptar"));
+        QCOMPARE(gstrEtiquetaQVT, QStringLiteral("CORVANTA <= 30.000 €"));
+        QCOMPARE(gstrEtiquetaOEN, QStringLiteral("OTRAS ENTIDADES > 30.000 €"));
+        QVERIFY(l->fraUsuario->isVisible());
+        QVERIFY(!l->fraEmpresa->isVisible());
+        QVERIFY(!l->cmdAdministrar->isEnabled());
+        QVERIFY(l->cboUsuario->findText(QStringLiteral("ADMIN")) >= 0);
+        QVERIFY(!l->TmrInactividad->isActive());  // no limit in the registry
+        QCOMPARE(gstrFormatoFecha, QStringLiteral("dd/mm/yyyy"));
+    }
+
+    void passwordIncorrectaYUsuarioInactivo() {
+        InstalacionPrueba::Opciones o;
+        o.conFicheroEmpresas = true;
+        InstalacionPrueba& inst = Instalar(o);
+        ScriptedMessages msgs;
+        Iniciar();
+        QVERIFY(Main(Bloqueo()));  // the offer is answered Yes (first button)
+        frmLogon* l = Logon();
+        QVERIFY(l);
+        const QString incorrecto = CargarRecurso(10602) + QLatin1Char('\n') + CargarRecurso(10616);
+        msgs.shown.clear();
+        Entrar(l, QStringLiteral("ADMIN"), QStringLiteral("mala"));
+        QCOMPARE(msgs.LastText(), incorrecto);
+        QCOMPARE(msgs.shown.last().title, QStringLiteral("Usuario/password incorrectos"));
+        QCOMPARE(msgs.shown.last().icon, MsgIcon::Information);
+        QVERIFY(l->fraUsuario->isVisible());
+        QCOMPARE(l->txtPassword->text(), QStringLiteral("mala"));  // the window keeps what was typed
+
+        // An inactive user with the right password.
+        CUsuariosCtrl ctrl;
+        QVERIFY(ctrl.UpdatePswUser(QStringLiteral("LUIS"), QStringLiteral("clave9"), QStringLiteral("clave9")));
+        QVERIFY(ctrl.CambiaEstado(ctrl.getIdUsuario(QStringLiteral("LUIS")), false));
+        msgs.shown.clear();
+        Entrar(l, QStringLiteral("LUIS"), QStringLiteral("clave9"));
+        QCOMPARE(msgs.LastText(), CargarRecurso(10601) + QLatin1Char('\n') + CargarRecurso(10616));
+        QVERIFY(l->fraUsuario->isVisible());
+        QVERIFY(!VTLCargado());
+    }
+
+    void administradorVaALaListaYVuelve() {
+        InstalacionPrueba& inst = Instalar();
+        ScriptedMessages msgs;
+        Iniciar();
+        long idRecibido = -1;
+        QString padre;
+        RegistrarFrmEmpresas([&](QWidget* p, long id) {
+            idRecibido = id;
+            padre = p ? p->objectName() : QString();
+        });
+        QVERIFY(Main(Bloqueo()));
+        frmLogon* l = Logon();
+        Entrar(l, QStringLiteral("ADMIN"), QStringLiteral("Portacandelas"));
+        QVERIFY(msgs.shown.isEmpty());
+        QCOMPARE(idRecibido, CUsuariosCtrl().getIdUsuario(QStringLiteral("ADMIN")));
+        QCOMPARE(l->mlngIdUsuarioInicial, idRecibido);
+        QCOMPARE(padre, QStringLiteral("frmLogon"));
+        // Back on the user step, reloaded, with the company accept button in place.
+        QVERIFY(l->fraUsuario->isVisible());
+        QVERIFY(l->CmdAceptarEmpresa->isVisible());
+        QVERIFY(!l->cmdAceptar->isVisible());
+        QVERIFY(l->txtPassword->text().isEmpty());
+        QCOMPARE(l->cboUsuario->currentIndex(), 0);
+        QVERIFY(!VTLCargado());
+        // The visible accept button runs a new user step.
+        Entrar(l, QStringLiteral("ADMIN"), QStringLiteral("Portacandelas"));
+        QVERIFY(l->CmdAceptarEmpresa->isVisible());
+        QVERIFY(!VTLCargado());
+    }
+
+    void usuarioOrdinarioEligeEmpresaYAbreLaVentanaPrincipal() {
+        InstalacionPrueba::Opciones o;
+        o.conFicheroEmpresas = true;
+        InstalacionPrueba& inst = Instalar(o);
+        ScriptedMessages msgs;
+        Iniciar();
+        QVERIFY(Main(Bloqueo()));
+        // The first start offered the demo file and imported it.
+        QVERIFY(!msgs.shown.isEmpty());
+        QCOMPARE(msgs.shown.first().text, CargarRecurso(11222) + QLatin1Char('\n') + CargarRecurso(11223));
+        QCOMPARE(msgs.shown.first().title, CargarRecurso(10771));
+        frmLogon* l = Logon();
+        QVERIFY(l->cboUsuario->findText(QStringLiteral("ANA")) >= 0);
+        QVERIFY(!inst.LeerIniPrueba(QStringLiteral("CRC")).isEmpty());
+        QCOMPARE(l->cboUsuario->currentIndex(), 0);  // the first code after the import
+
+        // ANA has no password yet: the renewal window asks her to choose one.
+        msgs.shown.clear();
+        EnModal([](QWidget* m) {
+            auto* frm = qobject_cast<FrmConfirmPasword*>(m);
+            QVERIFY(frm);
+            QCOMPARE(frm->txtUsuario->text(), QStringLiteral("ANA"));
+            QCOMPARE(frm->windowTitle(), QStringLiteral("Confirmar Password"));
+            frm->txtPassword->setText(QStringLiteral("Señal1"));
+            frm->txtConfirmar->setText(QStringLiteral("Señal1"));
+            QTest::keyClick(frm->txtConfirmar, Qt::Key_Return);  // Enter accepts
+        });
+        Entrar(l, QStringLiteral("ANA"), QString());
+        QVERIFY2(msgs.shown.isEmpty(), qPrintable(msgs.Texts().join(QLatin1Char('|'))));
+        QVERIFY(l->fraEmpresa->isVisible());
+        QVERIFY(!l->fraUsuario->isVisible());
+        QCOMPARE(l->lblUsuario->text(), QStringLiteral("ANA - Ana García Núñez"));
+        QCOMPARE(l->cboEmpresa->currentText(), QStringLiteral("Talleres Demostración S.L."));
+        QCOMPARE(glngIdUsuario, CUsuariosCtrl().getIdUsuario(QStringLiteral("ANA")));
+
+        QTest::mouseClick(l->CmdAceptarEmpresa, Qt::LeftButton);
+        Vaciar();
+        QCOMPARE(inst.Registro(QStringLiteral("Usuario")), QStringLiteral("ANA"));
+        QCOMPARE(inst.Registro(QStringLiteral("Empresa")), QStringLiteral("Talleres Demostración S.L."));
+        QCOMPARE(gstrIdOrdenante, QStringLiteral("B12345674"));
+        QVERIFY(!LogonCargado());
+        frmVTL* v = VTLCargado();
+        QVERIFY(v && v->isVisible());
+        QVERIFY(v->windowTitle().contains(QStringLiteral("Talleres Demostración S.L.")));
+        QVERIFY(v->windowTitle().contains(QStringLiteral("ANA")));
+        QVERIFY(v->stbEmpresa->text().contains(QStringLiteral("Talleres Demostración S.L.")));
+        QCOMPARE(v->mnuArchivo_Cambio_Usuario->text(), QStringLiteral("Cambio de &usuario"));
+        QCOMPARE(v->mnuAyuda_AcercaDe->text(), QStringLiteral("A&cerca de..."));
+        QCOMPARE(v->tvwRemesas->topLevelItemCount(), 4);
+
+        // "Cambio de usuario": the logon window again, last user and company preselected; the
+        // file is not offered again (its CRC is stored).
+        msgs.shown.clear();
+        v->mnuArchivo_Cambio_Usuario->trigger();
+        Vaciar();
+        QCOMPARE(msgs.shown.first().text, CargarRecurso(10674) + QLatin1Char(' ') + CargarRecurso(10051));
+        QCOMPARE(msgs.shown.size(), 1);
+        QVERIFY(!VTLCargado());
+        l = Logon();
+        QVERIFY(l && l->isVisible());
+        QCOMPARE(l->cboUsuario->currentText(), QStringLiteral("ANA"));
+        QVERIFY(gobjConexion().IsOpen());
+        Entrar(l, QStringLiteral("ANA"), QStringLiteral("Señal1"));
+        QCOMPARE(l->cboEmpresa->currentText(), QStringLiteral("Talleres Demostración S.L."));
+        QCOMPARE(m_finales, 0);
+    }
+
+    void fallaTrasCambioDeUsuarioCierraEnOrden() {
+        InstalacionPrueba& inst = Instalar();
+        ScriptedMessages msgs;
+        Iniciar();
+        QVERIFY(Main(Bloqueo()));
+        // Straight to the main window of a session.
+        glngIdUsuario = CUsuariosCtrl().getIdUsuario(QStringLiteral("ADMIN"));
+        LogonCargado()->Descargar();
+        frmVTL* v = MostrarVTL();
+        Vaciar();
+        // The INI goes away; the new start-up stops: the program closes in order.
+        QVERIFY(QFile::remove(inst.RutaIni()));
+        v->mnuArchivo_Cambio_Usuario->trigger();
+        Vaciar();
+        QCOMPARE(m_finales, 1);
+        QVERIFY(!LogonCargado());
+        QVERIFY(!VTLCargado());
+        QVERIFY(!ExisteConexion());
+        QVERIFY(msgs.Texts().contains(CargarRecurso(11266) + QLatin1Char('\n') + CargarRecurso(11267)));
+        // The file was stored back and opens.
+        gstrPwdBBDD = LeerClaveBBDDPrueba();
+        QVERIFY(gobjConexion().openConnection(inst.RutaBBDD()));
+    }
+
+    void salirPreguntaYGuarda() {
+        InstalacionPrueba& inst = Instalar();
+        ScriptedMessages msgs;
+        Iniciar();
+        QVERIFY(Main(Bloqueo()));
+        frmLogon* l = Logon();
+        QApplication::setActiveWindow(l);
+        l->txtPassword->setFocus();
+        // No: the window stays.
+        msgs.answers.enqueue(MsgAnswer::No);
+        l->close();
+        QVERIFY(l->isVisible());
+        QCOMPARE(msgs.LastText(), CargarRecurso(10676));
+        QCOMPARE(m_finales, 0);
+        // Esc typed into the password box does not close it.
+        QTest::keyClick(l->txtPassword, Qt::Key_Escape);
+        QVERIFY(l->isVisible());
+        QCOMPARE(msgs.shown.size(), 1);
+        // Cancelar in the user step asks the same; Yes stores the database and ends.
+        msgs.answers.enqueue(MsgAnswer::Yes);
+        QTest::mouseClick(l->cmdCancelar, Qt::LeftButton);
+        Vaciar();
+        QCOMPARE(msgs.shown.size(), 2);
+        QCOMPARE(m_finales, 1);
+        QVERIFY(!ExisteConexion());
+        QVERIFY(!LogonCargado());
+        QVERIFY(!QFileInfo::exists(QFileInfo(inst.RutaBBDD()).absolutePath() + QStringLiteral("/vtltemp.mcr")));
+        gstrPwdBBDD = LeerClaveBBDDPrueba();
+        QVERIFY(gobjConexion().openConnection(inst.RutaBBDD()));
+    }
+
+    void importarSoloParaAdministrador() {
+        InstalacionPrueba& inst = Instalar();
+        ScriptedMessages msgs;
+        Iniciar();
+        QVERIFY(Main(Bloqueo()));
+        frmLogon* l = Logon();
+        msgs.files.enqueue(InstalacionPrueba::FicheroEmpresasDemo());
+        // Nobody identified: refused before the file box.
+        l->txtPassword->setText(QStringLiteral("mala"));
+        QTest::mouseClick(l->cmdImportar, Qt::LeftButton);
+        QVERIFY(msgs.fileRequests.isEmpty());
+        QVERIFY(msgs.LastText().contains(QStringLiteral("administrador")));
+        QCOMPARE(l->cboUsuario->findText(QStringLiteral("ANA")), -1);
+        // The administrator's code and password: the chosen file is imported.
+        msgs.shown.clear();
+        l->cboUsuario->setCurrentIndex(l->cboUsuario->findText(QStringLiteral("ADMIN")));
+        l->txtPassword->setText(QStringLiteral("Portacandelas"));
+        QTest::mouseClick(l->cmdImportar, Qt::LeftButton);
+        QCOMPARE(msgs.fileRequests.size(), 1);
+        QCOMPARE(msgs.fileRequests[0].title, CargarRecurso(10773));
+        QVERIFY(l->cboUsuario->findText(QStringLiteral("ANA")) >= 0);
+        QCOMPARE(glngIdUsuario, 0L);  // the check logged nobody on
+        // Cancelling the file box does nothing.
+        msgs.shown.clear();
+        l->txtPassword->setText(QStringLiteral("Portacandelas"));
+        QTest::mouseClick(l->cmdImportar, Qt::LeftButton);
+        QVERIFY(msgs.shown.isEmpty());
+    }
+
+private:
+    static QString LeerClaveBBDDPrueba();
+};
+
+#include "app/Configuracion.h"
+QString tst_Arranque::LeerClaveBBDDPrueba() { return LeerClaveBBDD(); }
+
+QTEST_MAIN(tst_Arranque)
+#include "tst_Arranque.moc"
