@@ -7,11 +7,13 @@
 #include <QLockFile>
 #include <QStandardPaths>
 
+#include <unistd.h>
+
 namespace {
 QString NombreUsuarioSistema() {
     QString usuario = qEnvironmentVariable("USER");
     if (usuario.isEmpty()) usuario = qEnvironmentVariable("LOGNAME");
-    if (usuario.isEmpty()) usuario = QStringLiteral("usuario");
+    if (usuario.isEmpty()) usuario = QString::number(qulonglong(getuid()));
     // Only characters that are safe in a file name.
     QString limpio;
     for (QChar c : usuario) limpio += (c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('-')) ? c : QLatin1Char('_');
@@ -19,6 +21,9 @@ QString NombreUsuarioSistema() {
 }
 
 QString CarpetaEjecucion() {
+    // Without a runtime folder of the session, the temporary folder (the file name carries the
+    // user's name).
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) return QDir::tempPath();
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (!runtime.isEmpty() && QDir(runtime).exists()) return runtime;
     return QDir::tempPath();

@@ -35,8 +35,8 @@ FrmCerrarApp::FrmCerrarApp(QWidget* parent) : QDialog(parent) {
         p.setColor(QPalette::Base, p.color(QPalette::Button));
         TxtTiempo->setPalette(p);
     }
-    TxtTiempo->setMinimumWidth(TxtTiempo->fontMetrics().horizontalAdvance(QStringLiteral("000:000")));
-    TxtTiempo->setMaximumWidth(TxtTiempo->fontMetrics().horizontalAdvance(QStringLiteral("0000:0000")));
+    TxtTiempo->setFixedWidth(TxtTiempo->fontMetrics().horizontalAdvance(QStringLiteral("00:00")) +
+                             TxtTiempo->fontMetrics().averageCharWidth() * 2);
     Label2 = new QLabel(QStringLiteral("segundos."), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     cmdCancelar = new BotonComando(QStringLiteral("   &Cancelar cierre aplicación"), this);
@@ -45,6 +45,7 @@ FrmCerrarApp::FrmCerrarApp(QWidget* parent) : QDialog(parent) {
     TmrFin->setObjectName(QStringLiteral("TmrFin"));
 
     auto* fila = new QHBoxLayout;
+    fila->setSpacing(2);
     fila->addWidget(Label1);
     fila->addWidget(TxtTiempo);
     fila->addWidget(Label2);

@@ -137,6 +137,8 @@ FrmConfiguracion::FrmConfiguracion(QTimer* tmrInactividad, QWidget* parent) : QD
 
     // Form_Load
     TraducirFormulario(this);
+    // The heading shares its text with the menu command; a label shows no access key.
+    LblConfiguracion->setText(LblConfiguracion->text().remove(QLatin1Char('&')));
     PrepararVentana(this, true);
     lblRutaExport->setText(gstrRutaExportacion);
     lblRutaHist->setText(gstrRutaHistorico);

@@ -165,7 +165,6 @@ void frmMantUsuarios::CargarDatosUsuario() {
             chkAdministra->setChecked(d->chkAdministra);
             chkActivo->setEnabled(d->chkActivoEnabled);
             chkAdministra->setEnabled(d->chkAdministraEnabled);
-            m_datosCargados = true;
         }
     } else {
         setProperty("Tag", QStringLiteral("0816"));

@@ -33,7 +33,6 @@ private:
     void cmdCancelar_Click();
 
     bool m_cargado = false;
-    bool m_datosCargados = false;
 
     QLabel* lblusuario;
     QLineEdit* txtUsuario;

@@ -180,7 +180,9 @@ private slots:
         QVERIFY(l);
         const QString incorrecto = CargarRecurso(10602) + QLatin1Char('\n') + CargarRecurso(10616);
         msgs.shown.clear();
-        Entrar(l, QStringLiteral("ADMIN"), QStringLiteral("mala"));
+        l->cboUsuario->setCurrentIndex(l->cboUsuario->findText(QStringLiteral("ADMIN")));
+        l->txtPassword->setText(QStringLiteral("mala"));
+        QTest::keyClick(l->txtPassword, Qt::Key_Return);  // Enter in the password box accepts
         QCOMPARE(msgs.LastText(), incorrecto);
         QCOMPARE(msgs.shown.last().title, QStringLiteral("Usuario/password incorrectos"));
         QCOMPARE(msgs.shown.last().icon, MsgIcon::Information);
@@ -333,7 +335,10 @@ private slots:
         QVERIFY(l->isVisible());
         QCOMPARE(msgs.LastText(), CargarRecurso(10676));
         QCOMPARE(m_finales, 0);
-        // Esc typed into the password box does not close it.
+        // Keys typed into a control are no activity here, and Esc there does not close the window.
+        gblnActividad = false;
+        QTest::keyClick(l->txtPassword, Qt::Key_A);
+        QVERIFY(!gblnActividad);
         QTest::keyClick(l->txtPassword, Qt::Key_Escape);
         QVERIFY(l->isVisible());
         QCOMPARE(msgs.shown.size(), 1);

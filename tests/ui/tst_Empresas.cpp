@@ -432,6 +432,14 @@ void TstEmpresas::accountsWindowOpensOnTheLinkedAccounts() {
     QVERIFY(Hijo<QPushButton>(w.get(), "cmdAsocTodos")->isEnabled());
     QVERIFY(!Hijo<QPushButton>(w.get(), "cmdDesasociar")->isEnabled());
 
+    // The editor follows the row cursor moved with the keys.
+    spr->SetActiveCell(1, 1);
+    QTest::keyClick(spr, Qt::Key_Down);
+    QCOMPARE(spr->ActiveRow(), 2);
+    QCOMPARE(Hijo<QLineEdit>(w.get(), "txtOficina")->text(), QStringLiteral("0002"));
+    QTest::keyClick(spr, Qt::Key_Up);
+    QCOMPARE(Hijo<QLineEdit>(w.get(), "txtOficina")->text(), QStringLiteral("0001"));
+
     // A click on a row loads its account; a header click sorts and loads row 1.
     emit spr->Click(1, 2);
     QCOMPARE(Hijo<QLineEdit>(w.get(), "txtOficina")->text(), QStringLiteral("0002"));

@@ -19,6 +19,8 @@
 #include "support/InstalacionPrueba.h"
 #include "support/ScriptedMessages.h"
 
+#include <QAction>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -146,6 +148,55 @@ private slots:
         QVERIFY(msgs.shown.isEmpty());
     }
 
+    void ventanaPrincipalCierraConConfiguracionAbierta() {
+        InstalacionPrueba& inst = Instalar();
+        ScriptedMessages msgs;
+        QVERIFY(Main(m_bloqueo->path()));
+        glngIdUsuario = 1;
+        LogonCargado()->Descargar();
+        glngInactividad = 1;
+        frmVTL* v = MostrarVTL();
+        Vaciar();
+        QVERIFY(v->TmrInactividad->isActive());
+        QCOMPARE(v->TmrInactividad->interval(), 50000);
+        QVERIFY(HookRatonInstalado());
+        FijarIntervalos(Rapidos());
+        v->TmrInactividad->setInterval(Rapidos().tick);
+        v->mnuHerram_Config->trigger();  // the countdown runs out while the window is up
+        QVERIFY(CerrandoAplicacion());
+        QTRY_COMPARE_WITH_TIMEOUT(m_finales, 1, 10000);
+        Vaciar();
+        QVERIFY(!VTLCargado());
+        QVERIFY(!ExisteConexion());
+        QVERIFY(!HookRatonInstalado());
+        QVERIFY(msgs.shown.isEmpty());
+        gstrPwdBBDD = LeerClaveBBDD();
+        QVERIFY(gobjConexion().openConnection(inst.RutaBBDD()));
+    }
+
+    void salirDeLaVentanaPrincipal() {
+        InstalacionPrueba& inst = Instalar();
+        ScriptedMessages msgs;
+        QVERIFY(Main(m_bloqueo->path()));
+        glngIdUsuario = 1;
+        LogonCargado()->Descargar();
+        frmVTL* v = MostrarVTL();
+        Vaciar();
+        msgs.answers.enqueue(MsgAnswer::No);
+        v->mnuArchivo_Salir->trigger();
+        QVERIFY(v->isVisible());
+        QCOMPARE(msgs.LastText(), CargarRecurso(10676));
+        QCOMPARE(msgs.shown.last().icon, MsgIcon::Question);
+        msgs.answers.enqueue(MsgAnswer::Yes);
+        v->close();  // the close box asks the same
+        Vaciar();
+        QCOMPARE(m_finales, 1);
+        QVERIFY(!VTLCargado());
+        QVERIFY(!ExisteConexion());
+        gstrPwdBBDD = LeerClaveBBDD();
+        QVERIFY(gobjConexion().openConnection(inst.RutaBBDD()));
+    }
+
     void cuentaAtrasYCancelar() {
         ReiniciarGlobales();
         glngContadorInactividad = 3;
@@ -212,8 +263,12 @@ private slots:
             QCOMPARE(msgs.LastText(), QStringLiteral("El valor del control de inactividad debe ser numerico"));
             QCOMPARE(msgs.shown.last().title, QStringLiteral("Error"));
             QVERIFY(frm.isVisible());
-            // 6: stored and applied at once.
+            // 6: stored and applied at once. The window sees its controls' keys: typing is activity.
+            QApplication::setActiveWindow(&frm);
+            frm.txtInactividad->setFocus();
+            gblnActividad = false;
             Teclear(frm.txtInactividad, QStringLiteral("6"));
+            QVERIFY(gblnActividad);
             QTest::mouseClick(frm.cmdAceptar, Qt::LeftButton);
             QVERIFY(!frm.isVisible());
         }

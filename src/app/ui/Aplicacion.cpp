@@ -5,6 +5,7 @@
 #include "app/Globals.h"
 #include "app/MessageService.h"
 #include "app/ui/CierreAplicacion.h"
+#include "data/cConexion.h"
 #include "logon/frmLogon.h"
 #include "mainwindow/frmVTL.h"
 
@@ -28,6 +29,13 @@ bool MostrarLogonYEtiquetas() {
     ConstruirEtiquetasRemesa();
     if (gblnSalir || ProgramaTerminado()) {
         if (g_logon) g_logon->Descargar();
+        // The file is left as it is (no compaction on this road); the handle is let go.
+        if (ExisteConexion() && gobjConexion().IsOpen()) {
+            try {
+                gobjConexion().closeConnection();
+            } catch (const AppError&) {
+            }
+        }
         return false;
     }
     return true;
