@@ -10,6 +10,7 @@
 #include <QFileInfo>
 
 #include <unordered_map>
+#include <utility>
 
 sqlite3* gdbBBDD = nullptr;
 
@@ -115,39 +116,76 @@ void Vincular(sqlite3* db, sqlite3_stmt* stmt, const Params& params, const QStri
     Bind(db, stmt, params, source);
 }
 
-sqlite3_stmt* Prepare(sqlite3* db, const QString& sql, const Params& params, const QString& source) {
-    sqlite3_stmt* stmt = Compilar(db, sql, source);
-    try {
-        Vincular(db, stmt, params, source);
-    } catch (...) {
-        sqlite3_finalize(stmt);
-        throw;
-    }
-    return stmt;
-}
+// Statements are compiled once per connection and reused: the data classes run the same
+// few texts over and over (key lookups, inserts, imports). A statement still in use (an
+// open record set) is never handed out twice; one dropped from the cache while in use is
+// finalized by its user.
+struct SentenciaCacheada {
+    sqlite3_stmt* stmt = nullptr;
+    bool enUso = false;
+    bool huerfana = false;  // no longer in the cache: finalize when given back
+};
+using EntradaCache = std::shared_ptr<SentenciaCacheada>;
 
-// Action statements are compiled once per connection and reused: the data classes run the
-// same few INSERT/UPDATE texts over and over (imports, key retries).
 class CacheSentencias {
 public:
-    sqlite3_stmt* Obtener(sqlite3* db, const QString& sql, const QString& source) {
+    EntradaCache Obtener(sqlite3* db, const QString& sql, const QString& source) {
         auto it = m_sentencias.find(sql);
-        if (it != m_sentencias.end()) return it->second;
-        if (m_sentencias.size() >= kMaximo) Vaciar();
-        sqlite3_stmt* stmt = Compilar(db, sql, source);
-        m_sentencias.emplace(sql, stmt);
-        return stmt;
+        if (it != m_sentencias.end() && !it->second->enUso) {
+            it->second->enUso = true;
+            return it->second;
+        }
+        auto entrada = std::make_shared<SentenciaCacheada>();
+        entrada->stmt = Compilar(db, sql, source);
+        entrada->enUso = true;
+        if (it != m_sentencias.end()) {
+            entrada->huerfana = true;  // the cached one is busy: this one is for a single use
+        } else {
+            if (m_sentencias.size() >= kMaximo) Vaciar();
+            m_sentencias.emplace(sql, entrada);
+        }
+        return entrada;
+    }
+    static void Devolver(const EntradaCache& entrada) {
+        if (entrada->huerfana) {
+            sqlite3_finalize(entrada->stmt);
+            entrada->stmt = nullptr;
+            return;
+        }
+        sqlite3_reset(entrada->stmt);
+        sqlite3_clear_bindings(entrada->stmt);
+        entrada->enUso = false;
     }
     void Vaciar() {
-        for (auto& [sql, stmt] : m_sentencias) sqlite3_finalize(stmt);
+        for (auto& [sql, entrada] : m_sentencias) {
+            if (entrada->enUso) {
+                entrada->huerfana = true;
+            } else {
+                sqlite3_finalize(entrada->stmt);
+                entrada->stmt = nullptr;
+            }
+        }
         m_sentencias.clear();
     }
 
 private:
     static constexpr size_t kMaximo = 128;
-    std::unordered_map<QString, sqlite3_stmt*> m_sentencias;
+    std::unordered_map<QString, EntradaCache> m_sentencias;
 };
 CacheSentencias g_cache;
+
+// Hands a cached statement back however the caller leaves.
+class UsoSentencia {
+public:
+    UsoSentencia(const QString& sql, const QString& source) : m_entrada(g_cache.Obtener(gdbBBDD, sql, source)) {}
+    ~UsoSentencia() { if (m_entrada) CacheSentencias::Devolver(m_entrada); }
+    sqlite3_stmt* Stmt() const { return m_entrada->stmt; }
+    EntradaCache Soltar() { return std::exchange(m_entrada, nullptr); }
+    UsoSentencia(const UsoSentencia&) = delete;
+    UsoSentencia& operator=(const UsoSentencia&) = delete;
+private:
+    EntradaCache m_entrada;
+};
 
 bool EsConflictoDeClave(int extended) {
     return extended == SQLITE_CONSTRAINT_PRIMARYKEY || extended == SQLITE_CONSTRAINT_UNIQUE;
@@ -237,7 +275,8 @@ void Close(sqlite3* db) {
 }  // namespace Sqlc
 
 // ---------------------------------------------------------------------------------------
-cRecordset::cRecordset(sqlite3_stmt* stmt) : m_stmt(stmt) {
+cRecordset::cRecordset(sqlite3_stmt* stmt, std::function<void()> alCerrar)
+    : m_stmt(stmt), m_alCerrar(std::move(alCerrar)) {
     const int n = sqlite3_column_count(stmt);
     m_names.reserve(n);
     for (int i = 0; i < n; ++i) {
@@ -245,10 +284,12 @@ cRecordset::cRecordset(sqlite3_stmt* stmt) : m_stmt(stmt) {
         m_names << name;
         if (!m_index.contains(name.toLower())) m_index.insert(name.toLower(), i);  // first of a name wins
     }
-    Step();
 }
 
-cRecordset::~cRecordset() { sqlite3_finalize(m_stmt); }
+cRecordset::~cRecordset() {
+    if (m_alCerrar) m_alCerrar();
+    else sqlite3_finalize(m_stmt);
+}
 
 void cRecordset::Step() {
     const int rc = sqlite3_step(m_stmt);
@@ -393,8 +434,13 @@ bool cConexion::closeConnection() {
 bool cConexion::openrecordset(RecordsetPtr& adoResultado, const QString& strsql, const Params& params) {
     if (!gdbBBDD) return true;
     const QString source = QStringLiteral("CConexion.openrecordset");
-    sqlite3_stmt* stmt = Prepare(gdbBBDD, strsql, params, source);
-    adoResultado.reset(new cRecordset(stmt));  // the first step raises with the same source
+    UsoSentencia uso(strsql, source);
+    Vincular(gdbBBDD, uso.Stmt(), params, source);
+    sqlite3_stmt* stmt = uso.Stmt();
+    EntradaCache entrada = uso.Soltar();
+    RecordsetPtr rs(new cRecordset(stmt, [entrada] { CacheSentencias::Devolver(entrada); }));
+    rs->Step();  // the first row; an error raises with this method's source
+    adoResultado = std::move(rs);
     return true;
 }
 
@@ -406,11 +452,8 @@ bool cConexion::closerecordset(RecordsetPtr& adoResultado) {
 bool cConexion::Execute(const QString& strsql, bool blnRecordsAffected, const Params& params) {
     const QString source = QStringLiteral("CConexion.Execute");
     if (!gdbBBDD) throw SinBaseDeDatos(source);
-    sqlite3_stmt* stmt = g_cache.Obtener(gdbBBDD, strsql, source);
-    struct Limpieza {  // the statement goes back to the cache clean, whatever happens
-        sqlite3_stmt* st;
-        ~Limpieza() { sqlite3_reset(st); sqlite3_clear_bindings(st); }
-    } limpieza{stmt};
+    UsoSentencia uso(strsql, source);
+    sqlite3_stmt* stmt = uso.Stmt();
     Vincular(gdbBBDD, stmt, params, source);
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+
 struct sqlite3_stmt;
 
 class cRecordset {
@@ -41,11 +43,13 @@ public:
 
 private:
     friend class cConexion;
-    explicit cRecordset(sqlite3_stmt* stmt);
+    // `alCerrar` gives the statement back to its owner; without it the statement is finalized.
+    cRecordset(sqlite3_stmt* stmt, std::function<void()> alCerrar);
     int IndexOf(const QString& name) const;
     void Step();
 
     sqlite3_stmt* m_stmt = nullptr;
+    std::function<void()> m_alCerrar;
     bool m_eof = true;
     QStringList m_names;
     QHash<QString, int> m_index;  // lower-cased alias -> column

@@ -159,3 +159,37 @@ TEST_F(ConexionTest, OpenRefusedWhileAnotherCopyReplacesTheFile) {
     BloqueoBBDD reemplazo;
     EXPECT_FALSE(reemplazo.Exclusivo(db->Path()));  // our open copy holds it shared
 }
+
+TEST_F(ConexionTest, ReusedStatementsNeverShareARecordset) {
+    cConexion& c = gobjConexion();
+    const QString sql = QStringLiteral("SELECT Id FROM T WHERE Id >= ? ORDER BY Id");
+    RecordsetPtr outer, inner;
+    c.openrecordset(outer, sql, {1.0});
+    std::vector<int> pairs;
+    while (!outer->IsEOF()) {
+        // The same text again while the first record set is open gets a statement of its own.
+        c.openrecordset(inner, sql, {outer->Number(QStringLiteral("Id"))});
+        int n = 0;
+        for (; !inner->IsEOF(); inner->MoveNext()) ++n;
+        c.closerecordset(inner);
+        pairs.push_back(n);
+        outer->MoveNext();
+    }
+    EXPECT_EQ(pairs, (std::vector<int>{3, 2, 1}));
+    c.closerecordset(outer);
+    // A failed bind or step gives the statement back: the next use works.
+    RecordsetPtr rs;
+    EXPECT_THROW(c.openrecordset(rs, sql, {}), AppError);
+    c.openrecordset(rs, sql, {2.0});
+    EXPECT_EQ(rs->Number(QStringLiteral("Id")), 2.0);
+    c.closerecordset(rs);
+    EXPECT_THROW(c.Execute(QStringLiteral("INSERT INTO T (Id) VALUES (?)"), false, {1.0}), AppError);
+    EXPECT_TRUE(c.Execute(QStringLiteral("INSERT INTO T (Id) VALUES (?)"), true, {7.0}));
+    // Reopening drops every cached statement; open record sets still close cleanly.
+    c.openrecordset(rs, sql, {1.0});
+    c.closerecordset(rs);
+    EXPECT_TRUE(c.openConnection(db->Path()));
+    c.Execute(QStringLiteral("CREATE TEMP TABLE T (Id DOUBLE PRIMARY KEY)"), false);
+    c.openrecordset(rs, sql, {1.0});
+    EXPECT_TRUE(rs->IsEOF());
+}
