@@ -24,6 +24,17 @@ private:
     std::string m_what;
 };
 
+// Runs `f` and returns what it returns; an AppError it raises is raised again from `source`
+// (number and description kept).
+template <typename F>
+auto Relanzar(const QString& source, F&& f) -> decltype(f()) {
+    try {
+        return f();
+    } catch (const AppError& e) {
+        throw e.WithSource(source);
+    }
+}
+
 // Error numbers of the database engine that callers single out.
 namespace ErrNum {
 constexpr long Componente = 429;          // a component could not be created

@@ -22,8 +22,6 @@ QString LeerRegistro(const QString& valor) {
     return reg.QueryKey(HKEY_LOCAL_MACHINE, RutaRegistroVentalio(), valor).toString();
 }
 
-bool ExisteFichero(const QString& ruta) { return !ruta.isEmpty() && QFileInfo(ruta).isFile(); }
-
 // Text to a 32-bit whole number as the platform converts it (the locale's notation, half
 // to even); raises AppError for a text that is not a number or does not fit.
 qint32 TextoAEntero(const QString& texto) {
@@ -48,14 +46,25 @@ ResultadoConfiguracion Leer(QString& strUltimoUsuario, QString& strUltimaEmpresa
     strUltimoUsuario = LeerRegistro(QStringLiteral("Usuario"));
 
     const QString inactividad = LeerRegistro(QStringLiteral("InactivityTimer"));
-    glngInactividad = inactividad.trimmed().isEmpty() ? 0 : TextoAEntero(inactividad);
+    try {
+        glngInactividad = inactividad.trimmed().isEmpty() ? 0 : TextoAEntero(inactividad);
+    } catch (const AppError&) {
+        Aviso(QStringLiteral("El valor \"InactivityTimer\" del registro debe ser un número entero.\n") +
+              CargarRecurso(11267));
+        return ResultadoConfiguracion::Detenida;
+    }
 
     gstrImporteTruncable = LeerIni(rutaIni, seccion, QStringLiteral("Importe remesa truncable"));
     if (gstrImporteTruncable.isEmpty() || !blnEsNumerico(gstrImporteTruncable)) {
         Aviso(CargarRecurso(11384));
         return ResultadoConfiguracion::Detenida;
     }
-    glngImporteTruncable = TextoAEntero(gstrImporteTruncable);
+    try {
+        glngImporteTruncable = TextoAEntero(gstrImporteTruncable);
+    } catch (const AppError&) {  // beyond a 32-bit whole number
+        Aviso(CargarRecurso(11384));
+        return ResultadoConfiguracion::Detenida;
+    }
     gstrImporteTruncable = Formato(double(glngImporteTruncable), QStringLiteral("##,##0"));
 
     gstrRutaExportacion = LeerIni(rutaIni, seccion, QStringLiteral("Fichero Exportacion"));
@@ -92,9 +101,9 @@ ResultadoConfiguracion Leer(QString& strUltimoUsuario, QString& strUltimaEmpresa
 ResultadoConfiguracion LeerConfiguracion(QString& strUltimoUsuario, QString& strUltimaEmpresa) {
     try {
         return Leer(strUltimoUsuario, strUltimaEmpresa);
-    } catch (const AppError&) {
-        // A value that cannot be converted (an "InactivityTimer" that is not a whole number,
-        // a threshold beyond 32 bits) stops the start without a message.
+    } catch (const AppError& e) {
+        // Any other failure while reading stops the start with its description.
+        Aviso(e.Description);
         return ResultadoConfiguracion::Detenida;
     }
 }
@@ -115,3 +124,5 @@ QString LeerClaveAdministrador() {
     const QString valor = LeerRegistro(QStringLiteral("ClaveAdministrador"));
     return valor.trimmed().isEmpty() ? ClaveAdministradorPorDefecto() : valor;
 }
+
+bool ExisteFichero(const QString& ruta) { return !ruta.isEmpty() && QFileInfo(ruta).isFile(); }

@@ -17,6 +17,9 @@ ResultadoConfiguracion LeerConfiguracion(QString& strUltimoUsuario, QString& str
 // The program's folder: VENTALIO_APPDIR when set, else the folder of the executable.
 QString CarpetaPrograma();
 
+// Whether `ruta` names an existing file (not a folder); false for the empty text.
+bool ExisteFichero(const QString& ruta);
+
 // The secret settings: registry values "ClaveBBDD" (the database key, for gstrPwdBBDD) and
 // "ClaveAdministrador" (the built-in administrator's password); their defaults when the
 // value is missing or blank. Never log or show them.

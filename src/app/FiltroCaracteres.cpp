@@ -2,7 +2,9 @@
 
 #include "app/AppError.h"
 #include "app/CodePages.h"
+#include "app/Configuracion.h"
 #include "app/Globals.h"
+#include "app/Ini.h"
 #include "app/MessageService.h"
 #include "app/Recursos.h"
 
@@ -14,8 +16,6 @@
 namespace {
 
 constexpr long kErrAccesoFichero = 75;
-
-bool ExisteFichero(const QString& ruta) { return !ruta.isEmpty() && QFileInfo(ruta).isFile(); }
 
 // The whole number at the start of `s` as the platform's Val reads it: leading blanks are
 // skipped, a sign is taken, blanks between digits are ignored, the first other character
@@ -38,13 +38,6 @@ int ValEntero(const QString& s) {
         if (v > INT_MAX) v = INT_MAX;
     }
     return static_cast<int>(negativo ? -v : v);
-}
-
-QString QuitarBlancos(const QString& s) {
-    qsizetype a = 0, b = s.size();
-    while (a < b && (s.at(a) == u' ' || s.at(a) == u'\t')) ++a;
-    while (b > a && (s.at(b - 1) == u' ' || s.at(b - 1) == u'\t')) --b;
-    return s.mid(a, b - a);
 }
 
 QString ListaCodigos(const QString& caption, const QList<int>& codigos) {

@@ -22,13 +22,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QLabel* Etiqueta(QWidget* padre, const char* nombre, const char* tag = nullptr) {
-    auto* l = new QLabel(padre);
-    l->setObjectName(QString::fromLatin1(nombre));
-    if (tag) l->setProperty("Tag", QString::fromLatin1(tag));
-    return l;
-}
-
 QFrame* Linea(QWidget* padre) {
     auto* f = new QFrame(padre);
     f->setFrameShape(QFrame::HLine);
@@ -37,7 +30,7 @@ QFrame* Linea(QWidget* padre) {
 }
 
 QLabel* Ruta(QWidget* padre, const char* nombre) {
-    QLabel* l = Etiqueta(padre, nombre);
+    QLabel* l = NuevaEtiqueta(padre, nombre, nullptr);
     l->setTextInteractionFlags(Qt::TextSelectableByMouse);
     l->setWordWrap(true);
     l->setMinimumWidth(l->fontMetrics().averageCharWidth() * 40);
@@ -62,32 +55,30 @@ FrmConfiguracion::FrmConfiguracion(QTimer* tmrInactividad, QWidget* parent) : QD
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
 
-    Texto = Etiqueta(this, "Texto", "0126");
+    Texto = NuevaEtiqueta(this, "Texto", "0126");
     Texto->setWordWrap(true);
-    LblConfiguracion = Etiqueta(this, "LblConfiguracion", "0539");
+    LblConfiguracion = NuevaEtiqueta(this, "LblConfiguracion", "0539");
     {
         QFont f = LblConfiguracion->font();
         f.setBold(true);
         f.setPointSizeF(f.pointSizeF() * 1.2);
         LblConfiguracion->setFont(f);
     }
-    LblExport = Etiqueta(this, "LblExport", "0127");
+    LblExport = NuevaEtiqueta(this, "LblExport", "0127");
     lblRutaExport = Ruta(this, "lblRutaExport");
-    LblHist = Etiqueta(this, "LblHist", "0128");
+    LblHist = NuevaEtiqueta(this, "LblHist", "0128");
     lblRutaHist = Ruta(this, "lblRutaHist");
-    LblBackup = Etiqueta(this, "LblBackup", "1129");
+    LblBackup = NuevaEtiqueta(this, "LblBackup", "1129");
     LblDirBackup = Ruta(this, "LblDirBackup");
-    Label1 = Etiqueta(this, "Label1");
+    Label1 = NuevaEtiqueta(this, "Label1", nullptr);
     Label1->setText(QStringLiteral("Control de Inactividad"));
     txtInactividad = new QLineEdit(this);
     txtInactividad->setObjectName(QStringLiteral("txtInactividad"));
     txtInactividad->setMaximumWidth(txtInactividad->fontMetrics().horizontalAdvance(QStringLiteral("0")) * 12);
-    Label2 = Etiqueta(this, "Label2");
+    Label2 = NuevaEtiqueta(this, "Label2", nullptr);
     Label2->setText(QStringLiteral("Minutos"));
     Label1->setBuddy(txtInactividad);
-    cmdAceptar = new BotonComando(this);
-    cmdAceptar->setObjectName(QStringLiteral("cmdAceptar"));
-    cmdAceptar->setProperty("Tag", QStringLiteral("0001"));
+    cmdAceptar = NuevoBoton(this, "cmdAceptar", "0001");
 
     auto* icono = new QLabel(this);
     icono->setObjectName(QStringLiteral("Picture1"));

@@ -17,13 +17,6 @@ namespace {
 
 bool EsBlanco(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
 
-QString Recortar(const QString& s) {
-    qsizetype i = 0, j = s.size();
-    while (i < j && EsBlanco(s.at(i))) ++i;
-    while (j > i && EsBlanco(s.at(j - 1))) --j;
-    return s.mid(i, j - i);
-}
-
 // One line of the file as raw bytes, without its "\n"; `cr`: it ended in "\r\n".
 struct Linea {
     QByteArray bytes;
@@ -64,23 +57,23 @@ std::optional<Fichero> LeerLineas(const QString& ruta) {
 
 // Name of a section header line, or nothing for another line.
 std::optional<QString> Seccion(const QString& linea) {
-    const QString t = Recortar(linea);
+    const QString t = QuitarBlancos(linea);
     if (!t.startsWith(QLatin1Char('['))) return std::nullopt;
     const qsizetype fin = t.indexOf(QLatin1Char(']'));
-    return Recortar(t.mid(1, fin < 0 ? t.size() - 1 : fin - 1));
+    return QuitarBlancos(t.mid(1, fin < 0 ? t.size() - 1 : fin - 1));
 }
 
 // Key and value of a "key=value" line.
 std::optional<std::pair<QString, QString>> Entrada(const QString& linea) {
     const qsizetype igual = linea.indexOf(QLatin1Char('='));
     if (igual < 0) return std::nullopt;
-    return std::make_pair(Recortar(linea.left(igual)), Recortar(linea.mid(igual + 1)));
+    return std::make_pair(QuitarBlancos(linea.left(igual)), QuitarBlancos(linea.mid(igual + 1)));
 }
 
 // Index range [desde, hasta) of the lines of the first section named `seccion`; desde is
 // the header line. Nothing when the section is missing.
 std::optional<std::pair<qsizetype, qsizetype>> BuscarSeccion(const Fichero& f, const QString& seccion) {
-    const QString buscada = Recortar(seccion);
+    const QString buscada = QuitarBlancos(seccion);
     for (qsizetype i = 0; i < f.lineas.size(); ++i) {
         const auto nombre = Seccion(CodePages::AnsiATexto(f.lineas.at(i).bytes));
         if (!nombre || nombre->compare(buscada, Qt::CaseInsensitive) != 0) continue;
@@ -92,7 +85,7 @@ std::optional<std::pair<qsizetype, qsizetype>> BuscarSeccion(const Fichero& f, c
 }
 
 qsizetype BuscarClave(const Fichero& f, std::pair<qsizetype, qsizetype> rango, const QString& clave) {
-    const QString buscada = Recortar(clave);
+    const QString buscada = QuitarBlancos(clave);
     for (qsizetype i = rango.first + 1; i < rango.second; ++i) {
         const auto e = Entrada(CodePages::AnsiATexto(f.lineas.at(i).bytes));
         if (e && e->first.compare(buscada, Qt::CaseInsensitive) == 0) return i;
@@ -141,7 +134,7 @@ void EscribirPerfil(const QString& strFichero, const QString& strSeccion, const 
         cr = false;
         for (const Linea& l : f.lineas) cr = cr || l.cr;
     }
-    const Linea nueva{CodePages::TextoAAnsi(Recortar(strClave) + QLatin1Char('=') + strValor), cr};
+    const Linea nueva{CodePages::TextoAAnsi(QuitarBlancos(strClave) + QLatin1Char('=') + strValor), cr};
 
     if (const auto rango = BuscarSeccion(f, strSeccion)) {
         const qsizetype i = BuscarClave(f, *rango, strClave);
@@ -151,12 +144,12 @@ void EscribirPerfil(const QString& strFichero, const QString& strSeccion, const 
             // After the section's last line that is not blank.
             qsizetype donde = rango->first + 1;
             for (qsizetype j = rango->first + 1; j < rango->second; ++j)
-                if (!Recortar(CodePages::AnsiATexto(f.lineas.at(j).bytes)).isEmpty()) donde = j + 1;
+                if (!QuitarBlancos(CodePages::AnsiATexto(f.lineas.at(j).bytes)).isEmpty()) donde = j + 1;
             if (donde == f.lineas.size()) f.finalConSalto = true;
             f.lineas.insert(donde, nueva);
         }
     } else {
-        f.lineas.append(Linea{CodePages::TextoAAnsi(QLatin1Char('[') + Recortar(strSeccion) + QLatin1Char(']')), cr});
+        f.lineas.append(Linea{CodePages::TextoAAnsi(QLatin1Char('[') + QuitarBlancos(strSeccion) + QLatin1Char(']')), cr});
         f.lineas.append(nueva);
         f.finalConSalto = true;
     }
@@ -175,7 +168,7 @@ void EscribirPerfil(const QString& strFichero, const QString& strSeccion, const 
 QString LeerIni(const QString& strFichero, const QString& strSeccion, const QString& strClave) {
     QString resultado;
     try {
-        resultado = Recortar(LeerPerfil(strFichero, strSeccion, strClave, QString(), 255));
+        resultado = QuitarBlancos(LeerPerfil(strFichero, strSeccion, strClave, QString(), 255));
     } catch (const AppError& e) {
         MsgBox(TextoError(e, QStringLiteral(" ")), MsgButtons::Ok, MsgIcon::Critical, CargarRecurso(11067));
         return resultado;
@@ -198,4 +191,11 @@ bool EscribirIni(const QString& strFichero, const QString& strClave, const QStri
         MsgBox(TextoError(e, QStringLiteral(" generado por ")), MsgButtons::Ok, MsgIcon::Critical, CargarRecurso(11067));
         return false;
     }
+}
+
+QString QuitarBlancos(const QString& s) {
+    qsizetype i = 0, j = s.size();
+    while (i < j && EsBlanco(s.at(i))) ++i;
+    while (j > i && EsBlanco(s.at(j - 1))) --j;
+    return s.mid(i, j - i);
 }

@@ -31,3 +31,7 @@ void EscribirPerfil(const QString& strFichero, const QString& strSeccion, const 
 
 // The section that EscribirIni writes into.
 inline QString SeccionDatosVentalio() { return QStringLiteral("Datos Ventalio"); }
+
+// `s` without the spaces and tabs at its ends (other white space is kept), the way names and
+// values of the settings files are trimmed.
+QString QuitarBlancos(const QString& s);

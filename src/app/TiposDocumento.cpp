@@ -2,7 +2,9 @@
 
 #include "app/AppError.h"
 #include "app/CodePages.h"
+#include "app/Configuracion.h"
 #include "app/Globals.h"
+#include "app/Ini.h"
 #include "app/MessageService.h"
 
 #include <QFile>
@@ -12,17 +14,10 @@ namespace {
 
 const QString kMarcaVisibles = QStringLiteral("[TIPOS VISIBLES]");
 
-QString QuitarBlancos(const QString& s) {
-    qsizetype a = 0, b = s.size();
-    while (a < b && (s.at(a) == u' ' || s.at(a) == u'\t')) ++a;
-    while (b > a && (s.at(b - 1) == u' ' || s.at(b - 1) == u'\t')) --b;
-    return s.mid(a, b - a);
-}
-
 // The file's lines (windows-1252); nothing when the setting or the file is missing.
 bool LeerLineas(const QString& origen, QStringList& lineas) {
     const QString ruta = QuitarBlancos(gstrFicheroTiposDoc);
-    if (ruta.isEmpty() || !QFileInfo(ruta).isFile()) return false;
+    if (!ExisteFichero(ruta)) return false;
     QFile f(ruta);
     if (!f.open(QIODevice::ReadOnly))
         throw AppError(75, QStringLiteral("Error de acceso a la ruta o al archivo"), origen);

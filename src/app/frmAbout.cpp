@@ -42,9 +42,7 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
     Picture1 = new QLabel(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->setPixmap(Logotipo(fontMetrics().height() * 4));
-    lblTitle = new QLabel(this);
-    lblTitle->setObjectName(QStringLiteral("lblTitle"));
-    lblTitle->setProperty("Tag", QStringLiteral("1202"));
+    lblTitle = NuevaEtiqueta(this, "lblTitle", "1202");
     lblTitle->setAlignment(Qt::AlignCenter);
     {
         QFont f = lblTitle->font();
@@ -52,16 +50,10 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
         f.setBold(true);
         lblTitle->setFont(f);
     }
-    lblVersion = new QLabel(this);
-    lblVersion->setObjectName(QStringLiteral("lblVersion"));
-    lblVersion->setProperty("Tag", QStringLiteral("1141"));
+    lblVersion = NuevaEtiqueta(this, "lblVersion", "1141");
     lblVersion->setAlignment(Qt::AlignCenter);
-    cmdSysInfo = new BotonComando(this);
-    cmdSysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
-    cmdSysInfo->setProperty("Tag", QStringLiteral("0668"));
-    cmdCerrar = new BotonComando(this);
-    cmdCerrar->setObjectName(QStringLiteral("cmdCerrar"));
-    cmdCerrar->setProperty("Tag", QStringLiteral("0065"));
+    cmdSysInfo = NuevoBoton(this, "cmdSysInfo", "0668");
+    cmdCerrar = NuevoBoton(this, "cmdCerrar", "0065");
 
     auto* textos = new QVBoxLayout;
     textos->addStretch();

@@ -45,8 +45,9 @@ struct Registro {
     QString strAliasCuenta;
 };
 
-// One record: user, company, account and links, all or nothing.
-void GrabarRegistro(const Registro& r) {
+// One record: user, company, account and links, all or nothing. True when the user was
+// written (a user that the database refuses is not reported as imported).
+bool GrabarRegistro(const Registro& r) {
     cConexion& c = gobjConexion();
     cTransaccion t(c);
     CUsuariosDB usuarios;
@@ -82,6 +83,7 @@ void GrabarRegistro(const Registro& r) {
         }
     }
     t.Commit();
+    return usuarioGrabado;
 }
 
 }  // namespace
@@ -146,8 +148,7 @@ void CImportacionOrdenantes::Importacion(const QString& StrFicheroImp) {
         r.strAliasCuenta = linea.length() >= 140 ? campo(140, 30) : QString();
 
         if (cifValido && nombreValido && cuentaValida) {
-            GrabarRegistro(r);
-            escrito = true;
+            if (GrabarRegistro(r)) escrito = true;
         } else {
             // Every refused record is reported with its number, a bad account included.
             MensajeRegistro(n);

@@ -1,5 +1,6 @@
 #include "companies/COrdenantesCtrl.h"
 
+#include "app/AppError.h"
 #include "app/CodePages.h"
 #include "app/Coleccion.h"
 #include "app/DigitosControl.h"
@@ -10,16 +11,14 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <utility>
 
 namespace {
 
+// An AppError raised inside `f` comes out as raised by this class's `metodo`.
 template <typename F>
-auto Relanzar(const QString& metodo, F&& f) -> decltype(f()) {
-    try {
-        return f();
-    } catch (const AppError& e) {
-        throw e.WithSource(QStringLiteral("CordenantesCtrl.") + metodo);
-    }
+auto RelanzarCtrl(const QString& metodo, F&& f) -> decltype(f()) {
+    return Relanzar(QStringLiteral("CordenantesCtrl.") + metodo, std::forward<F>(f));
 }
 
 void Aviso(const QString& texto, const QString& titulo) {
@@ -52,7 +51,7 @@ QStringList COrdenantesCtrl::Carga_combo_cuentas_ordenantes() {
 }
 
 QString COrdenantesCtrl::GetIDordenante(const QString& strDescripcion) {
-    return Relanzar(QStringLiteral("GetIDordenante"), [&] {
+    return RelanzarCtrl(QStringLiteral("GetIDordenante"), [&] {
         RecordsetPtr rs = COrdenantesDB().GetIDordenante(strDescripcion);
         if (!rs || rs->IsEOF()) return QString();
         return rs->Text(QStringLiteral("strIdOrdenante"));
@@ -60,7 +59,7 @@ QString COrdenantesCtrl::GetIDordenante(const QString& strDescripcion) {
 }
 
 QString COrdenantesCtrl::GetDescOrdenante(const QString& strIdOrdenante) {
-    return Relanzar(QStringLiteral("GetDescOrdenante"), [&] {
+    return RelanzarCtrl(QStringLiteral("GetDescOrdenante"), [&] {
         RecordsetPtr rs = COrdenantesDB().GetDescOrdenante(strIdOrdenante);
         if (!rs || rs->IsEOF()) return QString();
         return rs->Text(QStringLiteral("strNombre"));
@@ -68,7 +67,7 @@ QString COrdenantesCtrl::GetDescOrdenante(const QString& strIdOrdenante) {
 }
 
 QList<FilaEmpresa> COrdenantesCtrl::LoadSpreadordenantesUsuario(bool blnAsociado) {
-    return Relanzar(QStringLiteral("LoadSpreadordenantesUsuario"), [&] {
+    return RelanzarCtrl(QStringLiteral("LoadSpreadordenantesUsuario"), [&] {
         COrdenantesDB db;
         RecordsetPtr rs = blnAsociado ? db.GetordenanteUsuario(glngIdUsuario) : db.Getordenantes();
         QList<FilaEmpresa> filas;
@@ -82,7 +81,7 @@ QList<FilaEmpresa> COrdenantesCtrl::LoadSpreadordenantesUsuario(bool blnAsociado
 }
 
 bool COrdenantesCtrl::Deleteordenante(const QString& strIdOrdenante) {
-    return Relanzar(QStringLiteral("Deleteordenante"), [&] {
+    return RelanzarCtrl(QStringLiteral("Deleteordenante"), [&] {
         COrdenantesDB db;
         if (db.blnExiste_Asoc_ordenante_Remesa(strIdOrdenante)) {
             Aviso(QStringLiteral("No se puede eliminar la Empresa porque tiene Remesas Asociadas"),
@@ -118,7 +117,7 @@ bool COrdenantesCtrl::blnValidarCIFNIF(DatosEmpresa& Myform) {
 }
 
 bool COrdenantesCtrl::Updateordenante(DatosEmpresa& Myform) {
-    return Relanzar(QStringLiteral("Updateordenante"), [&] {
+    return RelanzarCtrl(QStringLiteral("Updateordenante"), [&] {
         const QString titulo = CargarRecurso(10621);
         if (!ValidaCamposObligatorios(Myform)) {
             Aviso(CargarRecurso(10630) + mstrCampoObligatorio, titulo);
@@ -143,7 +142,7 @@ bool COrdenantesCtrl::Updateordenante(DatosEmpresa& Myform) {
 }
 
 std::optional<DatosEmpresa> COrdenantesCtrl::LoadDatosordenante(const QString& Idordenante) {
-    return Relanzar(QStringLiteral("LoadDatosordenante"), [&]() -> std::optional<DatosEmpresa> {
+    return RelanzarCtrl(QStringLiteral("LoadDatosordenante"), [&]() -> std::optional<DatosEmpresa> {
         RecordsetPtr rs = COrdenantesDB().GetDatosordenante(Idordenante);
         if (!rs || rs->IsEOF()) return std::nullopt;
         DatosEmpresa d;
@@ -171,11 +170,11 @@ std::optional<DatosEmpresaMant> COrdenantesCtrl::LoadDatosordenanteMant(const QS
 
 RecordsetPtr COrdenantesCtrl::Getordenante(const QString& Idordenante, const QString& IdCuenta) {
     (void)IdCuenta;  // the company's own fields only
-    return Relanzar(QStringLiteral("Getordenante"), [&] { return COrdenantesDB().GetDatosordenante(Idordenante); });
+    return RelanzarCtrl(QStringLiteral("Getordenante"), [&] { return COrdenantesDB().GetDatosordenante(Idordenante); });
 }
 
 QList<FilaCuenta> COrdenantesCtrl::LoadsprCuentas(const QString& strIdOrdenante, bool blnAsoc) {
-    return Relanzar(QStringLiteral("LoadsprCuentas"), [&] {
+    return RelanzarCtrl(QStringLiteral("LoadsprCuentas"), [&] {
         COrdenantesDB db;
         RecordsetPtr rs = blnAsoc ? db.GetCuentasordenantesAsoc(strIdOrdenante) : db.GetCuentasordenantes(strIdOrdenante);
         QList<FilaCuenta> filas;
@@ -188,7 +187,7 @@ QList<FilaCuenta> COrdenantesCtrl::LoadsprCuentas(const QString& strIdOrdenante,
 }
 
 bool COrdenantesCtrl::ActuaCuenta(DatosCuentaEditor& Myform, const QString& strAuxCuenta) {
-    return Relanzar(QStringLiteral("ActuaCuenta"), [&]() -> bool {
+    return RelanzarCtrl(QStringLiteral("ActuaCuenta"), [&]() -> bool {
         const QString titulo = CargarRecurso(10621);
         Myform.strFoco.clear();
         if (CalcularDC(Myform.txtEntidad + Myform.txtOficina, Myform.txtCuenta) != Myform.txtDC.trimmed()) {
@@ -251,7 +250,7 @@ bool COrdenantesCtrl::ActuaCuenta(DatosCuentaEditor& Myform, const QString& strA
 }
 
 bool COrdenantesCtrl::DeleteCuenta(DatosCuentaEditor& Myform) {
-    return Relanzar(QStringLiteral("DeleteCuenta"), [&] {
+    return RelanzarCtrl(QStringLiteral("DeleteCuenta"), [&] {
         const QString clave = Myform.txtEntidad + Myform.txtOficina + Myform.txtDC + Myform.txtCuenta;
         const QString empresa = Myform.lblIdOrdenante;
         COrdenantesDB db;
@@ -325,12 +324,12 @@ std::optional<DatosCuentaEditor> COrdenantesCtrl::Load_datos_Cuenta(const QStrin
 }
 
 bool COrdenantesCtrl::DeleteAsociacion(long IdUsuario, const QString& Idordenante, const QString& IdCuenta) {
-    return Relanzar(QStringLiteral("DeleteAsociacion"),
+    return RelanzarCtrl(QStringLiteral("DeleteAsociacion"),
                     [&] { return COrdenantesDB().DeleteAsociacion(IdUsuario, Idordenante, IdCuenta); });
 }
 
 bool COrdenantesCtrl::UpdateAsociacion(long IdUsuario, const QString& Idordenante, const QString& IdCuenta) {
-    return Relanzar(QStringLiteral("UpdateAsociacion"), [&] {
+    return RelanzarCtrl(QStringLiteral("UpdateAsociacion"), [&] {
         COrdenantesDB db;
         if (!IdCuenta.isEmpty()) return db.UpdateAsociacion(IdUsuario, Idordenante, IdCuenta);
         QStringList cuentas;
@@ -351,12 +350,12 @@ bool COrdenantesCtrl::UpdateAsociacion(long IdUsuario, const QString& Idordenant
 }
 
 bool COrdenantesCtrl::ExisteAsociacionUsuarioCuenta(long IdUsuario, const QString& Idordenante, const QString& IdCuenta) {
-    return Relanzar(QStringLiteral("ExisteAsociacionUsuarioCuenta"),
+    return RelanzarCtrl(QStringLiteral("ExisteAsociacionUsuarioCuenta"),
                     [&] { return COrdenantesDB().ExisteAsociacionUsuarioCuenta(IdUsuario, Idordenante, IdCuenta); });
 }
 
 long COrdenantesCtrl::Count_Cuentas_ordenante(const QString& Idordenante) {
-    return Relanzar(QStringLiteral("Count_Cuentas_ordenante"),
+    return RelanzarCtrl(QStringLiteral("Count_Cuentas_ordenante"),
                     [&] { return COrdenantesDB().Count_Cuentas_ordenante(Idordenante); });
 }
 

@@ -1,5 +1,6 @@
 #include "companies/COrdenantesDB.h"
 
+#include "app/AppError.h"
 #include "app/DigitosControl.h"
 #include "app/Globals.h"
 #include "logon/CUsuariosDB.h"
@@ -7,15 +8,6 @@
 #include <QStringList>
 
 namespace {
-
-template <typename F>
-auto Relanzar(const QString& source, F&& f) -> decltype(f()) {
-    try {
-        return f();
-    } catch (const AppError& e) {
-        throw e.WithSource(source);
-    }
-}
 
 QString Fuente(const char* metodo) { return QStringLiteral("CordenantesDB.") + QLatin1String(metodo); }
 

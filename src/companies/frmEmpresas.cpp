@@ -11,6 +11,7 @@
 #include "logon/frmUsuarios.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -108,15 +109,12 @@ frmEmpresas::frmEmpresas(QWidget* parent) : QDialog(parent) {
     sprEmpresas->SetColWidth(ColDescripcion, 38);
     sprEmpresas->SetOperationMode(Spread::OperationMode::ExtendedSelect);
     sprEmpresas->SetLockAll(true);
+    sprEmpresas->horizontalHeader()->setStretchLastSection(true);  // the names fill the width
     const QFontMetrics fm(sprEmpresas->font());
     sprEmpresas->setMinimumSize(fm.horizontalAdvance(QLatin1Char('0')) * 52 + 30, fm.height() * 16);
 
-    cmdAceptar = new BotonComando(QStringLiteral("&Aceptar"), this);
-    cmdAceptar->setObjectName(QStringLiteral("cmdAceptar"));
-    cmdAceptar->setProperty("Tag", QStringLiteral("0001"));
-    cmdCancelar = new BotonComando(QStringLiteral("&Cancelar"), this);
-    cmdCancelar->setObjectName(QStringLiteral("cmdCancelar"));
-    cmdCancelar->setProperty("Tag", QStringLiteral("0002"));
+    cmdAceptar = NuevoBoton(this, "cmdAceptar", "0001", QStringLiteral("&Aceptar"));
+    cmdCancelar = NuevoBoton(this, "cmdCancelar", "0002", QStringLiteral("&Cancelar"));
 
     auto* herramientas = new QHBoxLayout;
     herramientas->addWidget(cmdNueva);

@@ -17,10 +17,13 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -28,14 +31,6 @@ namespace {
 enum Columna { ColCuenta = 1, ColOrdenante };
 
 const QString kSalto = QStringLiteral("\r\n");
-
-QLabel* Etiqueta(QWidget* padre, const char* nombre, const char* tag, const QString& texto, QWidget* companero) {
-    auto* l = new QLabel(texto, padre);
-    l->setObjectName(QString::fromLatin1(nombre));
-    if (tag) l->setProperty("Tag", QString::fromLatin1(tag));
-    if (companero) l->setBuddy(companero);
-    return l;
-}
 
 QLineEdit* Caja(QWidget* padre, const char* nombre, int maximo, int caracteres) {
     auto* t = new QLineEdit(padre);
@@ -49,11 +44,21 @@ QLineEdit* Caja(QWidget* padre, const char* nombre, int maximo, int caracteres) 
     return t;
 }
 
-BotonComando* Boton(QWidget* padre, const char* nombre, const char* tag, const QString& texto) {
-    auto* b = new BotonComando(texto, padre);
-    b->setObjectName(QString::fromLatin1(nombre));
-    if (tag) b->setProperty("Tag", QString::fromLatin1(tag));
-    return b;
+// Fills the accounts grid with `filas` (account, company), its first column locked; the
+// number of rows.
+int LlenarGridCuentas(Spread* spr, const QList<FilaCuenta>& filas) {
+    spr->SetReDraw(false);
+    spr->SetMaxRows(0);
+    spr->SetMaxRows(int(filas.size()));
+    int fila = 0;
+    for (const FilaCuenta& f : filas) {
+        ++fila;
+        spr->SetText(ColCuenta, fila, f.strCuenta);
+        spr->SetText(ColOrdenante, fila, f.strIdOrdenante);
+    }
+    spr->SetReDraw(true);
+    spr->LockBlock(1, 1);
+    return fila;
 }
 
 QLabel* Recuadro(QWidget* padre, const char* nombre) {
@@ -101,8 +106,8 @@ frmMantenimientoOrdenantes::frmMantenimientoOrdenantes(QWidget* parent) : QDialo
     vista->addWidget(OptCUeAsoc);
     vista->addWidget(OptCueTodos);
 
-    cmdAltaCuentas = Boton(this, "cmdAltaCuentas", nullptr, QStringLiteral("Al&ta"));
-    cmdBajaCuentas = Boton(this, "cmdBajaCuentas", nullptr, QStringLiteral("Ba&ja"));
+    cmdAltaCuentas = NuevoBoton(this, "cmdAltaCuentas", nullptr, QStringLiteral("Al&ta"));
+    cmdBajaCuentas = NuevoBoton(this, "cmdBajaCuentas", nullptr, QStringLiteral("Ba&ja"));
 
     sprCuenta = new Spread(this);
     sprCuenta->setObjectName(QStringLiteral("sprCuenta"));
@@ -116,15 +121,17 @@ frmMantenimientoOrdenantes::frmMantenimientoOrdenantes(QWidget* parent) : QDialo
     sprCuenta->SetColWidth(ColOrdenante, 0);
     sprCuenta->SetOperationMode(Spread::OperationMode::RowMode);
     sprCuenta->SetLockAll(true);
+    // The last visible column reaches the right edge: no empty strip beside the headers.
+    sprCuenta->horizontalHeader()->setStretchLastSection(true);
     {
         const QFontMetrics fm(sprCuenta->font());
         sprCuenta->setMinimumSize(fm.horizontalAdvance(QLatin1Char('0')) * 27 + 30, fm.height() * 12);
     }
 
-    cmdAsociar = Boton(this, "cmdAsociar", "0070", QStringLiteral("A&sociar"));
-    cmdDesasociar = Boton(this, "cmdDesasociar", "0569", QStringLiteral("&Desasociar"));
-    cmdAsocTodos = Boton(this, "cmdAsocTodos", nullptr, QStringLiteral("Asociar T&odas"));
-    cmdDesasocTodos = Boton(this, "cmdDesasocTodos", nullptr, QStringLiteral("D&esasociar Todas"));
+    cmdAsociar = NuevoBoton(this, "cmdAsociar", "0070", QStringLiteral("A&sociar"));
+    cmdDesasociar = NuevoBoton(this, "cmdDesasociar", "0569", QStringLiteral("&Desasociar"));
+    cmdAsocTodos = NuevoBoton(this, "cmdAsocTodos", nullptr, QStringLiteral("Asociar T&odas"));
+    cmdDesasocTodos = NuevoBoton(this, "cmdDesasocTodos", nullptr, QStringLiteral("D&esasociar Todas"));
 
     auto* cabecera = new QHBoxLayout;
     cabecera->addWidget(fraCuentas, 1);
@@ -149,8 +156,8 @@ frmMantenimientoOrdenantes::frmMantenimientoOrdenantes(QWidget* parent) : QDialo
     // --- Right: the company and the account editor ---------------------------------------
     lblIdOrdenante = Recuadro(this, "lblIdOrdenante");
     lblNombre = Recuadro(this, "lblNombre");
-    auto* lblClave = Etiqueta(this, "lblClaveEmpresa", "0083", QStringLiteral("Clave Empresa (NIF,CIF)"), nullptr);
-    auto* lblTitNombre = Etiqueta(this, "lblTituloNombre", "0074", QStringLiteral("Nombre"), nullptr);
+    auto* lblClave = NuevaEtiqueta(this, "lblClaveEmpresa", "0083", QStringLiteral("Clave Empresa (NIF,CIF)"), nullptr);
+    auto* lblTitNombre = NuevaEtiqueta(this, "lblTituloNombre", "0074", QStringLiteral("Nombre"), nullptr);
 
     fraImportado = new QGroupBox(this);
     fraImportado->setObjectName(QStringLiteral("fraImportado"));
@@ -183,25 +190,25 @@ frmMantenimientoOrdenantes::frmMantenimientoOrdenantes(QWidget* parent) : QDialo
     for (QLineEdit* t : {txtEntidad, txtOficina, txtDC, txtCuenta}) AplicarSoloNumeros(t);
 
     auto* cuenta = new QGridLayout(FraContrato);
-    cuenta->addWidget(Etiqueta(FraContrato, "lblIBAN", nullptr, QStringLiteral("IBAN"), txtIBAN), 0, 0);
-    cuenta->addWidget(Etiqueta(FraContrato, "lblEntidad", "0012", QStringLiteral("Entidad"), txtEntidad), 0, 1);
-    cuenta->addWidget(Etiqueta(FraContrato, "lblOficina", "0013", QStringLiteral("Oficina"), txtOficina), 0, 2);
-    cuenta->addWidget(Etiqueta(FraContrato, "lblDC", "0014", QStringLiteral("DC"), txtDC), 0, 3);
-    cuenta->addWidget(Etiqueta(FraContrato, "lblCuenta", "0015", QStringLiteral("Cuenta"), txtCuenta), 0, 4);
+    cuenta->addWidget(NuevaEtiqueta(FraContrato, "lblIBAN", nullptr, QStringLiteral("IBAN"), txtIBAN), 0, 0);
+    cuenta->addWidget(NuevaEtiqueta(FraContrato, "lblEntidad", "0012", QStringLiteral("Entidad"), txtEntidad), 0, 1);
+    cuenta->addWidget(NuevaEtiqueta(FraContrato, "lblOficina", "0013", QStringLiteral("Oficina"), txtOficina), 0, 2);
+    cuenta->addWidget(NuevaEtiqueta(FraContrato, "lblDC", "0014", QStringLiteral("DC"), txtDC), 0, 3);
+    cuenta->addWidget(NuevaEtiqueta(FraContrato, "lblCuenta", "0015", QStringLiteral("Cuenta"), txtCuenta), 0, 4);
     cuenta->addWidget(txtIBAN, 1, 0);
     cuenta->addWidget(txtEntidad, 1, 1);
     cuenta->addWidget(txtOficina, 1, 2);
     cuenta->addWidget(txtDC, 1, 3);
     cuenta->addWidget(txtCuenta, 1, 4);
     cuenta->setRowMinimumHeight(2, 6);
-    cuenta->addWidget(Etiqueta(FraContrato, "lblAlias", "0080", QStringLiteral("Alias Cuenta"), txtalias), 3, 0, 1, 5);
+    cuenta->addWidget(NuevaEtiqueta(FraContrato, "lblAlias", "0080", QStringLiteral("Alias Cuenta"), txtalias), 3, 0, 1, 5);
     cuenta->addWidget(txtalias, 4, 0, 1, 6);
-    cuenta->addWidget(Etiqueta(FraContrato, "lblDescCta", "0659", QStringLiteral("Descripción"), txtDescCta), 5, 0, 1, 5);
+    cuenta->addWidget(NuevaEtiqueta(FraContrato, "lblDescCta", "0659", QStringLiteral("Descripción"), txtDescCta), 5, 0, 1, 5);
     cuenta->addWidget(txtDescCta, 6, 0, 1, 6);
     cuenta->setColumnStretch(5, 1);
 
-    cmdAceptar = Boton(this, "cmdAceptar", nullptr, QStringLiteral("Ace&ptar"));
-    cmdCancelar = Boton(this, "cmdCancelar", "0002", QStringLiteral("&Cancelar"));
+    cmdAceptar = NuevoBoton(this, "cmdAceptar", nullptr, QStringLiteral("Ace&ptar"));
+    cmdCancelar = NuevoBoton(this, "cmdCancelar", "0002", QStringLiteral("&Cancelar"));
     auto* botones = new QHBoxLayout;
     botones->addStretch(1);
     botones->addWidget(cmdAceptar);
@@ -243,6 +250,10 @@ frmMantenimientoOrdenantes::frmMantenimientoOrdenantes(QWidget* parent) : QDialo
         t->installEventFilter(this);
         connect(t, &QLineEdit::textEdited, this, [this] { mblnCambios = true; });
     }
+    // A press on one row released on another (the row cursor dragged) is no click of the
+    // grid; the editor still follows the row cursor.
+    sprCuenta->viewport()->installEventFilter(this);
+    sprCuenta->installEventFilter(this);
 
     connect(OptCUeAsoc, &QRadioButton::clicked, this, [this] {
         CargarCuentasEmpresa(true);
@@ -261,6 +272,7 @@ frmMantenimientoOrdenantes::frmMantenimientoOrdenantes(QWidget* parent) : QDialo
     connect(cmdDesasociar, &QPushButton::clicked, this, &frmMantenimientoOrdenantes::cmdDesasociar_Click);
     connect(cmdDesasocTodos, &QPushButton::clicked, this, &frmMantenimientoOrdenantes::cmdDesasocTodos_Click);
     connect(sprCuenta, &Spread::Click, this, &frmMantenimientoOrdenantes::sprCuenta_Click);
+    connect(sprCuenta, &Spread::KeyDown, this, [this] { m_filaTecla = sprCuenta->ActiveRow(); });
     connect(sprCuenta, &Spread::KeyUp, this, &frmMantenimientoOrdenantes::sprCuenta_KeyUp);
 
     PrepararVentana(this);
@@ -287,6 +299,24 @@ void frmMantenimientoOrdenantes::showEvent(QShowEvent* event) {
 }
 
 bool frmMantenimientoOrdenantes::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == sprCuenta) {
+        // Keys pressed elsewhere before the grid took the focus moved none of its rows.
+        if (event->type() == QEvent::FocusIn) m_filaTecla = -1;
+        return QDialog::eventFilter(watched, event);
+    }
+    if (watched == sprCuenta->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            m_filaPulsada = sprCuenta->ActiveRow();
+            const int fila = sprCuenta->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint()).row();
+            if (fila >= 0) m_filaPulsada = fila + 1;
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            QTimer::singleShot(0, this, [this] {
+                if (sprCuenta->ActiveRow() > 0 && sprCuenta->ActiveRow() != m_filaPulsada)
+                    sprCuenta_Click(sprCuenta->ActiveCol(), sprCuenta->ActiveRow());
+            });
+        }
+        return QDialog::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
         // Tab only moves the focus; every other typed key counts as a change, refused or not.
@@ -341,36 +371,14 @@ void frmMantenimientoOrdenantes::CargarDatosEmpresa() {
 // (the error is shown).
 bool frmMantenimientoOrdenantes::RecargarGrid() {
     const QList<FilaCuenta> filas = COrdenantesCtrl().LoadsprCuentas(lblIdOrdenante->text(), OptCUeAsoc->isChecked());
-    sprCuenta->SetReDraw(false);
-    sprCuenta->SetMaxRows(0);
-    sprCuenta->SetMaxRows(int(filas.size()));
-    int fila = 0;
-    for (const FilaCuenta& f : filas) {
-        ++fila;
-        sprCuenta->SetText(ColCuenta, fila, f.strCuenta);
-        sprCuenta->SetText(ColOrdenante, fila, f.strIdOrdenante);
-    }
-    sprCuenta->SetReDraw(true);
-    sprCuenta->LockBlock(1, 1);
-    if (fila > 0) sprCuenta->SetActiveCell(1, 1);
+    if (LlenarGridCuentas(sprCuenta, filas) > 0) sprCuenta->SetActiveCell(1, 1);
     return true;
 }
 
 void frmMantenimientoOrdenantes::CargarCuentasEmpresa(bool blnAsociadas) {
     try {
         const QList<FilaCuenta> filas = COrdenantesCtrl().LoadsprCuentas(gstrIdOrdenante, blnAsociadas);
-        sprCuenta->SetReDraw(false);
-        sprCuenta->SetMaxRows(0);
-        sprCuenta->SetMaxRows(int(filas.size()));
-        int fila = 0;
-        for (const FilaCuenta& f : filas) {
-            ++fila;
-            sprCuenta->SetText(ColCuenta, fila, f.strCuenta);
-            sprCuenta->SetText(ColOrdenante, fila, f.strIdOrdenante);
-        }
-        sprCuenta->SetReDraw(true);
-        sprCuenta->LockBlock(1, 1);
-        if (fila > 0) {
+        if (LlenarGridCuentas(sprCuenta, filas) > 0) {
             sprCuenta->SetActiveCell(1, 1);
             CargarCuenta(sprCuenta->GetText(ColCuenta, 1));
             cmdDesasociar->setEnabled(blnAsociadas);
@@ -595,7 +603,13 @@ void frmMantenimientoOrdenantes::sprCuenta_Click(int col, int row) {
 }
 
 void frmMantenimientoOrdenantes::sprCuenta_KeyUp(int keyCode, int shift) {
-    if (keyCode != 38 && keyCode != 40 && keyCode != 33 && keyCode != 34) return;
+    (void)shift;
+    // Any other key that went down in the grid and moved the row cursor (Ctrl+Home, Ctrl+End...)
+    // is followed as well, so the editor never shows one account while another row is
+    // highlighted. A release arriving from elsewhere (the Tab that brought the focus here) is not.
+    const bool movida = m_filaTecla >= 0 && sprCuenta->ActiveRow() != m_filaTecla;
+    m_filaTecla = -1;
+    if (keyCode != 38 && keyCode != 40 && keyCode != 33 && keyCode != 34 && !movida) return;
     if (sprCuenta->ActiveRow() < 1) return;
     sprCuenta_Click(sprCuenta->ActiveCol(), sprCuenta->ActiveRow());
 }

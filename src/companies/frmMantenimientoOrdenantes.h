@@ -57,6 +57,8 @@ private:
 
     bool mblnCambios = false;
     bool m_cargado = false;
+    int m_filaPulsada = 0;  // grid row under the last mouse press
+    int m_filaTecla = -1;   // active grid row when a key went down in the grid; -1: none since
 
     QLabel* lblUsuario;
     QGroupBox* fraCuentas;

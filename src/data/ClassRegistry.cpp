@@ -248,8 +248,8 @@ bool Modificar(F&& cambio) {
     return Guardar(ruta, a);
 }
 
-// Blanks removed at both ends, as the program has always trimmed its registry texts.
-QString QuitarBlancos(const QString& s) {
+// Spaces (not tabs) removed at both ends, as the program has always trimmed its registry texts.
+QString QuitarEspacios(const QString& s) {
     qsizetype i = 0, j = s.size();
     while (i < j && s.at(i) == QLatin1Char(' ')) ++i;
     while (j > i && s.at(j - 1) == QLatin1Char(' ')) --j;
@@ -312,7 +312,7 @@ bool ClassRegistry::CreateKeyValue(HKEY hKey, const QString& strRegKeyPath, cons
     Valor v;
     v.nombre = strRegSubKey;
     v.tipo = REG_SZ;
-    v.texto = QuitarBlancos(varRegData.toString());
+    v.texto = QuitarEspacios(varRegData.toString());
     return EscribirValor(hKey, strRegKeyPath, v);
 }
 

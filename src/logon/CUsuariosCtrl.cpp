@@ -1,5 +1,6 @@
 #include "logon/CUsuariosCtrl.h"
 
+#include "app/AppError.h"
 #include "app/Codificacion.h"
 #include "app/Coleccion.h"
 #include "app/Globals.h"
@@ -9,15 +10,6 @@
 #include "logon/HashClave.h"
 
 namespace {
-
-template <typename F>
-auto Relanzar(const QString& source, F&& f) -> decltype(f()) {
-    try {
-        return f();
-    } catch (const AppError& e) {
-        throw e.WithSource(source);
-    }
-}
 
 void Aviso(const QString& texto, long titulo) {
     MsgBox(texto, MsgButtons::Ok, MsgIcon::Information, CargarRecurso(titulo));
@@ -43,7 +35,10 @@ ResultadoLogon CUsuariosCtrl::ComprobarLogon(const QString& strusuario, const QS
         CUsuariosDB db;
         bool elegir = false;
         if (db.blnLogonDB(strusuario, strContraseña, &elegir)) return ResultadoLogon::Correcto;
-        if (elegir) return ResultadoLogon::ElegirPassword;
+        // Only an active user may choose his password: nobody sets one for an account that an
+        // administrator has switched off.
+        if (elegir)
+            return blnActivo(db.getIdUsuario(strusuario)) ? ResultadoLogon::ElegirPassword : ResultadoLogon::Incorrecto;
         // The old scheme dropped a character of the typed password: it must be renewed. When it
         // dropped none, the current-scheme check has already answered.
         ResultadoLogon r = ResultadoLogon::Incorrecto;

@@ -1,5 +1,6 @@
 #include "logon/CUsuariosDB.h"
 
+#include "app/AppError.h"
 #include "app/Codificacion.h"
 #include "app/Globals.h"
 #include "logon/HashClave.h"
@@ -14,16 +15,12 @@ QVariant Txt(const QString& s) { return QVariant(NormalizarTextoBBDD(s)); }
 // Empty text -> Null, else the normalised text.
 QVariant TxtONull(const QString& s) { return s.isEmpty() ? QVariant() : Txt(s); }
 
-template <typename F>
-auto Relanzar(const QString& source, F&& f) -> decltype(f()) {
-    try {
-        return f();
-    } catch (const AppError& e) {
-        throw e.WithSource(source);
-    }
-}
-
 bool EsVerdad(const QString& s) { return s.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0; }
+
+// The error of reading a Null permission text as text.
+AppError ErrorPermisosNulos() {
+    return AppError(94, QStringLiteral("Uso no válido de Null"), QStringLiteral("CUsuariosDB.getPermisos"));
+}
 
 // Re-stores a password found in an older form as a hash, with the current-scheme mark.
 void GuardarComoHash(long id, const QString& clave, const QVariant& permisos) {
@@ -106,16 +103,20 @@ bool CUsuariosDB::UpdateUsuario(const Coleccion& Mycol) {
                 t.Commit();
                 return false;
             }
+            // As getPermisos: a Null permission text cannot be read.
+            if (rs->IsNull(QStringLiteral("strPermisos"))) throw ErrorPermisosNulos();
             const QString guardados = rs->Text(QStringLiteral("strPermisos"));
             rs.reset();
-            QString nuevos = guardados.left(3) + permisos.trimmed().right(1);
+            // The stored first three characters stay (a text shorter than that is completed with
+            // "0", so it never reads as a system administrator); only the right to administer
+            // companies comes from the editor.
+            const QString nuevos =
+                guardados.left(3).leftJustified(3, QLatin1Char('0')) + permisos.trimmed().right(1);
             if (password.isEmpty()) {
                 ok = c.Execute(QStringLiteral("UPDATE Usuarios SET CodUsuario = ?, Nombre = ?, Permisos = ?, Activo = ?"
                                               " WHERE IdUsuario = ?"),
                                true, {Txt(codigo), Txt(nombre), nuevos, activo, qlonglong(id)});
             } else {
-                // A new password is stored in the current form: the mark says so.
-                nuevos = PermisosEsquemaActual(guardados.left(3) + permisos.trimmed().right(1));
                 ok = c.Execute(QStringLiteral("UPDATE Usuarios SET CodUsuario = ?, Pasword = ?, Nombre = ?, Permisos = ?,"
                                               " Activo = ? WHERE IdUsuario = ?"),
                                true, {Txt(codigo), password, Txt(nombre), nuevos, activo, qlonglong(id)});
@@ -184,19 +185,29 @@ bool CUsuariosDB::blnLogonDB(const QString& strNombre, const QString& strPasswor
         const long id = long(rs->Integer(QStringLiteral("intIdusuario")));
         const QString guardada = rs->Text(QStringLiteral("strPassword"));
         const QVariant permisos = rs->Field(QStringLiteral("strPermisos"));
+        const bool permisosNulos = rs->IsNull(QStringLiteral("strPermisos"));
         rs.reset();
+        // A refused pair goes on to the administrator's check, which reads the permission text:
+        // a Null one cannot be read.
+        auto rechazar = [&] {
+            if (permisosNulos) throw ErrorPermisosNulos();
+            return false;
+        };
 
         if (guardada.isEmpty()) {
             // No password stored: an empty typed password leads to choosing one, never in.
-            if (strPassword.isEmpty() && pblnElegirPassword) *pblnElegirPassword = true;
-            return false;
+            if (strPassword.isEmpty()) {
+                if (pblnElegirPassword) *pblnElegirPassword = true;
+                return false;
+            }
+            return rechazar();
         }
         if (EsHashClave(guardada)) {
-            if (!VerificarHashClave(strPassword, guardada)) return false;
+            if (!VerificarHashClave(strPassword, guardada)) return rechazar();
             glngIdUsuario = id;
             return true;
         }
-        if (strPassword.isEmpty()) return false;
+        if (strPassword.isEmpty()) return rechazar();
         // Older forms: the current scrambling scheme, then an administrator's clear text.
         bool ok = guardada == NormalizarTextoBBDD(CodificarPassword(strPassword));
         if (!ok) {
@@ -204,7 +215,7 @@ bool CUsuariosDB::blnLogonDB(const QString& strNombre, const QString& strPasswor
             if (p.left(1) == QLatin1String("1") && (p == QLatin1String("1111") || p == QLatin1String("1101")))
                 ok = guardada == NormalizarTextoBBDD(strPassword);
         }
-        if (!ok) return false;
+        if (!ok) return rechazar();
         GuardarComoHash(id, strPassword, permisos);
         glngIdUsuario = id;
         return true;
@@ -358,7 +369,6 @@ QString CUsuariosDB::getPermisos(const QString& CodUsuario) {
     gobjConexion().openrecordset(rs, QStringLiteral("SELECT Permisos as strPermisos FROM Usuarios WHERE CodUsuario = ?"),
                                  {Txt(CodUsuario)});
     if (!rs || rs->IsEOF()) return QString();
-    if (rs->IsNull(QStringLiteral("strPermisos")))
-        throw AppError(94, QStringLiteral("Uso no válido de Null"), QStringLiteral("CUsuariosDB.getPermisos"));
+    if (rs->IsNull(QStringLiteral("strPermisos"))) throw ErrorPermisosNulos();
     return rs->Text(QStringLiteral("strPermisos"));
 }

@@ -57,12 +57,6 @@ QFrame* Marco(QWidget* padre, const char* nombre, bool borde) {
     return f;
 }
 
-BotonComando* Boton(QWidget* padre, const char* nombre, const char* tag, const QString& texto = {}) {
-    auto* b = new BotonComando(texto, padre);
-    b->setObjectName(QString::fromLatin1(nombre));
-    if (tag) b->setProperty("Tag", QString::fromLatin1(tag));
-    return b;
-}
 }  // namespace
 
 frmLogon::frmLogon(QWidget* parent) : QDialog(parent) {
@@ -83,15 +77,11 @@ frmLogon::frmLogon(QWidget* parent) : QDialog(parent) {
 
     // User step.
     fraUsuario = Marco(this, "fraUsuario", true);
-    lblCodUsuario = new QLabel(fraUsuario);
-    lblCodUsuario->setObjectName(QStringLiteral("lblCodUsuario"));
-    lblCodUsuario->setProperty("Tag", QStringLiteral("0061"));
+    lblCodUsuario = NuevaEtiqueta(fraUsuario, "lblCodUsuario", "0061");
     cboUsuario = new QComboBox(fraUsuario);
     cboUsuario->setObjectName(QStringLiteral("cboUsuario"));
     cboUsuario->setMinimumContentsLength(20);
-    lblPassword = new QLabel(fraUsuario);
-    lblPassword->setObjectName(QStringLiteral("lblPassword"));
-    lblPassword->setProperty("Tag", QStringLiteral("0093"));
+    lblPassword = NuevaEtiqueta(fraUsuario, "lblPassword", "0093");
     txtPassword = new QLineEdit(fraUsuario);
     txtPassword->setObjectName(QStringLiteral("txtPassword"));
     txtPassword->setEchoMode(QLineEdit::Password);
@@ -128,9 +118,9 @@ frmLogon::frmLogon(QWidget* parent) : QDialog(parent) {
 
     // Buttons.
     fraBotones = Marco(this, "fraBotones", false);
-    cmdAceptar = Boton(fraBotones, "cmdAceptar", "0001");
-    CmdAceptarEmpresa = Boton(fraBotones, "CmdAceptarEmpresa", "0001");
-    cmdCancelar = Boton(fraBotones, "cmdCancelar", "0002");
+    cmdAceptar = NuevoBoton(fraBotones, "cmdAceptar", "0001");
+    CmdAceptarEmpresa = NuevoBoton(fraBotones, "CmdAceptarEmpresa", "0001");
+    cmdCancelar = NuevoBoton(fraBotones, "cmdCancelar", "0002");
     auto* hb = new QHBoxLayout(fraBotones);
     hb->setContentsMargins(0, 0, 0, 0);
     hb->addWidget(cmdAceptar);
@@ -139,9 +129,9 @@ frmLogon::frmLogon(QWidget* parent) : QDialog(parent) {
     CmdAceptarEmpresa->hide();
 
     fraImportar = Marco(this, "fraImportar", false);
-    cmdAdministrar = Boton(fraImportar, "cmdAdministrar", nullptr, QStringLiteral("A&dministrar"));
+    cmdAdministrar = NuevoBoton(fraImportar, "cmdAdministrar", nullptr, QStringLiteral("A&dministrar"));
     cmdAdministrar->setEnabled(false);
-    cmdImportar = Boton(fraImportar, "cmdImportar", "0060");
+    cmdImportar = NuevoBoton(fraImportar, "cmdImportar", "0060");
     auto* hi = new QHBoxLayout(fraImportar);
     hi->setContentsMargins(0, 0, 0, 0);
     hi->addWidget(cmdAdministrar);
@@ -189,6 +179,8 @@ frmLogon::frmLogon(QWidget* parent) : QDialog(parent) {
     cboUsuario->installEventFilter(this);
     txtPassword->installEventFilter(this);
     PrepararVentana(this);
+    // The company step's accept button, unlike the other command buttons, takes the space bar.
+    CmdAceptarEmpresa->installEventFilter(this);
 }
 
 frmLogon::~frmLogon() { OlvidarLogon(this); }
@@ -397,6 +389,7 @@ void frmLogon::PasoUsuario() {
             CargarUsuarios();
             CmdAceptarEmpresa->show();
             cmdAceptar->hide();
+            cboUsuario->setFocus();
             return;
         }
         if (ctrl.BlnPermisoAdministrador(mlngIdUsuario)) cmdAdministrar->setEnabled(true);
@@ -550,16 +543,9 @@ void frmLogon::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    if (MsgBox(Recurso(676), MsgButtons::YesNo, MsgIcon::Question, Recurso(675)) != MsgAnswer::Yes) {
-        event->ignore();
-        return;
-    }
-    TmrInactividad->stop();
-    GuardarYLiberarBBDD();
-    QuitarHookRaton(glngInactividad);
+    if (!ConfirmarSalidaPrograma(event, TmrInactividad)) return;
     m_descargaDesdeCodigo = true;
     OlvidarLogon(this);
-    event->accept();
     deleteLater();
     FinPrograma(0);
 }
@@ -570,6 +556,14 @@ void frmLogon::mouseMoveEvent(QMouseEvent* event) {
 }
 
 bool frmLogon::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == CmdAceptarEmpresa && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+        auto* tecla = static_cast<QKeyEvent*>(event);
+        if (tecla->key() != Qt::Key_Space || tecla->modifiers() != Qt::NoModifier) return false;
+        // Clicked when the bar is let go, as a button does.
+        if (event->type() == QEvent::KeyRelease && !tecla->isAutoRepeat() && CmdAceptarEmpresa->isEnabled())
+            CmdAceptarEmpresa->click();
+        return true;
+    }
     if ((watched == cboUsuario || watched == txtPassword) && event->type() == QEvent::KeyPress) {
         const int k = static_cast<QKeyEvent*>(event)->key();
         if (k == Qt::Key_Return || k == Qt::Key_Enter) {

@@ -16,18 +16,15 @@
 
 namespace {
 
-QLabel* Etiqueta(QWidget* padre, const char* nombre, const char* tag, const QString& texto) {
-    auto* l = new QLabel(texto, padre);
-    l->setObjectName(QString::fromLatin1(nombre));
-    l->setProperty("Tag", QString::fromLatin1(tag));
-    return l;
-}
-
 QLineEdit* Caja(QWidget* padre, const char* nombre, int maximo, bool oculta) {
     auto* t = new QLineEdit(padre);
     t->setObjectName(QString::fromLatin1(nombre));
     t->setMaxLength(maximo);
-    if (oculta) t->setEchoMode(QLineEdit::Password);
+    if (oculta) {
+        // A "*" for each character, whatever the platform's mask character.
+        t->setEchoMode(QLineEdit::Password);
+        t->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+    }
     // The apostrophe is never accepted, typed or pasted.
     t->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^']*")), t));
     return t;
@@ -45,13 +42,13 @@ frmMantUsuarios::frmMantUsuarios(QWidget* parent) : QDialog(parent) {
     setProperty("Tag", QStringLiteral("0816"));
     setWindowTitle(QStringLiteral("Alta de Usuarios"));
 
-    lblusuario = Etiqueta(this, "lblusuario", "0061", QStringLiteral("Usuario:"));
+    lblusuario = NuevaEtiqueta(this, "lblusuario", "0061", QStringLiteral("Usuario:"));
     txtUsuario = Caja(this, "txtUsuario", 20, false);
-    lblpassword = Etiqueta(this, "lblpassword", "0066", QStringLiteral("Password"));
+    lblpassword = NuevaEtiqueta(this, "lblpassword", "0066", QStringLiteral("Password"));
     txtPassword = Caja(this, "txtPassword", 20, true);
-    lblConfirmar = Etiqueta(this, "lblConfirmar", "0067", QStringLiteral("Confirmar Password"));
+    lblConfirmar = NuevaEtiqueta(this, "lblConfirmar", "0067", QStringLiteral("Confirmar Password"));
     txtConfirmar = Caja(this, "txtConfirmar", 20, true);
-    lblDescripcion = Etiqueta(this, "lblDescripcion", "0068", QStringLiteral("Descripción de usuario:"));
+    lblDescripcion = NuevaEtiqueta(this, "lblDescripcion", "0068", QStringLiteral("Descripción de usuario:"));
     txtDescripcion = Caja(this, "txtDescripcion", 30, false);
 
     chkActivo = new QCheckBox(QStringLiteral("Activo"), this);
@@ -60,12 +57,8 @@ frmMantUsuarios::frmMantUsuarios(QWidget* parent) : QDialog(parent) {
     chkAdministra = new QCheckBox(QStringLiteral("Administrar"), this);
     chkAdministra->setObjectName(QStringLiteral("chkAdministra"));
 
-    cmdAceptar = new BotonComando(QStringLiteral("&Aceptar"), this);
-    cmdAceptar->setObjectName(QStringLiteral("cmdAceptar"));
-    cmdAceptar->setProperty("Tag", QStringLiteral("0001"));
-    cmdCancelar = new BotonComando(QStringLiteral("&Cancelar"), this);
-    cmdCancelar->setObjectName(QStringLiteral("cmdCancelar"));
-    cmdCancelar->setProperty("Tag", QStringLiteral("0002"));
+    cmdAceptar = NuevoBoton(this, "cmdAceptar", "0001", QStringLiteral("&Aceptar"));
+    cmdCancelar = NuevoBoton(this, "cmdCancelar", "0002", QStringLiteral("&Cancelar"));
 
     lblusuario->setBuddy(txtUsuario);
     lblpassword->setBuddy(txtPassword);

@@ -14,6 +14,7 @@
 
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -42,13 +43,6 @@ QIcon Bola(const QColor& color) {
 }
 
 void MostrarError(const AppError& e) { MsgBox(e.Description, MsgButtons::Ok, MsgIcon::Exclamation, e.Source); }
-
-BotonComando* Boton(QWidget* padre, const char* nombre, const char* tag, const QString& texto) {
-    auto* b = new BotonComando(texto, padre);
-    b->setObjectName(QString::fromLatin1(nombre));
-    b->setProperty("Tag", QString::fromLatin1(tag));
-    return b;
-}
 
 }  // namespace
 
@@ -99,13 +93,15 @@ frmUsuarios::frmUsuarios(QWidget* parent) : QDialog(parent) {
     for (int c = ColIdUsuario; c <= ColActivo; ++c) sprUsuarios->SetColWidth(c, 0);
     sprUsuarios->SetOperationMode(Spread::OperationMode::ExtendedSelect);
     sprUsuarios->SetLockAll(true);
+    // The last visible column reaches the right edge: no empty strip beside the headers.
+    sprUsuarios->horizontalHeader()->setStretchLastSection(true);
 
-    cmdAsociar = Boton(this, "cmdAsociar", "0070", QStringLiteral("A&sociar"));
-    cmdDesasociar = Boton(this, "cmdDesasociar", "0569", QStringLiteral("&Desasociar"));
-    cmdAlta = Boton(this, "cmdAlta", "0003", QStringLiteral("&Alta"));
-    cmdBaja = Boton(this, "cmdBaja", "0004", QStringLiteral("&Baja"));
-    cmdModificar = Boton(this, "cmdModificar", "0064", QStringLiteral("&Modificar"));
-    cmdCancelar = Boton(this, "cmdCancelar", "0065", QStringLiteral("&Cerrar"));
+    cmdAsociar = NuevoBoton(this, "cmdAsociar", "0070", QStringLiteral("A&sociar"));
+    cmdDesasociar = NuevoBoton(this, "cmdDesasociar", "0569", QStringLiteral("&Desasociar"));
+    cmdAlta = NuevoBoton(this, "cmdAlta", "0003", QStringLiteral("&Alta"));
+    cmdBaja = NuevoBoton(this, "cmdBaja", "0004", QStringLiteral("&Baja"));
+    cmdModificar = NuevoBoton(this, "cmdModificar", "0064", QStringLiteral("&Modificar"));
+    cmdCancelar = NuevoBoton(this, "cmdCancelar", "0065", QStringLiteral("&Cerrar"));
 
     auto* asociacion = new QHBoxLayout;
     asociacion->addWidget(cmdAsociar);
@@ -303,7 +299,9 @@ void frmUsuarios::cmdAsociar_Click() {
             if (sprUsuarios->SelModeSelected(fila))
                 ctrl.AsociarUsuario_Empresa(sprUsuarios->GetText(ColIdUsuario, fila).toLong(), strEmpresaElegida);
     } catch (const AppError& e) {
+        // A command that ends in an error leaves the list as it was.
         MostrarError(e);
+        return;
     }
     Recargar();
 }
@@ -316,6 +314,7 @@ void frmUsuarios::cmdDesasociar_Click() {
                 ctrl.DesasociarUsuario_Empresa(sprUsuarios->GetText(ColIdUsuario, fila).toLong(), strEmpresaElegida);
     } catch (const AppError& e) {
         MostrarError(e);
+        return;
     }
     Recargar();
 }

@@ -105,6 +105,12 @@ frmVTL::frmVTL(QWidget* parent) : QMainWindow(parent) {
     stbUsuario->setObjectName(QStringLiteral("stbUsuario"));
     stbEmpresa = new QLabel(this);
     stbEmpresa->setObjectName(QStringLiteral("stbEmpresa"));
+    // Two panels, each framed and padded, so the user and the company read apart.
+    for (QLabel* panel : {stbUsuario, stbEmpresa}) {
+        panel->setFrameShape(QFrame::StyledPanel);
+        panel->setFrameShadow(QFrame::Sunken);
+        panel->setContentsMargins(6, 1, 6, 1);
+    }
     statusBar()->addWidget(stbUsuario);
     statusBar()->addWidget(stbEmpresa, 1);
 
@@ -205,16 +211,9 @@ void frmVTL::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    if (MsgBox(Recurso(676), MsgButtons::YesNo, MsgIcon::Question, Recurso(675)) != MsgAnswer::Yes) {
-        event->ignore();
-        return;
-    }
-    TmrInactividad->stop();
-    GuardarYLiberarBBDD();
-    QuitarHookRaton(glngInactividad);
+    if (!ConfirmarSalidaPrograma(event, TmrInactividad)) return;
     m_descargaDesdeCodigo = true;
     OlvidarVTL(this);
-    event->accept();
     deleteLater();
     FinPrograma(0);
 }

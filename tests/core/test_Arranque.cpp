@@ -2,6 +2,7 @@
 #include "app/Arranque.h"
 #include "app/Globals.h"
 #include "app/Inactividad.h"
+#include "support/FicherosPrueba.h"
 
 #include <gtest/gtest.h>
 
@@ -30,11 +31,9 @@ TEST(InstanciaUnicaTest, SegundaCopiaRechazadaYBloqueoHuerfanoRecuperado) {
     p.start(QStringLiteral("true"), {});
     ASSERT_TRUE(p.waitForFinished());
     const qint64 pidMuerto = p.processId() ? p.processId() : 999999;
-    QFile f(InstanciaUnica::RutaBloqueo(dir.path()));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QByteArray::number(pidMuerto) + "\n" + QCoreApplication::applicationName().toUtf8() +
-            "\n" + QSysInfo::machineHostName().toUtf8() + "\n");
-    f.close();
+    ASSERT_TRUE(EscribirFichero(InstanciaUnica::RutaBloqueo(dir.path()),
+                                QByteArray::number(pidMuerto) + "\n" + QCoreApplication::applicationName().toUtf8() + "\n" +
+                                    QSysInfo::machineHostName().toUtf8() + "\n"));
     InstanciaUnica tras(dir.path());
     EXPECT_TRUE(tras.Adquirir());
 }

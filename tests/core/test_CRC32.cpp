@@ -3,6 +3,7 @@
 #include "app/CodePages.h"
 #include "companies/CRC32.h"
 #include "companies/modBits.h"
+#include "support/FicherosPrueba.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -58,10 +59,7 @@ TEST(CRC32, LargeRandomInputMatchesZlib) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString ruta = dir.filePath(QStringLiteral("Telvora_Empresa.INI"));
-    QFile f(ruta);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(datos);
-    f.close();
+    ASSERT_TRUE(EscribirFichero(ruta, datos));
     EXPECT_EQ(CalcularCRC32Fichero(ruta), esperado);
 
     for (int n : {1, 7, 255, 4096}) {
@@ -74,9 +72,7 @@ TEST(CRC32, FileErrors) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString vacio = dir.filePath(QStringLiteral("vacio.ini"));
-    QFile f(vacio);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.close();
+    ASSERT_TRUE(EscribirFichero(vacio));
     EXPECT_EQ(CalcularCRC32Fichero(vacio), 0u);
 
     try {

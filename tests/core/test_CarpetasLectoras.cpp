@@ -1,5 +1,6 @@
 // Cheque-reader model folders beside the program.
 #include "app/CarpetasLectoras.h"
+#include "support/FicherosPrueba.h"
 
 #include <gtest/gtest.h>
 
@@ -25,10 +26,7 @@ protected:
     void Modelo(const QString& nombre, const QStringList& ficheros) {
         const QString carpeta = dir.filePath(QStringLiteral("Lectoras/") + nombre);
         ASSERT_TRUE(QDir().mkpath(carpeta));
-        for (const QString& f : ficheros) {
-            QFile file(carpeta + u'/' + f);
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        }
+        for (const QString& f : ficheros) ASSERT_TRUE(EscribirFichero(carpeta + u'/' + f));
     }
 
     QTemporaryDir dir;
@@ -58,10 +56,7 @@ TEST_F(CarpetasLectorasTest, ModelNeedsLibraryAndConfig) {
 
 TEST_F(CarpetasLectorasTest, NamesThatAreNoModelFolder) {
     Modelo(QStringLiteral("B"), {NombreLibreriaLectora(), NombreConfigLectora()});
-    {
-        QFile suelto(dir.filePath(QStringLiteral("Lectoras/") + NombreConfigLectora()));
-        ASSERT_TRUE(suelto.open(QIODevice::WriteOnly));
-    }
+    ASSERT_TRUE(EscribirFichero(dir.filePath(QStringLiteral("Lectoras/") + NombreConfigLectora())));
     for (const QString& nombre : {QString(), QStringLiteral("Z"), QStringLiteral("."), QStringLiteral(".."),
                                   QStringLiteral("B/.."), QStringLiteral("../Lectoras/B")})
         EXPECT_FALSE(blnExisteConfigLectora(nombre)) << nombre.toStdString();

@@ -6,12 +6,10 @@
 
 #include "app/AppError.h"
 #include "app/DigitosControl.h"
+#include "support/ImprimirQString.h"
 
 #include <QString>
 #include <string>
-
-// Readable texts in failure messages.
-[[maybe_unused]] static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

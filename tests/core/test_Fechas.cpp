@@ -7,11 +7,9 @@
 #include "app/AppError.h"
 #include "app/Fechas.h"
 #include "app/Globals.h"
+#include "support/ImprimirQString.h"
 
 #include <QLocale>
-
-// Readable texts in failure messages.
-[[maybe_unused]] static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

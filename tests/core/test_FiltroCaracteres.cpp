@@ -2,6 +2,7 @@
 #include "app/CodePages.h"
 #include "app/FiltroCaracteres.h"
 #include "app/Globals.h"
+#include "support/FicherosPrueba.h"
 #include "support/ScriptedMessages.h"
 
 #include <gtest/gtest.h>
@@ -22,9 +23,7 @@ protected:
     // Writes the filter file in windows-1252 and points the setting at it.
     void Fichero(const QString& contenido) {
         gstrFicheroFiltro = dir.filePath(QStringLiteral("filtro.txt"));
-        QFile f(gstrFicheroFiltro);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(CodePages::TextoAAnsi(contenido));
+        ASSERT_TRUE(EscribirFichero(gstrFicheroFiltro, CodePages::TextoAAnsi(contenido)));
     }
 
     QString Filtrar(FiltroCaracteres& filtro, QString texto) { return FiltrarCaracteres(texto, filtro); }

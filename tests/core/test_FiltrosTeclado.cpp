@@ -1,17 +1,13 @@
 // Key filters of the input boxes: digits, decimal numbers, amounts, combo type-ahead and
 // text pasted through them.
 #include "app/FiltrosTeclado.h"
+#include "support/LocalePrueba.h"
 
 #include <gtest/gtest.h>
 
 #include <QLocale>
 
 namespace {
-struct LocaleGuard {
-    explicit LocaleGuard(QLocale::Language lang, QLocale::Country country) { QLocale::setDefault(QLocale(lang, country)); }
-    ~LocaleGuard() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain)); }
-};
-
 std::string Nombre(const EstadoCaja& c) {
     return "\"" + c.Text.toStdString() + "\" sel " + std::to_string(c.SelStart) + "+" + std::to_string(c.SelLength);
 }
@@ -47,7 +43,7 @@ TEST(FiltrosTeclado, ValidarTeclaDecimal) {
         ValidarTeclaDecimal(k, QString::fromUtf8(c.texto));
         EXPECT_EQ(k, c.esperada) << c.texto << " key " << c.tecla;
     }
-    LocaleGuard ingles(QLocale::English, QLocale::UnitedStates);
+    LocalePorDefecto ingles(kIngles);
     const Caso ingleses[] = {{"12", '.', '.'}, {"12", ',', '.'}, {"1.5", ',', 0}, {"1,5", '.', '.'}};
     for (const Caso& c : ingleses) {
         int k = c.tecla;
@@ -126,7 +122,7 @@ TEST(FiltrosTeclado, ValidarTeclaImporteSpanish) {
 }
 
 TEST(FiltrosTeclado, ValidarTeclaImporteEnglish) {
-    LocaleGuard ingles(QLocale::English, QLocale::UnitedStates);
+    LocalePorDefecto ingles(kIngles);
     const CasoImporte casos[] = {
         {"point", C("12", 2), '.', 10, 2, false, '.', C("12", 2), "12.", false},
         {"comma becomes point", C("12", 2), ',', 10, 2, false, '.', C("12", 2), "12.", false},

@@ -6,26 +6,12 @@
 
 #include "app/AppError.h"
 #include "app/Formato.h"
+#include "support/ImprimirQString.h"
+#include "support/LocalePrueba.h"
 
 #include <QLocale>
 
-// Readable texts in failure messages.
-[[maybe_unused]] static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
-
-// Sets the default locale for one block and puts the previous one back.
-class LocalePorDefecto {
-public:
-    explicit LocalePorDefecto(const QLocale& locale) { QLocale::setDefault(locale); }
-    ~LocalePorDefecto() { QLocale::setDefault(anterior_); }
-
-private:
-    QLocale anterior_;
-};
-
-const QLocale kEspanol(QLocale::Spanish, QLocale::Spain);
-const QLocale kIngles(QLocale::English, QLocale::UnitedStates);
 
 struct CasoFormato {
     double valor;

@@ -1,5 +1,6 @@
 // Users-and-companies import: record layout, line ends, refused records, re-import and the
 // stored fingerprint.
+#include "app/CodePages.h"
 #include "app/DigitosControl.h"
 #include "app/Globals.h"
 #include "app/Ini.h"
@@ -8,6 +9,7 @@
 #include "data/ClassRegistry.h"
 #include "data/cConexion.h"
 #include "logon/HashClave.h"
+#include "support/FicherosPrueba.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestDb.h"
 
@@ -40,7 +42,7 @@ QByteArray Registro(const QString& usuario, const QString& nombre, const QString
                 parte2.leftJustified(7, QLatin1Char(' '), true) + QStringLiteral("zzz");
     if (!desc.isEmpty() || !alias.isEmpty())
         r += desc.leftJustified(30, QLatin1Char(' '), true) + alias.leftJustified(30, QLatin1Char(' '), true);
-    return r.toLatin1();
+    return CodePages::TextoAAnsi(r);
 }
 
 QString CuentaDe(const QString& entidad, const QString& oficina, const QString& parte1, const QString& parte2) {
@@ -63,22 +65,14 @@ protected:
     }
     void TearDown() override {
         // No password is in the database in clear or scrambled form.
-        RecordsetPtr rs;
-        gobjConexion().openrecordset(rs, QStringLiteral("SELECT Pasword FROM Usuarios"));
-        while (rs && !rs->IsEOF()) {
-            const QString p = rs->Text(QStringLiteral("Pasword"));
-            if (!p.isEmpty()) EXPECT_TRUE(EsHashClave(p));
-            rs->MoveNext();
-        }
+        EXPECT_EQ(TestDb::UsuariosConClaveSinHash().join(u',').toStdString(), "");
         db.reset();
         if (antiguoRegistro.isNull()) qunsetenv("VENTALIO_REGISTRY");
         else qputenv("VENTALIO_REGISTRY", antiguoRegistro);
         ReiniciarGlobales();
     }
     static void Escribir(const QString& ruta, const QByteArray& contenido) {
-        QFile f(ruta);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(contenido);
+        ASSERT_TRUE(EscribirFichero(ruta, contenido));
     }
     QString Fichero(const QByteArray& contenido) {
         const QString ruta = dir.filePath(QStringLiteral("Telvora_Empresa.INI"));
@@ -129,6 +123,20 @@ TEST_F(ImportacionTest, ThreeRecordsWithFinalLineFeed) {
                 {cuenta2}),
               1);
     EXPECT_EQ(CrcGuardado(), Crc(contenido));
+}
+
+TEST_F(ImportacionTest, ColumnsAreCutFromTheDecodedAnsiText) {
+    // "ñ", "€" and "·" are one byte each in the file: the columns after them stay in place.
+    const QByteArray r = Registro(QStringLiteral("Ñ1"), QStringLiteral("Peña € · Ñ"), QStringLiteral("B12345674"),
+                                  QStringLiteral("Compañía €"));
+    ASSERT_EQ(r.size(), 109);
+    CImportacionOrdenantes().Importacion(Fichero(r + "\n"));
+    EXPECT_EQ(msgs.Texts(), QStringList{kExito});
+    cConexion& c = gobjConexion();
+    EXPECT_EQ(c.Scalar(QStringLiteral("SELECT Nombre FROM Usuarios WHERE CodUsuario = ?"), {QStringLiteral("ñ1")}).toString(),
+              QStringLiteral("Peña € · Ñ"));
+    EXPECT_EQ(c.Scalar(QStringLiteral("SELECT Nombre FROM Ordenantes WHERE Idordenante = 'B12345674'")).toString(),
+              QStringLiteral("Compañía €"));
 }
 
 TEST_F(ImportacionTest, MissingFinalLineFeedDropsTheLastRecord) {

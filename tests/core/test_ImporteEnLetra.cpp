@@ -6,25 +6,12 @@
 
 #include "app/AppError.h"
 #include "app/Numeros.h"
+#include "support/ImprimirQString.h"
+#include "support/LocalePrueba.h"
 
 #include <QLocale>
 
-// Readable texts in failure messages.
-[[maybe_unused]] static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
-
-class LocalePorDefecto {
-public:
-    explicit LocalePorDefecto(const QLocale& locale) { QLocale::setDefault(locale); }
-    ~LocalePorDefecto() { QLocale::setDefault(anterior_); }
-
-private:
-    QLocale anterior_;
-};
-
-const QLocale kEspanol(QLocale::Spanish, QLocale::Spain);
-const QLocale kIngles(QLocale::English, QLocale::UnitedStates);
 
 QString U(const char* s) { return QString::fromUtf8(s); }
 

@@ -7,6 +7,7 @@
 #include "companies/COrdenantesDB.h"
 #include "logon/CUsuariosDB.h"
 #include "data/cConexion.h"
+#include "support/FicherosPrueba.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestDb.h"
 
@@ -269,11 +270,7 @@ TEST_F(OrdenantesTest, ValidAccountsFile) {
     EXPECT_EQ(msgs.LastText(), QStringLiteral("No se ha definido un ini para la comprobación de cuentas Validas"));
     EXPECT_EQ(msgs.shown.last().title, QStringLiteral("Validación de cuenta"));
 
-    auto escribir = [&](const QByteArray& contenido) {
-        QFile f(gstrFicheroCuentas);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(contenido);
-    };
+    auto escribir = [&](const QByteArray& contenido) { ASSERT_TRUE(EscribirFichero(gstrFicheroCuentas, contenido)); };
     gstrFicheroCuentas = dir.filePath(QStringLiteral("cuentas.ini"));
     escribir("[Cuentas validas]\r\nA=12\r\nB= 5 \nC=\r\n\r\n");
     msgs.shown.clear();

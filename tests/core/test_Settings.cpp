@@ -5,6 +5,7 @@
 #include "app/Ini.h"
 #include "app/Secretos.h"
 #include "data/ClassRegistry.h"
+#include "support/FicherosPrueba.h"
 #include "support/ScriptedMessages.h"
 
 #include <gtest/gtest.h>
@@ -21,11 +22,7 @@ QByteArray LeerBytes(const QString& ruta) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-void EscribirBytes(const QString& ruta, const QByteArray& bytes) {
-    QFile f(ruta);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
+void EscribirBytes(const QString& ruta, const QByteArray& bytes) { ASSERT_TRUE(EscribirFichero(ruta, bytes)); }
 
 // Points the registry store and the program's folder into a temporary folder.
 class EntornoTemporal {
@@ -347,9 +344,9 @@ TEST_F(ConfiguracionTest, EachFailedCheckStopsWithItsMessage) {
          QStringLiteral("Base de Datos no encontrada en la ruta indicada en el fichero INI.")},
         {QStringLiteral("InactivityTimer no numérico"),
          [] { ClassRegistry().CreateKeyValue(HKEY_LOCAL_MACHINE, kClave, QStringLiteral("InactivityTimer"), QStringLiteral("abc")); },
-         QString()},
+         QStringLiteral("El valor \"InactivityTimer\" del registro debe ser un número entero.\nConsulte con el administrador.")},
         {QStringLiteral("umbral de más de 32 bits"),
-         [this] { Poner(QStringLiteral("Importe remesa truncable"), QStringLiteral("99999999999")); }, QString()},
+         [this] { Poner(QStringLiteral("Importe remesa truncable"), QStringLiteral("99999999999")); }, aviso11384},
     };
     for (const Caso& c : casos) {
         SetUp();

@@ -2,6 +2,7 @@
 #include "app/CodePages.h"
 #include "app/Globals.h"
 #include "app/TiposDocumento.h"
+#include "support/FicherosPrueba.h"
 #include "support/ScriptedMessages.h"
 
 #include <gtest/gtest.h>
@@ -21,9 +22,7 @@ protected:
 
     void Fichero(const QString& contenido) {
         const QString ruta = dir.filePath(QStringLiteral("tipos.ini"));
-        QFile f(ruta);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(CodePages::TextoAAnsi(contenido));
+        ASSERT_TRUE(EscribirFichero(ruta, CodePages::TextoAAnsi(contenido)));
         gstrFicheroTiposDoc = QStringLiteral("  ") + ruta + QStringLiteral(" ");  // trimmed
     }
 

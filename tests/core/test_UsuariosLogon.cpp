@@ -39,14 +39,7 @@ protected:
     // No password is left in the database in clear or scrambled form.
     void ExpectNoPasswordInClear() {
         if (!gobjConexion().IsOpen()) return;
-        RecordsetPtr rs;
-        gobjConexion().openrecordset(rs, QStringLiteral("SELECT CodUsuario, Pasword FROM Usuarios"));
-        while (rs && !rs->IsEOF()) {
-            const QString p = rs->Text(QStringLiteral("Pasword"));
-            if (!p.isEmpty() && !legado.contains(rs->Text(QStringLiteral("CodUsuario"))))
-                EXPECT_TRUE(EsHashClave(p)) << rs->Text(QStringLiteral("CodUsuario")).toStdString();
-            rs->MoveNext();
-        }
+        EXPECT_EQ(TestDb::UsuariosConClaveSinHash(legado).join(u',').toStdString(), "");
     }
 
     std::unique_ptr<TestDb> db;
@@ -64,6 +57,7 @@ TEST_F(UsuariosLogonTest, BuiltInAdministratorRightWrongAndLetterCase) {
               ResultadoLogon::Incorrecto);
     EXPECT_EQ(glngIdUsuario, 0);
     EXPECT_EQ(ctrl.ComprobarLogon(TestDb::AdminUser(), ClaveAdministradorPorDefecto().toUpper()), ResultadoLogon::Incorrecto);
+    EXPECT_EQ(ctrl.ComprobarLogon(TestDb::AdminUser(), QString()), ResultadoLogon::Incorrecto);
     EXPECT_EQ(ctrl.ComprobarLogon(TestDb::AdminUser().toLower(), ClaveAdministradorPorDefecto()), ResultadoLogon::Correcto);
     EXPECT_EQ(glngIdUsuario, id);
     EXPECT_TRUE(ctrl.blnLogonCtrl(TestDb::AdminUser(), ClaveAdministradorPorDefecto()));
@@ -122,6 +116,37 @@ TEST_F(UsuariosLogonTest, RenewalMessagesInOrder) {
         EXPECT_EQ(msgs.shown[0].icon, MsgIcon::Information);
     }
     EXPECT_TRUE(Columna(QStringLiteral("R1"), QStringLiteral("Pasword")).isNull());
+}
+
+TEST_F(UsuariosLogonTest, InactiveUserWithoutPasswordCannotChooseOne) {
+    const long id = Insertar(QStringLiteral("APAGADO"), QVariant(), QStringLiteral("0010"), 0);
+    CUsuariosCtrl ctrl;
+    EXPECT_EQ(ctrl.ComprobarLogon(QStringLiteral("APAGADO"), QString()), ResultadoLogon::Incorrecto);
+    EXPECT_EQ(glngIdUsuario, 0);
+    ASSERT_TRUE(ctrl.CambiaEstado(id, true));
+    EXPECT_EQ(ctrl.ComprobarLogon(QStringLiteral("apagado"), QString()), ResultadoLogon::ElegirPassword);
+    EXPECT_TRUE(Columna(QStringLiteral("APAGADO"), QStringLiteral("Pasword")).isNull());
+}
+
+TEST_F(UsuariosLogonTest, NullPermissionTextFailsARefusedLogonWithAnError) {
+    // The administrator's check reads the permission text of a refused pair; a Null one is an
+    // error. The right password still passes.
+    Insertar(QStringLiteral("NULO"), CalcularHashClave(QStringLiteral("clave")), QVariant());
+    CUsuariosCtrl ctrl;
+    try {
+        ctrl.ComprobarLogon(QStringLiteral("NULO"), QStringLiteral("otra"));
+        ADD_FAILURE() << "sin error";
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.Number, 94);
+    }
+    try {
+        CUsuariosDB().blnLogonDB(QStringLiteral("NULO"), QStringLiteral("otra"));
+        ADD_FAILURE() << "sin error";
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.Source, QStringLiteral("UsuariosDB.blnLogonDB"));
+    }
+    EXPECT_FALSE(ctrl.blnLogonOldCtrl(QStringLiteral("NULO"), QStringLiteral("otra")));
+    EXPECT_EQ(ctrl.ComprobarLogon(QStringLiteral("NULO"), QStringLiteral("clave")), ResultadoLogon::Correcto);
 }
 
 TEST_F(UsuariosLogonTest, InactiveUserPassesTheCheckButIsNotActive) {

@@ -22,13 +22,7 @@ protected:
     }
     void TearDown() override {
         // No password is left in clear or scrambled form.
-        RecordsetPtr rs;
-        gobjConexion().openrecordset(rs, QStringLiteral("SELECT Pasword FROM Usuarios"));
-        while (rs && !rs->IsEOF()) {
-            const QString p = rs->Text(QStringLiteral("Pasword"));
-            if (!p.isEmpty()) EXPECT_TRUE(EsHashClave(p));
-            rs->MoveNext();
-        }
+        EXPECT_EQ(TestDb::UsuariosConClaveSinHash().join(u',').toStdString(), "");
         db.reset();
         ReiniciarGlobales();
     }
@@ -104,7 +98,9 @@ TEST_F(UsuariosStoreTest, EditorShapeComposesThePermissionText) {
     const QList<Caso> casos{{QStringLiteral("1101"), QStringLiteral("1111"), QStringLiteral("1101")},
                             {QStringLiteral("0010"), QStringLiteral("0001"), QStringLiteral("0011")},
                             {QStringLiteral("0000"), QStringLiteral("0001"), QStringLiteral("0001")},
-                            {QStringLiteral("1111"), QStringLiteral("1111"), QStringLiteral("1111")}};
+                            {QStringLiteral("1111"), QStringLiteral("1111"), QStringLiteral("1111")},
+                            // A damaged short text never turns into an administrator's.
+                            {QString(""), QStringLiteral("0001"), QStringLiteral("0001")}};
     int i = 0;
     for (const Caso& c : casos) {
         const QString codigo = QStringLiteral("E%1").arg(i++);
@@ -112,12 +108,26 @@ TEST_F(UsuariosStoreTest, EditorShapeComposesThePermissionText) {
         ASSERT_TRUE(s.UpdateUsuario(Editor(id, codigo, QString(), c.pasados)));
         EXPECT_EQ(Col(codigo, QStringLiteral("Permisos")).toString(), c.esperados) << c.guardados.toStdString();
     }
-    // A new password is stored as given (a hash) with the current-scheme mark.
+    // A new password is stored as given (a hash); the permission text is composed the same way.
     const long id = Insertar(QStringLiteral("E9"), QStringLiteral("0000"));
     const QString hash = CalcularHashClave(QStringLiteral("nueva"));
     ASSERT_TRUE(s.UpdateUsuario(Editor(id, QStringLiteral("E9"), hash, QStringLiteral("0001"))));
-    EXPECT_EQ(Col(QStringLiteral("E9"), QStringLiteral("Permisos")).toString(), QStringLiteral("0011"));
+    EXPECT_EQ(Col(QStringLiteral("E9"), QStringLiteral("Permisos")).toString(), QStringLiteral("0001"));
     EXPECT_EQ(Col(QStringLiteral("E9"), QStringLiteral("Pasword")).toString(), hash);
+
+    // A Null permission text cannot be read: the save fails and the row stays as it was (it
+    // used to become "1", a system administrator's).
+    const long nulo = Insertar(QStringLiteral("E10"), QString());
+    gobjConexion().Execute(QStringLiteral("UPDATE Usuarios SET Permisos = NULL WHERE IdUsuario = ?"), false, {qlonglong(nulo)});
+    try {
+        s.UpdateUsuario(Editor(nulo, QStringLiteral("E10"), QString(), QStringLiteral("0001"), true, QStringLiteral("Otro")));
+        ADD_FAILURE() << "sin error";
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.Number, 94);
+        EXPECT_EQ(e.Source, QStringLiteral("CusuarioDB.UpdateUsuario"));
+    }
+    EXPECT_TRUE(Col(QStringLiteral("E10"), QStringLiteral("Permisos")).isNull());
+    EXPECT_EQ(Col(QStringLiteral("E10"), QStringLiteral("Nombre")).toString(), QStringLiteral("N"));
 }
 
 TEST_F(UsuariosStoreTest, ModifyUpdatesByIdAndNeverTakesAnotherUsersCode) {

@@ -29,7 +29,7 @@ void CopiarFuenteDemo(const QString& nombre, const QString& destino, bool crlf) 
 InstalacionPrueba::InstalacionPrueba() : InstalacionPrueba(Opciones{}) {}
 
 InstalacionPrueba::InstalacionPrueba(const Opciones& o) {
-    if (!m_dir.isValid()) throw std::runtime_error("no temporary folder");
+    if (!m_dir.isValid() || !m_bloqueo.isValid()) throw std::runtime_error("no temporary folder");
     m_teniaRegistro = qEnvironmentVariableIsSet("VENTALIO_REGISTRY");
     m_registroAntes = qgetenv("VENTALIO_REGISTRY");
     m_teniaAppdir = qEnvironmentVariableIsSet("VENTALIO_APPDIR");

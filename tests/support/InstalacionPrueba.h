@@ -24,6 +24,8 @@ public:
     InstalacionPrueba& operator=(const InstalacionPrueba&) = delete;
 
     QString Carpeta() const { return m_dir.path(); }
+    // A folder of its own for the single-instance lock (the folder Main is given).
+    QString CarpetaBloqueo() const { return m_bloqueo.path(); }
     QString RutaIni() const;
     QString RutaBBDD() const;       // the working file, datos/vtl.mcr
     QString RutaPlantilla() const;  // datos/inicio.mcr
@@ -44,6 +46,7 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    QTemporaryDir m_bloqueo;
     QByteArray m_registroAntes;
     QByteArray m_appdirAntes;
     bool m_teniaRegistro = false;

@@ -3,6 +3,7 @@
 #include "app/Globals.h"
 #include "app/Secretos.h"
 #include "data/cConexion.h"
+#include "logon/HashClave.h"
 
 #include <QFile>
 #include <stdexcept>
@@ -33,3 +34,16 @@ void TestDb::Close() {
 QString TestDb::InicioPath() { return QStringLiteral(VENTALIO_TEST_INICIO); }
 
 QString TestDb::AdminUser() { return QStringLiteral(VENTALIO_TEST_ADMIN_USER); }
+
+QStringList TestDb::UsuariosConClaveSinHash(const QStringList& excepto) {
+    QStringList codigos;
+    RecordsetPtr rs;
+    gobjConexion().openrecordset(rs, QStringLiteral("SELECT CodUsuario, Pasword FROM Usuarios"));
+    while (rs && !rs->IsEOF()) {
+        const QString codigo = rs->Text(QStringLiteral("CodUsuario"));
+        const QString clave = rs->Text(QStringLiteral("Pasword"));
+        if (!clave.isEmpty() && !excepto.contains(codigo) && !EsHashClave(clave)) codigos << codigo;
+        rs->MoveNext();
+    }
+    return codigos;
+}

@@ -2,6 +2,7 @@
 // A working database for a test: a fresh copy of the first-run database in a temporary
 // folder, opened through gobjConexion with the installation's key.
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 class TestDb {
@@ -16,6 +17,9 @@ public:
 
     static QString InicioPath();  // the built first-run database
     static QString AdminUser();
+    // Codes of the users of the open database whose stored password (when there is one) is
+    // not a hash: in clear or scrambled. Users named in `excepto` are not looked at.
+    static QStringList UsuariosConClaveSinHash(const QStringList& excepto = {});
 
 private:
     QTemporaryDir m_dir;

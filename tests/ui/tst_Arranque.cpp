@@ -14,7 +14,9 @@
 #include "logon/frmLogon.h"
 #include "mainwindow/frmVTL.h"
 #include "support/InstalacionPrueba.h"
+#include "support/ProgramaPrueba.h"
 #include "support/ScriptedMessages.h"
+#include "support/VentanasPrueba.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,23 +33,9 @@
 #include <functional>
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace {
-// Types text key by key (keyClicks refuses non-ASCII text).
-void Teclear(QWidget* w, const QString& texto) {
-    for (QChar c : texto) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &release);
-    }
-}
-
-void Vaciar() {
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
-
 // Runs `accion` on the modal window of the next event-loop turn (a modal exec() is running).
 void EnModal(std::function<void(QWidget*)> accion) {
     QTimer::singleShot(0, qApp, [accion] {
@@ -64,14 +52,12 @@ class tst_Arranque : public QObject {
 private:
     int m_finales = 0;
     std::unique_ptr<InstalacionPrueba> m_inst;
-    std::unique_ptr<QTemporaryDir> m_bloqueo;
 
     InstalacionPrueba& Instalar(const InstalacionPrueba::Opciones& o = {}) {
         m_inst = std::make_unique<InstalacionPrueba>(o);
-        m_bloqueo = std::make_unique<QTemporaryDir>();
         return *m_inst;
     }
-    QString Bloqueo() const { return m_bloqueo->path(); }
+    QString Bloqueo() const { return m_inst->CarpetaBloqueo(); }
 
     void Iniciar() {
         ReiniciarGlobales();
@@ -99,21 +85,9 @@ private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain)); }
 
     void cleanup() {
-        if (frmVTL* v = VTLCargado()) v->Descargar();
-        if (frmLogon* l = LogonCargado()) l->Descargar();
-        Vaciar();
-        if (ExisteConexion() && gobjConexion().IsOpen()) gobjConexion().closeConnection();
-        LiberarConexion();
-        SoltarInstanciaUnica();
-        RegistrarFrmEmpresas({});
+        DesmontarPrograma();
         RegistrarFrmMantenimientoOrdenantes({});
-        FijarAccionFinPrograma({});
-        QuitarHookRaton(1);
-        ReiniciarCierre();
-        RestablecerIntervalos();
-        ReiniciarGlobales();
         m_inst.reset();
-        m_bloqueo.reset();
     }
 
     void sinIniSeDetieneSinVentana() {
@@ -265,7 +239,10 @@ private slots:
         QCOMPARE(l->cboEmpresa->currentText(), QStringLiteral("Talleres Demostración S.L."));
         QCOMPARE(glngIdUsuario, CUsuariosCtrl().getIdUsuario(QStringLiteral("ANA")));
 
-        QTest::mouseClick(l->CmdAceptarEmpresa, Qt::LeftButton);
+        // The space bar clicks no command button, except the company step's accept button.
+        QTest::keyClick(l->cmdCancelar, Qt::Key_Space);
+        QVERIFY(l->fraEmpresa->isVisible());
+        QTest::keyClick(l->CmdAceptarEmpresa, Qt::Key_Space);
         Vaciar();
         QCOMPARE(inst.Registro(QStringLiteral("Usuario")), QStringLiteral("ANA"));
         QCOMPARE(inst.Registro(QStringLiteral("Empresa")), QStringLiteral("Talleres Demostración S.L."));
@@ -281,10 +258,16 @@ private slots:
         QCOMPARE(v->tvwRemesas->topLevelItemCount(), 4);
 
         // "Cambio de usuario": the logon window again, last user and company preselected; the
-        // file is not offered again (its CRC is stored).
+        // file is not offered again (its CRC is stored), and the database file is not
+        // compacted on this road (compaction would put a new file in its place).
         msgs.shown.clear();
+        struct stat antes {};
+        QCOMPARE(::stat(QFile::encodeName(inst.RutaBBDD()).constData(), &antes), 0);
         v->mnuArchivo_Cambio_Usuario->trigger();
         Vaciar();
+        struct stat despues {};
+        QCOMPARE(::stat(QFile::encodeName(inst.RutaBBDD()).constData(), &despues), 0);
+        QCOMPARE(despues.st_ino, antes.st_ino);
         QCOMPARE(msgs.shown.first().text, CargarRecurso(10674) + QLatin1Char(' ') + CargarRecurso(10051));
         QCOMPARE(msgs.shown.size(), 1);
         QVERIFY(!VTLCargado());

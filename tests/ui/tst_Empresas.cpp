@@ -12,7 +12,9 @@
 #include "data/cConexion.h"
 #include "logon/frmUsuarios.h"
 #include "support/ScriptedMessages.h"
+#include "support/SesionPrueba.h"
 #include "support/TestDb.h"
+#include "support/VentanasPrueba.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -67,31 +69,6 @@ long Cuentas(const QString& empresa) {
     return Contar(QStringLiteral("SELECT count(*) FROM cuentas_ordenantes WHERE IdOrdenante = ?"), {empresa});
 }
 
-template <typename T> T* Hijo(QWidget* w, const char* nombre) {
-    T* h = w->findChild<T*>(QString::fromUtf8(nombre));
-    if (!h) qFatal("missing control %s", nombre);
-    return h;
-}
-
-QStringList Columna(Spread* spr, int col) {
-    QStringList l;
-    for (int r = 1; r <= spr->MaxRows(); ++r) l << spr->GetText(col, r);
-    return l;
-}
-
-// Runs `accion` on the next modal window; whatever it leaves open is then cancelled.
-void AlAbrirse(std::function<void(QDialog*)> accion) {
-    QTimer::singleShot(0, [accion] {
-        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dlg) {
-            QTest::qFail("no modal window opened", __FILE__, __LINE__);
-            return;
-        }
-        accion(dlg);
-        if (dlg->isVisible()) dlg->reject();
-    });
-}
-
 void Escribir(QLineEdit* caja, const QString& texto) {
     caja->selectAll();
     QTest::keyClick(caja, Qt::Key_Backspace);
@@ -105,15 +82,13 @@ class TstEmpresas : public QObject {
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain)); }
     void init() {
-        ReiniciarGlobales();
-        m_db = std::make_unique<TestDb>();
-        m_msg = std::make_unique<ScriptedMessages>();
-        m_admin = Contar(QStringLiteral("SELECT IdUsuario FROM Usuarios WHERE Permisos LIKE '1%'"));
-        glngIdUsuario = m_admin;
+        m_sesion = std::make_unique<SesionPrueba>();
+        m_msg = &m_sesion->mensajes;
+        m_admin = m_sesion->admin;
     }
     void cleanup() {
-        m_msg.reset();
-        m_db.reset();
+        m_msg = nullptr;
+        m_sesion.reset();
     }
 
     // Company list and editor.
@@ -135,10 +110,18 @@ private slots:
     void afterBajaTypingANewAccountReplacesNothing();
     void linksOfTheUser();
     void changedDataQuestionOnClose();
+    void editorFollowsTheRowReachedByDragging();
     // Not a check: shows the window named in VENTALIO_VER for a while (screenshots).
     void mostrarVentana();
 
 private:
+    // The ordinary user ANA and the company kEmpresa "Aceites" (not imported); ANA's id.
+    static long AnaEnAceites() {
+        const long ana = NuevoUsuario(QStringLiteral("ANA"), QStringLiteral("Ana"), QStringLiteral("0010"));
+        NuevaEmpresa(kEmpresa, QStringLiteral("Aceites"));
+        return ana;
+    }
+
     std::unique_ptr<frmMantenimientoOrdenantes> AbrirCuentas(long usuario) {
         glngIdUsuario = usuario;
         gstrIdOrdenante = kEmpresa;
@@ -147,8 +130,8 @@ private:
         return w;
     }
 
-    std::unique_ptr<TestDb> m_db;
-    std::unique_ptr<ScriptedMessages> m_msg;
+    std::unique_ptr<SesionPrueba> m_sesion;
+    ScriptedMessages* m_msg = nullptr;  // the session's messages
     long m_admin = 0;
 };
 
@@ -454,8 +437,7 @@ void TstEmpresas::accountsWindowOpensOnTheLinkedAccounts() {
 }
 
 void TstEmpresas::withoutLinkedAccountsTheEditorStartsEmpty() {
-    const long ana = NuevoUsuario(QStringLiteral("ANA"), QStringLiteral("Ana"), QStringLiteral("0010"));
-    NuevaEmpresa(kEmpresa, QStringLiteral("Aceites"));
+    const long ana = AnaEnAceites();
     NuevaCuenta(kEmpresa, Cuenta(QStringLiteral("00750001"), QStringLiteral("0123456789")));
     auto w = AbrirCuentas(ana);
     QCOMPARE(Hijo<Spread>(w.get(), "sprCuenta")->MaxRows(), 0);
@@ -470,8 +452,7 @@ void TstEmpresas::withoutLinkedAccountsTheEditorStartsEmpty() {
 }
 
 void TstEmpresas::addingAnAccountValidatesIt() {
-    const long ana = NuevoUsuario(QStringLiteral("ANA"), QStringLiteral("Ana"), QStringLiteral("0010"));
-    NuevaEmpresa(kEmpresa, QStringLiteral("Aceites"));
+    const long ana = AnaEnAceites();
     const QString c1 = Cuenta(QStringLiteral("00750001"), QStringLiteral("0123456789"));
     NuevaCuenta(kEmpresa, c1, ana);
     auto w = AbrirCuentas(ana);
@@ -536,8 +517,7 @@ void TstEmpresas::addingAnAccountValidatesIt() {
 }
 
 void TstEmpresas::existingAccountAnsweredNoWritesNothing() {
-    const long ana = NuevoUsuario(QStringLiteral("ANA"), QStringLiteral("Ana"), QStringLiteral("0010"));
-    NuevaEmpresa(kEmpresa, QStringLiteral("Aceites"));
+    const long ana = AnaEnAceites();
     const QString c1 = Cuenta(QStringLiteral("00750001"), QStringLiteral("0123456789"));
     NuevaCuenta(kEmpresa, c1, ana);
     auto w = AbrirCuentas(ana);
@@ -557,8 +537,7 @@ void TstEmpresas::existingAccountAnsweredNoWritesNothing() {
 }
 
 void TstEmpresas::bajaKeepsTheLastAccount() {
-    const long ana = NuevoUsuario(QStringLiteral("ANA"), QStringLiteral("Ana"), QStringLiteral("0010"));
-    NuevaEmpresa(kEmpresa, QStringLiteral("Aceites"));
+    const long ana = AnaEnAceites();
     const QString c1 = Cuenta(QStringLiteral("00750001"), QStringLiteral("0123456789"));
     NuevaCuenta(kEmpresa, c1, ana);
     auto w = AbrirCuentas(ana);
@@ -586,8 +565,7 @@ void TstEmpresas::bajaKeepsTheLastAccount() {
 }
 
 void TstEmpresas::afterBajaTypingANewAccountReplacesNothing() {
-    const long ana = NuevoUsuario(QStringLiteral("ANA"), QStringLiteral("Ana"), QStringLiteral("0010"));
-    NuevaEmpresa(kEmpresa, QStringLiteral("Aceites"));
+    const long ana = AnaEnAceites();
     const QString c1 = Cuenta(QStringLiteral("00750001"), QStringLiteral("0123456789"));
     const QString c2 = Cuenta(QStringLiteral("00750002"), QStringLiteral("0000000001"));
     NuevaCuenta(kEmpresa, c1, ana);
@@ -607,8 +585,7 @@ void TstEmpresas::afterBajaTypingANewAccountReplacesNothing() {
 }
 
 void TstEmpresas::linksOfTheUser() {
-    const long ana = NuevoUsuario(QStringLiteral("ANA"), QStringLiteral("Ana"), QStringLiteral("0010"));
-    NuevaEmpresa(kEmpresa, QStringLiteral("Aceites"));
+    const long ana = AnaEnAceites();
     const QString c1 = Cuenta(QStringLiteral("00750001"), QStringLiteral("0123456789"));
     const QString c2 = Cuenta(QStringLiteral("00750002"), QStringLiteral("0000000001"));
     NuevaCuenta(kEmpresa, c1, ana);
@@ -645,8 +622,7 @@ void TstEmpresas::linksOfTheUser() {
 }
 
 void TstEmpresas::changedDataQuestionOnClose() {
-    const long ana = NuevoUsuario(QStringLiteral("ANA"), QStringLiteral("Ana"), QStringLiteral("0010"));
-    NuevaEmpresa(kEmpresa, QStringLiteral("Aceites"));
+    const long ana = AnaEnAceites();
     NuevaCuenta(kEmpresa, Cuenta(QStringLiteral("00750001"), QStringLiteral("0123456789")), ana);
     NuevaCuenta(kEmpresa, Cuenta(QStringLiteral("00750002"), QStringLiteral("0000000001")), ana);
 
@@ -681,6 +657,54 @@ void TstEmpresas::changedDataQuestionOnClose() {
     glngContadorInactividad = -1;
     QVERIFY(w3->close());
     QVERIFY(m_msg->shown.isEmpty());
+}
+
+void TstEmpresas::editorFollowsTheRowReachedByDragging() {
+    const long ana = NuevoUsuario(QStringLiteral("ANA"), QStringLiteral("Ana"), QStringLiteral("0010"));
+    NuevaEmpresa(kEmpresa, QStringLiteral("Aceites"));
+    const QString c1 = Cuenta(QStringLiteral("00750001"), QStringLiteral("0123456789"));
+    const QString c2 = Cuenta(QStringLiteral("00750002"), QStringLiteral("0000000001"));
+    NuevaCuenta(kEmpresa, c1, ana);
+    NuevaCuenta(kEmpresa, c2, ana);
+    auto w = AbrirCuentas(ana);
+    auto* spr = Hijo<Spread>(w.get(), "sprCuenta");
+    QCOMPARE(Hijo<QLineEdit>(w.get(), "txtOficina")->text(), QStringLiteral("0001"));
+
+    // Pressed on row 1 and released on row 2: the highlighted row and the editor agree, so
+    // Aceptar never takes the account shown for a change of the highlighted one.
+    const QPoint fila1 = spr->visualRect(spr->model()->index(0, 0)).center();
+    const QPoint fila2 = spr->visualRect(spr->model()->index(1, 0)).center();
+    QTest::mousePress(spr->viewport(), Qt::LeftButton, Qt::NoModifier, fila1);
+    QTest::mouseMove(spr->viewport(), fila2);
+    QTest::mouseRelease(spr->viewport(), Qt::LeftButton, Qt::NoModifier, fila2);
+    QCOMPARE(spr->ActiveRow(), 2);
+    QTRY_COMPARE(Hijo<QLineEdit>(w.get(), "txtOficina")->text(), QStringLiteral("0002"));
+    // Likewise for the keys that move the row cursor besides the arrows and pages.
+    QTest::keyClick(spr, Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(spr->ActiveRow(), 1);
+    QCOMPARE(Hijo<QLineEdit>(w.get(), "txtOficina")->text(), QStringLiteral("0001"));
+    QTest::keyClick(spr, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(spr->ActiveRow(), 2);
+    QCOMPARE(Hijo<QLineEdit>(w.get(), "txtOficina")->text(), QStringLiteral("0002"));
+
+    // A key released in the grid that went down elsewhere (the Tab that brings the focus
+    // back) reloads nothing: what was typed in the editor stays.
+    QApplication::setActiveWindow(w.get());
+    QTest::keyPress(spr, Qt::Key_Control);  // down in the grid, never released there
+    QTest::mouseClick(spr->viewport(), Qt::LeftButton, Qt::NoModifier, fila1);
+    QCOMPARE(Hijo<QLineEdit>(w.get(), "txtOficina")->text(), QStringLiteral("0001"));
+    Hijo<QLineEdit>(w.get(), "txtalias")->setFocus();
+    QTest::keyClicks(Hijo<QLineEdit>(w.get(), "txtalias"), QStringLiteral("x"));
+    spr->setFocus();
+    QTest::keyRelease(spr, Qt::Key_Tab);
+    QCOMPARE(Hijo<QLineEdit>(w.get(), "txtalias")->text(), QStringLiteral("aliasx"));
+    QTest::keyClick(spr, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(Hijo<QLineEdit>(w.get(), "txtOficina")->text(), QStringLiteral("0002"));
+
+    Hijo<QLineEdit>(w.get(), "txtalias")->setText(QStringLiteral("nueva"));
+    Hijo<QPushButton>(w.get(), "cmdAceptar")->click();  // "La cuenta ya existe...": Yes
+    QCOMPARE(Contar(QStringLiteral("SELECT count(*) FROM cuentas_ordenantes WHERE IdCuenta = ? AND AliasCuenta = 'nueva'"), {c2}), 1L);
+    QCOMPARE(Cuentas(kEmpresa), 2L);
 }
 
 void TstEmpresas::mostrarVentana() {

@@ -7,6 +7,7 @@
 #include "app/ui/HerramientasVentana.h"
 #include "app/ui/Spread.h"
 #include "support/ScriptedMessages.h"
+#include "support/VentanasPrueba.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,12 +37,6 @@ void Llenar(Spread& spr, const QList<QStringList>& filas) {
     spr.SetMaxRows(int(filas.size()));
     for (int r = 0; r < filas.size(); ++r)
         for (int c = 0; c < filas[r].size(); ++c) spr.SetText(c + 1, r + 1, filas[r][c]);
-}
-
-QStringList Columna(const Spread& spr, int col) {
-    QStringList l;
-    for (int r = 1; r <= spr.MaxRows(); ++r) l << spr.GetText(col, r);
-    return l;
 }
 
 void EnviarTecla(QWidget* w, Qt::Key key, const QString& texto = {}, Qt::KeyboardModifiers mods = Qt::NoModifier) {
@@ -86,7 +81,7 @@ private slots:
     void autoCompletarCombo();
     void escClosesOnlyWhenTheWindowHasTheFocus();
     void keyPreviewWindowSeesEveryKey();
-    void commandButtonsIgnoreSpaceAndEnter();
+    void commandButtonsIgnoreSpaceAndTakeEnterOnlyWithTheFocus();
 };
 
 void TstHelpers::typedKeysGoThroughTheFilter() {
@@ -791,7 +786,7 @@ void TstHelpers::keyPreviewWindowSeesEveryKey() {
     QVERIFY(!gblnActividad);
 }
 
-void TstHelpers::commandButtonsIgnoreSpaceAndEnter() {
+void TstHelpers::commandButtonsIgnoreSpaceAndTakeEnterOnlyWithTheFocus() {
     QWidget ventana;
     auto* comando = new BotonComando(QStringLiteral("Comando"), &ventana);
     auto* normal = new QPushButton(QStringLiteral("Normal"), &ventana);
@@ -808,16 +803,22 @@ void TstHelpers::commandButtonsIgnoreSpaceAndEnter() {
 
     comando->setFocus();
     QTest::keyClick(comando, Qt::Key_Space);
-    QTest::keyClick(comando, Qt::Key_Return);
     normal->setFocus();
     QTest::keyClick(normal, Qt::Key_Space);
-    QTest::keyClick(normal, Qt::Key_Return);
+    QTest::keyClick(normal, Qt::Key_Return);  // a plain button is never a default button
+    QTest::qWait(50);
     QCOMPARE(clicsComando.count(), 0);
+    QCOMPARE(clicsNormal.count(), 0);
+
+    // Enter presses the command button that has the focus, and only that one.
+    comando->setFocus();
+    QTest::keyClick(comando, Qt::Key_Return);
+    QTRY_COMPARE(clicsComando.count(), 1);
     QCOMPARE(clicsNormal.count(), 0);
 
     QTest::mouseClick(comando, Qt::LeftButton);
     QTest::mouseClick(normal, Qt::LeftButton);
-    QCOMPARE(clicsComando.count(), 1);
+    QCOMPARE(clicsComando.count(), 2);
     QCOMPARE(clicsNormal.count(), 1);
 }
 

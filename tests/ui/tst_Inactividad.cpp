@@ -17,7 +17,9 @@
 #include "logon/frmLogon.h"
 #include "mainwindow/frmVTL.h"
 #include "support/InstalacionPrueba.h"
+#include "support/ProgramaPrueba.h"
 #include "support/ScriptedMessages.h"
+#include "support/VentanasPrueba.h"
 
 #include <QAction>
 
@@ -33,21 +35,6 @@
 #include <memory>
 
 namespace {
-void Teclear(QWidget* w, const QString& texto) {
-    for (QChar c : texto) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &release);
-    }
-}
-
-void Vaciar() {
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
-
 // Milliseconds instead of seconds.
 IntervalosInactividad Rapidos() {
     IntervalosInactividad i;
@@ -63,11 +50,9 @@ class tst_Inactividad : public QObject {
 
     int m_finales = 0;
     std::unique_ptr<InstalacionPrueba> m_inst;
-    std::unique_ptr<QTemporaryDir> m_bloqueo;
 
     InstalacionPrueba& Instalar(const InstalacionPrueba::Opciones& o = {}) {
         m_inst = std::make_unique<InstalacionPrueba>(o);
-        m_bloqueo = std::make_unique<QTemporaryDir>();
         ReiniciarGlobales();
         ReiniciarCierre();
         m_finales = 0;
@@ -79,21 +64,9 @@ private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain)); }
 
     void cleanup() {
-        if (frmVTL* v = VTLCargado()) v->Descargar();
-        if (frmLogon* l = LogonCargado()) l->Descargar();
-        Vaciar();
-        if (ExisteConexion() && gobjConexion().IsOpen()) gobjConexion().closeConnection();
-        LiberarConexion();
-        SoltarInstanciaUnica();
-        RegistrarFrmEmpresas({});
-        FijarAccionFinPrograma({});
+        DesmontarPrograma();
         FijarLanzadorPrograma({});
-        QuitarHookRaton(1);
-        ReiniciarCierre();
-        RestablecerIntervalos();
-        ReiniciarGlobales();
         m_inst.reset();
-        m_bloqueo.reset();
     }
 
     void limiteDeUnTickCierraEnOrden() {
@@ -102,7 +75,7 @@ private slots:
         InstalacionPrueba& inst = Instalar(o);
         ScriptedMessages msgs;
         FijarIntervalos(Rapidos());
-        QVERIFY(Main(m_bloqueo->path()));
+        QVERIFY(Main(m_inst->CarpetaBloqueo()));
         frmLogon* l = LogonCargado();
         QVERIFY(l && l->TmrInactividad->isActive());
         QVERIFY(HookRatonInstalado());
@@ -134,7 +107,7 @@ private slots:
             resultado = dlg.exec();  // the countdown runs out while this is up
             cerrandoAlVolver = CerrandoAplicacion();
         });
-        QVERIFY(Main(m_bloqueo->path()));
+        QVERIFY(Main(m_inst->CarpetaBloqueo()));
         frmLogon* l = LogonCargado();
         l->cboUsuario->setCurrentIndex(l->cboUsuario->findText(QStringLiteral("ADMIN")));
         l->txtPassword->setText(QStringLiteral("Portacandelas"));
@@ -151,7 +124,7 @@ private slots:
     void ventanaPrincipalCierraConConfiguracionAbierta() {
         InstalacionPrueba& inst = Instalar();
         ScriptedMessages msgs;
-        QVERIFY(Main(m_bloqueo->path()));
+        QVERIFY(Main(m_inst->CarpetaBloqueo()));
         glngIdUsuario = 1;
         LogonCargado()->Descargar();
         glngInactividad = 1;
@@ -177,7 +150,7 @@ private slots:
     void salirDeLaVentanaPrincipal() {
         InstalacionPrueba& inst = Instalar();
         ScriptedMessages msgs;
-        QVERIFY(Main(m_bloqueo->path()));
+        QVERIFY(Main(m_inst->CarpetaBloqueo()));
         glngIdUsuario = 1;
         LogonCargado()->Descargar();
         frmVTL* v = MostrarVTL();
@@ -233,6 +206,37 @@ private slots:
         QCOMPARE(vistos.size(), 28);
         QCOMPARE(vistos.first(), QStringLiteral("00:29"));
         QCOMPARE(vistos.last(), QStringLiteral("00:02"));
+    }
+
+    // Limit 2: the first tick without activity shortens the logon window's timer, the second
+    // shows the countdown; after the user stays the timer runs on at the short interval.
+    void intervaloCortoParaSiempre() {
+        InstalacionPrueba::Opciones o;
+        o.inactividad = QStringLiteral("2");
+        Instalar(o);
+        ScriptedMessages msgs;
+        IntervalosInactividad i = Rapidos();
+        i.cuentaAtras = 60000;  // the countdown waits for its button
+        FijarIntervalos(i);
+        QVERIFY(Main(m_inst->CarpetaBloqueo()));
+        frmLogon* l = LogonCargado();
+        QCOMPARE(l->TmrInactividad->interval(), i.tick);
+        int intervaloEnCuenta = 0;
+        QTimer sondeo;
+        connect(&sondeo, &QTimer::timeout, this, [&] {
+            auto* c = qobject_cast<FrmCerrarApp*>(QApplication::activeModalWidget());
+            if (!c) return;
+            if (intervaloEnCuenta == 0) intervaloEnCuenta = l->TmrInactividad->interval();
+            QTest::mouseClick(c->cmdCancelar, Qt::LeftButton);
+        });
+        sondeo.start(2);
+        QTRY_VERIFY(intervaloEnCuenta != 0);
+        sondeo.stop();
+        QCOMPARE(intervaloEnCuenta, i.tickCorto);
+        QVERIFY(l->TmrInactividad->isActive());
+        QCOMPARE(l->TmrInactividad->interval(), i.tickCorto);
+        QCOMPARE(m_finales, 0);
+        l->TmrInactividad->stop();
     }
 
     void configuracionEscribeYAplicaElLimite() {

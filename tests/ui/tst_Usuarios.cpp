@@ -8,14 +8,18 @@
 #include "logon/frmMantUsuarios.h"
 #include "logon/frmUsuarios.h"
 #include "support/ScriptedMessages.h"
+#include "support/SesionPrueba.h"
 #include "support/TestDb.h"
+#include "support/VentanasPrueba.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
@@ -54,36 +58,12 @@ bool Asociado(const QString& codigo, const QString& empresa) {
 
 long Contar(const QString& sql, const Params& p = {}) { return long(gobjConexion().Scalar(sql, p).toLongLong()); }
 
-template <typename T> T* Hijo(QWidget* w, const char* nombre) {
-    T* h = w->findChild<T*>(QString::fromLatin1(nombre));
-    if (!h) qFatal("missing control %s", nombre);
-    return h;
-}
-
-QStringList Codigos(Spread* spr) {
-    QStringList l;
-    for (int r = 1; r <= spr->MaxRows(); ++r) l << spr->GetText(2, r);
-    return l;
-}
+QStringList Codigos(Spread* spr) { return Columna(spr, 2); }
 
 int FilaDe(Spread* spr, const QString& codigo) {
     for (int r = 1; r <= spr->MaxRows(); ++r)
         if (spr->GetText(2, r) == codigo) return r;
     return 0;
-}
-
-// Runs `accion` on the next modal window to open; whatever it leaves open is then cancelled,
-// so a failing check never hangs the test.
-void AlAbrirse(std::function<void(QDialog*)> accion) {
-    QTimer::singleShot(0, [accion] {
-        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dlg) {
-            QTest::qFail("no modal window opened", __FILE__, __LINE__);
-            return;
-        }
-        accion(dlg);
-        if (dlg->isVisible()) dlg->reject();
-    });
 }
 
 void Escribir(QLineEdit* caja, const QString& texto) {
@@ -100,15 +80,13 @@ class TstUsuarios : public QObject {
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain)); }
     void init() {
-        ReiniciarGlobales();
-        m_db = std::make_unique<TestDb>();
-        m_msg = std::make_unique<ScriptedMessages>();
-        m_admin = long(Contar(QStringLiteral("SELECT IdUsuario FROM Usuarios WHERE Permisos LIKE '1%'")));
-        glngIdUsuario = m_admin;
+        m_sesion = std::make_unique<SesionPrueba>();
+        m_msg = &m_sesion->mensajes;
+        m_admin = m_sesion->admin;
     }
     void cleanup() {
-        m_msg.reset();
-        m_db.reset();
+        m_msg = nullptr;
+        m_sesion.reset();
     }
 
     void loadsAssociatedUsersAndSetsButtons();
@@ -137,8 +115,8 @@ private:
         return w;
     }
 
-    std::unique_ptr<TestDb> m_db;
-    std::unique_ptr<ScriptedMessages> m_msg;
+    std::unique_ptr<SesionPrueba> m_sesion;
+    ScriptedMessages* m_msg = nullptr;  // the session's messages
     long m_admin = 0;
 };
 
@@ -161,6 +139,9 @@ void TstUsuarios::loadsAssociatedUsersAndSetsButtons() {
     QCOMPARE(spr->GetText(7, 1), QStringLiteral("-1"));
     QCOMPARE(spr->PictureIndex(1, 1), 2);
     QVERIFY(spr->ColHidden(4) || spr->ColWidth(4) == 0);
+    // The description column, the last one shown, reaches the right edge of the grid.
+    QHeaderView* cabecera = spr->horizontalHeader();
+    QTRY_COMPARE(cabecera->sectionViewportPosition(2) + cabecera->sectionSize(2), spr->viewport()->width());
     QVERIFY(!Hijo<QPushButton>(w.get(), "cmdAsociar")->isEnabled());
     for (const char* b : {"cmdDesasociar", "cmdBaja", "cmdModificar", "cmdAlta", "cmdCancelar"})
         QVERIFY2(Hijo<QPushButton>(w.get(), b)->isEnabled(), b);
@@ -262,6 +243,10 @@ void TstUsuarios::editorRefusesApostropheAndAcceptsOnEnter() {
         QCOMPARE(Hijo<QLineEdit>(dlg, "txtUsuario")->maxLength(), 20);
         QCOMPARE(Hijo<QLineEdit>(dlg, "txtDescripcion")->maxLength(), 30);
         QCOMPARE(Hijo<QLineEdit>(dlg, "txtPassword")->echoMode(), QLineEdit::Password);
+        for (const char* nombre : {"txtPassword", "txtConfirmar"}) {  // one "*" per character
+            auto* caja = Hijo<QLineEdit>(dlg, nombre);
+            QCOMPARE(caja->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, caja), int('*'));
+        }
         QTest::keyClick(Hijo<QLineEdit>(dlg, "txtConfirmar"), Qt::Key_Return);
         QVERIFY(!dlg->isVisible());
     });

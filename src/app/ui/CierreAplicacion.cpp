@@ -6,9 +6,12 @@
 #include "app/Globals.h"
 #include "app/Inactividad.h"
 #include "app/MessageService.h"
+#include "app/Recursos.h"
+#include "app/ui/modCapturar.h"
 #include "data/cConexion.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QPointer>
 #include <QThread>
@@ -80,6 +83,18 @@ void GuardarYLiberarBBDD() {
     LiberarConexion();
 }
 
+bool ConfirmarSalidaPrograma(QCloseEvent* event, QTimer* tmrInactividad) {
+    if (MsgBox(Recurso(676), MsgButtons::YesNo, MsgIcon::Question, Recurso(675)) != MsgAnswer::Yes) {
+        event->ignore();
+        return false;
+    }
+    tmrInactividad->stop();
+    GuardarYLiberarBBDD();
+    QuitarHookRaton(glngInactividad);
+    event->accept();
+    return true;
+}
+
 bool TickInactividad(QTimer* tmr) {
     const ResultadoTick r = AplicarTickInactividad();
     if (r.acortar) tmr->setInterval(Intervalos().tickCorto);
@@ -87,7 +102,8 @@ bool TickInactividad(QTimer* tmr) {
     // The timer is stopped while the countdown is up so that it cannot fire inside it.
     tmr->stop();
     {
-        FrmCerrarApp frm;
+        // Owned by the window whose timer ticked: no task-bar entry of its own.
+        FrmCerrarApp frm(qobject_cast<QWidget*>(tmr->parent()));
         frm.exec();
     }
     if (CuentaAtrasAgotada()) return true;

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <functional>
 
+class QCloseEvent;
 class QTimer;
 class QWidget;
 
@@ -24,6 +25,12 @@ void ReiniciarCierre();
 // The orderly stop of the database: closeConnection (when open), GuardarBBDDCifrada (the
 // encrypting compaction), gobjConexion released. Shows its problems; never raises.
 void GuardarYLiberarBBDD();
+
+// The user closing the logon or the main window: asks whether to leave the program (676,
+// title 675). On yes stops the window's TmrInactividad, stores the database back
+// (GuardarYLiberarBBDD), removes the mouse hook, accepts `event` and returns true; when the
+// user stays, ignores `event` and returns false.
+bool ConfirmarSalidaPrograma(QCloseEvent* event, QTimer* tmrInactividad);
 
 // One tick of a window's TmrInactividad: the tick rule, the shortened interval and, at the
 // limit without activity, the countdown FrmCerrarApp. True when the countdown ran out

@@ -438,6 +438,14 @@ void BotonComando::keyPressEvent(QKeyEvent* event) {
         event->ignore();
         return;
     }
+    // Enter on the focused button presses it, as on the desktop the program comes from; it
+    // never presses a button that does not have the focus.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat() &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        event->accept();
+        animateClick();
+        return;
+    }
     QPushButton::keyPressEvent(event);
 }
 
@@ -447,4 +455,19 @@ void BotonComando::keyReleaseEvent(QKeyEvent* event) {
         return;
     }
     QPushButton::keyReleaseEvent(event);
+}
+
+BotonComando* NuevoBoton(QWidget* padre, const char* nombre, const char* tag, const QString& texto) {
+    auto* b = new BotonComando(texto, padre);
+    b->setObjectName(QString::fromLatin1(nombre));
+    if (tag) b->setProperty("Tag", QString::fromLatin1(tag));
+    return b;
+}
+
+QLabel* NuevaEtiqueta(QWidget* padre, const char* nombre, const char* tag, const QString& texto, QWidget* companero) {
+    auto* l = new QLabel(texto, padre);
+    l->setObjectName(QString::fromLatin1(nombre));
+    if (tag) l->setProperty("Tag", QString::fromLatin1(tag));
+    if (companero) l->setBuddy(companero);
+    return l;
 }

@@ -16,6 +16,7 @@
 class QComboBox;
 class QDialog;
 class QKeyEvent;
+class QLabel;
 class QWidget;
 
 // The resource number base of the session's language: 10000 for gintIdioma 1, 20000 for 2,
@@ -100,3 +101,11 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
 };
+
+// A command button of `padre` with objectName `nombre`, caption `texto` and resource code
+// `tag` (nullptr: no "Tag").
+BotonComando* NuevoBoton(QWidget* padre, const char* nombre, const char* tag, const QString& texto = {});
+// A label of `padre` with objectName `nombre`, caption `texto`, resource code `tag` (nullptr:
+// no "Tag") and, when given, `companero` as its buddy.
+QLabel* NuevaEtiqueta(QWidget* padre, const char* nombre, const char* tag, const QString& texto = {},
+                      QWidget* companero = nullptr);

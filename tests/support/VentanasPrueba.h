@@ -1,0 +1,59 @@
+#pragma once
+// Small helpers of the window tests: typing text, letting queued work and deferred deletes
+// run, answering the next modal window, finding a named control and reading a grid column.
+// Header only: the support library itself links no widgets.
+#include "app/ui/Spread.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+// Types text key by key (keyClicks refuses non-ASCII text).
+inline void Teclear(QWidget* w, const QString& texto) {
+    for (QChar c : texto) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &release);
+    }
+}
+
+// Runs the pending events, the deferred deletes and what they post in turn.
+inline void Vaciar() {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+// Runs `accion` on the next modal window to open; whatever it leaves open is then cancelled,
+// so a failing check never hangs the test.
+inline void AlAbrirse(std::function<void(QDialog*)> accion) {
+    QTimer::singleShot(0, [accion] {
+        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dlg) {
+            QTest::qFail("no modal window opened", __FILE__, __LINE__);
+            return;
+        }
+        accion(dlg);
+        if (dlg->isVisible()) dlg->reject();
+    });
+}
+
+// The control of `w` named `nombre`; a missing one ends the test program.
+template <typename T> T* Hijo(QWidget* w, const char* nombre) {
+    T* h = w->findChild<T*>(QString::fromUtf8(nombre));
+    if (!h) qFatal("missing control %s", nombre);
+    return h;
+}
+
+// The texts of column `col` of the grid, rows 1 to the last.
+inline QStringList Columna(const Spread& spr, int col) {
+    QStringList l;
+    for (int r = 1; r <= spr.MaxRows(); ++r) l << spr.GetText(col, r);
+    return l;
+}
+inline QStringList Columna(const Spread* spr, int col) { return Columna(*spr, col); }
