@@ -36,9 +36,14 @@ ResultadoLogon CUsuariosCtrl::ComprobarLogon(const QString& strusuario, const QS
         bool elegir = false;
         if (db.blnLogonDB(strusuario, strContraseña, &elegir)) return ResultadoLogon::Correcto;
         // Only an active user may choose his password: nobody sets one for an account that an
-        // administrator has switched off.
-        if (elegir)
-            return blnActivo(db.getIdUsuario(strusuario)) ? ResultadoLogon::ElegirPassword : ResultadoLogon::Incorrecto;
+        // administrator has switched off. An inactive one passes the check as before, and the
+        // logon then refuses him as inactive.
+        if (elegir) {
+            const long id = db.getIdUsuario(strusuario);
+            if (blnActivo(id)) return ResultadoLogon::ElegirPassword;
+            glngIdUsuario = id;
+            return ResultadoLogon::Correcto;
+        }
         // The old scheme dropped a character of the typed password: it must be renewed. When it
         // dropped none, the current-scheme check has already answered.
         ResultadoLogon r = ResultadoLogon::Incorrecto;

@@ -121,8 +121,11 @@ TEST_F(UsuariosLogonTest, RenewalMessagesInOrder) {
 TEST_F(UsuariosLogonTest, InactiveUserWithoutPasswordCannotChooseOne) {
     const long id = Insertar(QStringLiteral("APAGADO"), QVariant(), QStringLiteral("0010"), 0);
     CUsuariosCtrl ctrl;
-    EXPECT_EQ(ctrl.ComprobarLogon(QStringLiteral("APAGADO"), QString()), ResultadoLogon::Incorrecto);
-    EXPECT_EQ(glngIdUsuario, 0);
+    // He passes the check as the original did, so the logon refuses him as inactive; he is
+    // never offered to choose a password, and nothing is written.
+    EXPECT_EQ(ctrl.ComprobarLogon(QStringLiteral("APAGADO"), QString()), ResultadoLogon::Correcto);
+    EXPECT_FALSE(ctrl.blnActivo(id));
+    EXPECT_TRUE(Columna(QStringLiteral("APAGADO"), QStringLiteral("Pasword")).isNull());
     ASSERT_TRUE(ctrl.CambiaEstado(id, true));
     EXPECT_EQ(ctrl.ComprobarLogon(QStringLiteral("apagado"), QString()), ResultadoLogon::ElegirPassword);
     EXPECT_TRUE(Columna(QStringLiteral("APAGADO"), QStringLiteral("Pasword")).isNull());
