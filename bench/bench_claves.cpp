@@ -94,7 +94,7 @@ QString CopiaNueva(QTemporaryDir& dir, const char* nombre) {
 double RutaClave(const QString& path, const std::vector<Talon>& filas, int lote, std::vector<double>& tramos,
                  int& reintentos, const char* ajustes = nullptr) {
     cConexion& c = gobjConexion();
-    c.openConnection(path);
+    c.openConnection(path, gstrPwdBBDD);
     if (!g_ajustes.isEmpty()) Sqlc::Exec(gdbBBDD, QString::fromUtf8(g_ajustes));
     if (ajustes) Sqlc::Exec(gdbBBDD, QString::fromLatin1(ajustes));
     const int antes = c.Scalar(QStringLiteral("SELECT count(*) FROM Talones")).toInt();

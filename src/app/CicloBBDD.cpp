@@ -1,6 +1,6 @@
 #include "app/CicloBBDD.h"
 
-#include "app/AppError.h"
+#include "base/AppError.h"
 #include "app/Globals.h"
 #include "app/MessageService.h"
 #include "app/Recursos.h"
@@ -79,7 +79,7 @@ bool MismoFichero(const QString& a, const QString& b) {
 
 void Reabrir(const QString& titulo) {
     try {
-        gobjConexion().openConnection(gstrRutaBBDD);
+        gobjConexion().openConnection(gstrRutaBBDD, gstrPwdBBDD);
     } catch (const AppError&) {
         MsgBox(CargarRecurso(10677) + QLatin1Char('\n') + CargarRecurso(10679), MsgButtons::Ok, MsgIcon::Critical, titulo);
     }
@@ -286,7 +286,7 @@ void CompactarRepararBBDD(const QString& strModo) {
             CompactarBBDDCifrada(gstrRutaBBDD, intermedia, gstrPwdBBDD);
             Reemplazar(intermedia, gstrRutaBBDD);
         }  // the exclusive lock goes before the database is opened again
-        gobjConexion().openConnection(gstrRutaBBDD);
+        gobjConexion().openConnection(gstrRutaBBDD, gstrPwdBBDD);
         puntero.Normal();
         MsgBox(CargarRecurso(strModo.isEmpty() ? 10682 : 10683), MsgButtons::Ok, MsgIcon::Information, CargarRecurso(10675));
     } catch (const AppError& e) {
@@ -340,7 +340,7 @@ void CopiaSeguridadBBDD() {
             Reemplazar(temporalCopia, gstrRutaCopiaBBDD);
         }
         RenombrarCopiaMCR();
-        gobjConexion().openConnection(gstrRutaBBDD);
+        gobjConexion().openConnection(gstrRutaBBDD, gstrPwdBBDD);
         puntero.Normal();
         MsgBox(CargarRecurso(10825), MsgButtons::Ok, MsgIcon::Information, titulo);
     } catch (const AppError& e) {

@@ -1,6 +1,6 @@
 #include "app/Codificacion.h"
 
-#include "app/AppError.h"
+#include "base/AppError.h"
 #include "app/CodePages.h"
 #include "app/Configuracion.h"
 

@@ -1,6 +1,6 @@
 #include "app/Coleccion.h"
 
-#include "app/AppError.h"
+#include "base/AppError.h"
 
 #include <QStringList>
 

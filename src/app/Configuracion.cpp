@@ -1,6 +1,6 @@
 #include "app/Configuracion.h"
 
-#include "app/AppError.h"
+#include "base/AppError.h"
 #include "app/CicloBBDD.h"
 #include "app/Formato.h"
 #include "app/Globals.h"

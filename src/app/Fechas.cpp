@@ -1,6 +1,6 @@
 #include "app/Fechas.h"
 
-#include "app/AppError.h"
+#include "base/AppError.h"
 #include "app/Globals.h"
 #include "app/Numeros.h"
 

@@ -1,6 +1,6 @@
 #include "app/Formato.h"
 
-#include "app/AppError.h"
+#include "base/AppError.h"
 #include "app/Numeros.h"
 
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "app/Ini.h"
 
-#include "app/AppError.h"
+#include "base/AppError.h"
 #include "app/CodePages.h"
 #include "app/Globals.h"
 #include "app/MessageService.h"

@@ -1,6 +1,6 @@
 #include "app/Numeros.h"
 
-#include "app/AppError.h"
+#include "base/AppError.h"
 #include "app/Formato.h"
 
 #include <cmath>

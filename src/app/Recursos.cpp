@@ -1,6 +1,6 @@
 #include "app/Recursos.h"
 
-#include "app/AppError.h"
+#include "base/AppError.h"
 #include "app/Globals.h"
 
 #include <QHash>

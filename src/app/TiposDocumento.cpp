@@ -1,6 +1,6 @@
 #include "app/TiposDocumento.h"
 
-#include "app/AppError.h"
+#include "base/AppError.h"
 #include "app/CodePages.h"
 #include "app/Configuracion.h"
 #include "app/Globals.h"

@@ -1,6 +1,6 @@
 #include "companies/COrdenantesCtrl.h"
 
-#include "app/AppError.h"
+#include "base/AppError.h"
 #include "app/CodePages.h"
 #include "app/Coleccion.h"
 #include "app/DigitosControl.h"

@@ -1,8 +1,9 @@
 #include "companies/COrdenantesDB.h"
 
-#include "app/AppError.h"
+#include "base/AppError.h"
 #include "app/DigitosControl.h"
 #include "app/Globals.h"
+#include "data/Consultas.h"
 #include "logon/CUsuariosDB.h"
 
 #include <QStringList>
@@ -10,8 +11,6 @@
 namespace {
 
 QString Fuente(const char* metodo) { return QStringLiteral("CordenantesDB.") + QLatin1String(metodo); }
-
-QVariant Txt(const QString& s) { return QVariant(NormalizarTextoBBDD(s)); }
 
 bool EsNulo(const QVariant& v) { return !v.isValid() || (v.isNull() && v.typeId() != QMetaType::QString); }
 
@@ -53,15 +52,6 @@ const QStringList kColumnasEmpresa{QStringLiteral("Nombre"),    QStringLiteral("
                                    QStringLiteral("Localidad"), QStringLiteral("Numero"),
                                    QStringLiteral("NombreRepresentante"), QStringLiteral("DomicilioRepresentante")};
 
-RecordsetPtr Consulta(const QString& sql, const Params& p = {}) {
-    RecordsetPtr rs;
-    gobjConexion().openrecordset(rs, sql, p);
-    return rs;
-}
-bool HayFila(const QString& sql, const Params& p) {
-    RecordsetPtr rs = Consulta(sql, p);
-    return rs && !rs->IsEOF();
-}
 
 }  // namespace
 

@@ -1,6 +1,6 @@
 #include "companies/CRC32.h"
 
-#include "app/AppError.h"
+#include "base/AppError.h"
 #include "app/CodePages.h"
 #include "companies/modBits.h"
 

@@ -1,6 +1,6 @@
 #include "companies/frmAnadirEmpresa.h"
 
-#include "app/AppError.h"
+#include "base/AppError.h"
 #include "app/DigitosControl.h"
 #include "app/MessageService.h"
 #include "app/ui/AdaptadorTeclado.h"

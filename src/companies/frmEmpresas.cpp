@@ -1,6 +1,6 @@
 #include "companies/frmEmpresas.h"
 
-#include "app/AppError.h"
+#include "base/AppError.h"
 #include "app/MessageService.h"
 #include "app/ui/CierreAplicacion.h"
 #include "app/ui/FabricaVentanas.h"

@@ -1,6 +1,6 @@
 #include "companies/frmMantenimientoOrdenantes.h"
 
-#include "app/AppError.h"
+#include "base/AppError.h"
 #include "app/DigitosControl.h"
 #include "app/Globals.h"
 #include "app/MessageService.h"

@@ -1,6 +1,6 @@
 #include "data/ClaveSiguiente.h"
 
-#include "app/AppError.h"
+#include "base/AppError.h"
 #include "data/cConexion.h"
 
 namespace {

@@ -1,6 +1,5 @@
 #include "data/cConexion.h"
 
-#include "app/Globals.h"
 #include "data/BloqueoBBDD.h"
 
 #include <sqlcipher/sqlite3.h>
@@ -286,6 +285,10 @@ cRecordset::cRecordset(sqlite3_stmt* stmt, std::function<void()> alCerrar)
     }
 }
 
+std::unique_ptr<cRecordset> cRecordset::Vacio() {
+    return std::unique_ptr<cRecordset>(new cRecordset(nullptr, {}));
+}
+
 cRecordset::~cRecordset() {
     if (m_alCerrar) m_alCerrar();
     else sqlite3_finalize(m_stmt);
@@ -390,7 +393,7 @@ QDateTime cRecordset::DateTime(const QString& name) const {
 }
 
 // ---------------------------------------------------------------------------------------
-bool cConexion::openConnection(const QString& strPath) {
+bool cConexion::openConnection(const QString& strPath, const QString& strClave) {
     try {
         if (gdbBBDD) closeConnection();
         // OpenDatabaseAccess: shared open with the key; a failure discards the instance.
@@ -401,7 +404,7 @@ bool cConexion::openConnection(const QString& strPath) {
             if (!g_bloqueo.Compartido(strPath))
                 throw AppError(ErrNum::AbiertaPorOtroUsuario, QStringLiteral("La BBDD se encuentra abierta por otro usuario"), {});
             try {
-                gdbBBDD = Sqlc::OpenKeyed(strPath, gstrPwdBBDD, false);
+                gdbBBDD = Sqlc::OpenKeyed(strPath, strClave, false);
             } catch (...) {
                 g_bloqueo.Soltar();
                 throw;

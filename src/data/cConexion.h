@@ -1,7 +1,7 @@
 #pragma once
 // The one road by which SQL reaches the encrypted database. Every value goes in as a bound
 // parameter; the statement text never carries data.
-#include "app/AppError.h"
+#include "base/AppError.h"
 #include "data/cRecordset.h"
 
 #include <QString>
@@ -20,10 +20,10 @@ extern sqlite3* gdbBBDD;
 
 class cConexion {
 public:
-    // Opens `strPath` with the key gstrPwdBBDD, closing an open database first. Succeeds
+    // Opens `strPath` with the key `strClave`, closing an open database first. Succeeds
     // (true) or raises AppError with the source "CConexion.OpenConnection"; a failed open
     // also empties gobjConexion.
-    bool openConnection(const QString& strPath);
+    bool openConnection(const QString& strPath, const QString& strClave);
     bool closeConnection();
     // With no database open returns true and leaves `adoResultado` as it was.
     bool openrecordset(RecordsetPtr& adoResultado, const QString& strsql, const Params& params = {});

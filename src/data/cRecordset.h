@@ -9,11 +9,14 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 
 struct sqlite3_stmt;
 
 class cRecordset {
 public:
+    // A record set without rows (what a query gives when no database is open).
+    static std::unique_ptr<cRecordset> Vacio();
     ~cRecordset();
     cRecordset(const cRecordset&) = delete;
     cRecordset& operator=(const cRecordset&) = delete;

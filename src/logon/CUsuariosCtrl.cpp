@@ -1,6 +1,6 @@
 #include "logon/CUsuariosCtrl.h"
 
-#include "app/AppError.h"
+#include "base/AppError.h"
 #include "app/Codificacion.h"
 #include "app/Coleccion.h"
 #include "app/Globals.h"

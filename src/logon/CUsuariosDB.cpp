@@ -1,6 +1,6 @@
 #include "logon/CUsuariosDB.h"
 
-#include "app/AppError.h"
+#include "base/AppError.h"
 #include "app/Codificacion.h"
 #include "app/Globals.h"
 #include "logon/HashClave.h"
@@ -10,10 +10,6 @@ namespace {
 const QString kCabeceraLogon = QStringLiteral(
     "SELECT IdUsuario as intIdusuario, CodUsuario as strCodUsuario, Pasword as strPassword,"
     " Nombre as strNombre, Permisos as strPermisos, Activo as strActivo From Usuarios WHERE CodUsuario = ?");
-
-QVariant Txt(const QString& s) { return QVariant(NormalizarTextoBBDD(s)); }
-// Empty text -> Null, else the normalised text.
-QVariant TxtONull(const QString& s) { return s.isEmpty() ? QVariant() : Txt(s); }
 
 bool EsVerdad(const QString& s) { return s.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0; }
 
@@ -37,17 +33,6 @@ void GuardarComoHash(long id, const QString& clave, const QVariant& permisos) {
 }
 
 }  // namespace
-
-QString NormalizarTextoBBDD(const QString& texto) {
-    QString s = texto;
-    s.replace(QLatin1Char('|'), QLatin1Char('/'));
-    return s;
-}
-
-QVariant NormalizarValorBBDD(const QVariant& valor) {
-    if (!valor.isValid() || (valor.isNull() && valor.typeId() != QMetaType::QString)) return QVariant();
-    return QVariant(NormalizarTextoBBDD(valor.toString()));
-}
 
 QString CUsuariosDB::PermisosEsquemaActual(const QString& strPermisos) {
     if (strPermisos.left(1) == QLatin1String("1")) return QStringLiteral("1101");

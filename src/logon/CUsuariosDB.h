@@ -7,7 +7,7 @@
 // in clear) is recognised by the logon checks and re-stored as a hash at its first successful
 // logon.
 #include "app/Coleccion.h"
-#include "data/cConexion.h"
+#include "data/Consultas.h"
 
 #include <QString>
 
@@ -63,8 +63,3 @@ public:
     // The permission text a user gets when his password is stored in the current form.
     static QString PermisosEsquemaActual(const QString& strPermisos);
 };
-
-// The "|" -> "/" normalisation every stored or compared text goes through.
-QString NormalizarTextoBBDD(const QString& texto);
-// The same for a value: Null stays Null.
-QVariant NormalizarValorBBDD(const QVariant& valor);

@@ -1,6 +1,6 @@
 #include "logon/FrmConfirmPasword.h"
 
-#include "app/AppError.h"
+#include "base/AppError.h"
 #include "app/MessageService.h"
 #include "app/ui/HerramientasVentana.h"
 #include "logon/CUsuariosCtrl.h"

@@ -1,6 +1,6 @@
 #include "logon/frmLogon.h"
 
-#include "app/AppError.h"
+#include "base/AppError.h"
 #include "app/CicloBBDD.h"
 #include "app/Configuracion.h"
 #include "app/Fechas.h"
@@ -281,7 +281,7 @@ bool frmLogon::blnInicializar() {
             restaurarAnterior();
             return false;
         }
-        const bool abierta = gobjConexion().openConnection(gstrRutaBBDD);
+        const bool abierta = gobjConexion().openConnection(gstrRutaBBDD, gstrPwdBBDD);
         if (!abierta) {
             MsgBox(Recurso(603) + QLatin1Char('\n') + Recurso(604), MsgButtons::Ok, MsgIcon::Critical,
                    QStringLiteral("Acceso a Ventalio"));

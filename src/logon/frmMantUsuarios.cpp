@@ -1,6 +1,6 @@
 #include "logon/frmMantUsuarios.h"
 
-#include "app/AppError.h"
+#include "base/AppError.h"
 #include "app/MessageService.h"
 #include "app/Recursos.h"
 #include "app/ui/HerramientasVentana.h"

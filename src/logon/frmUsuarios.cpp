@@ -1,6 +1,6 @@
 #include "logon/frmUsuarios.h"
 
-#include "app/AppError.h"
+#include "base/AppError.h"
 #include "app/Formato.h"
 #include "app/Globals.h"
 #include "app/MessageService.h"

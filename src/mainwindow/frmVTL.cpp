@@ -1,6 +1,6 @@
 #include "mainwindow/frmVTL.h"
 
-#include "app/AppError.h"
+#include "base/AppError.h"
 #include "app/CicloBBDD.h"
 #include "app/FrmConfiguracion.h"
 #include "app/Globals.h"

@@ -1,5 +1,5 @@
 // CRC-32 and the 32-bit helpers, checked against zlib.
-#include "app/AppError.h"
+#include "base/AppError.h"
 #include "app/CodePages.h"
 #include "companies/CRC32.h"
 #include "companies/modBits.h"

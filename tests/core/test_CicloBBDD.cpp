@@ -73,7 +73,7 @@ protected:
         ASSERT_TRUE(QFile::copy(TestDb::InicioPath(), ruta));
         QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner);
         gstrRutaBBDD = ruta;
-        gobjConexion().openConnection(ruta);
+        gobjConexion().openConnection(ruta, gstrPwdBBDD);
         gobjConexion().Execute(QStringLiteral("CREATE TABLE Prueba (Id INTEGER PRIMARY KEY, Txt TEXT)"), false);
         for (int i = 0; i < filas; ++i)
             gobjConexion().Execute(QStringLiteral("INSERT INTO Prueba (Txt) VALUES (?)"), false, {QStringLiteral("fila %1").arg(i)});
@@ -104,7 +104,7 @@ TEST_F(CicloTest, FirstRunTurnsTheTemplateIntoTheWorkingFile) {
         gstrRutaBBDD = carpeta + QStringLiteral("/vtl.mcr");
         PrepararBBDDInicial();
         EXPECT_EQ(Ficheros(carpeta), QStringList{QStringLiteral("vtl.mcr")}) << qPrintable(plantilla);
-        EXPECT_NO_THROW(gobjConexion().openConnection(gstrRutaBBDD));
+        EXPECT_NO_THROW(gobjConexion().openConnection(gstrRutaBBDD, gstrPwdBBDD));
         gobjConexion().closeConnection();
     }
     EXPECT_TRUE(msgs.shown.isEmpty());
@@ -118,7 +118,7 @@ TEST_F(CicloTest, AnMdbNameRunsOnItsMcrFormFromTheFirstStartOn) {
         PrepararBBDDInicial();
         EXPECT_EQ(gstrRutaBBDD, Ruta(QStringLiteral("vtl.mcr")));
         EXPECT_EQ(Ficheros(dir.path()), QStringList{QStringLiteral("vtl.mcr")});
-        gobjConexion().openConnection(gstrRutaBBDD);
+        gobjConexion().openConnection(gstrRutaBBDD, gstrPwdBBDD);
         gobjConexion().closeConnection();
         GuardarBBDDCifrada();
     }
@@ -156,7 +156,7 @@ TEST_F(CicloTest, ExitCompactionLeavesAnEncryptedFileAndNoTemporary) {
     // A dot in a folder name does not move the temporary file out of the database folder.
     const QString carpeta = Ruta(QStringLiteral("mis.datos"));
     CrearBBDD(carpeta + QStringLiteral("/vtl.mcr"), 5);
-    gobjConexion().openConnection(gstrRutaBBDD);
+    gobjConexion().openConnection(gstrRutaBBDD, gstrPwdBBDD);
     gobjConexion().Execute(QStringLiteral("PRAGMA user_version = 7"), false);
     gobjConexion().Execute(QStringLiteral("DELETE FROM Prueba WHERE Id > 2"), false);
     gobjConexion().closeConnection();
@@ -173,7 +173,7 @@ TEST_F(CicloTest, ExitCompactionLeavesAnEncryptedFileAndNoTemporary) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_FALSE(f.read(16).startsWith("SQLite format 3"));
     f.close();
-    gobjConexion().openConnection(gstrRutaBBDD);
+    gobjConexion().openConnection(gstrRutaBBDD, gstrPwdBBDD);
     EXPECT_EQ(gobjConexion().Scalar(QStringLiteral("PRAGMA user_version")).toInt(), 7);
 }
 
@@ -211,7 +211,7 @@ TEST_F(CicloTest, AnotherCopyHoldingTheDatabaseStopsEveryReplacement) {
     EXPECT_EQ(Huella(gstrRutaBBDD), antes);
 
     const QString abierta = QStringLiteral("No se pudo realizar la operación.La BBDD se encuentra abierta por otro usuario");
-    gobjConexion().openConnection(gstrRutaBBDD);
+    gobjConexion().openConnection(gstrRutaBBDD, gstrPwdBBDD);
     CompactarRepararBBDD(QString());
     ASSERT_EQ(msgs.shown.size(), 1);
     EXPECT_EQ(msgs.LastText(), abierta);
@@ -239,7 +239,7 @@ TEST_F(CicloTest, CompactAndRepairRewriteInPlaceAndReopen) {
         {QStringLiteral("R"), QStringLiteral("La base de datos se ha reparado correctamente")},
     };
     for (const auto& [modo, texto] : modos) {
-        gobjConexion().openConnection(gstrRutaBBDD);
+        gobjConexion().openConnection(gstrRutaBBDD, gstrPwdBBDD);
         gobjConexion().Execute(QStringLiteral("DELETE FROM Prueba WHERE Id = (SELECT max(Id) FROM Prueba)"), false);
         CompactarRepararBBDD(modo);
         EXPECT_EQ(msgs.LastText(), texto);
@@ -261,7 +261,7 @@ TEST_F(CicloTest, BackupStoresTheMcrFormAndAsksBeforeOverwriting) {
     gstrRutaCopiaBBDD = copias + QStringLiteral("/vtl.mdb");
 
     // Neither form exists: no question.
-    gobjConexion().openConnection(gstrRutaBBDD);
+    gobjConexion().openConnection(gstrRutaBBDD, gstrPwdBBDD);
     CopiaSeguridadBBDD();
     ASSERT_EQ(msgs.shown.size(), 1);
     EXPECT_EQ(msgs.LastText(), QStringLiteral("La copia de seguridad se ha realizado correctamente."));
@@ -304,7 +304,7 @@ TEST_F(CicloTest, BackupStoresTheMcrFormAndAsksBeforeOverwriting) {
 TEST_F(CicloTest, BackupPathWithoutMdbKeepsItsName) {
     CrearBBDD(Ruta(QStringLiteral("vtl.mcr")));
     gstrRutaCopiaBBDD = Ruta(QStringLiteral("vtl.bak"));
-    gobjConexion().openConnection(gstrRutaBBDD);
+    gobjConexion().openConnection(gstrRutaBBDD, gstrPwdBBDD);
     CopiaSeguridadBBDD();
     EXPECT_EQ(msgs.LastText(), QStringLiteral("La copia de seguridad se ha realizado correctamente."));
     EXPECT_EQ(Ficheros(dir.path()), (QStringList{QStringLiteral("vtl.bak"), QStringLiteral("vtl.mcr")}));
@@ -315,7 +315,7 @@ TEST_F(CicloTest, BackupIntoAMissingFolderLosesNothing) {
     CrearBBDD(Ruta(QStringLiteral("vtl.mcr")));
     const QByteArray antes = Huella(gstrRutaBBDD);
     gstrRutaCopiaBBDD = Ruta(QStringLiteral("no/existe/vtl.mdb"));
-    gobjConexion().openConnection(gstrRutaBBDD);
+    gobjConexion().openConnection(gstrRutaBBDD, gstrPwdBBDD);
     CopiaSeguridadBBDD();
     ASSERT_EQ(msgs.shown.size(), 1);
     EXPECT_EQ(msgs.shown.last().icon, MsgIcon::Exclamation);
@@ -331,7 +331,7 @@ TEST_F(CicloTest, BackupIntoAMissingFolderLosesNothing) {
 
 TEST_F(CicloTest, AFailedReopenEndsWithTheConnectionMessage) {
     CrearBBDD(Ruta(QStringLiteral("vtl.mcr")));
-    gobjConexion().openConnection(gstrRutaBBDD);
+    gobjConexion().openConnection(gstrRutaBBDD, gstrPwdBBDD);
     // The key changes under the open database: the compaction fails, and so does the reopen.
     gstrPwdBBDD = QStringLiteral("equivocada");
     CompactarRepararBBDD(QString());

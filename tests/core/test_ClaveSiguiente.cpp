@@ -1,4 +1,4 @@
-#include "app/AppError.h"
+#include "base/AppError.h"
 #include "app/Globals.h"
 #include "data/ClaveSiguiente.h"
 #include "data/cConexion.h"

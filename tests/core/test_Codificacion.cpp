@@ -1,5 +1,5 @@
 // Password scrambling: the current scheme (its own inverse) and the old one-way scheme.
-#include "app/AppError.h"
+#include "base/AppError.h"
 #include "app/Codificacion.h"
 #include "app/CodePages.h"
 #include "app/Secretos.h"

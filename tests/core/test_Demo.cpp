@@ -17,7 +17,7 @@
 
 namespace {
 QString ScriptDemo() {
-    return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().absoluteFilePath(QStringLiteral("../../demo/preparar-demo.sh"));
+    return QDir(QStringLiteral(VENTALIO_SOURCE_DIR)).absoluteFilePath(QStringLiteral("demo/preparar-demo.sh"));
 }
 
 bool Preparar(const QString& demo) {
@@ -62,7 +62,7 @@ TEST(DemoTest, PreparedInstallationPassesTheStartUpChecksAndIsKeptOnASecondRun) 
     gstrPwdBBDD = LeerClaveBBDD();
     PrepararBBDDInicial();
     EXPECT_TRUE(QFileInfo(gstrRutaBBDD).isFile());
-    EXPECT_NO_THROW(gobjConexion().openConnection(gstrRutaBBDD));
+    EXPECT_NO_THROW(gobjConexion().openConnection(gstrRutaBBDD, gstrPwdBBDD));
     gobjConexion().closeConnection();
     GuardarBBDDCifrada();
     EXPECT_TRUE(msgs.shown.isEmpty()) << qPrintable(msgs.LastText());

@@ -4,7 +4,7 @@
 #include <QString>
 #include <ostream>
 
-#include "app/AppError.h"
+#include "base/AppError.h"
 #include "app/DigitosControl.h"
 #include "support/ImprimirQString.h"
 

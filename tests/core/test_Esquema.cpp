@@ -1,6 +1,6 @@
 // The first-run database as built from db/schema.sql: its tables and declared types, the
 // built-in administrator, its keys and the indexes behind the program's lookups.
-#include "app/AppError.h"
+#include "base/AppError.h"
 #include "app/Globals.h"
 #include "data/cConexion.h"
 #include "logon/HashClave.h"
@@ -103,7 +103,7 @@ TEST_F(EsquemaTest, FileRefusesAWrongKey) {
     const QString clave = gstrPwdBBDD;
     gstrPwdBBDD = QStringLiteral("otra-clave");
     try {
-        gobjConexion().openConnection(db.Path());
+        gobjConexion().openConnection(db.Path(), gstrPwdBBDD);
         ADD_FAILURE() << "opened with a wrong key";
     } catch (const AppError& e) {
         EXPECT_EQ(e.Number, ErrNum::ContrasenaNoValida);

@@ -4,7 +4,7 @@
 #include <QString>
 #include <ostream>
 
-#include "app/AppError.h"
+#include "base/AppError.h"
 #include "app/Formato.h"
 #include "support/ImprimirQString.h"
 #include "support/LocalePrueba.h"

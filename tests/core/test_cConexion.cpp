@@ -125,7 +125,7 @@ TEST_F(ConexionTest, NoOpenDatabase) {
 }
 
 TEST_F(ConexionTest, OpenWhileOpenReopensAndFailedOpenDiscardsTheInstance) {
-    EXPECT_TRUE(gobjConexion().openConnection(db->Path()));
+    EXPECT_TRUE(gobjConexion().openConnection(db->Path(), gstrPwdBBDD));
     EXPECT_TRUE(gobjConexion().IsOpen());
     EXPECT_EQ(gobjConexion().Scalar(QStringLiteral("SELECT count(*) FROM Usuarios")).toInt(), 1);
 
@@ -139,13 +139,13 @@ TEST_F(ConexionTest, OpenWhileOpenReopensAndFailedOpenDiscardsTheInstance) {
         SCOPED_TRACE(k.name);
         gstrPwdBBDD = k.key;
         QString source;
-        EXPECT_EQ(ErrorNumber([&] { gobjConexion().openConnection(k.path); }, &source), k.number);
+        EXPECT_EQ(ErrorNumber([&] { gobjConexion().openConnection(k.path, gstrPwdBBDD); }, &source), k.number);
         EXPECT_EQ(source, QStringLiteral("CConexion.OpenConnection"));
         EXPECT_EQ(gdbBBDD, nullptr);
         EXPECT_FALSE(ExisteConexion());
     }
     gstrPwdBBDD = key;
-    EXPECT_TRUE(gobjConexion().openConnection(db->Path()));
+    EXPECT_TRUE(gobjConexion().openConnection(db->Path(), gstrPwdBBDD));
     EXPECT_FALSE(QFile::exists(db->Dir() + QStringLiteral("/no.mcr")));  // a failed open creates nothing
 }
 
@@ -153,9 +153,9 @@ TEST_F(ConexionTest, OpenRefusedWhileAnotherCopyReplacesTheFile) {
     gobjConexion().closeConnection();
     BloqueoBBDD otro;
     ASSERT_TRUE(otro.Exclusivo(db->Path()));
-    EXPECT_EQ(ErrorNumber([&] { gobjConexion().openConnection(db->Path()); }), ErrNum::AbiertaPorOtroUsuario);
+    EXPECT_EQ(ErrorNumber([&] { gobjConexion().openConnection(db->Path(), gstrPwdBBDD); }), ErrNum::AbiertaPorOtroUsuario);
     otro.Soltar();
-    EXPECT_TRUE(gobjConexion().openConnection(db->Path()));
+    EXPECT_TRUE(gobjConexion().openConnection(db->Path(), gstrPwdBBDD));
     BloqueoBBDD reemplazo;
     EXPECT_FALSE(reemplazo.Exclusivo(db->Path()));  // our open copy holds it shared
 }
@@ -188,7 +188,7 @@ TEST_F(ConexionTest, ReusedStatementsNeverShareARecordset) {
     // Reopening drops every cached statement; open record sets still close cleanly.
     c.openrecordset(rs, sql, {1.0});
     c.closerecordset(rs);
-    EXPECT_TRUE(c.openConnection(db->Path()));
+    EXPECT_TRUE(c.openConnection(db->Path(), gstrPwdBBDD));
     c.Execute(QStringLiteral("CREATE TEMP TABLE T (Id DOUBLE PRIMARY KEY)"), false);
     c.openrecordset(rs, sql, {1.0});
     EXPECT_TRUE(rs->IsEOF());

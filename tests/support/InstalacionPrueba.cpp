@@ -14,8 +14,8 @@ namespace {
 // A file of demo/fuentes (UTF-8) written as the installation has it: windows-1252, with CR LF
 // line ends when `crlf`.
 void CopiarFuenteDemo(const QString& nombre, const QString& destino, bool crlf) {
-    const QString fuente = QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(
-        QStringLiteral("../../demo/fuentes/") + nombre + QStringLiteral(".utf8"));
+    const QString fuente = QDir(QStringLiteral(VENTALIO_SOURCE_DIR)).filePath(
+        QStringLiteral("demo/fuentes/") + nombre + QStringLiteral(".utf8"));
     QFile in(fuente);
     if (!in.open(QIODevice::ReadOnly)) throw std::runtime_error("demo file not found");
     QString texto = QString::fromUtf8(in.readAll());

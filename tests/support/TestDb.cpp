@@ -25,7 +25,7 @@ TestDb::~TestDb() {
     }
 }
 
-void TestDb::Open() { gobjConexion().openConnection(m_path); }
+void TestDb::Open() { gobjConexion().openConnection(m_path, gstrPwdBBDD); }
 
 void TestDb::Close() {
     if (gdbBBDD) gobjConexion().closeConnection();

@@ -301,7 +301,7 @@ private slots:
         QVERIFY(msgs.Texts().contains(CargarRecurso(11266) + QLatin1Char('\n') + CargarRecurso(11267)));
         // The file was stored back and opens.
         gstrPwdBBDD = LeerClaveBBDDPrueba();
-        QVERIFY(gobjConexion().openConnection(inst.RutaBBDD()));
+        QVERIFY(gobjConexion().openConnection(inst.RutaBBDD(), gstrPwdBBDD));
     }
 
     void salirPreguntaYGuarda() {
@@ -335,7 +335,7 @@ private slots:
         QVERIFY(!LogonCargado());
         QVERIFY(!QFileInfo::exists(QFileInfo(inst.RutaBBDD()).absolutePath() + QStringLiteral("/vtltemp.mcr")));
         gstrPwdBBDD = LeerClaveBBDDPrueba();
-        QVERIFY(gobjConexion().openConnection(inst.RutaBBDD()));
+        QVERIFY(gobjConexion().openConnection(inst.RutaBBDD(), gstrPwdBBDD));
     }
 
     void importarSoloParaAdministrador() {

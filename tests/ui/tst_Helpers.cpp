@@ -1,6 +1,6 @@
 // Window helpers: key-filter adapters (typed and pasted text), the grid, captions from the
 // resource strings, clearing and centring, combo type-ahead, Esc and the space bar.
-#include "app/AppError.h"
+#include "base/AppError.h"
 #include "app/Globals.h"
 #include "app/Recursos.h"
 #include "app/ui/AdaptadorTeclado.h"

@@ -89,7 +89,7 @@ private slots:
         QVERIFY(!ExisteConexion());
         // The database was stored back and opens again.
         gstrPwdBBDD = LeerClaveBBDD();
-        QVERIFY(gobjConexion().openConnection(inst.RutaBBDD()));
+        QVERIFY(gobjConexion().openConnection(inst.RutaBBDD(), gstrPwdBBDD));
         QVERIFY(gobjConexion().Scalar(QStringLiteral("SELECT count(*) FROM Usuarios")).toInt() >= 1);
     }
 
@@ -144,7 +144,7 @@ private slots:
         QVERIFY(!HookRatonInstalado());
         QVERIFY(msgs.shown.isEmpty());
         gstrPwdBBDD = LeerClaveBBDD();
-        QVERIFY(gobjConexion().openConnection(inst.RutaBBDD()));
+        QVERIFY(gobjConexion().openConnection(inst.RutaBBDD(), gstrPwdBBDD));
     }
 
     void salirDeLaVentanaPrincipal() {
@@ -167,7 +167,7 @@ private slots:
         QVERIFY(!VTLCargado());
         QVERIFY(!ExisteConexion());
         gstrPwdBBDD = LeerClaveBBDD();
-        QVERIFY(gobjConexion().openConnection(inst.RutaBBDD()));
+        QVERIFY(gobjConexion().openConnection(inst.RutaBBDD(), gstrPwdBBDD));
     }
 
     void cuentaAtrasYCancelar() {

@@ -1,6 +1,6 @@
 #include "app/ui/Aplicacion.h"
 
-#include "app/AppError.h"
+#include "base/AppError.h"
 #include "app/Arranque.h"
 #include "app/Globals.h"
 #include "app/MessageService.h"

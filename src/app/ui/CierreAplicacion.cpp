@@ -1,6 +1,6 @@
 #include "app/ui/CierreAplicacion.h"
 
-#include "app/AppError.h"
+#include "base/AppError.h"
 #include "app/CicloBBDD.h"
 #include "app/FrmCerrarApp.h"
 #include "app/Globals.h"

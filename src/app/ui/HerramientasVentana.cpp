@@ -1,6 +1,6 @@
 #include "app/ui/HerramientasVentana.h"
 
-#include "app/AppError.h"
+#include "base/AppError.h"
 #include "app/FiltrosTeclado.h"
 #include "app/Formato.h"
 #include "app/Globals.h"
