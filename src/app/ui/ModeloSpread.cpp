@@ -196,6 +196,15 @@ void ModeloSpread::Avisar(int fila, int col) {
     emit dataChanged(i, i);
 }
 
+void ModeloSpread::AvisarTodo() {
+    if (Filas() == 0 || m_columnas == 0) return;
+    if (!m_avisos) {
+        m_pendiente = true;
+        return;
+    }
+    emit dataChanged(index(0, 0), index(Filas() - 1, m_columnas - 1));
+}
+
 void ModeloSpread::EscribirTexto(int fila, int col, const QString& texto) {
     Celda* c = CeldaEn(fila, col);
     if (!c) return;
@@ -286,10 +295,7 @@ void ModeloSpread::Vaciar() {
         }
         f.marca = 0;
     }
-    if (Filas() > 0 && m_columnas > 0) {
-        if (m_avisos) emit dataChanged(index(0, 0), index(Filas() - 1, m_columnas - 1));
-        else m_pendiente = true;
-    }
+    AvisarTodo();
 }
 
 qint32 ModeloSpread::MarcaFila(int fila) const {

@@ -95,6 +95,8 @@ public:
     void SetAvisos(bool on);
     // A cell changed (reported now, or at the end of a bulk fill).
     void Avisar(int fila, int col);
+    // Every cell may have changed.
+    void AvisarTodo();
 
 private:
     struct Fila {

@@ -209,8 +209,7 @@ void Spread::LockBlock(int col, int row, int col2, int row2, bool locked) {
     for (int r = std::max(row, 1); r <= std::min(row2, MaxRows()); ++r)
         for (int c = std::max(col, 1); c <= std::min(col2, MaxCols()); ++c)
             m_modelo->CeldaEn(r - 1, c - 1)->bloqueada = locked;
-    if (MaxRows() > 0 && MaxCols() > 0)
-        emit m_modelo->dataChanged(m_modelo->index(0, 0), m_modelo->index(MaxRows() - 1, MaxCols() - 1));
+    m_modelo->AvisarTodo();
 }
 
 void Spread::SetLockAll(bool locked) {
@@ -240,6 +239,7 @@ void Spread::SetColType(int col, CellType tipo, int intDecimales, bool blnSepara
         c->miles = d.miles;
         if (d.alineacion) c->alineacion = d.alineacion;
     }
+    m_modelo->AvisarTodo();
 }
 
 void Spread::SetCellAlignment(int col, int row, Qt::Alignment alignment) {
@@ -253,7 +253,8 @@ void Spread::SetColAlignment(int col, Qt::Alignment alignment) {
     if (col < 1 || col > MaxCols()) return;
     // Kept for the column so rows added later take it too.
     m_modelo->DefColumna(col - 1).alineacion = quint16(alignment.toInt());
-    for (int r = 1; r <= MaxRows(); ++r) SetCellAlignment(col, r, alignment);
+    for (int r = 0; r < MaxRows(); ++r) m_modelo->CeldaEn(r, col - 1)->alineacion = quint16(alignment.toInt());
+    m_modelo->AvisarTodo();
 }
 
 // --- Columns and rows -----------------------------------------------------------------------
