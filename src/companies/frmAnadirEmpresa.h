@@ -27,7 +27,6 @@ private:
     bool blnValidarDatosEmpresa();
     bool blnGuardarEmpresa();
     void cmdxAceptarEleccion_Click();
-    void Enfocar(const QString& strControl);
 
     bool m_cargado = false;
 
