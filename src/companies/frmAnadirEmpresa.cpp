@@ -23,8 +23,6 @@ const QString kTitulo = QStringLiteral("Empresas");
 
 void Aviso(const QString& texto) { MsgBox(texto, MsgButtons::Ok, MsgIcon::Information, kTitulo); }
 
-void MostrarError(const AppError& e) { MsgBox(e.Description, MsgButtons::Ok, MsgIcon::Information, e.Source); }
-
 QLineEdit* Caja(QWidget* padre, const char* nombre, int maximo) {
     auto* t = new QLineEdit(padre);
     t->setObjectName(QString::fromLatin1(nombre));
@@ -34,7 +32,7 @@ QLineEdit* Caja(QWidget* padre, const char* nombre, int maximo) {
 
 }  // namespace
 
-frmAnadirEmpresa::frmAnadirEmpresa(QWidget* parent) : QDialog(parent) {
+frmAnadirEmpresa::frmAnadirEmpresa(QWidget* parent) : VentanaVTL(parent) {
     setObjectName(QStringLiteral("frmAñadirEmpresa"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Añadir empresa"));
@@ -116,15 +114,7 @@ frmAnadirEmpresa::frmAnadirEmpresa(QWidget* parent) : QDialog(parent) {
     connect(cmdxAceptarEleccion, &QPushButton::clicked, this, &frmAnadirEmpresa::cmdxAceptarEleccion_Click);
     connect(cmdxCancelar, &QPushButton::clicked, this, &QDialog::reject);
 
-    PrepararVentana(this);
-}
-
-void frmAnadirEmpresa::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!m_cargado) {
-        m_cargado = true;
-        Form_Load();
-    }
+    PrepararVentana();
 }
 
 void frmAnadirEmpresa::Form_Load() {
@@ -149,7 +139,7 @@ void frmAnadirEmpresa::Form_Load() {
             ChkImportado->setChecked(d->ChkImportado);
         }
     } catch (const AppError& e) {
-        MostrarError(e);
+        MostrarError(e, EstiloError::Descripcion, MsgIcon::Information);
     }
     // The name of a company that came from the import file is kept as imported.
     txtNombre->setReadOnly(ChkImportado->isChecked());
@@ -176,7 +166,7 @@ void frmAnadirEmpresa::cmdxAceptarEleccion_Click() {
             return;
         }
     } catch (const AppError& e) {
-        MostrarError(e);
+        MostrarError(e, EstiloError::Descripcion, MsgIcon::Information);
         return;
     }
     if (!blnValidarDatosEmpresa()) return;
@@ -192,7 +182,7 @@ void frmAnadirEmpresa::cmdxAceptarEleccion_Click() {
             CEnlacesUsuarioEmpresa::Asociar(lngIdAdministrador, txtCIF->text());
     } catch (const AppError& e) {
         // The company is stored; the link can be made from the user list.
-        MostrarError(e);
+        MostrarError(e, EstiloError::Descripcion, MsgIcon::Information);
     }
     accept();
 }
@@ -220,7 +210,7 @@ bool frmAnadirEmpresa::blnValidarDatosEmpresa() {
         }
         return true;
     } catch (const AppError& e) {
-        MostrarError(e);
+        MostrarError(e, EstiloError::Descripcion, MsgIcon::Information);
         return false;
     }
 }
@@ -242,7 +232,7 @@ bool frmAnadirEmpresa::blnGuardarEmpresa() {
         txtCIF->setText(d.txtCIF);
         return ok;
     } catch (const AppError& e) {
-        MostrarError(e);
+        MostrarError(e, EstiloError::Descripcion, MsgIcon::Information);
         return false;
     }
 }

@@ -44,11 +44,9 @@ QIcon Bola(const QColor& color) {
     return QIcon(pm);
 }
 
-void MostrarError(const AppError& e) { MsgBox(e.Description, MsgButtons::Ok, MsgIcon::Exclamation, e.Source); }
-
 }  // namespace
 
-frmUsuarios::frmUsuarios(QWidget* parent) : QDialog(parent) {
+frmUsuarios::frmUsuarios(QWidget* parent) : VentanaVTL(parent) {
     setObjectName(QStringLiteral("frmUsuarios"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setProperty("Tag", QStringLiteral("0059"));
@@ -147,7 +145,7 @@ frmUsuarios::frmUsuarios(QWidget* parent) : QDialog(parent) {
     connect(cmdCancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(sprUsuarios, &Spread::DblClick, this, &frmUsuarios::sprUsuarios_DblClick);
 
-    PrepararVentana(this);
+    PrepararVentana();
 }
 
 void frmUsuarios::Registrar() {
@@ -158,14 +156,6 @@ void frmUsuarios::Registrar() {
         usuarios.mlngIdAdministrador = lngIdAdministrador;
         usuarios.exec();
     });
-}
-
-void frmUsuarios::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!m_cargado) {
-        m_cargado = true;
-        Form_Load();
-    }
 }
 
 void frmUsuarios::Form_Load() {
