@@ -433,11 +433,6 @@ DatosCuentaEditor frmMantenimientoOrdenantes::DatosEditor() const {
     return d;
 }
 
-void frmMantenimientoOrdenantes::Enfocar(const QString& strControl) {
-    if (strControl.isEmpty()) return;
-    if (auto* w = findChild<QWidget*>(strControl)) w->setFocus();
-}
-
 void frmMantenimientoOrdenantes::cmdAltaCuentas_Click() {
     cmdBajaCuentas->setEnabled(false);
     cmdAltaCuentas->setEnabled(false);
