@@ -180,11 +180,12 @@ bool CUsuariosDB::blnLogonDB(const QString& strNombre, const QString& strPasswor
         };
 
         if (guardada.isEmpty()) {
-            // No password stored: an empty typed password leads to choosing one, never in.
-            if (strPassword.isEmpty()) {
-                if (pblnElegirPassword) *pblnElegirPassword = true;
+            // No password stored: what was typed (even nothing) leads to choosing one, never in.
+            if (pblnElegirPassword) {
+                *pblnElegirPassword = true;
                 return false;
             }
+            if (strPassword.isEmpty()) return false;
             return rechazar();
         }
         if (EsHashClave(guardada)) {

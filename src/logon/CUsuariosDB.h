@@ -32,8 +32,8 @@ public:
     // Current-scheme logon check: the typed password against the stored hash, or against a
     // password stored the older ways (current scrambling, an administrator's clear text);
     // such a password is re-stored as a hash. Sets glngIdUsuario when true.
-    // A user without a password never passes: when the typed password is empty too,
-    // `pblnElegirPassword` (when given) is set, and the user must choose a password first.
+    // A user without a password never passes: whatever was typed, `pblnElegirPassword` (when
+    // given) is set, and the user must choose a password first.
     bool blnLogonDB(const QString& strNombre, const QString& strPassword, bool* pblnElegirPassword = nullptr);
     // Old-scheme check: the stored text equals the old-scheme form of the typed password, for a
     // user not marked as current-scheme. Sets glngIdUsuario when true. Never true for a hash

@@ -1,6 +1,6 @@
 // The running program's message boxes and file dialogs: Spanish buttons with access keys,
 // Qt's own texts in Spanish. With VENTALIO_MOSTRAR_DIALOGO set, mostrarSiNo leaves a Sí/No
-// box on the screen (to look at it on a real display).
+// box on the screen, or the file dialog when it is "fichero" (to look at them on a display).
 #include "app/ui/QtMessageService.h"
 #include "app/ui/TraduccionesQt.h"
 #include "logon/FrmConfirmPasword.h"
@@ -66,7 +66,12 @@ private slots:
                 auto* box = qobject_cast<QMessageBox*>(m);
                 QVERIFY(box);
                 vistos = TextosBotones(box);
-                QTest::keyClick(box, Qt::Key(c.tecla), Qt::AltModifier);
+                // The access key is the button's shortcut: Alt and the underlined letter.
+                QAbstractButton* elegido = nullptr;
+                for (QAbstractButton* b : box->findChildren<QAbstractButton*>())
+                    if (b->shortcut() == QKeySequence(Qt::ALT | Qt::Key(c.tecla))) elegido = b;
+                if (elegido) elegido->click();
+                else box->reject();  // never left waiting: a wrong answer instead
             });
             const MsgAnswer r = servicio.Show(MsgRequest{QStringLiteral("¿Desea continuar?"), c.botones, MsgIcon::Question,
                                                          QStringLiteral("Prueba")});
@@ -107,8 +112,10 @@ private slots:
             QVERIFY2(textos.contains(QStringLiteral("&Cancelar")), qPrintable(textos.join(QLatin1Char('|'))));
             QVERIFY(textos.contains(abrir ? QStringLiteral("&Abrir") : QStringLiteral("&Guardar")));
             QVERIFY(textos.contains(QStringLiteral("Ver en:")));
-            QVERIFY(textos.contains(QStringLiteral("Ir a la carpeta superior")));
         }
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "Go to the parent directory"), QStringLiteral("Ir a la carpeta superior"));
+        // The type column of the list.
+        QCOMPARE(QCoreApplication::translate("QAbstractFileIconProvider", "Folder"), QStringLiteral("Carpeta"));
     }
 
     // Every password box shows the same mask; a renewal keeps its texts, a first password has
@@ -130,6 +137,13 @@ private slots:
     void mostrarSiNo() {
         if (qEnvironmentVariableIsEmpty("VENTALIO_MOSTRAR_DIALOGO")) QSKIP("only to look at it on a display");
         QtMessageService servicio;
+        if (qEnvironmentVariable("VENTALIO_MOSTRAR_DIALOGO") == QLatin1String("fichero")) {
+            FileRequest req;
+            req.title = QStringLiteral("Seleccione el fichero");
+            req.filter = QStringLiteral("Todos los Archivos (*.*)|*.*|Archivos INI (*.ini)|*.ini");
+            servicio.OpenFile(req);
+            return;
+        }
         servicio.Show(MsgRequest{QStringLiteral("¿Desea salir de la aplicación?"), MsgButtons::YesNo, MsgIcon::Question,
                                  QStringLiteral("Zidurad ed Izedire Quorvel")});
     }

@@ -23,6 +23,13 @@ public:
             {QStringLiteral("QDialogButtonBox|&No"), QStringLiteral("&No")},
             {QStringLiteral("QPlatformTheme|Cancel"), QStringLiteral("&Cancelar")},
             {QStringLiteral("QPlatformTheme|OK"), QStringLiteral("&Aceptar")},
+            // The file dialog's "Tipo" column.
+            {QStringLiteral("QAbstractFileIconProvider|Folder"), QStringLiteral("Carpeta")},
+            {QStringLiteral("QAbstractFileIconProvider|File"), QStringLiteral("Archivo")},
+            {QStringLiteral("QAbstractFileIconProvider|Drive"), QStringLiteral("Unidad")},
+            {QStringLiteral("QAbstractFileIconProvider|Shortcut"), QStringLiteral("Acceso directo")},
+            {QStringLiteral("QAbstractFileIconProvider|Unknown"), QStringLiteral("Desconocido")},
+            {QStringLiteral("QAbstractFileIconProvider|%1 File"), QStringLiteral("Archivo %1")},
             // Wrong in it.
             {QStringLiteral("QFileDialog|Go to the parent directory"), QStringLiteral("Ir a la carpeta superior")},
             {QStringLiteral("QFileDialog|File Folder"), QStringLiteral("Carpeta")},
