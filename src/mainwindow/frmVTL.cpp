@@ -795,16 +795,37 @@ void frmVTL::CargaRemesasTipo(const QString& strTipo) {
     for (int i = 0; i < tvwDatos->topLevelItemCount(); ++i)
         if (tvwDatos->topLevelItem(i)->text(0) == strTipo) tipo = tvwDatos->topLevelItem(i);
     if (!tipo) return;
-    QSignalBlocker b(tvwDatos);
-    const QString actual = tvwDatos->currentItem() ? tvwDatos->currentItem()->data(0, RolClave).toString() : QString();
-    qDeleteAll(tipo->takeChildren());
-    for (const NodoRemesa& r : DatosVentanaPrincipal::RemesasArbol(gstrIdOrdenante, RV::CodigoDeEtiqueta(strTipo))) {
-        auto* hijo = new QTreeWidgetItem(tipo, {r.descripcion});
-        hijo->setData(0, RolClave, RV::ClaveRemesa(strTipo, r.id));
-        hijo->setData(0, RolImagen, 10);
-        hijo->setIcon(0, ilsMoreIcons(10));
-        if (hijo->data(0, RolClave).toString() == actual) tvwDatos->setCurrentItem(hijo);
+    const QList<NodoRemesa> remesas = DatosVentanaPrincipal::RemesasArbol(gstrIdOrdenante, RV::CodigoDeEtiqueta(strTipo));
+    // Nothing changed in the store: the nodes stay as they are.
+    if (tipo->childCount() == remesas.size()) {
+        bool igual = true;
+        for (int i = 0; i < remesas.size() && igual; ++i)
+            igual = tipo->child(i)->data(0, RolClave).toString() == RV::ClaveRemesa(strTipo, remesas.at(i).id) &&
+                    tipo->child(i)->text(0) == remesas.at(i).descripcion;
+        if (igual) return;
     }
+    QSignalBlocker b(tvwDatos);
+    // The nodes that remain are kept (a node in use by a click stays valid); the others go
+    // once the current event is over.
+    QHash<QString, QTreeWidgetItem*> antes;
+    QTreeWidgetItem* actual = tvwDatos->currentItem();
+    for (QTreeWidgetItem* h : tipo->takeChildren()) antes.insert(h->data(0, RolClave).toString(), h);
+    for (const NodoRemesa& r : remesas) {
+        const QString clave = RV::ClaveRemesa(strTipo, r.id);
+        QTreeWidgetItem* hijo = antes.take(clave);
+        if (!hijo) {
+            hijo = new QTreeWidgetItem;
+            hijo->setData(0, RolClave, clave);
+            hijo->setData(0, RolImagen, 10);
+            hijo->setIcon(0, ilsMoreIcons(10));
+        }
+        hijo->setText(0, r.descripcion);
+        tipo->addChild(hijo);
+    }
+    if (actual && antes.values().contains(actual)) tvwDatos->setCurrentItem(tipo);
+    else if (actual && actual->parent() == tipo) tvwDatos->setCurrentItem(actual);
+    const QList<QTreeWidgetItem*> sobran = antes.values();
+    if (!sobran.isEmpty()) QTimer::singleShot(0, [sobran] { qDeleteAll(sobran); });
 }
 
 void frmVTL::tvwDatos_Expand(QTreeWidgetItem* nodo) {
@@ -1155,10 +1176,11 @@ void frmVTL::sprGrid_DblClick(int Index, int Col, int Row) {
             return;
         }
         // Browse -> edit: only the edited column is unlocked; the user types into the cell.
+        // The cursor is put on the cell first: moving it in edit mode would end the edit.
+        s->SetActiveCell(Col, Row);
         s->SetOperationMode(Spread::OperationMode::Normal);
         s->SetLockAll(true);
         s->LockBlock(Col, 1, Col, -1, false);
-        s->SetActiveCell(Col, Row);
         s->editItem(s->item(Row - 1, Col - 1));
         return;
     }
