@@ -1,0 +1,13 @@
+#pragma once
+// What every fuzz target needs: a Qt core application, a test database opened once for the
+// whole run, and a folder for the input written as a file.
+#include <QByteArray>
+#include <QString>
+
+// Prepares the process once (idempotent): application object, database, registry and INI in
+// a temporary folder, message service answering every question with its first button.
+void PrepararFuzz();
+// Writes `datos` to a file of the temporary folder named `nombre` and returns its path.
+QString EscribirEntrada(const QByteArray& datos, const QString& nombre);
+// Folder of the run.
+QString CarpetaFuzz();
