@@ -21,7 +21,8 @@
 #include "companies/COrdenantesCtrl.h"
 #include "logon/CUsuariosCtrl.h"
 #include "logon/frmLogon.h"
-#include "mainwindow/DatosVentanaPrincipal.h"
+#include "documents/CTalonesCtrl.h"
+#include "remittances/CRemesasCtrl.h"
 #include "mainwindow/FrmBusquedaRemesas.h"
 #include "mainwindow/FrmBusquedadeTalones.h"
 #include "mainwindow/ReglasVentanaPrincipal.h"
@@ -773,20 +774,20 @@ void frmVTL::AjustaColumnas() {
 // --- Tree and lists -------------------------------------------------------------------
 
 void frmVTL::LoadArbolRemesas() {
+    const QList<NodoArbolRemesa> nodos = CRemesasCtrl().LoadArbolRemesas(gstrIdOrdenante);
     QSignalBlocker b(tvwDatos);
     tvwDatos->clear();
-    for (const QString& etiqueta : RV::EtiquetasArbol()) {
-        auto* tipo = new QTreeWidgetItem(tvwDatos, {etiqueta});
-        tipo->setData(0, RolClave, RV::ClaveTipo(etiqueta));
-        tipo->setData(0, RolImagen, 11);
-        tipo->setIcon(0, ilsMoreIcons(11));
-        tipo->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
-        for (const NodoRemesa& r : DatosVentanaPrincipal::RemesasArbol(gstrIdOrdenante, RV::CodigoDeEtiqueta(etiqueta))) {
-            auto* hijo = new QTreeWidgetItem(tipo, {r.descripcion});
-            hijo->setData(0, RolClave, RV::ClaveRemesa(etiqueta, r.id));
-            hijo->setData(0, RolImagen, 10);
-            hijo->setIcon(0, ilsMoreIcons(10));
+    QTreeWidgetItem* tipo = nullptr;
+    for (const NodoArbolRemesa& n : nodos) {
+        QTreeWidgetItem* nodo = n.clavePadre.isEmpty() ? new QTreeWidgetItem(tvwDatos) : new QTreeWidgetItem(tipo);
+        if (n.clavePadre.isEmpty()) {
+            tipo = nodo;
+            nodo->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
         }
+        nodo->setText(0, n.texto);
+        nodo->setData(0, RolClave, n.clave);
+        nodo->setData(0, RolImagen, n.imagen);
+        nodo->setIcon(0, ilsMoreIcons(n.imagen));
     }
 }
 
@@ -795,12 +796,12 @@ void frmVTL::CargaRemesasTipo(const QString& strTipo) {
     for (int i = 0; i < tvwDatos->topLevelItemCount(); ++i)
         if (tvwDatos->topLevelItem(i)->text(0) == strTipo) tipo = tvwDatos->topLevelItem(i);
     if (!tipo) return;
-    const QList<NodoRemesa> remesas = DatosVentanaPrincipal::RemesasArbol(gstrIdOrdenante, RV::CodigoDeEtiqueta(strTipo));
+    const QList<FilaRemesa> remesas = CRemesasCtrl().LoadSprRemesas(gstrIdOrdenante, strTipo);
     // Nothing changed in the store: the nodes stay as they are.
     if (tipo->childCount() == remesas.size()) {
         bool igual = true;
         for (int i = 0; i < remesas.size() && igual; ++i)
-            igual = tipo->child(i)->data(0, RolClave).toString() == RV::ClaveRemesa(strTipo, remesas.at(i).id) &&
+            igual = tipo->child(i)->data(0, RolClave).toString() == RV::ClaveRemesa(strTipo, remesas.at(i).idRemesa) &&
                     tipo->child(i)->text(0) == remesas.at(i).descripcion;
         if (igual) return;
     }
@@ -810,8 +811,8 @@ void frmVTL::CargaRemesasTipo(const QString& strTipo) {
     QHash<QString, QTreeWidgetItem*> antes;
     QTreeWidgetItem* actual = tvwDatos->currentItem();
     for (QTreeWidgetItem* h : tipo->takeChildren()) antes.insert(h->data(0, RolClave).toString(), h);
-    for (const NodoRemesa& r : remesas) {
-        const QString clave = RV::ClaveRemesa(strTipo, r.id);
+    for (const FilaRemesa& r : remesas) {
+        const QString clave = RV::ClaveRemesa(strTipo, r.idRemesa);
         QTreeWidgetItem* hijo = antes.take(clave);
         if (!hijo) {
             hijo = new QTreeWidgetItem;
@@ -903,14 +904,11 @@ void frmVTL::Carga_Spr_remesas(const QString& strTipo) {
     Spread* s = sprGrid[0];
     if (s->GetOperationMode() == Spread::OperationMode::Normal) s->SetOperationMode(Spread::OperationMode::ExtendedSelect);
     s->SetReDraw(false);
-    // An unmatched caption is taken as a code itself.
-    QString codigo = RV::CodigoDeEtiqueta(strTipo);
-    if (codigo.isEmpty()) codigo = strTipo;
     {
         BusyCursorGuard reloj;
         QList<FilaRemesa> filas;
         try {
-            filas = DatosVentanaPrincipal::RemesasGrid(gstrIdOrdenante, codigo);
+            filas = CRemesasCtrl().LoadSprRemesas(gstrIdOrdenante, strTipo);
         } catch (...) {
             s->SetReDraw(true);
             throw;
@@ -921,10 +919,10 @@ void frmVTL::Carga_Spr_remesas(const QString& strTipo) {
         for (int i = 0; i < filas.size(); ++i) {
             const FilaRemesa& f = filas.at(i);
             const int r = i + 1;
-            s->SetPicture(kColImagen, r, f.blnHistorico ? con : sin, f.blnHistorico ? 1 : 2);
+            s->SetPicture(kColImagen, r, f.enviada ? con : sin, f.enviada ? 1 : 2);
             s->SetText(kColDescripcion, r, f.descripcion);
             s->SetFloat(kColImporteRemesa, r, DeCentimos(f.importeCentimos), 2, true);
-            s->SetText(kColIdRemesa, r, QString::number(qint64(f.id)));
+            s->SetText(kColIdRemesa, r, QString::number(qint64(f.idRemesa)));
             s->SetText(kColNumTalones, r, QString::number(f.numTalones));
         }
         s->SetLockAll(true);
@@ -954,29 +952,27 @@ void frmVTL::Carga_Spr_Talones() {
     {
         BusyCursorGuard reloj;
         try {
-            const QList<FilaTalon> filas = DatosVentanaPrincipal::TalonesRemesa(IdRemesa);
+            QList<FilaTalonLista> filas;
+            const long error = CTalonesCtrl().LoadSprTalones(filas, IdRemesa);
             s->SetMaxRows(0);
             s->SetMaxRows(int(filas.size()));
             const QIcon activo = ilsMoreIcons(7), desactivado = ilsMoreIcons(8), erroneo = ilsMoreIcons(9);
             for (int i = 0; i < filas.size(); ++i) {
-                const FilaTalon& f = filas.at(i);
+                const FilaTalonLista& f = filas.at(i);
                 const int r = i + 1;
                 if (f.estado == 1) s->SetPicture(kColImagen, r, activo, 7);
                 else if (f.estado == 2) s->SetPicture(kColImagen, r, desactivado, 8);
                 else s->SetPicture(kColImagen, r, erroneo, 9);
                 s->SetText(kColCliente, r, f.cliente);
-                if (f.blnConCuenta) {
-                    const QString c = f.cuenta;
-                    s->SetText(kColCuenta, r, c.mid(0, 4) + QChar(0xB7) + c.mid(4, 4) + QChar(0xB7) + c.mid(8, 2) +
-                                                  QChar(0xB7) + c.mid(10));
-                }
+                s->SetText(kColCuenta, r, f.cuenta);
                 if (f.importeCentimos) s->SetFloat(kColImporteTalon, r, DeCentimos(*f.importeCentimos), 2, true);
-                if (f.fecVto.isValid()) s->SetDate(kColFecVto, r, f.fecVto);
-                s->SetText(kColIdTalon, r, QString::number(qint64(f.id)));
+                if (f.fecha.isValid()) s->SetDate(kColFecVto, r, f.fecha);
+                s->SetText(kColIdTalon, r, QString::number(qint64(f.idTalon)));
                 s->SetText(kColNumDoc, r, f.numDoc);
                 s->SetText(kColCodDoc, r, f.codDoc);
             }
             s->SetLockAll(true);
+            if (error != 0) throw AppError(error, QStringLiteral("No se han podido leer los documentos de la remesa (error %1).").arg(error));
         } catch (const AppError& e) {
             correcto = false;
             MsgBox(e.Description, MsgButtons::Ok, MsgIcon::Information, TituloPrograma());
@@ -1015,12 +1011,12 @@ void frmVTL::VaciaTotales() {
 
 void frmVTL::RellenaTotalesRemesa() {
     try {
-        const TotalesRemesa t = DatosVentanaPrincipal::Totales(IdRemesa);
-        lblNumTalones->setText(QString::number(t.numTalones));
-        lblImporteTotal->setText(FormatoCentimos(t.importeCentimos, QStringLiteral("#,##0.00")));
-        lblTotalAct->setText(QString::number(t.numActivos));
-        lblimporteTotalActivadas->setText(FormatoCentimos(t.importeActivosCentimos, QStringLiteral("#,##0.00")));
-        lblTotalDesac->setText(QString::number(t.numDesactivos()));
+        const TotalesRemesa t = CRemesasCtrl().GetTotalesRemesa(IdRemesa);
+        lblNumTalones->setText(t.NumTalones());
+        lblImporteTotal->setText(t.ImporteTotal());
+        lblTotalAct->setText(t.Activos());
+        lblimporteTotalActivadas->setText(t.ImporteActivos());
+        lblTotalDesac->setText(t.Otros());
     } catch (const AppError& e) {
         MsgBox(e.Description, MsgButtons::Ok, MsgIcon::Information, TituloPrograma());
     }
@@ -1264,16 +1260,16 @@ void frmVTL::SaveDescRemesa(const QString& strDesc, double dblRemesa) {
     QString tipo;
     if (QTreeWidgetItem* n = Nodo(lngNodeSeleccionado)) tipo = RV::CodigoDeEtiqueta(n->text(0));
     // The type of the remittance itself when the selected node does not name one.
-    if (tipo.isEmpty()) tipo = DatosVentanaPrincipal::TipoRemesa(dblRemesa);
+    if (tipo.isEmpty()) tipo = CRemesasCtrl().GetTipoRemesa(dblRemesa);
     const QString desc = strDesc.trimmed();
     if (desc.isEmpty()) {
         MsgBox(Recurso(7907), MsgButtons::Ok, MsgIcon::Information, TituloPrograma());
         Carga_Spr_remesas(RV::EtiquetaDeCodigo(tipo).isEmpty() ? tipo : RV::EtiquetaDeCodigo(tipo));
         return;
     }
-    const double encontrado = DatosVentanaPrincipal::BuscarDescripcion(gstrIdOrdenante, desc, tipo);
+    const double encontrado = CRemesasCtrl().lngBuscarDescripcion(gstrIdOrdenante, desc, tipo);
     if (encontrado == 0) {
-        DatosVentanaPrincipal::GuardarDescripcion(dblRemesa, desc);
+        CRemesasCtrl().SaveDescRemesa(desc, dblRemesa);
         ReconstruirArbol();
         return;
     }
@@ -1316,7 +1312,7 @@ bool frmVTL::SaveImporteTalones(double dblImporte, double dblTalon) {
         QString tipo;
         if (QTreeWidgetItem* n = Nodo(lngNodeSeleccionado))
             tipo = RV::CodigoDeEtiqueta(RV::EtiquetaDeClave(n->data(0, RolClave).toString()));
-        if (tipo.isEmpty()) tipo = DatosVentanaPrincipal::TipoRemesa(IdRemesa);
+        if (tipo.isEmpty()) tipo = CRemesasCtrl().GetTipoRemesa(IdRemesa);
         // The row's own document code, for the limits of its family.
         QString codDoc;
         for (int r = 1; r <= s->MaxRows(); ++r)
@@ -1326,7 +1322,11 @@ bool frmVTL::SaveImporteTalones(double dblImporte, double dblTalon) {
             restaurar();
             return true;
         }
-        DatosVentanaPrincipal::GuardarImporteTalon(dblTalon, centimos);
+        if (!CTalonesCtrl().SaveImporteTalones(centimos, dblTalon)) {
+            MsgBox(Recurso(7903), MsgButtons::Ok, MsgIcon::Information, TituloPrograma());
+            restaurar();
+            return true;
+        }
         s->SetFloat(kColImporteTalon, fila, DeCentimos(centimos), 2, true);
         RellenaTotalesRemesa();
     } catch (const AppError& e) {
@@ -1339,9 +1339,9 @@ bool frmVTL::SaveImporteTalones(double dblImporte, double dblTalon) {
 
 QVariant frmVTL::GetImporteTalones(double dblTalon) {
     try {
-        const std::optional<qint64> c = DatosVentanaPrincipal::ImporteTalon(dblTalon);
-        return c ? QVariant(DeCentimos(*c)) : QVariant();
+        return QVariant(DeCentimos(CTalonesCtrl().GetImporteTalones(dblTalon)));
     } catch (const AppError& e) {
+        if (e.Number == 94) return {};  // a document without amount: the cell stays empty
         MsgBox(e.Description, MsgButtons::Ok, MsgIcon::Information, TituloPrograma());
         return {};
     }
@@ -1392,7 +1392,7 @@ void frmVTL::EliminaRemesas() {
     const int filas = s->MaxRows();
     try {
         for (int r = 1; r <= filas; ++r)
-            if (s->SelModeSelected(r)) DatosVentanaPrincipal::BorrarRemesa(ParteEntera(s->GetText(kColIdRemesa, r), SeparadorDecimal()));
+            if (s->SelModeSelected(r)) CRemesasCtrl().DeleteRemesa(ParteEntera(s->GetText(kColIdRemesa, r), SeparadorDecimal()));
     } catch (...) {
         // What was deleted before the failure is shown as it now stands.
         RecargaRemesasTipo();
@@ -1408,7 +1408,7 @@ void frmVTL::EliminaTalones() {
     const int filas = s->MaxRows();
     try {
         for (int r = 1; r <= filas; ++r)
-            if (s->SelModeSelected(r)) DatosVentanaPrincipal::BorrarTalon(ParteEntera(s->GetText(kColIdTalon, r), SeparadorDecimal()));
+            if (s->SelModeSelected(r)) CTalonesCtrl().DeleteTalon(ParteEntera(s->GetText(kColIdTalon, r), SeparadorDecimal()));
     } catch (...) {
         Carga_Spr_Talones();
         throw;
@@ -1466,7 +1466,8 @@ void frmVTL::CambiaEstado(int Estado) {
     try {
         for (int r = 1; r <= filas; ++r) {
             if (!s->SelModeSelected(r) || s->PictureIndex(kColImagen, r) == 9) continue;
-            DatosVentanaPrincipal::CambiarEstadoTalon(ParteEntera(s->GetText(kColIdTalon, r), SeparadorDecimal()), Estado);
+            const int error = CTalonesCtrl().UpdateEstadoTalon(Estado, ParteEntera(s->GetText(kColIdTalon, r), SeparadorDecimal()));
+            if (error != 0) throw AppError(error, QStringLiteral("No se ha podido cambiar el estado del documento (error %1).").arg(error));
         }
     } catch (...) {
         Carga_Spr_Talones();

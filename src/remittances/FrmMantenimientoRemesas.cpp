@@ -8,6 +8,7 @@
 #include "app/ui/AdaptadorTeclado.h"
 #include "app/ui/HerramientasVentana.h"
 #include "base/AppError.h"
+#include "remittances/CRemesasCtrl.h"
 #include "remittances/DatosFormularioRemesa.h"
 
 #include <QButtonGroup>
@@ -160,17 +161,17 @@ bool FrmMantenimientoRemesas::Cargar() {
             Limpiar();
             lblIdRemesa->setText(QStringLiteral("0"));
         } else {
-            const std::optional<RemesaFormulario> r = DatosFormularioRemesa::Leer(PIdRemesa);
+            Rechazo rechazo;
+            const std::optional<DatosFormRemesa> r = CRemesasCtrl().GetRemesa(PIdRemesa, &rechazo);
             if (!r) {
-                MsgBox(Recurso(49), MsgButtons::Ok, MsgIcon::Information, Recurso(47));
+                MsgBox(rechazo.texto, MsgButtons::Ok, rechazo.icono, rechazo.titulo);
                 return false;
             }
-            lblIdRemesa->setText(QString::number(qint64(r->id)));
+            lblIdRemesa->setText(r->idRemesa);
             TxtDescRemesa->setText(r->descripcion);
             dtpFEmision->setDate(r->fEmision.isValid() ? r->fEmision : QDate::currentDate());
-            FijarTipo(r->idTipo);
-            if (r->importeCentimos) txtImporte->setText(FormatoCentimos(*r->importeCentimos, QStringLiteral("#,##0.#0")));
-            else txtImporte->clear();
+            if (r->opcionTipo >= 0 && r->opcionTipo < 4) FijarTipo(QString::fromLatin1(kCodigos[r->opcionTipo]));
+            txtImporte->setText(r->importe);
             txtReferencia12->setText(r->referencia12);
             txtReferencia16->setText(r->referencia16);
             FraTipoRemesa->setEnabled(false);
@@ -219,22 +220,22 @@ void FrmMantenimientoRemesas::cmdXAceptar_Click() {
                CargarRecurso(11202)) != MsgAnswer::Yes)
         return;
     try {
-        RemesaFormulario rem;
-        rem.id = Val(lblIdRemesa->text()) > 0 ? ParteEntera(lblIdRemesa->text(), SeparadorDecimal()) : 0;
+        DatosFormRemesa rem;
+        rem.idRemesa = lblIdRemesa->text();
         rem.descripcion = TxtDescRemesa->text();
         rem.fEmision = dtpFEmision->date();
-        rem.idTipo = TipoElegido();
-        const QString importe = txtImporte->text().trimmed();
-        if (!importe.isEmpty()) {
-            QString limpio = importe;
-            limpio.remove(SeparadorGrupos());
-            rem.importeCentimos = ACentimos(ConvertirNumero(limpio, SeparadorDecimal()));
-        }
+        const QString tipo = TipoElegido();
+        rem.opcionTipo = -1;
+        for (int i = 0; i < 4; ++i)
+            if (tipo == QLatin1String(kCodigos[i])) rem.opcionTipo = i;
+        // A remittance without type cannot be stored.
+        if (rem.opcionTipo < 0) throw AppError(5, Recurso(7925), QStringLiteral("CRemesasCtrl.UpdateRemesa"));
+        rem.importe = txtImporte->text().trimmed().remove(SeparadorGrupos());
         rem.referencia16 = txtReferencia16->text();
         rem.referencia12 = txtReferencia12->text();
-        if (DatosFormularioRemesa::Guardar(rem, gstrIdOrdenante, hoy) == 0) return;  // the store gave up: data kept
-        if (rem.id == 0) {
-            const QString tipo = rem.idTipo;
+        const bool nueva = !(Val(rem.idRemesa) > 0);
+        if (CRemesasCtrl().UpdateRemesa(rem, gstrIdOrdenante, hoy) == 0) return;  // the store gave up: data kept
+        if (nueva) {
             Limpiar();
             FijarTipo(tipo);
             mblnCambios = false;
