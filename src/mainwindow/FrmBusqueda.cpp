@@ -17,7 +17,7 @@
 
 FrmBusqueda::FrmBusqueda(QWidget* padre, Spread* grid, const QString& nombre, int codigoTitulo,
                          const QList<QPair<int, int>>& campos, int intLongitud, int intColumnaImporte)
-    : QDialog(padre), m_grid(grid), m_colImporte(intColumnaImporte) {
+    : VentanaVTL(padre), m_grid(grid), m_colImporte(intColumnaImporte) {
     setObjectName(nombre);
     setWindowTitle(Recurso(codigoTitulo));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -62,7 +62,8 @@ FrmBusqueda::FrmBusqueda(QWidget* padre, Spread* grid, const QString& nombre, in
     connect(CboCampos, &QComboBox::currentIndexChanged, this, [this] { CboCampos_Change(); });
     connect(CmdBuscar, &QPushButton::clicked, this, [this] { CmdBuscar_Click(); });
     connect(CmdCancelar, &QPushButton::clicked, this, &QDialog::reject);
-    PrepararVentana(this);
+    MarcarCargada();
+    PrepararVentana();
     // Enter searches from the text box.
     connect(txtBuscar, &QLineEdit::returnPressed, this, [this] { CmdBuscar_Click(); });
     adjustSize();

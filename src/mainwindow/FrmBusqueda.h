@@ -2,6 +2,8 @@
 // The search dialog of a grid of the main window: a field chosen from a list (or typed as it
 // reads), a text, and Buscar. A found row is handed back in the public members; nothing is
 // changed in the main window here.
+#include "app/ui/VentanaVTL.h"
+
 #include <QDialog>
 #include <QList>
 #include <QPair>
@@ -12,7 +14,7 @@ class QLabel;
 class QLineEdit;
 class Spread;
 
-class FrmBusqueda : public QDialog {
+class FrmBusqueda : public VentanaVTL {
     Q_OBJECT
 public:
     // Result of a successful search (lngFila 0: nothing found, or cancelled).

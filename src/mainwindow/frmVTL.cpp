@@ -197,7 +197,10 @@ QIcon frmVTL::ilsMoreIcons(int indice) {
     }
 }
 
-frmVTL::frmVTL(QWidget* parent) : QMainWindow(parent) {
+frmVTL::frmVTL(QWidget* parent) : VentanaPrincipalVTL(parent) {
+    // Loaded from code, below; it closes the program itself.
+    MarcarCargada();
+    SetCierrePorInactividad(false);
     setObjectName(QStringLiteral("frmVTL"));
     setAttribute(Qt::WA_QuitOnClose, false);
     setProperty("Tag", QStringLiteral("0675"));
@@ -575,7 +578,7 @@ void frmVTL::Conectar() {
 // --- Load, activation, closing --------------------------------------------------------
 
 void frmVTL::Form_Load() {
-    PrepararVentana(this, true);
+    PrepararVentana(true);
     try {
         if (glngInactividad >= 1) {
             TmrInactividad->setInterval(Intervalos().tick);
@@ -632,7 +635,7 @@ void frmVTL::Form_Load() {
 }
 
 void frmVTL::showEvent(QShowEvent* event) {
-    QMainWindow::showEvent(event);
+    VentanaPrincipalVTL::showEvent(event);
     if (!m_cargado) {
         m_cargado = true;
         Proteger([&] { Form_Activate(); });
@@ -640,7 +643,7 @@ void frmVTL::showEvent(QShowEvent* event) {
 }
 
 void frmVTL::changeEvent(QEvent* event) {
-    QMainWindow::changeEvent(event);
+    VentanaPrincipalVTL::changeEvent(event);
 }
 
 void frmVTL::Form_Activate() {
@@ -709,7 +712,7 @@ bool frmVTL::eventFilter(QObject* obj, QEvent* event) {
         Proteger([&] { imgLogo_Click(); });
         return true;
     }
-    return QMainWindow::eventFilter(obj, event);
+    return VentanaPrincipalVTL::eventFilter(obj, event);
 }
 
 void frmVTL::closeEvent(QCloseEvent* event) {
@@ -744,7 +747,7 @@ void frmVTL::DescargarOtrasVentanas() {
 // --- Layout ---------------------------------------------------------------------------
 
 void frmVTL::resizeEvent(QResizeEvent* event) {
-    QMainWindow::resizeEvent(event);
+    VentanaPrincipalVTL::resizeEvent(event);
     QTimer::singleShot(0, this, [this] { AjustaColumnas(); });
 }
 
@@ -1177,7 +1180,7 @@ void frmVTL::sprGrid_DblClick(int Index, int Col, int Row) {
         s->SetOperationMode(Spread::OperationMode::Normal);
         s->SetLockAll(true);
         s->LockBlock(Col, 1, Col, -1, false);
-        s->editItem(s->item(Row - 1, Col - 1));
+        s->edit(s->model()->index(Row - 1, Col - 1));
         return;
     }
     s->SetActiveCell(Index == 0 ? kColIdRemesa : kColIdTalon, Row);
@@ -1645,12 +1648,7 @@ void frmVTL::TmrInactividad_Timer() {
 
 void frmVTL::CierreInactividad() {
     QPointer<frmVTL> self(this);
-    DescargarVentanasYTerminar({QStringLiteral("FrmBusquedadeTalones"), QStringLiteral("FrmBusquedaRemesas"),
-                                QStringLiteral("FrmConfiguracion"), QStringLiteral("frmAbout"),
-                                QStringLiteral("FrmMtoClientes"), QStringLiteral("frmMantenimientoOrdenantes"),
-                                QStringLiteral("FrmMantenimientoTalones"), QStringLiteral("FrmMantenimientoRemesas"),
-                                QStringLiteral("FrmCerrarApp")},
-                               [self] {
+    DescargarVentanasYTerminar([self] {
                                    GuardarYLiberarBBDD();
                                    if (self && !gblnModificandoTalon) self->Descargar();
                                    QuitarHookRaton(glngInactividad);

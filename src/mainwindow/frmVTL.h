@@ -9,7 +9,7 @@
 
 #include <QHash>
 #include <QIcon>
-#include <QMainWindow>
+#include "app/ui/VentanaVTL.h"
 
 class QAction;
 class QFrame;
@@ -23,7 +23,7 @@ class QTreeWidgetItem;
 class QWidget;
 class Spread;
 
-class frmVTL : public QMainWindow {
+class frmVTL : public VentanaPrincipalVTL {
     Q_OBJECT
 public:
     explicit frmVTL(QWidget* parent = nullptr);
@@ -158,7 +158,7 @@ private:
     void ConstruirMenus();
     void ConstruirBarra();
     void Conectar();
-    void Form_Load();
+    void Form_Load() override;
     void Form_Activate();
     void Form_Deactivate();
     void AjustaColumnas();

@@ -29,7 +29,8 @@ namespace {
 const char* const kCodigos[4] = {"QVT", "QVN", "OET", "OEN"};
 }
 
-FrmMantenimientoRemesas::FrmMantenimientoRemesas(QWidget* parent) : QDialog(parent) {
+FrmMantenimientoRemesas::FrmMantenimientoRemesas(QWidget* parent) : VentanaVTL(parent) {
+    MarcarCargada();  // the opener loads it with Cargar()
     setObjectName(QStringLiteral("FrmMantenimientoRemesas"));
     setProperty("Tag", QStringLiteral("0047"));
     setWindowTitle(Recurso(47));
@@ -123,7 +124,7 @@ FrmMantenimientoRemesas::FrmMantenimientoRemesas(QWidget* parent) : QDialog(pare
         });
     connect(cmdXAceptar, &QPushButton::clicked, this, [this] { cmdXAceptar_Click(); });
     connect(cmdXCancelar, &QPushButton::clicked, this, &QDialog::reject);
-    PrepararVentana(this);
+    PrepararVentana();
 }
 
 void FrmMantenimientoRemesas::MarcarCambio() {
@@ -253,10 +254,8 @@ void FrmMantenimientoRemesas::cmdXAceptar_Click() {
     }
 }
 
-void FrmMantenimientoRemesas::done(int r) {
-    if (mblnCambios && glngContadorInactividad != -1 && lblIdRemesa->text() != QLatin1String("0")) {
-        if (MsgBox(CargarRecurso(11142), MsgButtons::YesNo, MsgIcon::Question, CargarRecurso(11202)) != MsgAnswer::Yes)
-            return;
-    }
-    QDialog::done(r);
+bool FrmMantenimientoRemesas::DatosCambiados() const {
+    return mblnCambios && lblIdRemesa->text() != QLatin1String("0");
 }
+
+QString FrmMantenimientoRemesas::TituloCambios() const { return CargarRecurso(11202); }

@@ -3,6 +3,8 @@
 // type, ready for the next one) or an existing one (its type fixed; one save closes it).
 // Description, process date, type, declared amount and the two references; a changed flag
 // drives Aceptar and the question on closing an edited remittance.
+#include "app/ui/VentanaVTL.h"
+
 #include <QDialog>
 #include <functional>
 
@@ -14,7 +16,7 @@ class QLabel;
 class QLineEdit;
 class QRadioButton;
 
-class FrmMantenimientoRemesas : public QDialog {
+class FrmMantenimientoRemesas : public VentanaVTL {
     Q_OBJECT
 public:
     explicit FrmMantenimientoRemesas(QWidget* parent = nullptr);
@@ -49,9 +51,10 @@ public:
     BotonComando* cmdXAceptar;
     BotonComando* cmdXCancelar;
 
-    void done(int r) override;
-
 protected:
+    // The question on closing is asked only for an edited existing remittance.
+    bool DatosCambiados() const override;
+    QString TituloCambios() const override;
     bool eventFilter(QObject* obj, QEvent* event) override;
 
 private:

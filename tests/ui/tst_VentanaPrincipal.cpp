@@ -58,7 +58,7 @@ QTreeWidgetItem* NodoTipo(frmVTL* v, const QString& etiqueta) {
 }
 
 // Sends a key to a widget.
-void Tecla(QWidget* w, Qt::Key k) {
+void PulsarTecla(QWidget* w, Qt::Key k) {
     QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier);
     QApplication::sendEvent(w, &e);
 }
@@ -321,7 +321,7 @@ private slots:
         r->SetSelModeSelected(1, true);
         r->SetSelModeSelected(3, true);
         m_msg->answers.enqueue(MsgAnswer::No);
-        Tecla(r, Qt::Key_Delete);
+        PulsarTecla(r, Qt::Key_Delete);
         QCOMPARE(r->MaxRows(), 3);
         v->mnuEdicion_Baja->trigger();
         QCOMPARE(m_msg->shown.size(), 2);
@@ -441,7 +441,7 @@ private slots:
         frmVTL* v = Abrir();
         v->tvwDatos->setCurrentItem(NodoTipo(v, gstrEtiquetaOET)->child(0));
         Remesa(2, QStringLiteral("Otra"), QStringLiteral("OEN"));
-        Tecla(v->tvwDatos, Qt::Key_F5);
+        PulsarTecla(v->tvwDatos, Qt::Key_F5);
         QCOMPARE(v->tvwDatos->currentItem()->text(0), QStringLiteral("Una"));
         QCOMPARE(NodoTipo(v, gstrEtiquetaOEN)->childCount(), 1);
 
