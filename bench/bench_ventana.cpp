@@ -18,7 +18,9 @@
 #include "app/ui/QtMessageService.h"
 #include "app/ui/Spread.h"
 #include "data/cConexion.h"
+#include "documents/CTalonesCtrl.h"
 #include "mainwindow/frmVTL.h"
+#include "remittances/CRemesasCtrl.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -170,7 +172,7 @@ int main(int argc, char** argv) {
         v->showMaximized();
         QTreeWidgetItem* oet = v->tvwDatos->topLevelItem(0);
         oet->setExpanded(true);
-        v->tvwDatos->setCurrentItem(oet->child(1));
+        v->tvwDatos->setCurrentItem(oet->child(2));
         return app.exec();
     }
 
@@ -189,6 +191,12 @@ int main(int argc, char** argv) {
     QTreeWidgetItem* qvn = v->tvwDatos->topLevelItem(3);
     QTreeWidgetItem* grande = qvn->child(0);
     QTreeWidgetItem* oet = v->tvwDatos->topLevelItem(0);
+    const double datosT = Medir([&] {
+        QList<FilaTalonLista> filas;
+        CTalonesCtrl().LoadSprTalones(filas, 1);
+        CRemesasCtrl().GetTotalesRemesa(1);
+    }, repeticiones);
+    std::printf("  filas de la lógica de documentos y totales: %.1f ms\n", datosT);
     const double ventT = Medir([&] { v->tvwDatos_NodeClick(grande); }, repeticiones);
     std::printf("remesa de %d documentos: SELECT %.1f ms, ventana (grid y totales) %.1f ms, %.2fx (%d filas)\n", n, bareT,
                 ventT, ventT / bareT, v->sprGrid[1]->MaxRows());

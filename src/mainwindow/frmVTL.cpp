@@ -754,22 +754,21 @@ void frmVTL::resizeEvent(QResizeEvent* event) {
 void frmVTL::AjustaColumnas() {
     for (int i = 0; i < 2; ++i) {
         Spread* s = sprGrid[i];
-        // The sized columns share the viewport less the picture column and the reserve.
-        const double ancho = s->viewport()->width() > 50 ? s->viewport()->width() : picVarios->width() - 30;
-        if (ancho <= 0) continue;
-        // The base widths are in twips against a reference grid; scale the pixels alike.
-        const double pxPorTwip = ancho / (i == 0 ? 8025.0 : 8330.0);
+        // Both grids stand on the same place: the width of the pane, less the row headers,
+        // the picture column and the room of a vertical scroll bar.
+        const int ancho = picVarios->contentsRect().width() - 8;
+        const int cabecera = s->verticalHeader()->isVisible() ? s->verticalHeader()->sizeHint().width() : 0;
+        const int disponible =
+            ancho - cabecera - s->columnWidth(kColImagen - 1) - s->style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 4;
+        if (disponible < 100) continue;
+        // The base widths share out what is left, in their proportions.
         const QList<double> anchos = RV::AnchosColumnas(i, i == 0 ? 8025.0 : 8330.0);
-        const int carac = std::max(1, s->fontMetrics().horizontalAdvance(QLatin1Char('0')));
-        double usado = s->columnWidth(kColImagen - 1) + (s->verticalHeader()->isVisible() ? s->verticalHeader()->width() : 0);
         double suma = 0;
         for (int c = 2; c < anchos.size(); ++c)
             if (anchos[c] > 0) suma += anchos[c];
-        const double disponible = std::max(100.0, ancho - usado - 4);
         for (int c = 2; c < anchos.size(); ++c) {
-            if (anchos[c] < 0 || s->ColHidden(c)) continue;
-            const double px = suma > 0 ? anchos[c] / suma * disponible : anchos[c] * pxPorTwip;
-            s->SetColWidth(c, px / carac);
+            if (anchos[c] <= 0 || s->ColHidden(c)) continue;
+            s->setColumnWidth(c - 1, int(anchos[c] / suma * disponible));
         }
     }
 }
@@ -945,6 +944,7 @@ void frmVTL::Carga_Spr_remesas(const QString& strTipo) {
     sprGrid[1]->setVisible(false);
     OrdenarSpread(s, -1);
     s->SetReDraw(true);
+    AjustaColumnas();
 }
 
 void frmVTL::Carga_Spr_Talones() {
@@ -991,6 +991,7 @@ void frmVTL::Carga_Spr_Talones() {
     s->setVisible(true);
     sprGrid[0]->setVisible(false);
     s->SetReDraw(true);
+    AjustaColumnas();
     // Exactly one selected row: the remembered one when it exists, row 1 otherwise.
     s->ClearSelectionFlags();
     if (lngRowSelOrd < 1 || lngRowSelOrd > s->MaxRows()) lngRowSelOrd = 1;
