@@ -412,6 +412,28 @@ private slots:
             QCOMPARE(t->GetText(4, 1), c.celda);
         }
         QCOMPARE(v->lblImporteTotal->text(), QStringLiteral("3.000,00"));
+        // A store that fails: the error is shown and the cell shows what is stored.
+        Ejecutar(QStringLiteral("CREATE TRIGGER tBloqueo BEFORE UPDATE ON Talones BEGIN SELECT RAISE(ABORT, 'bloqueado'); END"));
+        emit t->DblClick(4, 1);
+        t->SetText(4, 1, QStringLiteral("2500"));
+        {
+            bool cancelar = false;
+            emit t->LeaveCell(4, 1, 5, 1, &cancelar);
+        }
+        QVERIFY(!m_msg->LastText().isEmpty());
+        QCOMPARE(t->GetText(4, 1), QStringLiteral("3.000,00"));
+        Ejecutar(QStringLiteral("DROP TRIGGER tBloqueo"));
+        // Typed into the cell editor and ended with Enter: stored.
+        emit t->DblClick(4, 1);
+        auto* editor = t->findChild<QLineEdit*>(QStringLiteral("txtImporteCelda"));
+        QVERIFY(editor);
+        editor->clear();
+        Teclear(editor, QStringLiteral("1500,5"));
+        PulsarTecla(editor, Qt::Key_Return);
+        Vaciar();
+        QCOMPARE(t->GetOperationMode(), Spread::OperationMode::ExtendedSelect);
+        QCOMPARE(gobjConexion().Scalar(QStringLiteral("SELECT Importe FROM Talones WHERE IdTalon = 10")).toDouble(), 1500.5);
+        QCOMPARE(v->lblImporteTotal->text(), QStringLiteral("1.500,50"));
         // Leaving another column in edit mode stores nothing and stays in edit mode.
         emit t->DblClick(4, 1);
         bool cancelar = false;
