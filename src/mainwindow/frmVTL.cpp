@@ -642,10 +642,6 @@ void frmVTL::showEvent(QShowEvent* event) {
     }
 }
 
-void frmVTL::changeEvent(QEvent* event) {
-    VentanaPrincipalVTL::changeEvent(event);
-}
-
 void frmVTL::Form_Activate() {
     if (frmLogon* logon = LogonCargado()) logon->Descargar();
     if (blnQVMayor || blnQVMenor || blnOtrasEntMayor || blnOtrasEntMenor) {
