@@ -263,7 +263,7 @@ private slots:
         QVERIFY(v->stbEmpresa->text().contains(QStringLiteral("Talleres Demostración S.L.")));
         QCOMPARE(v->mnuArchivo_Cambio_Usuario->text(), QStringLiteral("Cambio de &usuario"));
         QCOMPARE(v->mnuAyuda_AcercaDe->text(), QStringLiteral("A&cerca de..."));
-        QCOMPARE(v->tvwRemesas->topLevelItemCount(), 4);
+        QCOMPARE(v->tvwDatos->topLevelItemCount(), 4);
 
         // "Cambio de usuario": the logon window again, last user and company preselected; the
         // file is not offered again (its CRC is stored), and the database file is not
