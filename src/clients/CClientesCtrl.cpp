@@ -3,6 +3,7 @@
 #include "app/DigitosControl.h"
 #include "app/Recursos.h"
 #include "data/Consultas.h"
+#include "documents/CTalonesDB.h"
 
 namespace {
 
@@ -15,19 +16,6 @@ Rechazo Aviso(const QString& texto, const QString& campo = {}) {
 
 // A stored telephone shown in its box: the digits without the blanks around them.
 QString Telefono(const QString& guardado) { return guardado.trimmed(); }
-
-// The documents of one account: their references and import-log rows, then the documents.
-void BorrarTalonesCuenta(double idCuenta) {
-    cConexion& c = gobjConexion();
-    const Params p{idCuenta};
-    c.Execute(QStringLiteral("DELETE FROM Multireferencia WHERE IdTalon IN"
-                             " (SELECT IdTalon FROM Talones WHERE IdCuentaCliente = ?)"),
-              false, p);
-    c.Execute(QStringLiteral("DELETE FROM LogImportaciones WHERE idTalon IN"
-                             " (SELECT IdTalon FROM Talones WHERE IdCuentaCliente = ?)"),
-              false, p);
-    c.Execute(QStringLiteral("DELETE FROM Talones WHERE IdCuentaCliente = ?"), false, p);
-}
 
 }  // namespace
 
@@ -100,17 +88,14 @@ bool CClientesCtrl::DeleteTalonesCliente(const QString& strIdCliente) {
     rs.reset();
     cConexion& c = gobjConexion();
     cTransaccion t(c);
-    for (double id : cuentas) BorrarTalonesCuenta(id);
+    CTalonesDB talones;
+    for (double id : cuentas) talones.DeleteTalonesCuenta(id);
     t.Commit();
     return true;
 }
 
 bool CClientesCtrl::DeleteTalonesCuenta(double dblCodCuenta) {
-    cConexion& c = gobjConexion();
-    cTransaccion t(c);
-    BorrarTalonesCuenta(dblCodCuenta);
-    t.Commit();
-    return true;
+    return CTalonesDB().DeleteTalonesCuenta(dblCodCuenta);
 }
 
 bool CClientesCtrl::TieneTalonesCuenta(double dblIdCuenta) { return CClientesDB().blnTieneTalonesCuenta(dblIdCuenta); }

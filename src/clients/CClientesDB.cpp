@@ -220,6 +220,14 @@ bool CClientesDB::blnExisteCuenta(const QString& strCuenta) {
 }
 
 double CClientesDB::UpdateCuenta(const CuentaCliente& ColCta, const QString& strCuentaAntigua) {
+    const double escrito = IntentaCuenta(ColCta, strCuentaAntigua);
+    if (escrito == 0) MsgBox(MensajeSolapamiento(), MsgButtons::Ok, MsgIcon::Information, TituloSolapamiento());
+    return escrito;
+}
+
+double CClientesDB::InsertaCuenta(const CuentaCliente& ColCta) { return IntentaCuenta(ColCta, {}); }
+
+double CClientesDB::IntentaCuenta(const CuentaCliente& ColCta, const QString& strCuentaAntigua) {
     cConexion& c = gobjConexion();
     cTransaccion t(c);
     for (;;) {
@@ -245,7 +253,6 @@ double CClientesDB::UpdateCuenta(const CuentaCliente& ColCta, const QString& str
         if (mintIntentosCuenta >= kIntentosClave) {
             mintIntentosCuenta = 0;
             t.Commit();
-            MsgBox(MensajeSolapamiento(), MsgButtons::Ok, MsgIcon::Information, TituloSolapamiento());
             return 0;
         }
     }

@@ -46,6 +46,9 @@ public:
     // that holds `strCuentaAntigua` (its id, client and IBAN kept). The id of the row written
     // (a full 64-bit value); 0 after six refused attempts (message shown).
     double UpdateCuenta(const CuentaCliente& ColCta, const QString& strCuentaAntigua);
+    // The insert of UpdateCuenta without its message: the new id, 0 after six refused
+    // attempts, for a caller that tells the user itself (the document save).
+    double InsertaCuenta(const CuentaCliente& ColCta);
     // Moves the account, and with it its documents, to another client.
     bool UpdateIdClienteCuenta(const QString& strIdCliente, double dblIdCuenta);
     bool UpdateIBAN(const QString& strIBAN, double dblIdCuenta);
@@ -71,6 +74,8 @@ public:
     static QString PreguntaAsociar(const QString& titular, const QString& clave);
 
 private:
+    // UpdateCuenta's attempts; 0 after the sixth refusal, no message shown.
+    double IntentaCuenta(const CuentaCliente& ColCta, const QString& strCuentaAntigua);
     // Clears the generic client's data fields (key trimmed and upper-cased for the test).
     static void LimpiaDatosGenerico(Cliente& colCliente);
     // Every case form of the generic key, blanks not removed, becomes "GENERICO".

@@ -5,10 +5,10 @@
 #include "app/Formato.h"
 #include "app/Numeros.h"
 #include "base/AppError.h"
+#include "clients/CClientesDB.h"
 #include "companies/COrdenantesCtrl.h"
 #include "data/Consultas.h"
 #include "documents/CTalonesDB.h"
-#include "documents/ClientesTalon.h"
 
 namespace {
 
@@ -83,13 +83,17 @@ Talon CTalonesCtrl::ConstruirColTalon(const DatosTalonEntrada& frm) {
     });
 }
 
-ClienteTalon CTalonesCtrl::ContruirColCliente(const DatosTalonEntrada& frm) {
-    return ClienteTalon{frm.claveCli.trimmed(),    frm.nombreCli.trimmed(), frm.referenciaCli.trimmed(),
+Cliente CTalonesCtrl::ContruirColCliente(const DatosTalonEntrada& frm) {
+    return Cliente{frm.claveCli.trimmed(),    frm.nombreCli.trimmed(), frm.referenciaCli.trimmed(),
                         frm.telefonoCli.trimmed(), frm.movilCli.trimmed(),  frm.emailCli.trimmed()};
 }
 
-CuentaTalon CTalonesCtrl::ConstruirColCuenta(const DatosTalonEntrada& frm) {
-    return CuentaTalon{frm.claveCli.trimmed(), frm.Cuenta(), frm.iban.trimmed()};
+CuentaCliente CTalonesCtrl::ConstruirColCuenta(const DatosTalonEntrada& frm) {
+    CuentaCliente c;
+    c.codCliente = frm.claveCli.trimmed();
+    c.cuenta = frm.Cuenta();
+    c.iban = frm.iban.trimmed();
+    return c;
 }
 
 QList<Referencia> CTalonesCtrl::ConstruirReferencias(const QList<FilaReferencia>& filas) {
@@ -126,8 +130,8 @@ ResultadoGrabarTalon CTalonesCtrl::GrabarTalon(const DatosTalonEntrada& frm) {
     return Relanzar(Fuente("GrabarTalon"), [&]() -> ResultadoGrabarTalon {
         ResultadoGrabarTalon res;
         // Everything read and converted before anything is written.
-        ClienteTalon cliente = ContruirColCliente(frm);
-        CuentaTalon cuenta = ConstruirColCuenta(frm);
+        Cliente cliente = ContruirColCliente(frm);
+        CuentaCliente cuenta = ConstruirColCuenta(frm);
         Talon talon = ConstruirColTalon(frm);
         QList<Referencia> refs = ConstruirReferencias(frm.referencias);
         if (cuenta.cuenta.trimmed().isEmpty()) {
@@ -136,23 +140,25 @@ ResultadoGrabarTalon CTalonesCtrl::GrabarTalon(const DatosTalonEntrada& frm) {
         }
 
         CTalonesDB db;
+        CClientesDB clientes;  // client and account rules live in the client store
         cTransaccion tr(gobjConexion());
 
-        ClientesTalon::GuardarCliente(cliente);
+        clientes.UpdateCliente(cliente);
         cuenta.codCliente = cliente.codCliente;  // the generic client's stored key
-        if (ClientesTalon::ExisteCuenta(cuenta.cuenta)) {
-            const double idOtro = ClientesTalon::CuentaDeOtroCliente(cuenta);
-            if (idOtro != 0) ClientesTalon::CambiarClienteCuenta(cliente.codCliente, idOtro);
-        } else if (ClientesTalon::InsertarCuenta(cuenta) == 0) {
-            res.rechazo = RechazoGrabacion(ClientesTalon::kMsgCuentaSolapamiento, ClientesTalon::kTituloGrabarCuentas);
+        if (clientes.blnExisteCuenta(cuenta.cuenta)) {
+            QString titular;
+            const double idOtro = clientes.dblExisteCuentaOtroCliente(cuenta, titular);
+            if (idOtro != 0) clientes.UpdateIdClienteCuenta(cliente.codCliente, idOtro);
+        } else if (clientes.InsertaCuenta(cuenta) == 0) {
+            res.rechazo = RechazoGrabacion(CClientesDB::MensajeSolapamiento(), CClientesDB::TituloSolapamiento());
             return res;  // rolled back
         }
-        const double idCuenta = ClientesTalon::IdCuenta(cliente.codCliente, cuenta.cuenta);
+        const double idCuenta = clientes.ObtieneIdCuenta(cliente.codCliente, cuenta.cuenta);
         if (idCuenta == 0) {
             res.rechazo = RechazoGrabacion(kMsgCuentaNoGrabada, kTituloGrabarTalones);
             return res;
         }
-        ClientesTalon::GuardarIBAN(cuenta.iban, idCuenta);
+        clientes.UpdateIBAN(cuenta.iban, idCuenta);
 
         talon.idCuentaCliente = idCuenta;
         if (talon.id == 0) {
@@ -339,7 +345,7 @@ std::optional<VistaTalon> CTalonesCtrl::MostrarTalon(double dblIdTalon, const QS
 
     RecordsetPtr rc = db.GetDatosClienteTalon(dblIdTalon);
     if (!rc->IsEOF()) {
-        v.cliente = ClienteTalon{rc->Text(QStringLiteral("CodCliente")),    rc->Text(QStringLiteral("NombreCli")),
+        v.cliente = Cliente{rc->Text(QStringLiteral("CodCliente")),    rc->Text(QStringLiteral("NombreCli")),
                                  rc->Text(QStringLiteral("ReferenciaCli")), rc->Text(QStringLiteral("TlfnoCli")),
                                  rc->Text(QStringLiteral("MovilCli")),      rc->Text(QStringLiteral("EmailCli"))};
     }
@@ -350,12 +356,7 @@ std::optional<VistaTalon> CTalonesCtrl::MostrarTalon(double dblIdTalon, const QS
 
 int CTalonesCtrl::DeleteTalon(double dblTalon) {
     return Relanzar(Fuente("DeleteTalon"), [&] {
-        CTalonesDB db;
-        cTransaccion tr(gobjConexion());
-        if (db.TieneLogImport(dblTalon)) db.DeleteLogImportTalon(dblTalon);
-        if (db.TieneReferencias(dblTalon) > 0) db.DeleteMultireferenciasTalon(dblTalon);
-        db.DeleteTalon(dblTalon);
-        tr.Commit();
+        CTalonesDB().DeleteTalonConDependientes(dblTalon);
         return 0;
     });
 }

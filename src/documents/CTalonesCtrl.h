@@ -28,8 +28,10 @@ public:
     // --- Records from the entry window --------------------------------------------------
     // colTalon. IdCtaCliente is left unset here: the save takes it from the account it settled.
     Talon ConstruirColTalon(const DatosTalonEntrada& frm);
-    ClienteTalon ContruirColCliente(const DatosTalonEntrada& frm);
-    CuentaTalon ConstruirColCuenta(const DatosTalonEntrada& frm);
+    // colCliente: the six client boxes, trimmed.
+    Cliente ContruirColCliente(const DatosTalonEntrada& frm);
+    // colCuenta: the trimmed client key, the four account boxes joined untrimmed, the trimmed IBAN.
+    CuentaCliente ConstruirColCuenta(const DatosTalonEntrada& frm);
     // colRef of each grid row, positions 1..n in grid order (blank rows included). An amount
     // text that is not a number raises AppError 13.
     QList<Referencia> ConstruirReferencias(const QList<FilaReferencia>& filas);

@@ -2,6 +2,7 @@
 
 #include "app/Formato.h"
 #include "base/AppError.h"
+#include "clients/CClientesDB.h"
 #include "data/ClaveSiguiente.h"
 #include "data/Consultas.h"
 
@@ -160,19 +161,35 @@ RecordsetPtr CTalonesDB::GetTalonesCuenta(double dblIdCuenta) {
                     {Id(dblIdCuenta)});
 }
 
-bool CTalonesDB::DeleteTalonesCuenta(double dblIdCuenta) {
+namespace {
+
+// The documents whose `columna` equals the value, with their references and import-log rows
+// first, in one transaction. `columna` is one of the program's own column names, never data.
+bool BorrarTalonesDonde(const QString& columna, double valor) {
     return EnTransaccion([&] {
         cConexion& c = gobjConexion();
-        const Params p{Id(dblIdCuenta)};
-        c.Execute(QStringLiteral("DELETE FROM LogImportaciones WHERE idTalon IN "
-                                 "(SELECT IdTalon FROM Talones WHERE IdCuentaCliente = ?)"),
-                  false, p);
-        c.Execute(QStringLiteral("DELETE FROM Multireferencia WHERE IdTalon IN "
-                                 "(SELECT IdTalon FROM Talones WHERE IdCuentaCliente = ?)"),
-                  false, p);
-        c.Execute(QStringLiteral("DELETE FROM Talones WHERE IdCuentaCliente = ?"), false, p);
+        const Params p{Id(valor)};
+        const QString talones = QStringLiteral("(SELECT IdTalon FROM Talones WHERE ") + columna + QStringLiteral(" = ?)");
+        c.Execute(QStringLiteral("DELETE FROM Multireferencia WHERE IdTalon IN ") + talones, false, p);
+        c.Execute(QStringLiteral("DELETE FROM LogImportaciones WHERE idTalon IN ") + talones, false, p);
+        c.Execute(QStringLiteral("DELETE FROM Talones WHERE ") + columna + QStringLiteral(" = ?"), false, p);
         return true;
     });
+}
+
+}  // namespace
+
+bool CTalonesDB::DeleteTalonConDependientes(double dblIdTalon) {
+    return EnTransaccion([&] {
+        DeleteLogImportTalon(dblIdTalon);
+        DeleteMultireferenciasTalon(dblIdTalon);
+        DeleteTalon(dblIdTalon);
+        return true;
+    });
+}
+
+bool CTalonesDB::DeleteTalonesCuenta(double dblIdCuenta) {
+    return BorrarTalonesDonde(QStringLiteral("IdCuentaCliente"), dblIdCuenta);
 }
 
 double CTalonesDB::InsertTalon(const Talon& t) {
@@ -244,18 +261,7 @@ QList<TalonExportacion> CTalonesDB::LeerTalonesExportacion(double dblidremesa) {
 }
 
 bool CTalonesDB::DeleteTalonesRemesa(double dblidremesa) {
-    return EnTransaccion([&] {
-        cConexion& c = gobjConexion();
-        const Params p{Id(dblidremesa)};
-        c.Execute(QStringLiteral("delete from logimportaciones where idtalon in "
-                                 "(select IdTalon from Talones where IdRemesa = ?)"),
-                  false, p);
-        c.Execute(QStringLiteral("delete from multireferencia where IdTalon in "
-                                 "(select IdTalon from Talones where IdRemesa = ?)"),
-                  false, p);
-        c.Execute(QStringLiteral("DELETE FROM Talones WHERE IdRemesa = ?"), false, p);
-        return true;
-    });
+    return BorrarTalonesDonde(QStringLiteral("IdRemesa"), dblidremesa);
 }
 
 std::optional<DocumentoExistente> CTalonesDB::BuscarDocumento(const QString& strEntidad, const QString& strNumDoc,
@@ -379,7 +385,7 @@ RecordsetPtr CTalonesDB::GetDatosClienteTalon(double dblIdTalon) {
 }
 
 bool CTalonesDB::blnExisteCuenta(const QString& strCuenta) {
-    return HayFila(QStringLiteral("Select idCuentaCliente from Cuentas_Cliente where Cuenta = ?"), {Txt(strCuenta)});
+    return CClientesDB().blnExisteCuenta(strCuenta);
 }
 
 bool CTalonesDB::UpdateReferenciasTalonImport(double dblCodTalon, const Referencia& r) {

@@ -38,6 +38,8 @@ public:
     bool UpdateTalon(const Talon& t);
     // The document row alone (see CTalonesCtrl::DeleteTalon for the whole document).
     void DeleteTalon(double dblIdTalon);
+    // The document with its import-log rows and references, in one transaction.
+    bool DeleteTalonConDependientes(double dblIdTalon);
     void UpdateEstadoTalon(int IntEstado, double dblCodTalon);
     // One document: CodTalon, CodRemesa, CodCtaCliente, CodDoc, CCDoc, FechaVto, CobroTimbre,
     // Importe, Referencia, NumDoc, ChkDoc, Estado.
@@ -71,7 +73,7 @@ public:
     // Estado, IndCobroTimbre.
     RecordsetPtr GetTalonesBenefRemesaExport(double dblidremesa);
     QList<TalonExportacion> LeerTalonesExportacion(double dblidremesa);
-    // Import-log rows, references and documents of a remittance, in that order, in one transaction.
+    // References, import-log rows and documents of a remittance, in that order, in one transaction.
     bool DeleteTalonesRemesa(double dblidremesa);
     // Description of the remittance of an active document with that number whose account
     // begins with the entity, other than the document strNumTalon (empty: none excluded);

@@ -2,6 +2,8 @@
 // Typed records of the documents (cheques, promissory notes, certified payments) of a
 // remittance and of their invoice references, and the plain data the entry window hands to
 // the document logic and gets back from it. Amounts are integer cents, dates QDate.
+#include "clients/Cliente.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -87,23 +89,6 @@ struct DatosTalonEntrada {
     QString Cuenta() const { return entidad + oficina + dc + numCuenta; }
 };
 
-// The client of a document as the entry window gives it (colCliente): trimmed texts.
-struct ClienteTalon {
-    QString codCliente;  // CodCliente
-    QString nombre;      // Nombre
-    QString referencia;  // Referencia
-    QString telefono;    // Telefono
-    QString movil;       // Movil
-    QString email;       // Email
-};
-
-// The client account of a document (colCuenta).
-struct CuentaTalon {
-    QString codCliente;  // CodCliente (trimmed)
-    QString cuenta;      // Cuenta: the four boxes joined, untrimmed
-    QString iban;        // IBAN (trimmed)
-};
-
 // What the entry window shows for a stored document: the window writes each value into the
 // control named beside it (its own change handling runs while it is loading).
 struct VistaTalon {
@@ -130,7 +115,7 @@ struct VistaTalon {
     // First invoice reference (main reference boxes); absent when the document has none.
     std::optional<FilaReferencia> primeraReferencia;  // txtNumFactura, txtConceptoFactura, txtImporteFactura
     // Client of the document's account; absent when there is none (the boxes stay as they are).
-    std::optional<ClienteTalon> cliente;  // txtClaveCli .. txtEmailCli
+    std::optional<Cliente> cliente;  // txtClaveCli .. txtEmailCli
 };
 
 // Pictures of the main window's image list ilsMoreIcons for a document's state.

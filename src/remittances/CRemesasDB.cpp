@@ -7,6 +7,7 @@
 #include "base/AppError.h"
 #include "data/ClaveSiguiente.h"
 #include "data/Consultas.h"
+#include "documents/CTalonesDB.h"
 
 namespace {
 
@@ -261,17 +262,7 @@ bool CRemesasDB::DeleteHist(double dblIdHistorico) {
 }
 
 bool CRemesasDB::DeleteTalonesRemesa(double dblidremesa) {
-    return RelanzarDB("DeleteTalonesRemesa", [&] {
-        cConexion& c = gobjConexion();
-        const Params p{Clave(dblidremesa)};
-        return c.Execute(QStringLiteral("DELETE FROM LogImportaciones WHERE idTalon IN"
-                                        " (SELECT IdTalon FROM Talones WHERE IdRemesa = ?)"),
-                         false, p) &&
-               c.Execute(QStringLiteral("DELETE FROM Multireferencia WHERE IdTalon IN"
-                                        " (SELECT IdTalon FROM Talones WHERE IdRemesa = ?)"),
-                         false, p) &&
-               c.Execute(QStringLiteral("DELETE FROM Talones WHERE IdRemesa = ?"), false, p);
-    });
+    return RelanzarDB("DeleteTalonesRemesa", [&] { return CTalonesDB().DeleteTalonesRemesa(dblidremesa); });
 }
 
 long CRemesasDB::lngCountActivos(double dblRemesa) {

@@ -70,8 +70,8 @@ public:
     bool DeleteHist(double dblIdHistorico);
 
     // --- Documents of a remittance (deletion cascade) ----------------------------------
-    // Deletes the log rows of the remittance's documents, their invoice references and the
-    // documents, in that order.
+    // Deletes the invoice references of the remittance's documents, their log rows and the
+    // documents, in that order (the document store's cascade).
     bool DeleteTalonesRemesa(double dblidremesa);
 
     // --- Counts and checks for the send file --------------------------------------------

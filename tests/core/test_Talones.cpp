@@ -506,6 +506,19 @@ TEST_F(TalonesTest, AnAccountHeldByAnotherClientMovesWithItsDocumentsAndKeepsIts
     EXPECT_EQ(Filas("Clientes"), 2);
 }
 
+TEST_F(TalonesTest, AnAccountRowWithNoClientIsNotTakenOverAndTheSaveIsRefusedWritingNothing) {
+    // Only an account another client holds moves; a row without a holder is no client's.
+    Exec("INSERT INTO Cuentas_Cliente (IdCuentaCliente, Cuenta, IdCliente, IBAN) VALUES (9, ?, NULL, 'ES12')", {kCuenta});
+    const ResultadoGrabarTalon r = CTalonesCtrl().GrabarTalon(Entrada());
+    ASSERT_FALSE(r.Grabado());
+    EXPECT_EQ(r.rechazo->texto,
+              QString::fromUtf8("No se ha podido obtener la cuenta del cliente. El documento no se ha grabado."));
+    EXPECT_EQ(Filas("Clientes") + Filas("Talones") + Filas("Multireferencia"), 0);
+    EXPECT_EQ(Valor("SELECT ifnull(IdCliente, 'null') || ' ' || IBAN FROM Cuentas_Cliente").toString(),
+              QStringLiteral("null ES12"));
+    EXPECT_TRUE(msgs.shown.isEmpty());
+}
+
 TEST_F(TalonesTest, EditingAStoredDocumentRewritesItActiveAndKeepsReferencesThePanelNeverLoaded) {
     CTalonesCtrl ctrl;
     DatosTalonEntrada d = Entrada();
