@@ -32,6 +32,9 @@ constexpr Entry kTabla[] = {
 #if __has_include("sendfile/RecursosEnvio.inc")
 #include "sendfile/RecursosEnvio.inc"
 #endif
+#if __has_include("sendfile/RecursosImportacion.inc")
+#include "sendfile/RecursosImportacion.inc"
+#endif
 #if __has_include("reports/RecursosInformes.inc")
 #include "reports/RecursosInformes.inc"
 #endif
