@@ -1,0 +1,396 @@
+#include "documents/CTalonesCtrl.h"
+
+#include "app/Fechas.h"
+#include "app/Formato.h"
+#include "app/Numeros.h"
+#include "base/AppError.h"
+#include "companies/COrdenantesCtrl.h"
+#include "data/Consultas.h"
+#include "documents/CTalonesDB.h"
+#include "documents/ClientesTalon.h"
+
+namespace {
+
+QString Fuente(const char* metodo) { return QStringLiteral("CTalonesCtrl.") + QLatin1String(metodo); }
+
+// Families whose documents carry a due date, and those whose note type the user chooses.
+bool ConFechaVto(const QString& familia) {
+    return familia == QLatin1String("82") || familia == QLatin1String("90") || familia == QLatin1String("91") ||
+           familia == QLatin1String("83") || familia == QLatin1String("77");
+}
+bool ConCobroTimbre(const QString& familia) {
+    return familia == QLatin1String("82") || familia == QLatin1String("90") || familia == QLatin1String("91") ||
+           familia == QLatin1String("83");
+}
+
+// Whole number at the start of a caption, 0 when it is not a positive number.
+double IdDeTexto(const QString& texto) {
+    try {
+        const double d = ParteEntera(texto, SeparadorDecimal());
+        return d > 0 ? d : 0.0;
+    } catch (const AppError&) {
+        return 0.0;
+    }
+}
+
+// An amount typed in the locale's notation -> cents; nullopt for an empty text.
+std::optional<qint64> ImporteDeTexto(const QString& texto) {
+    if (texto.isEmpty()) return std::nullopt;
+    return ACentimos(ConvertirNumero(texto, SeparadorDecimal()));
+}
+
+QString TextoImporte(const std::optional<qint64>& centimos, const QString& patron) {
+    return centimos ? FormatoCentimos(*centimos, patron) : QString();
+}
+
+FilaReferencia FilaDe(const Referencia& r) {
+    return {r.numFact, r.concepto, TextoImporte(r.importeCentimos, QStringLiteral("#,##0.00"))};
+}
+
+const QString kMsgCuentaNoGrabada = QString::fromUtf8(
+    "No se ha podido obtener la cuenta del cliente. El documento no se ha grabado.");
+const QString kMsgSinCuenta = QString::fromUtf8("Debe indicar la cuenta del documento. El documento no se ha grabado.");
+const QString kMsgTalonNoExiste = QString::fromUtf8(
+    "El documento ya no existe en la base de datos: otro usuario lo ha borrado. El documento no se ha grabado.");
+
+Rechazo RechazoGrabacion(const QString& texto, const QString& titulo, const QString& campo = {}) {
+    return Rechazo{texto, titulo, MsgIcon::Information, campo};
+}
+
+}  // namespace
+
+QString CuentaConPuntos(const QString& cuenta) {
+    const QChar punto(0x00B7);
+    return cuenta.mid(0, 4) + punto + cuenta.mid(4, 4) + punto + cuenta.mid(8, 2) + punto + cuenta.mid(10);
+}
+
+// --- Records ---------------------------------------------------------------------------------
+
+Talon CTalonesCtrl::ConstruirColTalon(const DatosTalonEntrada& frm) {
+    return Relanzar(Fuente("ConstruirColTalon"), [&] {
+        Talon t;
+        t.id = IdDeTexto(frm.codTalon);
+        t.idRemesa = IdDeTexto(frm.remesa);
+        t.codDoc = frm.codDoc;
+        t.chkCodDoc = frm.chkCodDoc;
+        const QString familia = FamiliaDocumento(frm.codDoc);
+        if (ConFechaVto(familia)) t.fechaVto = frm.fecha;
+        if (ConCobroTimbre(familia)) {
+            if (frm.alPortador) t.cobroTimbre = QStringLiteral("N");
+            else if (frm.otros) t.cobroTimbre = QStringLiteral("S");
+        }
+        t.importeCentimos = ImporteDeTexto(frm.importe);
+        t.numDoc = frm.numDoc;
+        t.chkNumDoc = frm.chkDocumento;
+        t.estado = int(EstadoTalon::Activo);
+        return t;
+    });
+}
+
+ClienteTalon CTalonesCtrl::ContruirColCliente(const DatosTalonEntrada& frm) {
+    return ClienteTalon{frm.claveCli.trimmed(),    frm.nombreCli.trimmed(), frm.referenciaCli.trimmed(),
+                        frm.telefonoCli.trimmed(), frm.movilCli.trimmed(),  frm.emailCli.trimmed()};
+}
+
+CuentaTalon CTalonesCtrl::ConstruirColCuenta(const DatosTalonEntrada& frm) {
+    return CuentaTalon{frm.claveCli.trimmed(), frm.Cuenta(), frm.iban.trimmed()};
+}
+
+QList<Referencia> CTalonesCtrl::ConstruirReferencias(const QList<FilaReferencia>& filas) {
+    QList<Referencia> refs;
+    int posicion = 0;
+    for (const FilaReferencia& f : filas) {
+        Referencia r;
+        r.posicion = ++posicion;
+        r.numFact = f.numFact;
+        r.concepto = f.concepto;
+        r.importeCentimos = ImporteDeTexto(f.importe.trimmed());
+        refs << r;
+    }
+    return refs;
+}
+
+// --- Saving ----------------------------------------------------------------------------------
+
+namespace {
+
+// Deletes the document's references and writes `refs` at positions 1..n.
+void EscribirReferencias(CTalonesDB& db, double idTalon, QList<Referencia> refs) {
+    db.DeleteMultireferenciasTalon(idTalon);
+    int posicion = 0;
+    for (Referencia& r : refs) {
+        r.posicion = ++posicion;
+        db.UpdateReferenciasTalon(idTalon, r);
+    }
+}
+
+}  // namespace
+
+ResultadoGrabarTalon CTalonesCtrl::GrabarTalon(const DatosTalonEntrada& frm) {
+    return Relanzar(Fuente("GrabarTalon"), [&]() -> ResultadoGrabarTalon {
+        ResultadoGrabarTalon res;
+        // Everything read and converted before anything is written.
+        ClienteTalon cliente = ContruirColCliente(frm);
+        CuentaTalon cuenta = ConstruirColCuenta(frm);
+        Talon talon = ConstruirColTalon(frm);
+        QList<Referencia> refs = ConstruirReferencias(frm.referencias);
+        if (cuenta.cuenta.trimmed().isEmpty()) {
+            res.rechazo = RechazoGrabacion(kMsgSinCuenta, kTituloGrabarTalones, QStringLiteral("txtEntidad"));
+            return res;
+        }
+
+        CTalonesDB db;
+        cTransaccion tr(gobjConexion());
+
+        ClientesTalon::GuardarCliente(cliente);
+        cuenta.codCliente = cliente.codCliente;  // the generic client's stored key
+        if (ClientesTalon::ExisteCuenta(cuenta.cuenta)) {
+            const double idOtro = ClientesTalon::CuentaDeOtroCliente(cuenta);
+            if (idOtro != 0) ClientesTalon::CambiarClienteCuenta(cliente.codCliente, idOtro);
+        } else if (ClientesTalon::InsertarCuenta(cuenta) == 0) {
+            res.rechazo = RechazoGrabacion(ClientesTalon::kMsgCuentaSolapamiento, ClientesTalon::kTituloGrabarCuentas);
+            return res;  // rolled back
+        }
+        const double idCuenta = ClientesTalon::IdCuenta(cliente.codCliente, cuenta.cuenta);
+        if (idCuenta == 0) {
+            res.rechazo = RechazoGrabacion(kMsgCuentaNoGrabada, kTituloGrabarTalones);
+            return res;
+        }
+        ClientesTalon::GuardarIBAN(cuenta.iban, idCuenta);
+
+        talon.idCuentaCliente = idCuenta;
+        if (talon.id == 0) {
+            talon.id = db.InsertTalon(talon);
+            if (talon.id == 0) {
+                res.rechazo = RechazoGrabacion(kMsgTalonSolapamiento, kTituloGrabarTalones);
+                return res;
+            }
+        } else {
+            if (!frm.referenciasCargadas) {
+                // The grid holds only what the main boxes wrote into its first row: the
+                // stored references after the first one stay.
+                const QList<Referencia> guardadas = db.LeerReferencias(talon.id);
+                refs += guardadas.mid(qMax<qsizetype>(1, refs.size()));
+            }
+            if (!db.UpdateTalon(talon)) {
+                res.rechazo = RechazoGrabacion(kMsgTalonNoExiste, kTituloGrabarTalones);
+                return res;
+            }
+        }
+        EscribirReferencias(db, talon.id, refs);
+        tr.Commit();
+        res.idTalon = talon.id;
+        return res;
+    });
+}
+
+int CTalonesCtrl::UpdateReferenciasTalon(double dblCodTalon, const QList<FilaReferencia>& filas) {
+    try {
+        const QList<Referencia> refs = ConstruirReferencias(filas);
+        CTalonesDB db;
+        cTransaccion tr(gobjConexion());
+        EscribirReferencias(db, dblCodTalon, refs);
+        tr.Commit();
+        return 0;
+    } catch (const AppError& e) {
+        return int(e.Number);
+    }
+}
+
+// --- Duplicate question ----------------------------------------------------------------------
+
+QString CTalonesCtrl::ExisteDocumento(const QString& strEntidad, const QString& strNumDoc, const QString& strNumTalon) {
+    return Relanzar(Fuente("ExisteDocumento"),
+                    [&] { return CTalonesDB().strExisteDocumento(strEntidad, strNumDoc, strNumTalon); });
+}
+
+Comprobacion CTalonesCtrl::ComprobarDocumentoDuplicado(const QString& strEntidad, const QString& strNumDoc,
+                                                       const QString& strNumTalon, const QString& idOrdenanteSesion) {
+    return Relanzar(Fuente("ExisteDocumento"), [&]() -> Comprobacion {
+        const QString entidad = strEntidad.trimmed();
+        const QString numDoc = strNumDoc.trimmed();
+        const auto doc = CTalonesDB().BuscarDocumento(entidad, numDoc, IdDeTexto(strNumTalon.trimmed()));
+        if (!doc) return std::nullopt;
+        const QString donde =
+            doc->idOrdenante.compare(idOrdenanteSesion, Qt::CaseInsensitive) == 0
+                ? QStringLiteral(" en la remesa ") + doc->descripcion
+                : QStringLiteral(" en una remesa de otra empresa");
+        Rechazo r;
+        r.texto = QString::fromUtf8("El Número de Documento ") + numDoc + QStringLiteral(" ya existe para la Entidad ") +
+                  entidad + QStringLiteral(",") + donde + QStringLiteral(".") + QStringLiteral("\r\n") +
+                  QStringLiteral(" Debe borrarlo de dicha remesa si quiere volver a presentarlo.");
+        r.campo = QStringLiteral("txtNumDoc");
+        return r;
+    });
+}
+
+// --- Grids -------------------------------------------------------------------------------------
+
+long CTalonesCtrl::LoadSprTalones(QList<FilaTalonLista>& ListaTalones, double IdRemesa) {
+    BusyCursorGuard reloj;
+    ListaTalones.clear();
+    try {
+        RecordsetPtr rs = CTalonesDB().GetTalonesRemesa(IdRemesa);
+        ParaCadaFila(*rs, [&](const cRecordset& r) {
+            FilaTalonLista f;
+            f.estado = int(r.Integer(QStringLiteral("estado")));
+            f.imagen = f.estado == int(EstadoTalon::Activo)        ? ImagenTalon::Activo
+                       : f.estado == int(EstadoTalon::Desactivado) ? ImagenTalon::Desactivado
+                                                                   : ImagenTalon::Otro;
+            f.cliente = r.Text(QStringLiteral("Cliente"));
+            if (!r.IsNull(QStringLiteral("IdCuentaCli"))) f.cuenta = CuentaConPuntos(r.Text(QStringLiteral("CuentaCli")));
+            if (!r.IsNull(QStringLiteral("importe"))) {
+                f.importeCentimos = ACentimos(r.Number(QStringLiteral("importe")));
+                f.importe = FormatoCentimos(*f.importeCentimos, QStringLiteral("#,##0.00"));
+            }
+            f.fecha = r.Date(QStringLiteral("Fecha"));
+            f.fechaVto = FechaParaMostrar(f.fecha);
+            f.idTalon = r.Number(QStringLiteral("CodTalon"));
+            f.numDoc = r.Text(QStringLiteral("NumDoc"));
+            f.codDoc = r.Text(QStringLiteral("CodDoc"));
+            ListaTalones << f;
+        });
+        return 0;
+    } catch (const AppError& e) {
+        return e.Number;
+    }
+}
+
+QList<FilaTalonLista> CTalonesCtrl::DatosSprTalones(double IdRemesa) {
+    QList<FilaTalonLista> filas;
+    const long err = LoadSprTalones(filas, IdRemesa);
+    (void)err;
+    return filas;
+}
+
+QList<FilaReferencia> CTalonesCtrl::GetMultiReferencias(double dblCodTalon) {
+    return Relanzar(Fuente("GetMultiReferencias"), [&] {
+        QList<FilaReferencia> filas;
+        for (const Referencia& r : CTalonesDB().LeerReferencias(dblCodTalon)) filas << FilaDe(r);
+        return filas;
+    });
+}
+
+// --- Showing a stored document ----------------------------------------------------------------
+
+std::optional<VistaTalon> CTalonesCtrl::MostrarTalon(double dblIdTalon, const QString& tipoRemesa,
+                                                      const QString& idOrdenanteSesion) {
+    CTalonesDB db;
+    const std::optional<Talon> t = db.LeerTalon(dblIdTalon);
+    if (!t) return std::nullopt;
+    const bool codigoNulo = db.GetTalon(dblIdTalon)->IsNull(QStringLiteral("CodDoc"));
+    VistaTalon v;
+    v.codTalon = QString::number(qint64(t->id));
+    // A document stored with account 0 has no account, as one stored with Null.
+    if (t->TieneCuenta()) {
+        const QString cuenta = db.GetCuenta(*t->idCuentaCliente);
+        v.entidad = cuenta.mid(0, 4);
+        v.oficina = cuenta.mid(4, 4);
+        v.dc = cuenta.mid(8, 2);
+        v.numCuenta = cuenta.mid(10, 10);
+    } else if (tipoRemesa != QLatin1String("OEN") && tipoRemesa != QLatin1String("OET")) {
+        v.entidad = QStringLiteral("0999");
+    }
+    if (t->importeCentimos) {
+        v.importe = FormatoCentimos(*t->importeCentimos, QStringLiteral("#,##0.#0"));
+        v.importeLetra = ImporteEnLetra(FormatoCentimos(*t->importeCentimos, QStringLiteral("0.00")), 0, 2,
+                                        QStringLiteral("euro"), QString::fromUtf8("céntimo"), true, true)
+                             .toUpper();
+    }
+    v.pagueseA = COrdenantesCtrl().GetDescOrdenante(idOrdenanteSesion);
+    v.descBanco = db.GetNombreBanco(v.entidad);
+    v.numDoc = t->numDoc;
+    v.chkDocumento = t->chkNumDoc;
+    v.codDoc = t->codDoc;
+    v.chkCodDoc = t->chkCodDoc;
+
+    // Due date and note type by the stored code's family.
+    const QString familia = FamiliaDocumento(t->codDoc);
+    auto notaDesdeCodigo = [&] {
+        v.alPortador = t->cobroTimbre == QLatin1String("N");
+        v.otros = t->cobroTimbre == QLatin1String("S");
+    };
+    const QDate fecha = t->fechaVto.isValid() ? t->fechaVto : FechaHoy();
+    if (codigoNulo) {
+        v.codDoc.clear();
+        v.opcionesHabilitadas = true;
+        v.fechaHabilitada = true;
+        v.tapaFechaVisible = true;
+    } else if (familia == QLatin1String("82") || familia == QLatin1String("91") || familia == QLatin1String("83") ||
+               familia == QLatin1String("77")) {
+        v.tapaFechaVisible = !t->fechaVto.isValid();
+        v.fecha = fecha;
+        v.fechaHabilitada = true;
+        notaDesdeCodigo();
+        v.opcionesHabilitadas = familia != QLatin1String("77");
+    } else if (familia == QLatin1String("90")) {
+        v.tapaFechaVisible = false;
+        v.fecha = fecha;
+        v.fechaHabilitada = true;
+        notaDesdeCodigo();
+        v.opcionesHabilitadas = false;
+    } else {
+        v.opcionesHabilitadas = false;
+        v.fechaHabilitada = false;
+        v.tapaFechaVisible = true;
+    }
+
+    const QList<Referencia> refs = db.LeerReferencias(dblIdTalon);
+    if (!refs.isEmpty()) {
+        const Referencia& r = refs.first();
+        v.primeraReferencia = FilaReferencia{r.numFact, r.concepto, TextoImporte(r.importeCentimos, QStringLiteral("#,##0.#0"))};
+    }
+
+    RecordsetPtr rc = db.GetDatosClienteTalon(dblIdTalon);
+    if (!rc->IsEOF()) {
+        v.cliente = ClienteTalon{rc->Text(QStringLiteral("CodCliente")),    rc->Text(QStringLiteral("NombreCli")),
+                                 rc->Text(QStringLiteral("ReferenciaCli")), rc->Text(QStringLiteral("TlfnoCli")),
+                                 rc->Text(QStringLiteral("MovilCli")),      rc->Text(QStringLiteral("EmailCli"))};
+    }
+    return v;
+}
+
+// --- Thin operations ---------------------------------------------------------------------------
+
+int CTalonesCtrl::DeleteTalon(double dblTalon) {
+    return Relanzar(Fuente("DeleteTalon"), [&] {
+        CTalonesDB db;
+        cTransaccion tr(gobjConexion());
+        if (db.TieneLogImport(dblTalon)) db.DeleteLogImportTalon(dblTalon);
+        if (db.TieneReferencias(dblTalon) > 0) db.DeleteMultireferenciasTalon(dblTalon);
+        db.DeleteTalon(dblTalon);
+        tr.Commit();
+        return 0;
+    });
+}
+
+int CTalonesCtrl::UpdateEstadoTalon(int IntEstado, double dblCodTalon) {
+    try {
+        CTalonesDB().UpdateEstadoTalon(IntEstado, dblCodTalon);
+        return 0;
+    } catch (const AppError& e) {
+        return int(e.Number);
+    }
+}
+
+bool CTalonesCtrl::SaveImporteTalones(qint64 importeCentimos, double dblTalon) {
+    return Relanzar(Fuente("SaveImporteTalones"), [&] { return CTalonesDB().SaveImporteTalones(importeCentimos, dblTalon); });
+}
+
+qint64 CTalonesCtrl::GetImporteTalones(double dblTalon) {
+    const std::optional<qint64> importe = CTalonesDB().GetImporteTalones(dblTalon);
+    if (!importe) throw AppError(94, QString::fromUtf8("Uso no válido de Null"), Fuente("GetImporteTalones"));
+    return *importe;
+}
+
+QString CTalonesCtrl::GetNombreBanco(const QString& strEntidad) { return CTalonesDB().GetNombreBanco(strEntidad); }
+
+bool CTalonesCtrl::ExisteCuenta(const QString& strCuenta) { return CTalonesDB().blnExisteCuenta(strCuenta); }
+
+void CTalonesCtrl::UpdateFechaVtoTalon(const QDate& fecha, double dblCodTalon) {
+    CTalonesDB().UpdateFechaTalon(fecha, dblCodTalon);
+}
+
+QString CTalonesCtrl::GetIBANCuenta(double dblIdCuenta) { return CTalonesDB().GetIBANCuenta(dblIdCuenta); }
+
+RecordsetPtr CTalonesCtrl::GetDatosUnicosTalon(double dblIdTalon) { return CTalonesDB().GetDatosUnicosTalon(dblIdTalon); }

@@ -1,0 +1,94 @@
+#pragma once
+// Document logic between the windows and the document store: the records built from the
+// entry window's boxes, saving a document with its client, account and references in one
+// transaction, the duplicate question, the data of the main window's document grid and of
+// the reference grid, what the entry window shows for a stored document, and the thin
+// operations (delete, state, amount, bank name, account known). Windows show what it answers.
+#include "app/Rechazo.h"
+#include "data/cConexion.h"
+#include "documents/Talon.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+// What a save answers: the document's id, or the refusal the window shows (nothing stored).
+struct ResultadoGrabarTalon {
+    double idTalon = 0;
+    std::optional<Rechazo> rechazo;
+    bool Grabado() const { return !rechazo.has_value(); }
+};
+
+// The references panel's copy of its grid, taken when the panel opens and put back when it
+// is cancelled: exactly the rows that were there, blank ones included.
+using InstantaneaReferencias = QList<FilaReferencia>;
+
+class CTalonesCtrl {
+public:
+    // --- Records from the entry window --------------------------------------------------
+    // colTalon. IdCtaCliente is left unset here: the save takes it from the account it settled.
+    Talon ConstruirColTalon(const DatosTalonEntrada& frm);
+    ClienteTalon ContruirColCliente(const DatosTalonEntrada& frm);
+    CuentaTalon ConstruirColCuenta(const DatosTalonEntrada& frm);
+    // colRef of each grid row, positions 1..n in grid order (blank rows included). An amount
+    // text that is not a number raises AppError 13.
+    QList<Referencia> ConstruirReferencias(const QList<FilaReferencia>& filas);
+
+    // --- Saving ---------------------------------------------------------------------------
+    // Stores the client, its account (moved to this client when another one held it) with
+    // its IBAN, the document (inserted when new, else rewritten in full and made active) and
+    // its references, in one transaction: on a refusal or an error nothing is written.
+    // Errors are raised again (number and description kept).
+    ResultadoGrabarTalon GrabarTalon(const DatosTalonEntrada& frm);
+    // Replaces the document's references by the grid rows (positions 1..n), in one
+    // transaction. 0 after success, otherwise the number of the error (nothing changed).
+    int UpdateReferenciasTalon(double dblCodTalon, const QList<FilaReferencia>& filas);
+
+    // --- Duplicate question ------------------------------------------------------------------
+    // Description of the remittance holding an active document with this number whose account
+    // begins with this entity, leaving out the document strNumTalon (empty: none); empty when
+    // there is none. Searches every company.
+    QString ExisteDocumento(const QString& strEntidad, const QString& strNumDoc, const QString& strNumTalon);
+    // The duplicate check of the entry window: the refusal to show (focus txtNumDoc), naming
+    // the remittance only when it belongs to the session's company `idOrdenanteSesion`.
+    Comprobacion ComprobarDocumentoDuplicado(const QString& strEntidad, const QString& strNumDoc,
+                                             const QString& strNumTalon, const QString& idOrdenanteSesion);
+
+    // --- Grids --------------------------------------------------------------------------------
+    // Fills `ListaTalones` with the rows of the remittance's documents (emptied first).
+    // 0 after a complete fill, else the error's number (rows read so far stay). Never raises.
+    long LoadSprTalones(QList<FilaTalonLista>& ListaTalones, double IdRemesa);
+    QList<FilaTalonLista> DatosSprTalones(double IdRemesa);
+    // The document's references in position order, as the reference grid shows them.
+    QList<FilaReferencia> GetMultiReferencias(double dblCodTalon);
+    static InstantaneaReferencias GuardaReferencias(const QList<FilaReferencia>& grid) { return grid; }
+    static QList<FilaReferencia> RestauraReferencias(const InstantaneaReferencias& copia) { return copia; }
+
+    // --- Showing a stored document ----------------------------------------------------------
+    // What the entry window shows for the document; nullopt when no document has that id.
+    // `tipoRemesa` is the remittance's type code (QVT, QVN, OET, OEN); `idOrdenanteSesion` the
+    // session's company (its name is the payee).
+    std::optional<VistaTalon> MostrarTalon(double dblIdTalon, const QString& tipoRemesa,
+                                           const QString& idOrdenanteSesion);
+
+    // --- Thin operations ------------------------------------------------------------------------
+    // Deletes the document with its import-log rows and references, in one transaction. 0.
+    int DeleteTalon(double dblTalon);
+    // 0, or the number of the error (never raises).
+    int UpdateEstadoTalon(int IntEstado, double dblCodTalon);
+    // The store's answer: false for a zero amount (nothing stored).
+    bool SaveImporteTalones(qint64 importeCentimos, double dblTalon);
+    // The stored amount; AppError 94 when the document does not exist or has none.
+    qint64 GetImporteTalones(double dblTalon);
+    QString GetNombreBanco(const QString& strEntidad);
+    bool ExisteCuenta(const QString& strCuenta);
+    void UpdateFechaVtoTalon(const QDate& fecha, double dblCodTalon);
+    QString GetFechaVtoTalonesCtrl() { return {}; }
+    QString GetIBANCuenta(double dblIdCuenta);
+    RecordsetPtr GetDatosUnicosTalon(double dblIdTalon);
+};
+
+// The account as the document grid shows it: 4, 4, 2 and the rest joined by middle dots.
+QString CuentaConPuntos(const QString& cuenta);
+// The family of a document code: its first two characters.
+inline QString FamiliaDocumento(const QString& codDoc) { return codDoc.left(2); }

@@ -1,0 +1,409 @@
+#include "documents/CTalonesDB.h"
+
+#include "app/Formato.h"
+#include "base/AppError.h"
+#include "data/ClaveSiguiente.h"
+#include "data/Consultas.h"
+
+namespace {
+
+QString Fuente(const char* metodo) { return QStringLiteral("CTalonesDB.") + QLatin1String(metodo); }
+
+QVariant Id(double id) { return QVariant(id); }
+
+QVariant CuentaBBDD(const std::optional<double>& id) { return id ? QVariant(*id) : QVariant(); }
+
+// Amount of a record set column in cents; nullopt for Null.
+std::optional<qint64> Centimos(const cRecordset& rs, const QString& campo) {
+    if (rs.IsNull(campo)) return std::nullopt;
+    return ACentimos(rs.Number(campo));
+}
+
+const QString kInsertTalon = QStringLiteral(
+    "INSERT INTO Talones (IdTalon, IdRemesa, IdCuentaCliente, CodDoc, CCDoc, FecVto,"
+    " IndCobroTimbre, Importe, RefTal, NumDoc, ChkDoc, Estado)"
+    " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+
+const QString kInsertReferencia = QStringLiteral(
+    "Insert into Multireferencia (IdTalon, Posicion, NumFact, Concepto, Importe) Values (?, ?, ?, ?, ?)");
+
+// Runs `f` in one transaction (joining the caller's when there is one).
+template <typename F>
+auto EnTransaccion(F&& f) -> decltype(f()) {
+    cTransaccion t(gobjConexion());
+    if constexpr (std::is_void_v<decltype(f())>) {
+        f();
+        t.Commit();
+    } else {
+        auto r = f();
+        t.Commit();
+        return r;
+    }
+}
+
+}  // namespace
+
+// --- Documents ----------------------------------------------------------------------------
+
+RecordsetPtr CTalonesDB::GetTalonesRemesa(double dblidremesa) {
+    return Consulta(QStringLiteral(
+                        " SELECT O.IdTalon AS CodTalon, O.IdRemesa AS Remesa, "
+                        " O.FecVto AS Fecha, O.Importe AS importe, "
+                        " O.NumDoc AS NumDoc, O.CodDoc AS CodDoc, "
+                        " O.Estado AS estado, CC.Cuenta AS CuentaCli, CC.IdCuentaCliente AS IdCuentaCli, "
+                        " (select C.Nombre from clientes C "
+                        " where C.IdCliente = CC.IdCliente ) AS Cliente"
+                        " FROM Talones AS O LEFT JOIN Cuentas_Cliente AS CC "
+                        " ON CC.IdCuentaCliente = O.IdCuentaCliente"
+                        " WHERE O.IdRemesa = ? ORDER BY O.IdTalon"),
+                    {Id(dblidremesa)});
+}
+
+bool CTalonesDB::UpdateTalon(const Talon& t) {
+    return gobjConexion().Execute(
+        QStringLiteral("UPDATE Talones set IdRemesa=?, IdCuentaCliente=?, CodDoc=?, CCDoc=?, FecVto=?,"
+                       " IndCobroTimbre=?, Importe=?, RefTal=?, NumDoc=?, ChkDoc=?, Estado=? WHERE idTalon=?"),
+        true,
+        {Id(t.idRemesa), CuentaBBDD(t.idCuentaCliente), TxtONull(t.codDoc), TxtONull(t.chkCodDoc),
+         FechaBBDD(t.fechaVto), TxtONull(t.cobroTimbre),
+         t.importeCentimos ? ImporteBBDD(*t.importeCentimos) : QVariant(), TxtONull(t.refTal), TxtONull(t.numDoc),
+         TxtONull(t.chkNumDoc), t.estado, Id(t.id)});
+}
+
+void CTalonesDB::DeleteTalon(double dblIdTalon) {
+    gobjConexion().Execute(QStringLiteral("DELETE from Talones where idTalon = ?"), false, {Id(dblIdTalon)});
+}
+
+void CTalonesDB::UpdateEstadoTalon(int IntEstado, double dblCodTalon) {
+    gobjConexion().Execute(QStringLiteral("Update Talones set Estado = ? Where IdTalon = ?"), false,
+                           {IntEstado, Id(dblCodTalon)});
+}
+
+RecordsetPtr CTalonesDB::GetTalon(double dblIdTalon) {
+    return Consulta(QStringLiteral(
+                        "Select T.IdTalon as CodTalon, T.IdRemesa as CodRemesa, T.IdCuentaCliente as CodCtaCliente, "
+                        " T.CodDoc as CodDoc,T.CCDoc as CCDoc,T.FecVto as FechaVto,T.IndCobroTimbre as CobroTimbre,"
+                        " T.Importe as Importe,T.RefTal as Referencia,"
+                        " T.NumDoc as NumDoc,T.ChkDoc as ChkDoc,T.Estado as Estado"
+                        " From Talones T "
+                        " Where IdTalon= ?"),
+                    {Id(dblIdTalon)});
+}
+
+std::optional<Talon> CTalonesDB::LeerTalon(double dblIdTalon) {
+    RecordsetPtr rs = GetTalon(dblIdTalon);
+    if (rs->IsEOF()) return std::nullopt;
+    Talon t;
+    t.id = rs->Number(QStringLiteral("CodTalon"));
+    t.idRemesa = rs->Number(QStringLiteral("CodRemesa"));
+    if (!rs->IsNull(QStringLiteral("CodCtaCliente"))) t.idCuentaCliente = rs->Number(QStringLiteral("CodCtaCliente"));
+    t.codDoc = rs->Text(QStringLiteral("CodDoc"));
+    t.chkCodDoc = rs->Text(QStringLiteral("CCDoc"));
+    t.fechaVto = rs->Date(QStringLiteral("FechaVto"));
+    t.cobroTimbre = rs->Text(QStringLiteral("CobroTimbre"));
+    t.importeCentimos = Centimos(*rs, QStringLiteral("Importe"));
+    t.refTal = rs->Text(QStringLiteral("Referencia"));
+    t.numDoc = rs->Text(QStringLiteral("NumDoc"));
+    t.chkNumDoc = rs->Text(QStringLiteral("ChkDoc"));
+    t.estado = int(rs->Integer(QStringLiteral("Estado")));
+    return t;
+}
+
+RecordsetPtr CTalonesDB::GetDatosUnicosTalon(double dblIdTalon) {
+    return Consulta(QStringLiteral("SELECT T.NumDoc AS NumDoc, substr(CC.Cuenta, 1, 4) AS Entidad "
+                                   "FROM Talones T, Cuentas_Cliente CC "
+                                   "WHERE T.idCuentaCliente = CC.idCuentaCliente AND T.IdTalon = ?"),
+                    {Id(dblIdTalon)});
+}
+
+bool CTalonesDB::blnExisteTalonParaCuenta(double dblIdCuenta) {
+    return HayFila(QStringLiteral("Select o.IdCuentaCliente as IdCuentaCliente from Talones o where o.IdCuentaCliente = ?"),
+                   {Id(dblIdCuenta)});
+}
+
+void CTalonesDB::UpdateFechaTalon(const QDate& fecha, double dblCodTalon) {
+    gobjConexion().Execute(QStringLiteral("Update Talones set fecVto = ? Where IdTalon = ?"), false,
+                           {FechaBBDD(fecha), Id(dblCodTalon)});
+}
+
+bool CTalonesDB::SaveImporteTalones(qint64 importeCentimos, double dblTalon) {
+    return Relanzar(Fuente("SaveImporteTalones"), [&] {
+        if (importeCentimos == 0) return false;
+        gobjConexion().Execute(QStringLiteral("UPDATE Talones SET Importe = ? WHERE idTalon = ?"), false,
+                               {ImporteBBDD(importeCentimos), Id(dblTalon)});
+        return true;
+    });
+}
+
+std::optional<qint64> CTalonesDB::GetImporteTalones(double dblTalon) {
+    RecordsetPtr rs = Consulta(QStringLiteral("Select importe From Talones Where idTalon = ?"), {Id(dblTalon)});
+    if (rs->IsEOF()) return std::nullopt;
+    return Centimos(*rs, QStringLiteral("importe"));
+}
+
+qint64 CTalonesDB::GetImporteRemesa(double dblidremesa, int dblEstado) {
+    return Relanzar(Fuente("GetImporteRemesa"), [&]() -> qint64 {
+        QString sql = QStringLiteral("SELECT SUM(Talones.Importe) AS ImporteRemesa FROM Talones WHERE Talones.IdRemesa = ?");
+        Params p{Id(dblidremesa)};
+        if (dblEstado > 0) {
+            sql += QStringLiteral(" and Talones.Estado = ?");
+            p << dblEstado;
+        }
+        RecordsetPtr rs = Consulta(sql, p);
+        if (rs->IsEOF() || rs->IsNull(QStringLiteral("ImporteRemesa"))) return 0;
+        return ACentimos(rs->Number(QStringLiteral("ImporteRemesa")));
+    });
+}
+
+RecordsetPtr CTalonesDB::GetTalonesCuenta(double dblIdCuenta) {
+    return Consulta(QStringLiteral("Select IdTalon as CodTalon from Talones Where IdCuentaCliente = ? ORDER BY IdTalon"),
+                    {Id(dblIdCuenta)});
+}
+
+bool CTalonesDB::DeleteTalonesCuenta(double dblIdCuenta) {
+    return EnTransaccion([&] {
+        cConexion& c = gobjConexion();
+        const Params p{Id(dblIdCuenta)};
+        c.Execute(QStringLiteral("DELETE FROM LogImportaciones WHERE idTalon IN "
+                                 "(SELECT IdTalon FROM Talones WHERE IdCuentaCliente = ?)"),
+                  false, p);
+        c.Execute(QStringLiteral("DELETE FROM Multireferencia WHERE IdTalon IN "
+                                 "(SELECT IdTalon FROM Talones WHERE IdCuentaCliente = ?)"),
+                  false, p);
+        c.Execute(QStringLiteral("DELETE FROM Talones WHERE IdCuentaCliente = ?"), false, p);
+        return true;
+    });
+}
+
+double CTalonesDB::InsertTalon(const Talon& t) {
+    return Relanzar(Fuente("InsertTalon"), [&] {
+        return InsertarConClaveSiguiente(QStringLiteral("Talones"), QStringLiteral("IdTalon"), [&](double clave) {
+            if (antesDeInsertar) antesDeInsertar(clave);
+            return gobjConexion().Execute(
+                kInsertTalon, true,
+                {Id(clave), Id(t.idRemesa), CuentaBBDD(t.idCuentaCliente), Txt(t.codDoc), Txt(t.chkCodDoc),
+                 FechaBBDD(t.fechaVto), Txt(t.cobroTimbre), ImporteBBDD(t.importeCentimos.value_or(0)),
+                 Txt(t.refTal), Txt(t.numDoc), Txt(t.chkNumDoc), t.estado});
+        });
+    });
+}
+
+double CTalonesDB::GetMaxIdTalon() {
+    return Relanzar(Fuente("GetMaxIdTalon"), [] { return MaximoId(QStringLiteral("Talones"), QStringLiteral("IdTalon")); });
+}
+
+RecordsetPtr CTalonesDB::GetTalonesBenefRemesaExport(double dblidremesa) {
+    return Consulta(QStringLiteral(
+                        " SELECT C.Referencia as RefCli , T.NumDoc as NumDoc, "
+                        " T.ChkDoc as CheckNumDoc, CC.Cuenta as CuentaAdeudo, "
+                        " CC.Iban as IBAN , "
+                        " T.CodDoc as TipoDoc, T.CCDoc as CheckTipoDoc, "
+                        " CASE WHEN T.Importe IS NULL THEN NULL ELSE printf('%.2f', T.Importe) END as Importe, "
+                        " T.FecVto as FecVto, "
+                        " T.RefTal as Referencia12, C.Nombre as NombreCli, "
+                        " C.Telefono as Telefono, C.Movil as Movil, C.Email as Email, "
+                        " C.idCliente as IdCliente, T.IdTalon as IdTalon, "
+                        " T.IdRemesa as IdRemesa, T.idCuentaCliente as IdCuenta, "
+                        " T.Estado as Estado, T.IndCobroTimbre as IndCobroTimbre "
+                        " FROM (Clientes AS C INNER JOIN "
+                        " Cuentas_Cliente AS CC ON C.IdCliente = CC.IdCliente) "
+                        " INNER JOIN Talones AS T ON CC.IdCuentaCliente = T.IdCuentaCliente "
+                        " Where T.IdRemesa = ? order by T.IdTalon"),
+                    {Id(dblidremesa)});
+}
+
+QList<TalonExportacion> CTalonesDB::LeerTalonesExportacion(double dblidremesa) {
+    QList<TalonExportacion> filas;
+    RecordsetPtr rs = GetTalonesBenefRemesaExport(dblidremesa);
+    ParaCadaFila(*rs, [&](const cRecordset& r) {
+        TalonExportacion f;
+        f.refCli = r.Text(QStringLiteral("RefCli"));
+        f.numDoc = r.Text(QStringLiteral("NumDoc"));
+        f.checkNumDoc = r.Text(QStringLiteral("CheckNumDoc"));
+        f.cuentaAdeudo = r.Text(QStringLiteral("CuentaAdeudo"));
+        f.iban = r.Text(QStringLiteral("IBAN"));
+        f.tipoDoc = r.Text(QStringLiteral("TipoDoc"));
+        f.checkTipoDoc = r.Text(QStringLiteral("CheckTipoDoc"));
+        f.importe = r.Text(QStringLiteral("Importe"));
+        if (!r.IsNull(QStringLiteral("Importe"))) f.importeCentimos = ACentimos(r.Number(QStringLiteral("Importe")));
+        f.fecVto = r.Date(QStringLiteral("FecVto"));
+        f.referencia12 = r.Text(QStringLiteral("Referencia12"));
+        f.nombreCli = r.Text(QStringLiteral("NombreCli"));
+        f.telefono = r.Text(QStringLiteral("Telefono"));
+        f.movil = r.Text(QStringLiteral("Movil"));
+        f.email = r.Text(QStringLiteral("Email"));
+        f.idCliente = r.Text(QStringLiteral("IdCliente"));
+        f.idTalon = r.Number(QStringLiteral("IdTalon"));
+        f.idRemesa = r.Number(QStringLiteral("IdRemesa"));
+        f.idCuenta = r.Number(QStringLiteral("IdCuenta"));
+        f.estado = int(r.Integer(QStringLiteral("Estado")));
+        f.indCobroTimbre = r.Text(QStringLiteral("IndCobroTimbre"));
+        filas << f;
+    });
+    return filas;
+}
+
+bool CTalonesDB::DeleteTalonesRemesa(double dblidremesa) {
+    return EnTransaccion([&] {
+        cConexion& c = gobjConexion();
+        const Params p{Id(dblidremesa)};
+        c.Execute(QStringLiteral("delete from logimportaciones where idtalon in "
+                                 "(select IdTalon from Talones where IdRemesa = ?)"),
+                  false, p);
+        c.Execute(QStringLiteral("delete from multireferencia where IdTalon in "
+                                 "(select IdTalon from Talones where IdRemesa = ?)"),
+                  false, p);
+        c.Execute(QStringLiteral("DELETE FROM Talones WHERE IdRemesa = ?"), false, p);
+        return true;
+    });
+}
+
+std::optional<DocumentoExistente> CTalonesDB::BuscarDocumento(const QString& strEntidad, const QString& strNumDoc,
+                                                              double dblIdTalonExcluido) {
+    // The account begins with the entity: compared as text, so "%", "_" or a quote in the
+    // entity are plain characters (an empty entity matches every account).
+    QString sql = QStringLiteral(
+        "select T.IdTalon as IdTalon, R.IdRemesa as IdRemesa, R.Descripcion as Descripcion,"
+        " R.Idordenante as IdOrdenante"
+        " from Talones T, Cuentas_Cliente CC, Remesas R"
+        " where T.idCuentaCliente = CC.idCuentaCliente"
+        " and T.IdRemesa = R.IdRemesa"
+        " and substr(CC.Cuenta, 1, ?) = ?"
+        " and T.NumDoc = ?"
+        " and T.Estado = 1");
+    const QString entidad = NormalizarTextoBBDD(strEntidad);
+    Params p{qlonglong(entidad.size()), entidad, Txt(strNumDoc)};
+    if (dblIdTalonExcluido != 0) {
+        sql += QStringLiteral(" and T.IdTalon <> ?");
+        p << Id(dblIdTalonExcluido);
+    }
+    sql += QStringLiteral(" order by T.IdTalon");
+    RecordsetPtr rs = Consulta(sql, p);
+    if (rs->IsEOF()) return std::nullopt;
+    DocumentoExistente d;
+    d.idTalon = rs->Number(QStringLiteral("IdTalon"));
+    d.idRemesa = rs->Number(QStringLiteral("IdRemesa"));
+    d.descripcion = rs->Text(QStringLiteral("Descripcion"));
+    d.idOrdenante = rs->Text(QStringLiteral("IdOrdenante"));
+    return d;
+}
+
+QString CTalonesDB::strExisteDocumento(const QString& strEntidad, const QString& strNumDoc, const QString& strNumTalon) {
+    double excluido = 0;
+    if (!strNumTalon.trimmed().isEmpty()) {
+        bool ok = false;
+        excluido = strNumTalon.trimmed().toDouble(&ok);
+        if (!ok) throw AppError(13, QStringLiteral("No coinciden los tipos"), Fuente("strExisteDocumento"));
+    }
+    const auto d = BuscarDocumento(strEntidad, strNumDoc, excluido);
+    return d ? d->descripcion : QString();
+}
+
+// --- Invoice references and lookups -------------------------------------------------------
+
+int CTalonesDB::TieneReferencias(double dblIdTalon) {
+    return gobjConexion()
+        .Scalar(QStringLiteral("Select count(*) as NReg from Multireferencia Where idTalon = ?"), {Id(dblIdTalon)})
+        .toInt();
+}
+
+RecordsetPtr CTalonesDB::GetMultireferenciasTalon(double dblIdTalon, int lngPosicion) {
+    QString sql = QStringLiteral(
+        "Select M.IdTalon as CodTalon, M.Posicion as Posicion, M.NumFact as NumFact,"
+        " M.Concepto as Concepto, M.Importe as Importe"
+        " From Multireferencia M Where M.IdTalon = ?");
+    Params p{Id(dblIdTalon)};
+    if (lngPosicion == 0) {
+        sql += QStringLiteral(" Order by M.IdTalon, M.Posicion ASC");
+    } else {
+        sql += QStringLiteral(" And M.Posicion = ?");
+        p << lngPosicion;
+    }
+    return Consulta(sql, p);
+}
+
+QList<Referencia> CTalonesDB::LeerReferencias(double dblIdTalon) {
+    QList<Referencia> refs;
+    RecordsetPtr rs = GetMultireferenciasTalon(dblIdTalon);
+    ParaCadaFila(*rs, [&](const cRecordset& r) {
+        Referencia ref;
+        ref.posicion = int(r.Integer(QStringLiteral("Posicion")));
+        ref.numFact = r.Text(QStringLiteral("NumFact"));
+        ref.concepto = r.Text(QStringLiteral("Concepto"));
+        ref.importeCentimos = Centimos(r, QStringLiteral("Importe"));
+        refs << ref;
+    });
+    return refs;
+}
+
+bool CTalonesDB::UpdateReferenciasTalon(double dblCodTalon, const Referencia& r) {
+    gobjConexion().Execute(kInsertReferencia, false,
+                           {Id(dblCodTalon), r.posicion > 0 ? QVariant(r.posicion) : QVariant(), TxtONull(r.numFact),
+                            TxtONull(r.concepto), r.importeCentimos ? ImporteBBDD(*r.importeCentimos) : QVariant()});
+    return true;
+}
+
+bool CTalonesDB::TieneLogImport(double dblIdTalon) {
+    return HayFila(QStringLiteral("Select IdTalon from LogImportaciones Where idTalon = ?"), {Id(dblIdTalon)});
+}
+
+void CTalonesDB::DeleteMultireferenciasTalon(double dblIdTalon) {
+    gobjConexion().Execute(QStringLiteral("DELETE From Multireferencia Where idTalon = ?"), false, {Id(dblIdTalon)});
+}
+
+void CTalonesDB::DeleteLogImportTalon(double dblIdTalon) {
+    gobjConexion().Execute(QStringLiteral("DELETE From LogImportaciones Where idTalon = ?"), false, {Id(dblIdTalon)});
+}
+
+QString CTalonesDB::GetCuenta(double dblCodCuenta) {
+    RecordsetPtr rs = Consulta(QStringLiteral("Select Cuenta as CuentaCliente from Cuentas_Cliente Where IdCuentaCliente = ?"),
+                               {Id(dblCodCuenta)});
+    return rs->IsEOF() ? QString() : rs->Text(QStringLiteral("CuentaCliente"));
+}
+
+QString CTalonesDB::GetNombreBanco(const QString& strCodBanco) {
+    RecordsetPtr rs =
+        Consulta(QStringLiteral("Select Nombre as NombreBanco from Bancos Where Codigo = ?"), {Txt(strCodBanco)});
+    return rs->IsEOF() ? QString() : rs->Text(QStringLiteral("NombreBanco"));
+}
+
+RecordsetPtr CTalonesDB::GetDatosClienteTalon(double dblIdTalon) {
+    return Consulta(QStringLiteral("Select C.IdCliente as CodCliente,"
+                                   " C.Nombre as NombreCli, C.Referencia as ReferenciaCli,"
+                                   " C.Telefono as TlfnoCli, C.Movil as MovilCli, C.Email as EmailCli"
+                                   " From Clientes C, Cuentas_Cliente CC, Talones T"
+                                   " Where T.IdTalon = ?"
+                                   " And CC.IdCuentaCliente = T.IdCuentaCliente"
+                                   " And C.IdCliente = CC.IdCliente"),
+                    {Id(dblIdTalon)});
+}
+
+bool CTalonesDB::blnExisteCuenta(const QString& strCuenta) {
+    return HayFila(QStringLiteral("Select idCuentaCliente from Cuentas_Cliente where Cuenta = ?"), {Txt(strCuenta)});
+}
+
+bool CTalonesDB::UpdateReferenciasTalonImport(double dblCodTalon, const Referencia& r) {
+    // Only a null text is Null here: an imported empty text stays an empty text.
+    auto texto = [](const QString& s) { return s.isNull() ? QVariant() : Txt(s); };
+    const double posicion = InsertarConClaveSiguiente(
+        QStringLiteral("Multireferencia"), QStringLiteral("Posicion"), QStringLiteral("IdTalon"), Id(dblCodTalon),
+        [&](double pos) {
+            return gobjConexion().Execute(kInsertReferencia, true,
+                                          {Id(dblCodTalon), pos, texto(r.numFact), texto(r.concepto),
+                                           r.importeCentimos ? ImporteBBDD(*r.importeCentimos) : QVariant()});
+        });
+    return posicion != 0;
+}
+
+double CTalonesDB::GetMaxPosicion(double dblCodTalon) {
+    return Relanzar(Fuente("GetMaxPosicion"), [&] {
+        return MaximoId(QStringLiteral("Multireferencia"), QStringLiteral("Posicion"), QStringLiteral("IdTalon"),
+                        Id(dblCodTalon));
+    });
+}
+
+QString CTalonesDB::GetIBANCuenta(double dblIdCuenta) {
+    RecordsetPtr rs =
+        Consulta(QStringLiteral("Select IBAN as CodIBAN from Cuentas_Cliente Where IdCuentaCliente = ?"), {Id(dblIdCuenta)});
+    return rs->IsEOF() ? QString() : rs->Text(QStringLiteral("CodIBAN"));
+}

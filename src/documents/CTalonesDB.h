@@ -1,0 +1,113 @@
+#pragma once
+// Data class of the documents (table Talones), their invoice references (Multireferencia)
+// and the lookups the document logic needs (client accounts, clients, banks, import-log
+// rows). Every value is bound; deletions of several tables run in one transaction, which
+// joins the caller's transaction when there is one. An instance lives for one operation of
+// its caller.
+//
+// Write rules of a document (Talon):
+//   field            InsertTalon                   UpdateTalon
+//   texts            empty -> empty text           empty -> Null
+//   fechaVto         invalid -> Null               invalid -> Null
+//   importe          empty -> 0                    empty -> Null
+//   idCuentaCliente  nullopt -> Null, else the id  (same)
+#include "data/cConexion.h"
+#include "documents/Talon.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
+
+// Overlap messages of the key retries: the caller shows them (the store stays silent).
+inline const QString kMsgTalonSolapamiento = QString::fromUtf8(
+    "El Talon no se pudo grabar por solapamiento con otro usuario que está realizando la misma acción");
+inline const QString kTituloGrabarTalones = QStringLiteral("Grabar Talones");
+inline const QString kMsgReferenciaSolapamiento = QString::fromUtf8(
+    "El Registro de multireferencia no se pudo grabar por solapamiento con otro usuario que está realizando la misma acción ");
+inline const QString kTituloGrabarReferencias = QStringLiteral("Grabar Referencias de Talones");
+
+class CTalonesDB {
+public:
+    // --- Documents --------------------------------------------------------------------
+    // Every document of a remittance for the document grid, those without account too,
+    // by id: CodTalon, Remesa, Fecha, importe, NumDoc, CodDoc, estado, CuentaCli, Cliente
+    // (and IdCuentaCli: the account row's id, Null without one).
+    RecordsetPtr GetTalonesRemesa(double dblidremesa);
+    // Rewrites every column but the key of the document t.id. False when no document has that id.
+    bool UpdateTalon(const Talon& t);
+    // The document row alone (see CTalonesCtrl::DeleteTalon for the whole document).
+    void DeleteTalon(double dblIdTalon);
+    void UpdateEstadoTalon(int IntEstado, double dblCodTalon);
+    // One document: CodTalon, CodRemesa, CodCtaCliente, CodDoc, CCDoc, FechaVto, CobroTimbre,
+    // Importe, Referencia, NumDoc, ChkDoc, Estado.
+    RecordsetPtr GetTalon(double dblIdTalon);
+    // The same as a record; nullopt when no document has that id.
+    std::optional<Talon> LeerTalon(double dblIdTalon);
+    // NumDoc and Entidad (first four characters of the account) of a document.
+    RecordsetPtr GetDatosUnicosTalon(double dblIdTalon);
+    bool blnExisteTalonParaCuenta(double dblIdCuenta);
+    // Sets the due date (an invalid date: Null).
+    void UpdateFechaTalon(const QDate& fecha, double dblCodTalon);
+    // Stores an amount edited in the grid; 0 is not stored and gives false.
+    bool SaveImporteTalones(qint64 importeCentimos, double dblTalon);
+    // The stored amount; nullopt when the document does not exist or its amount is Null.
+    std::optional<qint64> GetImporteTalones(double dblTalon);
+    // Sum of the amounts of a remittance's documents (of one state when dblEstado > 0).
+    qint64 GetImporteRemesa(double dblidremesa, int dblEstado = 0);
+    // CodTalon of the documents of one client account.
+    RecordsetPtr GetTalonesCuenta(double dblIdCuenta);
+    // Deletes every document of one client account with its references and import-log rows.
+    bool DeleteTalonesCuenta(double dblIdCuenta);
+    // Inserts a new document with the highest id plus one, up to six attempts when another
+    // copy takes the key meanwhile. Returns the new id, or 0 when every attempt was refused
+    // (the caller shows kMsgTalonSolapamiento).
+    double InsertTalon(const Talon& t);
+    double GetMaxIdTalon();
+    // The documents of a remittance with client and account for the send file, by id;
+    // documents without account or without client row are left out. Columns: RefCli, NumDoc,
+    // CheckNumDoc, CuentaAdeudo, IBAN, TipoDoc, CheckTipoDoc, Importe ("0.00" text), FecVto,
+    // Referencia12, NombreCli, Telefono, Movil, Email, IdCliente, IdTalon, IdRemesa, IdCuenta,
+    // Estado, IndCobroTimbre.
+    RecordsetPtr GetTalonesBenefRemesaExport(double dblidremesa);
+    QList<TalonExportacion> LeerTalonesExportacion(double dblidremesa);
+    // Import-log rows, references and documents of a remittance, in that order, in one transaction.
+    bool DeleteTalonesRemesa(double dblidremesa);
+    // Description of the remittance of an active document with that number whose account
+    // begins with the entity, other than the document strNumTalon (empty: none excluded);
+    // empty text when there is none. Entity and number are compared as plain text.
+    QString strExisteDocumento(const QString& strEntidad, const QString& strNumDoc, const QString& strNumTalon = {});
+    // The same, with the remittance and its company (a remittance without description counts).
+    std::optional<DocumentoExistente> BuscarDocumento(const QString& strEntidad, const QString& strNumDoc,
+                                                      double dblIdTalonExcluido = 0);
+
+    // --- Invoice references and lookups -----------------------------------------------
+    int TieneReferencias(double dblIdTalon);
+    // CodTalon, Posicion, NumFact, Concepto, Importe: every reference by position
+    // (lngPosicion 0) or that position alone.
+    RecordsetPtr GetMultireferenciasTalon(double dblIdTalon, int lngPosicion = 0);
+    QList<Referencia> LeerReferencias(double dblIdTalon);
+    // Inserts one reference at r.posicion (0: Null position); empty texts are stored as Null.
+    bool UpdateReferenciasTalon(double dblCodTalon, const Referencia& r);
+    bool TieneLogImport(double dblIdTalon);
+    void DeleteMultireferenciasTalon(double dblIdTalon);
+    void DeleteLogImportTalon(double dblIdTalon);
+    // The account's number, empty when no account has that id.
+    QString GetCuenta(double dblCodCuenta);
+    // The bank's name, empty when Bancos has no such code.
+    QString GetNombreBanco(const QString& strCodBanco);
+    // CodCliente, NombreCli, ReferenciaCli, TlfnoCli, MovilCli, EmailCli of the document's account.
+    RecordsetPtr GetDatosClienteTalon(double dblIdTalon);
+    bool blnExisteCuenta(const QString& strCuenta);
+    // Inserts an imported reference at the next free position (highest plus one), up to six
+    // attempts; false when all were refused (the caller shows kMsgReferenciaSolapamiento).
+    // Only a null QString is Null here; an empty text is stored as an empty text.
+    bool UpdateReferenciasTalonImport(double dblCodTalon, const Referencia& r);
+    double GetMaxPosicion(double dblCodTalon);
+    // The account's IBAN prefix, empty when the account does not exist or has none.
+    QString GetIBANCuenta(double dblIdCuenta);
+
+    // Test seam: called with the candidate key between reading the maximum and the insert
+    // (another copy taking that key meanwhile).
+    std::function<void(double)> antesDeInsertar;
+};

@@ -1,0 +1,189 @@
+#pragma once
+// Typed records of the documents (cheques, promissory notes, certified payments) of a
+// remittance and of their invoice references, and the plain data the entry window hands to
+// the document logic and gets back from it. Amounts are integer cents, dates QDate.
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <optional>
+
+// Document state (Talones.Estado).
+enum class EstadoTalon : int {
+    Activo = 1,       // counted by the active total, the duplicate search and the send file
+    Desactivado = 2,  // kept and shown, not counted as active
+    Erroneo = 3,      // set by the importers when a document fails their checks
+};
+
+// One document (colTalon). Texts are stored as typed (only "|" becomes "/"): never pre-escaped.
+struct Talon {
+    double id = 0;                          // IdTalon (CodTalon when read back); 0 = new
+    double idRemesa = 0;                    // IdRemesa
+    std::optional<double> idCuentaCliente;  // IdCtaCliente -> IdCuentaCliente; nullopt = Null (no account)
+    QString codDoc;                         // CodDoc: 4 digits, the first two are the family
+    QString chkCodDoc;                      // ChkCodDoc -> CCDoc
+    QDate fechaVto;                         // FechaVto -> FecVto; invalid = none (Null)
+    QString cobroTimbre;                    // CobroTimbre -> IndCobroTimbre: "N", "S" or empty
+    std::optional<qint64> importeCentimos;  // Importe; nullopt = empty
+    QString refTal;                         // RefTal (Referencia12 of the send file)
+    QString numDoc;                         // NumDoc: 7 digits
+    QString chkNumDoc;                      // ChkNumDoc -> ChkDoc
+    int estado = int(EstadoTalon::Activo);  // Estado
+
+    bool TieneCuenta() const { return idCuentaCliente.has_value() && *idCuentaCliente != 0; }
+};
+
+// One invoice reference of a document (colRef), table Multireferencia.
+// On the road of the entry window an empty text is stored as Null; on the road of the
+// importers only a null QString is Null and an empty (non-null) text stays an empty text.
+struct Referencia {
+    int posicion = 0;                       // Posicion; 0 = none (Null) on the window's road
+    QString numFact;                        // NumFact (at most 12 characters in the window)
+    QString concepto;                       // Concepto (at most 50 characters in the window)
+    std::optional<qint64> importeCentimos;  // Importe; nullopt = Null
+};
+
+// One row of the reference grid (sprMultiReferencias) as the window shows it: the amount is
+// the cell's text in the locale's notation ("1.234,50"), empty when there is none.
+struct FilaReferencia {
+    QString numFact;   // column 1
+    QString concepto;  // column 2
+    QString importe;   // column 3
+    bool operator==(const FilaReferencia&) const = default;
+};
+
+// The entry window's boxes, as the window fills them for a save. Texts are the controls'
+// texts as they stand (untrimmed); the logic trims where the record asks for it.
+struct DatosTalonEntrada {
+    QString codTalon;       // lblCodTalon: empty, "0" or not a number = new document
+    QString remesa;         // lblRemesa: the remittance id
+    QString codDoc;         // cboCodDoc text
+    QString chkCodDoc;      // txtChkCodDoc
+    QDate fecha;            // dtpFecha value
+    bool alPortador = false;  // optAlPortador
+    bool otros = false;       // optOtros
+    QString importe;        // txtNumImporte (locale notation, thousands separators allowed)
+    QString numDoc;         // txtNumDoc
+    QString chkDocumento;   // txtChkDocumento
+    QString entidad;        // txtEntidad
+    QString oficina;        // txtOficina
+    QString dc;             // txtDC
+    QString numCuenta;      // txtNumCuenta
+    QString iban;           // lblIBAN caption (the four-character IBAN prefix)
+    QString claveCli;       // txtClaveCli
+    QString nombreCli;      // txtNombreCli
+    QString referenciaCli;  // txtReferenciaCli
+    QString telefonoCli;    // txtTelefonoCli
+    QString movilCli;       // txtMovilCli
+    QString emailCli;       // txtEmailCli
+    // Rows of sprMultiReferencias in grid order. The first row mirrors the main reference
+    // boxes (txtNumFactura, txtConceptoFactura, txtImporteFactura).
+    QList<FilaReferencia> referencias;
+    // True once the references panel has loaded the stored references into the grid (or for
+    // a new document). While false the grid holds only what the main boxes wrote into its
+    // first row, and the stored references after the first one are kept on save.
+    bool referenciasCargadas = false;
+
+    // The account as the four boxes join it (20 digits when full).
+    QString Cuenta() const { return entidad + oficina + dc + numCuenta; }
+};
+
+// The client of a document as the entry window gives it (colCliente): trimmed texts.
+struct ClienteTalon {
+    QString codCliente;  // CodCliente
+    QString nombre;      // Nombre
+    QString referencia;  // Referencia
+    QString telefono;    // Telefono
+    QString movil;       // Movil
+    QString email;       // Email
+};
+
+// The client account of a document (colCuenta).
+struct CuentaTalon {
+    QString codCliente;  // CodCliente (trimmed)
+    QString cuenta;      // Cuenta: the four boxes joined, untrimmed
+    QString iban;        // IBAN (trimmed)
+};
+
+// What the entry window shows for a stored document: the window writes each value into the
+// control named beside it (its own change handling runs while it is loading).
+struct VistaTalon {
+    QString codTalon;        // lblCodTalon
+    QString entidad;         // txtEntidad
+    QString oficina;         // txtOficina
+    QString dc;              // txtDC
+    QString numCuenta;       // txtNumCuenta
+    QString importe;         // txtNumImporte: "#,##0.#0", empty when none
+    QString pagueseA;        // lblPagueseA: the session company's name
+    QString importeLetra;    // lblLetImporte: the amount in words, upper case
+    QString descBanco;       // lblDescBanco
+    QString numDoc;          // txtNumDoc
+    QString chkDocumento;    // txtChkDocumento
+    QString codDoc;          // cboCodDoc text (empty when the stored code is Null)
+    QString chkCodDoc;       // txtChkCodDoc
+    // Due date and note type, as they stand after the code's own handling has run.
+    QDate fecha;                    // dtpFecha value; invalid: the window leaves it as it is
+    bool fechaHabilitada = true;    // dtpFecha enabled
+    bool tapaFechaVisible = true;   // picTapaFecha visible
+    bool alPortador = false;        // optAlPortador selected
+    bool otros = false;             // optOtros selected
+    bool opcionesHabilitadas = true;  // optAlPortador and optOtros enabled
+    // First invoice reference (main reference boxes); absent when the document has none.
+    std::optional<FilaReferencia> primeraReferencia;  // txtNumFactura, txtConceptoFactura, txtImporteFactura
+    // Client of the document's account; absent when there is none (the boxes stay as they are).
+    std::optional<ClienteTalon> cliente;  // txtClaveCli .. txtEmailCli
+};
+
+// Pictures of the main window's image list ilsMoreIcons for a document's state.
+namespace ImagenTalon {
+constexpr int Activo = 7;
+constexpr int Desactivado = 8;
+constexpr int Otro = 9;  // erroneous, or any other state
+}  // namespace ImagenTalon
+
+// One row of the main window's document grid (sprGrid index 1), columns 1 to 8.
+struct FilaTalonLista {
+    int imagen = ImagenTalon::Otro;  // column 1: picture 7, 8 or 9 by state
+    int estado = 0;                  // Estado, kept beside the picture
+    QString cliente;                 // column 2: client name, empty when none
+    QString cuenta;                  // column 3: "0049·1234·56·1234567890", empty without account row
+    QString importe;                 // column 4: "#,##0.00", empty when Null
+    std::optional<qint64> importeCentimos;  // the amount behind column 4
+    QString fechaVto;                // column 5: gstrFormatoFecha, empty when none
+    QDate fecha;                     // the date behind column 5
+    double idTalon = 0;              // column 6 (hidden)
+    QString numDoc;                  // column 7
+    QString codDoc;                  // column 8
+};
+
+// A document of a remittance with its client and account, for the send file.
+struct TalonExportacion {
+    QString refCli;           // RefCli: client reference
+    QString numDoc;           // NumDoc
+    QString checkNumDoc;      // CheckNumDoc
+    QString cuentaAdeudo;     // CuentaAdeudo: the drawer's 20-digit account
+    QString iban;             // IBAN: four-character prefix
+    QString tipoDoc;          // TipoDoc: document code
+    QString checkTipoDoc;     // CheckTipoDoc
+    QString importe;          // Importe: "0.00" text, "." as decimal point; empty when Null
+    std::optional<qint64> importeCentimos;
+    QDate fecVto;             // FecVto
+    QString referencia12;     // Referencia12 (RefTal)
+    QString nombreCli;        // NombreCli
+    QString telefono;         // Telefono
+    QString movil;            // Movil
+    QString email;            // Email
+    QString idCliente;        // IdCliente
+    double idTalon = 0;       // IdTalon
+    double idRemesa = 0;      // IdRemesa
+    double idCuenta = 0;      // IdCuenta
+    int estado = 0;           // Estado
+    QString indCobroTimbre;   // IndCobroTimbre
+};
+
+// A stored active document found by the duplicate search.
+struct DocumentoExistente {
+    double idTalon = 0;
+    double idRemesa = 0;
+    QString descripcion;   // Remesas.Descripcion
+    QString idOrdenante;   // the company the remittance belongs to
+};
