@@ -715,7 +715,11 @@ void ImportacionEnvio::LeerImportacion(QIODevice& fichero, const QString& strRem
     LectorLineas lector(fichero);
     QString linea;
     qint64 longitud = 0;
-    while (lector.Siguiente(linea, longitud)) ProcesarLinea(linea, longitud, strRemesa, strTipoProducto);
+    const qint64 total = fichero.size();
+    for (int n = 1; lector.Siguiente(linea, longitud); ++n) {
+        ProcesarLinea(linea, longitud, strRemesa, strTipoProducto);
+        if (m_ctx.progreso && n % 512 == 0) m_ctx.progreso(fichero.pos(), total);
+    }
     if (m_anterior != QLatin1String("40") && !m_saltar) {
         GrabarPendientes(strRemesa, strTipoProducto);
         Anadir(QStringLiteral(" Falta Linea de Totales "));
@@ -915,7 +919,9 @@ void ImportacionEnvio::LeerImportacion_benef(QIODevice& fichero) {
     LectorLineas lector(fichero);
     QString linea;
     qint64 longitud = 0;
-    while (lector.Siguiente(linea, longitud)) {
+    const qint64 total = fichero.size();
+    for (int n = 1; lector.Siguiente(linea, longitud); ++n) {
+        if (m_ctx.progreso && n % 512 == 0) m_ctx.progreso(fichero.pos(), total);
         ++m_lineasBloque;
         const QString tipo = linea.left(2);
         if (tipo == QLatin1String("20")) {

@@ -13,6 +13,8 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
+
 // The nine counters of the import window (the repeated documents have none).
 struct ContadoresImportacion {
     int OrdenanteImp = 0;
@@ -37,6 +39,8 @@ struct ContextoImportacion {
     QString familiasValidas;             // valid document families, each followed by "~"
     FiltroTexto filtro;                  // the character filter (identity when empty)
     QString txtRemesa;                   // the import window's remittance box
+    // Told now and then how far the reading has come (bytes read, bytes in all).
+    std::function<void(qint64, qint64)> progreso;
 };
 
 // A ddmmyy field as a date: six digits forming a valid day; the two-digit year is read
