@@ -7,7 +7,8 @@
 #include "app/ui/HerramientasVentana.h"
 #include "companies/COrdenantesCtrl.h"
 #include "companies/COrdenantesDB.h"
-#include "logon/CUsuariosCtrl.h"
+#include "app/CEnlacesUsuarioEmpresa.h"
+#include "app/ui/MostrarRechazo.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -22,8 +23,6 @@ const QString kTitulo = QStringLiteral("Empresas");
 
 void Aviso(const QString& texto) { MsgBox(texto, MsgButtons::Ok, MsgIcon::Information, kTitulo); }
 
-void MostrarError(const AppError& e) { MsgBox(e.Description, MsgButtons::Ok, MsgIcon::Information, e.Source); }
-
 QLineEdit* Caja(QWidget* padre, const char* nombre, int maximo) {
     auto* t = new QLineEdit(padre);
     t->setObjectName(QString::fromLatin1(nombre));
@@ -33,7 +32,7 @@ QLineEdit* Caja(QWidget* padre, const char* nombre, int maximo) {
 
 }  // namespace
 
-frmAnadirEmpresa::frmAnadirEmpresa(QWidget* parent) : QDialog(parent) {
+frmAnadirEmpresa::frmAnadirEmpresa(QWidget* parent) : VentanaVTL(parent) {
     setObjectName(QStringLiteral("frmAñadirEmpresa"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Añadir empresa"));
@@ -115,15 +114,7 @@ frmAnadirEmpresa::frmAnadirEmpresa(QWidget* parent) : QDialog(parent) {
     connect(cmdxAceptarEleccion, &QPushButton::clicked, this, &frmAnadirEmpresa::cmdxAceptarEleccion_Click);
     connect(cmdxCancelar, &QPushButton::clicked, this, &QDialog::reject);
 
-    PrepararVentana(this);
-}
-
-void frmAnadirEmpresa::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!m_cargado) {
-        m_cargado = true;
-        Form_Load();
-    }
+    PrepararVentana();
 }
 
 void frmAnadirEmpresa::Form_Load() {
@@ -148,17 +139,12 @@ void frmAnadirEmpresa::Form_Load() {
             ChkImportado->setChecked(d->ChkImportado);
         }
     } catch (const AppError& e) {
-        MostrarError(e);
+        MostrarError(e, EstiloError::Descripcion, MsgIcon::Information);
     }
     // The name of a company that came from the import file is kept as imported.
     txtNombre->setReadOnly(ChkImportado->isChecked());
     if (txtNombre->isReadOnly()) txtPlaza->setFocus();
     else txtNombre->setFocus();
-}
-
-void frmAnadirEmpresa::Enfocar(const QString& strControl) {
-    if (strControl.isEmpty()) return;
-    if (auto* w = findChild<QWidget*>(strControl)) w->setFocus();
 }
 
 void frmAnadirEmpresa::cmdxAceptarEleccion_Click() {
@@ -180,7 +166,7 @@ void frmAnadirEmpresa::cmdxAceptarEleccion_Click() {
             return;
         }
     } catch (const AppError& e) {
-        MostrarError(e);
+        MostrarError(e, EstiloError::Descripcion, MsgIcon::Information);
         return;
     }
     if (!blnValidarDatosEmpresa()) return;
@@ -189,12 +175,14 @@ void frmAnadirEmpresa::cmdxAceptarEleccion_Click() {
         return;
     }
     try {
-        CUsuariosCtrl usuarios;
-        if (usuarios.BlnPermisoAdministrador(lngIdAdministrador) && !usuarios.blnAdministrador(lngIdAdministrador))
-            usuarios.AsociarUsuario_Empresa(lngIdAdministrador, txtCIF->text());
+        // A company administrator who is not a system administrator gets the company linked.
+        const QString permisos = CEnlacesUsuarioEmpresa::PermisosUsuario(lngIdAdministrador);
+        if (permisos.right(1) == QLatin1String("1") && permisos.left(1) != QLatin1String("1") && lngIdAdministrador != 0 &&
+            !txtCIF->text().isEmpty())
+            CEnlacesUsuarioEmpresa::Asociar(lngIdAdministrador, txtCIF->text());
     } catch (const AppError& e) {
         // The company is stored; the link can be made from the user list.
-        MostrarError(e);
+        MostrarError(e, EstiloError::Descripcion, MsgIcon::Information);
     }
     accept();
 }
@@ -222,7 +210,7 @@ bool frmAnadirEmpresa::blnValidarDatosEmpresa() {
         }
         return true;
     } catch (const AppError& e) {
-        MostrarError(e);
+        MostrarError(e, EstiloError::Descripcion, MsgIcon::Information);
         return false;
     }
 }
@@ -238,12 +226,13 @@ bool frmAnadirEmpresa::blnGuardarEmpresa() {
         d.txtRepresentante = txtRepresentante->text();
         d.txtDomicilio = txtDomicilio->text();
         d.ChkImportado = ChkImportado->isChecked();
-        const bool ok = COrdenantesCtrl().Updateordenante(d);
+        COrdenantesCtrl ctrl;
+        if (!Aceptada(ctrl.ComprobarEmpresa(d), this)) return false;
+        const bool ok = ctrl.Updateordenante(d);
         txtCIF->setText(d.txtCIF);
-        if (!ok) Enfocar(d.strFoco);
         return ok;
     } catch (const AppError& e) {
-        MostrarError(e);
+        MostrarError(e, EstiloError::Descripcion, MsgIcon::Information);
         return false;
     }
 }

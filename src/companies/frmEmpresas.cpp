@@ -8,7 +8,7 @@
 #include "app/ui/Spread.h"
 #include "companies/COrdenantesCtrl.h"
 #include "companies/frmAnadirEmpresa.h"
-#include "logon/frmUsuarios.h"
+#include "app/ui/MostrarRechazo.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -22,8 +22,6 @@ namespace {
 const QString kTitulo = QStringLiteral("Empresas");
 
 enum Columna { ColClave = 1, ColDescripcion };
-
-void MostrarError(const AppError& e) { MsgBox(e.Description, MsgButtons::Ok, MsgIcon::Information, e.Source); }
 
 // Pictures of the three buttons above the grid: a new sheet, a pencil and a red cross.
 QIcon Dibujo(int tipo) {
@@ -88,7 +86,7 @@ BotonComando* BotonDibujo(QWidget* padre, const char* nombre, const QString& ayu
 
 }  // namespace
 
-frmEmpresas::frmEmpresas(QWidget* parent) : QDialog(parent) {
+frmEmpresas::frmEmpresas(QWidget* parent) : VentanaVTL(parent) {
     setObjectName(QStringLiteral("frmEmpresas"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Asociar Empresas"));
@@ -99,15 +97,8 @@ frmEmpresas::frmEmpresas(QWidget* parent) : QDialog(parent) {
 
     sprEmpresas = new Spread(this);
     sprEmpresas->setObjectName(QStringLiteral("sprEmpresas"));
-    sprEmpresas->SetMaxCols(2);
-    sprEmpresas->SetMaxRows(0);
-    sprEmpresas->SetText(ColClave, 0, QStringLiteral("0632"));
-    sprEmpresas->SetText(ColDescripcion, 0, QStringLiteral("0659"));
-    sprEmpresas->SetRowHeadersShow(false);
-    sprEmpresas->SetColWidth(0, 0);
-    sprEmpresas->SetColWidth(ColClave, 12);
-    sprEmpresas->SetColWidth(ColDescripcion, 38);
-    sprEmpresas->SetOperationMode(Spread::OperationMode::ExtendedSelect);
+    ConfigurarGrid(sprEmpresas, {{ColClave, "0632", 12}, {ColDescripcion, "0659", 38}},
+                   Spread::OperationMode::ExtendedSelect);
     sprEmpresas->SetLockAll(true);
     sprEmpresas->horizontalHeader()->setStretchLastSection(true);  // the names fill the width
     const QFontMetrics fm(sprEmpresas->font());
@@ -143,7 +134,7 @@ frmEmpresas::frmEmpresas(QWidget* parent) : QDialog(parent) {
     connect(cmdAceptar, &QPushButton::clicked, this, &frmEmpresas::cmdAceptar_Click);
     connect(cmdCancelar, &QPushButton::clicked, this, &QDialog::reject);
 
-    PrepararVentana(this);
+    PrepararVentana();
 }
 
 void frmEmpresas::Registrar() {
@@ -154,19 +145,11 @@ void frmEmpresas::Registrar() {
     });
 }
 
-void frmEmpresas::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!m_cargado) {
-        m_cargado = true;
-        Form_Load();
-    }
-}
-
 void frmEmpresas::Form_Load() {
     try {
         TraducirFormulario(this);
     } catch (const AppError& e) {
-        MostrarError(e);
+        MostrarError(e, EstiloError::Descripcion, MsgIcon::Information);
     }
     CentrarFormulario(this);
     CargarEmpresas();
@@ -189,7 +172,7 @@ void frmEmpresas::CargarEmpresas() {
         if (fila > 0) sprEmpresas->SetActiveCell(1, 1);
     } catch (const AppError& e) {
         sprEmpresas->SetReDraw(true);
-        MostrarError(e);
+        MostrarError(e, EstiloError::Descripcion, MsgIcon::Information);
     }
 }
 
@@ -223,9 +206,10 @@ void frmEmpresas::cmdEliminar_Click() {
     for (int fila = 1; fila <= sprEmpresas->MaxRows(); ++fila) {
         if (!sprEmpresas->SelModeSelected(fila)) continue;
         try {
-            ctrl.Deleteordenante(sprEmpresas->GetText(ColClave, fila));
+            const QString clave = sprEmpresas->GetText(ColClave, fila);
+            if (Aceptada(ctrl.ComprobarBajaEmpresa(clave), this)) ctrl.Deleteordenante(clave);
         } catch (const AppError& e) {
-            MostrarError(e);
+            MostrarError(e, EstiloError::Descripcion, MsgIcon::Information);
         }
     }
     CargarEmpresas();
@@ -234,11 +218,8 @@ void frmEmpresas::cmdEliminar_Click() {
 void frmEmpresas::cmdAceptar_Click() {
     for (int fila = 1; fila <= sprEmpresas->MaxRows(); ++fila) {
         if (!sprEmpresas->SelModeSelected(fila)) continue;
-        frmUsuarios usuarios(this);
-        usuarios.strEmpresaElegida = sprEmpresas->GetText(ColClave, fila);
-        usuarios.strDescEmpresaElegida = sprEmpresas->GetText(ColDescripcion, fila).trimmed();
-        usuarios.mlngIdAdministrador = mlngIdAdministrador;
-        usuarios.exec();
+        MostrarFrmUsuarios(this, sprEmpresas->GetText(ColClave, fila), sprEmpresas->GetText(ColDescripcion, fila).trimmed(),
+                           mlngIdAdministrador);
         if (CerrandoAplicacion() || !isVisible()) break;
     }
 }

@@ -11,7 +11,8 @@
 #include "app/ui/HerramientasVentana.h"
 #include "app/ui/Spread.h"
 #include "companies/COrdenantesCtrl.h"
-#include "logon/CUsuariosCtrl.h"
+#include "app/CEnlacesUsuarioEmpresa.h"
+#include "app/ui/MostrarRechazo.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -73,7 +74,7 @@ QLabel* Recuadro(QWidget* padre, const char* nombre) {
 
 }  // namespace
 
-frmMantenimientoOrdenantes::frmMantenimientoOrdenantes(QWidget* parent) : QDialog(parent) {
+frmMantenimientoOrdenantes::frmMantenimientoOrdenantes(QWidget* parent) : VentanaVTL(parent) {
     setObjectName(QStringLiteral("frmMantenimientoOrdenantes"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setProperty("Tag", QStringLiteral("0578"));
@@ -111,15 +112,8 @@ frmMantenimientoOrdenantes::frmMantenimientoOrdenantes(QWidget* parent) : QDialo
 
     sprCuenta = new Spread(this);
     sprCuenta->setObjectName(QStringLiteral("sprCuenta"));
-    sprCuenta->SetMaxCols(2);
-    sprCuenta->SetMaxRows(0);
-    sprCuenta->SetText(ColCuenta, 0, QStringLiteral("0015"));
-    sprCuenta->SetText(ColOrdenante, 0, QStringLiteral("Idordenante"));
-    sprCuenta->SetRowHeadersShow(false);
-    sprCuenta->SetColWidth(0, 0);
-    sprCuenta->SetColWidth(ColCuenta, 26);
-    sprCuenta->SetColWidth(ColOrdenante, 0);
-    sprCuenta->SetOperationMode(Spread::OperationMode::RowMode);
+    ConfigurarGrid(sprCuenta, {{ColCuenta, "0015", 26}, {ColOrdenante, "Idordenante", 0}},
+                   Spread::OperationMode::RowMode);
     sprCuenta->SetLockAll(true);
     // The last visible column reaches the right edge: no empty strip beside the headers.
     sprCuenta->horizontalHeader()->setStretchLastSection(true);
@@ -275,7 +269,7 @@ frmMantenimientoOrdenantes::frmMantenimientoOrdenantes(QWidget* parent) : QDialo
     connect(sprCuenta, &Spread::KeyDown, this, [this] { m_filaTecla = sprCuenta->ActiveRow(); });
     connect(sprCuenta, &Spread::KeyUp, this, &frmMantenimientoOrdenantes::sprCuenta_KeyUp);
 
-    PrepararVentana(this);
+    PrepararVentana();
 }
 
 void frmMantenimientoOrdenantes::Registrar() {
@@ -288,21 +282,16 @@ void frmMantenimientoOrdenantes::Registrar() {
 QString frmMantenimientoOrdenantes::Titulo() const { return windowTitle(); }
 
 void frmMantenimientoOrdenantes::showEvent(QShowEvent* event) {
-    if (!m_cargado) {
-        m_cargado = true;
-        CentrarFormulario(this);
-        QDialog::showEvent(event);
-        Form_Load();
-        return;
-    }
-    QDialog::showEvent(event);
+    // Centred before the load step runs.
+    if (!Cargada()) CentrarFormulario(this);
+    VentanaVTL::showEvent(event);
 }
 
 bool frmMantenimientoOrdenantes::eventFilter(QObject* watched, QEvent* event) {
     if (watched == sprCuenta) {
         // Keys pressed elsewhere before the grid took the focus moved none of its rows.
         if (event->type() == QEvent::FocusIn) m_filaTecla = -1;
-        return QDialog::eventFilter(watched, event);
+        return VentanaVTL::eventFilter(watched, event);
     }
     if (watched == sprCuenta->viewport()) {
         if (event->type() == QEvent::MouseButtonPress) {
@@ -315,7 +304,7 @@ bool frmMantenimientoOrdenantes::eventFilter(QObject* watched, QEvent* event) {
                     sprCuenta_Click(sprCuenta->ActiveCol(), sprCuenta->ActiveRow());
             });
         }
-        return QDialog::eventFilter(watched, event);
+        return VentanaVTL::eventFilter(watched, event);
     }
     if (event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
@@ -323,14 +312,7 @@ bool frmMantenimientoOrdenantes::eventFilter(QObject* watched, QEvent* event) {
         const bool tab = k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab;
         if ((!k->text().isEmpty() && !tab) || k->key() == Qt::Key_Delete) mblnCambios = true;
     }
-    return QDialog::eventFilter(watched, event);
-}
-
-void frmMantenimientoOrdenantes::done(int r) {
-    if (mblnCambios && glngContadorInactividad != -1 && !CerrandoAplicacion() &&
-        MsgBox(CargarRecurso(11142), MsgButtons::YesNo, MsgIcon::Question, Titulo()) != MsgAnswer::Yes)
-        return;
-    QDialog::done(r);
+    return VentanaVTL::eventFilter(watched, event);
 }
 
 void frmMantenimientoOrdenantes::Form_Load() {
@@ -346,7 +328,7 @@ void frmMantenimientoOrdenantes::Form_Load() {
 void frmMantenimientoOrdenantes::InicializarMantenimiento() {
     try {
         OptCUeAsoc->setChecked(true);
-        lblUsuario->setText(CUsuariosCtrl().strGetNombre(glngIdUsuario));
+        lblUsuario->setText(CEnlacesUsuarioEmpresa::NombreUsuario(glngIdUsuario));
         CargarDatosEmpresa();
         CargarCuentasEmpresa(true);
         if (sprCuenta->MaxRows() == 0) {
@@ -451,11 +433,6 @@ DatosCuentaEditor frmMantenimientoOrdenantes::DatosEditor() const {
     return d;
 }
 
-void frmMantenimientoOrdenantes::Enfocar(const QString& strControl) {
-    if (strControl.isEmpty()) return;
-    if (auto* w = findChild<QWidget*>(strControl)) w->setFocus();
-}
-
 void frmMantenimientoOrdenantes::cmdAltaCuentas_Click() {
     cmdBajaCuentas->setEnabled(false);
     cmdAltaCuentas->setEnabled(false);
@@ -474,10 +451,13 @@ void frmMantenimientoOrdenantes::cmdAceptar_Click() {
 bool frmMantenimientoOrdenantes::blnGrabarCuentaEmpresa() {
     try {
         DatosCuentaEditor d = DatosEditor();
-        if (!COrdenantesCtrl().ActuaCuenta(d, QString())) {
-            Enfocar(d.strFoco);
-            return false;
-        }
+        COrdenantesCtrl ctrl;
+        // Check, question, save.
+        if (!Aceptada(ctrl.ComprobarCuenta(d, QString()), this)) return false;
+        bool guardar = true;
+        if (const std::optional<Rechazo> pregunta = ctrl.PreguntaAntesDeGuardarCuenta(d))
+            guardar = MsgBox(pregunta->texto, MsgButtons::YesNo, pregunta->icono, pregunta->titulo) != MsgAnswer::No;
+        if (guardar && !ctrl.ActuaCuenta(d, QString())) return false;
         RecargarGrid();
         return true;
     } catch (const AppError& e) {
@@ -492,11 +472,7 @@ void frmMantenimientoOrdenantes::cmdBajaCuentas_Click() {
     if (sprCuenta->MaxRows() == 0) return;
     try {
         COrdenantesCtrl ctrl;
-        if (ctrl.Count_Cuentas_ordenante(gstrIdOrdenante) == 1) {
-            MsgBox(QStringLiteral("No se permite eliminar. Un ordenante debe tener, como minimo una cuenta"), MsgButtons::Ok,
-                   MsgIcon::Information, QStringLiteral("Eliminar Cuenta"));
-            return;
-        }
+        if (!Aceptada(ctrl.ComprobarBajaCuenta(gstrIdOrdenante), this)) return;
         if (sprCuenta->ActiveRow() < 1) return;
         if (MsgBox(QStringLiteral("Se eliminará la asociacion de dicha cuenta a otros usuarios.") + kSalto +
                        QStringLiteral("¿Desea eliminar la cuenta del ordenante?."),

@@ -1,5 +1,6 @@
 #include "documents/CTalonesCtrl.h"
 
+#include "app/DigitosControl.h"
 #include "app/Fechas.h"
 #include "app/Formato.h"
 #include "app/Numeros.h"
@@ -58,11 +59,6 @@ Rechazo RechazoGrabacion(const QString& texto, const QString& titulo, const QStr
 }
 
 }  // namespace
-
-QString CuentaConPuntos(const QString& cuenta) {
-    const QChar punto(0x00B7);
-    return cuenta.mid(0, 4) + punto + cuenta.mid(4, 4) + punto + cuenta.mid(8, 2) + punto + cuenta.mid(10);
-}
 
 // --- Records ---------------------------------------------------------------------------------
 

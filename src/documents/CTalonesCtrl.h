@@ -88,7 +88,5 @@ public:
     RecordsetPtr GetDatosUnicosTalon(double dblIdTalon);
 };
 
-// The account as the document grid shows it: 4, 4, 2 and the rest joined by middle dots.
-QString CuentaConPuntos(const QString& cuenta);
 // The family of a document code: its first two characters.
 inline QString FamiliaDocumento(const QString& codDoc) { return codDoc.left(2); }

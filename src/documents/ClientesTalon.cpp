@@ -35,7 +35,7 @@ bool ExisteCuenta(const QString& cuenta) {
 
 double CuentaDeOtroCliente(const CuentaTalon& c, QString* propietario) {
     RecordsetPtr rs = Consulta(QStringLiteral("SELECT IdCuentaCliente, IdCliente FROM Cuentas_Cliente"
-                                              " WHERE Cuenta = ? AND IFNULL(IdCliente, '') <> ?"
+                                              " WHERE Cuenta = ? AND (IdCliente IS NULL OR IdCliente <> ?)"
                                               " ORDER BY IdCuentaCliente"),
                                {Txt(c.cuenta), Txt(c.codCliente)});
     if (rs->IsEOF()) return 0;

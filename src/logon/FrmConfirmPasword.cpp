@@ -3,6 +3,7 @@
 #include "base/AppError.h"
 #include "app/MessageService.h"
 #include "app/ui/HerramientasVentana.h"
+#include "app/ui/MostrarRechazo.h"
 #include "logon/CUsuariosCtrl.h"
 
 #include <QGridLayout>
@@ -12,7 +13,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-FrmConfirmPasword::FrmConfirmPasword(QWidget* parent) : QDialog(parent) {
+FrmConfirmPasword::FrmConfirmPasword(QWidget* parent) : VentanaVTL(parent) {
     setObjectName(QStringLiteral("FrmConfirmPasword"));
     setWindowTitle(QStringLiteral("Confirmar Password"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -34,11 +35,13 @@ FrmConfirmPasword::FrmConfirmPasword(QWidget* parent) : QDialog(parent) {
     txtPassword = new QLineEdit(this);
     txtPassword->setObjectName(QStringLiteral("txtPassword"));
     txtPassword->setEchoMode(QLineEdit::Password);
+    txtPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
     txtPassword->setMaxLength(20);
     lblConfirmar = NuevaEtiqueta(this, "lblConfirmar", "0067");
     txtConfirmar = new QLineEdit(this);
     txtConfirmar->setObjectName(QStringLiteral("txtConfirmar"));
     txtConfirmar->setEchoMode(QLineEdit::Password);
+    txtConfirmar->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
     txtConfirmar->setMaxLength(20);
     lblPassword->setBuddy(txtPassword);
     lblConfirmar->setBuddy(txtConfirmar);
@@ -72,11 +75,23 @@ FrmConfirmPasword::FrmConfirmPasword(QWidget* parent) : QDialog(parent) {
     txtConfirmar->installEventFilter(this);
 
     TraducirFormulario(this);
-    PrepararVentana(this);
+    PrepararVentana();
     txtPassword->setMinimumWidth(txtPassword->fontMetrics().averageCharWidth() * 22);
     txtPassword->setFocus();
     adjustSize();
     CentrarFormulario(this);
+}
+
+void FrmConfirmPasword::PrimeraPassword(const QString& strTecleada) {
+    setWindowTitle(QStringLiteral("Elegir Password"));
+    Label1->setText(QStringLiteral("Todavía no tiene password. Elija una y escríbala de nuevo para confirmarla."));
+    txtPassword->setText(strTecleada);
+    if (strTecleada.trimmed().isEmpty()) {
+        txtPassword->setFocus();
+    } else {
+        txtConfirmar->setFocus();
+    }
+    adjustSize();
 }
 
 bool FrmConfirmPasword::eventFilter(QObject* watched, QEvent* event) {
@@ -92,9 +107,13 @@ bool FrmConfirmPasword::eventFilter(QObject* watched, QEvent* event) {
 
 void FrmConfirmPasword::cmdAceptar_Click() {
     try {
-        if (!CUsuariosCtrl().UpdatePswUser(txtUsuario->text().trimmed(), txtPassword->text().trimmed(),
-                                           txtConfirmar->text().trimmed()))
-            return;  // the message was shown; what was typed stays
+        CUsuariosCtrl ctrl;
+        const QString codigo = txtUsuario->text().trimmed();
+        const QString psw = txtPassword->text().trimmed();
+        const QString confirmar = txtConfirmar->text().trimmed();
+        // A refused password is shown; what was typed stays.
+        if (!Aceptada(ctrl.ComprobarPswUser(codigo, psw, confirmar), this)) return;
+        if (!ctrl.UpdatePswUser(codigo, psw, confirmar)) return;
     } catch (const AppError& e) {
         MsgBox(QStringLiteral("Error: %1 %2").arg(e.Number).arg(e.Description), MsgButtons::Ok, MsgIcon::Exclamation);
         return;

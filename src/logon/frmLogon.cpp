@@ -1,10 +1,11 @@
 #include "logon/frmLogon.h"
 
 #include "base/AppError.h"
-#include "app/CicloBBDD.h"
-#include "app/Configuracion.h"
+#include "app/Arranque.h"
 #include "app/Fechas.h"
+#include "app/CEnlacesUsuarioEmpresa.h"
 #include "app/Globals.h"
+#include "app/ImportacionUsuarios.h"
 #include "app/Inactividad.h"
 #include "app/MessageService.h"
 #include "app/Recursos.h"
@@ -13,8 +14,6 @@
 #include "app/ui/FabricaVentanas.h"
 #include "app/ui/HerramientasVentana.h"
 #include "app/ui/modCapturar.h"
-#include "companies/CImportacionOrdenantes.h"
-#include "companies/COrdenantesCtrl.h"
 #include "data/ClassRegistry.h"
 #include "data/cConexion.h"
 #include "logon/CUsuariosCtrl.h"
@@ -43,10 +42,6 @@ bool MenorSinMayusculas(const QString& a, const QString& b) {
     return c != 0 ? c < 0 : a < b;
 }
 
-void MostrarError(const AppError& e, const QString& titulo = {}) {
-    MsgBox(QStringLiteral("Error: %1 %2").arg(e.Number).arg(e.Description), MsgButtons::Ok, MsgIcon::Exclamation, titulo);
-}
-
 QFrame* Marco(QWidget* padre, const char* nombre, bool borde) {
     auto* f = new QFrame(padre);
     f->setObjectName(QString::fromLatin1(nombre));
@@ -59,7 +54,11 @@ QFrame* Marco(QWidget* padre, const char* nombre, bool borde) {
 
 }  // namespace
 
-frmLogon::frmLogon(QWidget* parent) : QDialog(parent) {
+frmLogon::frmLogon(QWidget* parent) : VentanaVTL(parent) {
+    // Loaded from code (Mostrar); it closes the program itself, so the inactivity close
+    // leaves it to its own unload.
+    MarcarCargada();
+    SetCierrePorInactividad(false);
     setObjectName(QStringLiteral("frmLogon"));
     setProperty("Tag", QStringLiteral("0832"));
     setWindowTitle(QStringLiteral("Acceso a Ventalio"));
@@ -85,6 +84,7 @@ frmLogon::frmLogon(QWidget* parent) : QDialog(parent) {
     txtPassword = new QLineEdit(fraUsuario);
     txtPassword->setObjectName(QStringLiteral("txtPassword"));
     txtPassword->setEchoMode(QLineEdit::Password);
+    txtPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));  // as in every password box
     txtPassword->setMaxLength(20);
     lblCodUsuario->setBuddy(cboUsuario);
     lblPassword->setBuddy(txtPassword);
@@ -178,7 +178,7 @@ frmLogon::frmLogon(QWidget* parent) : QDialog(parent) {
     connect(TmrInactividad, &QTimer::timeout, this, &frmLogon::TmrInactividad_Timer);
     cboUsuario->installEventFilter(this);
     txtPassword->installEventFilter(this);
-    PrepararVentana(this);
+    PrepararVentana();
     // The company step's accept button, unlike the other command buttons, takes the space bar.
     CmdAceptarEmpresa->installEventFilter(this);
 }
@@ -255,39 +255,34 @@ bool frmLogon::blnInicializar() {
         }
     };
 
-    ResultadoConfiguracion rc = ResultadoConfiguracion::Detenida;
-    try {
-        rc = LeerConfiguracion(mstrUltimoUsuario, mstrUltimaEmpresa);
-    } catch (const AppError&) {
-        rc = ResultadoConfiguracion::Detenida;
-    }
-    if (rc == ResultadoConfiguracion::FinInmediato) {
+    const ResultadoArranque r = PrepararArranque();
+    mstrUltimoUsuario = r.strUltimoUsuario;
+    mstrUltimaEmpresa = r.strUltimaEmpresa;
+    switch (r.estado) {
+    case EstadoArranque::FinInmediato:
         // A missing validation amount ends the program at once, without the orderly stop.
         m_iniciado = false;
         gblnSalir = true;
         FinPrograma(1);
         return false;
-    }
-    if (rc != ResultadoConfiguracion::Correcta) {
+    case EstadoArranque::Detenido:
+    case EstadoArranque::SinBBDD:
         m_iniciado = false;
         restaurarAnterior();
         return false;
+    case EstadoArranque::NoAbre:
+        MsgBox(Recurso(603) + QLatin1Char('\n') + Recurso(604), MsgButtons::Ok, MsgIcon::Critical,
+               QStringLiteral("Acceso a Ventalio"));
+        FalloArranque();
+        return true;
+    case EstadoArranque::Error:
+        MsgBox(r.strError, MsgButtons::Ok, MsgIcon::None, TituloPrograma());
+        FalloArranque();
+        return true;
+    case EstadoArranque::Correcto:
+        break;
     }
     try {
-        gstrPwdBBDD = LeerClaveBBDD();
-        if (!blnExisteBBDD()) {
-            m_iniciado = false;
-            gstrPwdBBDD = claveAnterior;
-            restaurarAnterior();
-            return false;
-        }
-        const bool abierta = gobjConexion().openConnection(gstrRutaBBDD, gstrPwdBBDD);
-        if (!abierta) {
-            MsgBox(Recurso(603) + QLatin1Char('\n') + Recurso(604), MsgButtons::Ok, MsgIcon::Critical,
-                   QStringLiteral("Acceso a Ventalio"));
-            FalloArranque();
-            return true;
-        }
         CargarUsuarios();
         SeleccionarUltimoUsuario();
         TraducirFormulario(this);
@@ -298,12 +293,6 @@ bool frmLogon::blnInicializar() {
         FalloArranque();
     }
     return true;
-}
-
-bool frmLogon::blnExisteBBDD() {
-    gstrRutaBBDDTemp.clear();
-    PrepararBBDDInicial();
-    return QFileInfo(gstrRutaBBDD).isFile();
 }
 
 void frmLogon::CargarUsuarios() {
@@ -334,14 +323,14 @@ void frmLogon::SeleccionarUltimoUsuario() {
 
 void frmLogon::ComprobarFicheroEmpresa() {
     if (!QFileInfo(gstrFicheroEmpresa).isFile()) return;
-    CImportacionOrdenantes importacion;
-    const QString crc = importacion.Comprobar_CRC(gstrFicheroEmpresa);
+    if (!HayImportacionUsuarios()) return;
+    const QString crc = HuellaFicheroUsuarios(gstrFicheroEmpresa);
     if (crc == gstrCRCEmpresa) return;
     if (MsgBox(Recurso(1222) + QLatin1Char('\n') + Recurso(1223), MsgButtons::YesNo, MsgIcon::Question, Recurso(771)) !=
         MsgAnswer::Yes)
         return;
     BusyCursorGuard reloj;
-    importacion.Importacion(gstrFicheroEmpresa);
+    ImportarUsuariosEmpresas(gstrFicheroEmpresa);
     CargarUsuarios();
 }
 
@@ -364,6 +353,7 @@ void frmLogon::PasoUsuario() {
             {
                 FrmConfirmPasword frm(this);
                 frm.txtUsuario->setText(usuario.trimmed());
+                if (r == ResultadoLogon::ElegirPassword) frm.PrimeraPassword(txtPassword->text());
                 if (frm.exec() == QDialog::Accepted) txtPassword->setText(frm.PasswordNueva());
             }
             if (CerrandoAplicacion()) return;
@@ -403,12 +393,12 @@ void frmLogon::PasoUsuario() {
         cboEmpresa->setFocus();
     } catch (const AppError& e) {
         reloj.Release();
-        MostrarError(e);
+        MostrarError(e, EstiloError::NumeroYDescripcion);
     }
 }
 
 void frmLogon::CargarEmpresas() {
-    QList<ElementoEmpresa> empresas = COrdenantesCtrl().Carga_combo_ordenantes(mlngIdUsuario);
+    QList<ElementoEmpresa> empresas = CEnlacesUsuarioEmpresa::EmpresasDeUsuario(mlngIdUsuario);
     std::stable_sort(empresas.begin(), empresas.end(),
                      [](const ElementoEmpresa& a, const ElementoEmpresa& b) { return MenorSinMayusculas(a.strNombre, b.strNombre); });
     cboEmpresa->clear();
@@ -427,13 +417,13 @@ void frmLogon::PasoEmpresa() {
     try {
         // The company travels by its key: names are not unique.
         QString clave = cboEmpresa->currentData().toString();
-        if (clave.isEmpty()) clave = COrdenantesCtrl().GetIDordenante(cboEmpresa->currentText());
+        if (clave.isEmpty()) clave = CEnlacesUsuarioEmpresa::IdOrdenantePorNombre(cboEmpresa->currentText());
         if (!CUsuariosCtrl().blnOrdenanteAsociadoAUsuario(clave, mlngIdUsuario)) return;
         gstrIdOrdenante = clave;
         GuardarUsuarioRegistro(cboUsuario->currentText());
         GuardarEmpresaRegistro(nombre);
     } catch (const AppError& e) {
-        MostrarError(e);
+        MostrarError(e, EstiloError::NumeroYDescripcion);
         return;
     }
     Descargar();
@@ -449,7 +439,7 @@ void frmLogon::cmdAdministrar_Click() {
     try {
         CargarEmpresas();
     } catch (const AppError& e) {
-        MostrarError(e);
+        MostrarError(e, EstiloError::NumeroYDescripcion);
     }
 }
 
@@ -510,7 +500,7 @@ void frmLogon::ImportarUsuarios() {
     if (fichero.isEmpty() || CerrandoAplicacion()) return;  // cancelled: no message
     try {
         BusyCursorGuard reloj;
-        CImportacionOrdenantes().Importacion(fichero);
+        ImportarUsuariosEmpresas(fichero);
     } catch (const AppError& e) {
         MsgBox(Recurso(772) + QString::number(e.Number) + QLatin1Char(' ') + e.Description, MsgButtons::Ok,
                MsgIcon::Exclamation, Recurso(771));
@@ -552,7 +542,7 @@ void frmLogon::closeEvent(QCloseEvent* event) {
 
 void frmLogon::mouseMoveEvent(QMouseEvent* event) {
     MarcarActividad();
-    QDialog::mouseMoveEvent(event);
+    VentanaVTL::mouseMoveEvent(event);
 }
 
 bool frmLogon::eventFilter(QObject* watched, QEvent* event) {
@@ -571,7 +561,7 @@ bool frmLogon::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    return QDialog::eventFilter(watched, event);
+    return VentanaVTL::eventFilter(watched, event);
 }
 
 // --- inactivity -------------------------------------------------------------------------
@@ -582,10 +572,8 @@ void frmLogon::TmrInactividad_Timer() {
 
 void frmLogon::CierreInactividad() {
     QPointer<frmLogon> self(this);
-    // The windows that can stand above this one are closed first, in this order.
-    DescargarVentanasYTerminar({QStringLiteral("frmAñadirEmpresa"), QStringLiteral("frmMantUsuarios"), QStringLiteral("frmUsuarios"),
-                                QStringLiteral("frmEmpresas"), QStringLiteral("FrmCerrarApp"), QStringLiteral("FrmConfirmPasword")},
-                               [self] {
+    // The windows open above this one are closed first, newest first.
+    DescargarVentanasYTerminar([self] {
                                    GuardarYLiberarBBDD();
                                    if (self) self->Descargar();
                                    QuitarHookRaton(glngInactividad);

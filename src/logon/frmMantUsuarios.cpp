@@ -3,6 +3,7 @@
 #include "base/AppError.h"
 #include "app/MessageService.h"
 #include "app/Recursos.h"
+#include "app/ui/MostrarRechazo.h"
 #include "app/ui/HerramientasVentana.h"
 
 #include <QCheckBox>
@@ -30,13 +31,9 @@ QLineEdit* Caja(QWidget* padre, const char* nombre, int maximo, bool oculta) {
     return t;
 }
 
-void MostrarError(const AppError& e) {
-    MsgBox(e.Description, MsgButtons::Ok, MsgIcon::Exclamation, e.Source);
-}
-
 }  // namespace
 
-frmMantUsuarios::frmMantUsuarios(QWidget* parent) : QDialog(parent) {
+frmMantUsuarios::frmMantUsuarios(QWidget* parent) : VentanaVTL(parent) {
     setObjectName(QStringLiteral("frmMantUsuarios"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setProperty("Tag", QStringLiteral("0816"));
@@ -110,15 +107,7 @@ frmMantUsuarios::frmMantUsuarios(QWidget* parent) : QDialog(parent) {
     connect(cmdAceptar, &QPushButton::clicked, this, &frmMantUsuarios::cmdAceptar_Click);
     connect(cmdCancelar, &QPushButton::clicked, this, &frmMantUsuarios::cmdCancelar_Click);
 
-    PrepararVentana(this);
-}
-
-void frmMantUsuarios::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!m_cargado) {
-        m_cargado = true;
-        Form_Load();
-    }
+    PrepararVentana();
 }
 
 bool frmMantUsuarios::eventFilter(QObject* watched, QEvent* event) {
@@ -221,7 +210,10 @@ void frmMantUsuarios::cmdAceptar_Click() {
 
 bool frmMantUsuarios::blnGuardarUsuario() {
     try {
-        return CUsuariosCtrl().UpdateUsuario(DatosFormulario());
+        CUsuariosCtrl ctrl;
+        const DatosEditorUsuario d = DatosFormulario();
+        if (!Aceptada(ctrl.ComprobarUsuario(d), this)) return false;
+        return ctrl.UpdateUsuario(d);
     } catch (const AppError& e) {
         MsgBox(CargarRecurso(10617) + QStringLiteral("\r\n") + e.Description, MsgButtons::Ok, MsgIcon::Critical,
                CargarRecurso(10618));

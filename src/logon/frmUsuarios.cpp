@@ -7,7 +7,9 @@
 #include "app/Numeros.h"
 #include "app/Recursos.h"
 #include "app/ui/CierreAplicacion.h"
+#include "app/ui/FabricaVentanas.h"
 #include "app/ui/HerramientasVentana.h"
+#include "app/ui/MostrarRechazo.h"
 #include "app/ui/Spread.h"
 #include "logon/CUsuariosCtrl.h"
 #include "logon/frmMantUsuarios.h"
@@ -42,11 +44,9 @@ QIcon Bola(const QColor& color) {
     return QIcon(pm);
 }
 
-void MostrarError(const AppError& e) { MsgBox(e.Description, MsgButtons::Ok, MsgIcon::Exclamation, e.Source); }
-
 }  // namespace
 
-frmUsuarios::frmUsuarios(QWidget* parent) : QDialog(parent) {
+frmUsuarios::frmUsuarios(QWidget* parent) : VentanaVTL(parent) {
     setObjectName(QStringLiteral("frmUsuarios"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setProperty("Tag", QStringLiteral("0059"));
@@ -76,22 +76,15 @@ frmUsuarios::frmUsuarios(QWidget* parent) : QDialog(parent) {
 
     sprUsuarios = new Spread(this);
     sprUsuarios->setObjectName(QStringLiteral("sprUsuarios"));
-    sprUsuarios->SetMaxCols(7);
-    sprUsuarios->SetMaxRows(0);
-    sprUsuarios->SetText(ColImagen, 0, QString(18, QLatin1Char(' ')) + QStringLiteral("Imagen"));
-    sprUsuarios->SetText(ColUsuario, 0, QStringLiteral("0062"));
-    sprUsuarios->SetText(ColDescripcion, 0, QStringLiteral("0063"));
-    sprUsuarios->SetText(ColIdUsuario, 0, QStringLiteral("IdUsuario"));
-    sprUsuarios->SetText(ColPassword, 0, QStringLiteral("Password"));
-    sprUsuarios->SetText(ColPermisos, 0, QStringLiteral("Permisos"));
-    sprUsuarios->SetText(ColActivo, 0, QStringLiteral("Activo"));
-    sprUsuarios->SetRowHeadersShow(false);
-    sprUsuarios->SetColWidth(0, 0);
-    sprUsuarios->SetColWidth(ColImagen, 2.5);
-    sprUsuarios->SetColWidth(ColUsuario, 11);
-    sprUsuarios->SetColWidth(ColDescripcion, 29.87);
-    for (int c = ColIdUsuario; c <= ColActivo; ++c) sprUsuarios->SetColWidth(c, 0);
-    sprUsuarios->SetOperationMode(Spread::OperationMode::ExtendedSelect);
+    ConfigurarGrid(sprUsuarios,
+                   {{ColImagen, "                  Imagen", 2.5, Spread::CellType::Picture},
+                    {ColUsuario, "0062", 11},
+                    {ColDescripcion, "0063", 29.87},
+                    {ColIdUsuario, "IdUsuario", 0},
+                    {ColPassword, "Password", 0},
+                    {ColPermisos, "Permisos", 0},
+                    {ColActivo, "Activo", 0}},
+                   Spread::OperationMode::ExtendedSelect);
     sprUsuarios->SetLockAll(true);
     // The last visible column reaches the right edge: no empty strip beside the headers.
     sprUsuarios->horizontalHeader()->setStretchLastSection(true);
@@ -145,15 +138,17 @@ frmUsuarios::frmUsuarios(QWidget* parent) : QDialog(parent) {
     connect(cmdCancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(sprUsuarios, &Spread::DblClick, this, &frmUsuarios::sprUsuarios_DblClick);
 
-    PrepararVentana(this);
+    PrepararVentana();
 }
 
-void frmUsuarios::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!m_cargado) {
-        m_cargado = true;
-        Form_Load();
-    }
+void frmUsuarios::Registrar() {
+    RegistrarFrmUsuarios([](QWidget* padre, const QString& strEmpresa, const QString& strDescEmpresa, long lngIdAdministrador) {
+        frmUsuarios usuarios(padre);
+        usuarios.strEmpresaElegida = strEmpresa;
+        usuarios.strDescEmpresaElegida = strDescEmpresa;
+        usuarios.mlngIdAdministrador = lngIdAdministrador;
+        usuarios.exec();
+    });
 }
 
 void frmUsuarios::Form_Load() {
@@ -275,10 +270,8 @@ void frmUsuarios::cmdBaja_Click() {
         for (int fila = 1; fila <= sprUsuarios->MaxRows(); ++fila) {
             if (!sprUsuarios->SelModeSelected(fila)) continue;
             const long id = IdFila(fila);
-            // The last system administrator is never deleted, and only a system administrator
-            // may delete another one.
-            if (ctrl.blnAdministrador(id) && (ctrl.Count_Admin() <= 1 || !actuanteAdministrador)) {
-                MsgBox(CargarRecurso(10610), MsgButtons::Ok, MsgIcon::Information, titulo);
+            if (const Comprobacion r = ctrl.ComprobarBajaUsuario(id, actuanteAdministrador)) {
+                MostrarRechazo(*r, this);
                 continue;
             }
             if (!ctrl.EliminarUsuario(id))

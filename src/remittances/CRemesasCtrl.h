@@ -17,7 +17,8 @@ struct DatosFormRemesa {
     QString idRemesa;      // lblIdRemesa: the id, "0" or empty for a new remittance
     QString descripcion;   // TxtDescRemesa
     QDate fEmision;        // dtpFEmision
-    int opcionTipo = -1;   // OptTipoRemesa: 0 QVT, 1 QVN, 2 OET, 3 OEN; -1 none set
+    int opcionTipo = -1;   // OptTipoRemesa: 0 QVT, 1 QVN, 2 OET, 3 OEN; -1 none set (read back: a stored
+                           // type that is none of the four, which leaves the options as they are)
     QString importe;       // txtImporte, in the locale's form ("1.234,50"); empty: none
     QString referencia12;  // txtReferencia12
     QString referencia16;  // txtReferencia16

@@ -9,6 +9,7 @@
 #include "remittances/CHistoricosDB.h"
 #include "remittances/CRemesasCtrl.h"
 #include "remittances/CRemesasDB.h"
+#include "support/LocalePrueba.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestDb.h"
 
@@ -251,6 +252,25 @@ TEST_F(RemesasTest, FormRecordEdgeCases) {
     EXPECT_EQ(rechazo.titulo, QStringLiteral("Mantenimiento de Remesas"));
     EXPECT_TRUE(CRemesasCtrl().GetTipoRemesa(99).isEmpty());
     EXPECT_FALSE(CRemesasCtrl().GetFechaProcesoRemesa(99).isValid());
+}
+
+TEST_F(RemesasTest, AmountsFollowTheLocaleBothWays) {
+    const struct {
+        QLocale locale;
+        QString escrito, mostrado;
+    } casos[] = {{kEspanol, QStringLiteral("1.234,5"), QStringLiteral("1.234,50")},
+                 {kIngles, QStringLiteral("1,234.5"), QStringLiteral("1,234.50")}};
+    for (const auto& c : casos) {
+        LocalePorDefecto locale(c.locale);
+        DatosFormRemesa frm;
+        frm.descripcion = QStringLiteral("R");
+        frm.opcionTipo = 0;
+        frm.fEmision = QDate(2024, 3, 5);
+        frm.importe = c.escrito;
+        const double id = CRemesasCtrl().UpdateRemesa(frm, kEmpresa, QDate(2024, 3, 1));
+        EXPECT_DOUBLE_EQ(Valor(QStringLiteral("SELECT Importe FROM Remesas WHERE IdRemesa = ?"), {id}).toDouble(), 1234.5);
+        EXPECT_EQ(CRemesasCtrl().GetRemesa(id)->importe, c.mostrado);
+    }
 }
 
 TEST_F(RemesasTest, ImportersChangeOnceKeepTheAmountWhenZeroAndAddDocumentAmounts) {

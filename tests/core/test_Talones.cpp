@@ -498,6 +498,12 @@ TEST_F(TalonesTest, AnAccountHeldByAnotherClientMovesWithItsDocumentsAndKeepsIts
     ASSERT_TRUE(CTalonesCtrl().GrabarTalon(d).Grabado());
     EXPECT_EQ(Filas("Cuentas_Cliente"), 1);
     EXPECT_EQ(Valor("SELECT IBAN FROM Cuentas_Cliente").toString(), QStringLiteral("ES99"));
+
+    // The client key compares without case: the same client, nothing moves.
+    d.claveCli = QStringLiteral("cli1");
+    ASSERT_TRUE(CTalonesCtrl().GrabarTalon(d).Grabado());
+    EXPECT_EQ(Valor("SELECT group_concat(IdCliente) FROM Cuentas_Cliente").toString(), QStringLiteral("CLI1"));
+    EXPECT_EQ(Filas("Clientes"), 2);
 }
 
 TEST_F(TalonesTest, EditingAStoredDocumentRewritesItActiveAndKeepsReferencesThePanelNeverLoaded) {

@@ -80,7 +80,10 @@ void Escribir(QLineEdit* caja, const QString& texto) {
 class TstEmpresas : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain)); }
+    void initTestCase() {
+        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+        frmUsuarios::Registrar();
+    }
     void init() {
         m_sesion = std::make_unique<SesionPrueba>();
         m_msg = &m_sesion->mensajes;
@@ -365,9 +368,7 @@ void TstEmpresas::inactivityCloseUnwindsWithoutOpeningMore() {
         ++usuariosAbiertas;
         AlAbrirse([&](QDialog* editor) {
             QCOMPARE(editor->objectName(), QStringLiteral("frmMantUsuarios"));
-            DescargarVentanasYTerminar({QStringLiteral("frmAñadirEmpresa"), QStringLiteral("frmMantUsuarios"),
-                                        QStringLiteral("frmUsuarios"), QStringLiteral("frmEmpresas")},
-                                       [&] { terminado = true; });
+            DescargarVentanasYTerminar([&] { terminado = true; });
         });
         Hijo<QPushButton>(usuarios, "cmdAlta")->click();
     });
