@@ -448,14 +448,14 @@ void ImportacionEnvio::GrabarCliente(bool blnImportBenef) {
         return;
     }
     ClienteImportado c;
-    c.CodCliente = Filtrar(tBenef.CodCliente);
-    c.Nombre = Filtrar(tBenef.Nombre);
-    c.Referencia = Filtrar(tBenef.Referencia);
-    c.Telefono = tBenef.Telefono;
-    c.Movil = tBenef.Movil;
-    c.Cuenta = tBenef.Entidad + tBenef.Oficina + tBenef.DC + tBenef.Cuenta;
-    c.IBAN = tBenef.IBAN.trimmed();
-    c.Email = Filtrar(tBenef.Email);
+    c.codCliente = Filtrar(tBenef.CodCliente);
+    c.nombre = Filtrar(tBenef.Nombre);
+    c.referencia = Filtrar(tBenef.Referencia);
+    c.telefono = tBenef.Telefono;
+    c.movil = tBenef.Movil;
+    c.cuenta = tBenef.Entidad + tBenef.Oficina + tBenef.DC + tBenef.Cuenta;
+    c.iban = tBenef.IBAN.trimmed();
+    c.email = Filtrar(tBenef.Email);
     const double id = m_servicios.GuardarCliente(c);
     if (id != 0) {
         tTalon.IdCtaCliente = QString::number(id, 'f', 0);

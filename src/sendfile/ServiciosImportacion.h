@@ -2,6 +2,8 @@
 // What the send-file import asks of the stores: one interface, so the reader and the staging
 // rules can be driven against the database (ServiciosImportacionBBDD) or, in tests of the
 // rules alone, against a recording double.
+#include "clients/Cliente.h"
+
 #include <QDate>
 #include <QString>
 
@@ -26,18 +28,6 @@ struct OrdenanteImportado {
     QString IBAN;
 };
 
-// A client with its account, as the import stores it. Empty texts stay unchanged on an
-// existing client and are stored as Null on a new one.
-struct ClienteImportado {
-    QString CodCliente;
-    QString Nombre;
-    QString Referencia;
-    QString Telefono;
-    QString Movil;
-    QString Email;
-    QString Cuenta;            // 20 digits or empty
-    QString IBAN;
-};
 
 // A document as the import stores it. Texts: empty = Null.
 struct TalonImportado {

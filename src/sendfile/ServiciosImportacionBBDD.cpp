@@ -3,6 +3,7 @@
 #include "app/Coleccion.h"
 #include "app/MessageService.h"
 #include "companies/COrdenantesCtrl.h"
+#include "clients/CClientesDB.h"
 #include "companies/COrdenantesDB.h"
 #include "documents/CTalonesCtrl.h"
 #include "documents/CTalonesDB.h"
@@ -76,7 +77,7 @@ bool ServiciosImportacionBBDD::GuardarOrdenante(const OrdenanteImportado& o) {
     col.Add(QStringLiteral("IBAN"), o.IBAN);
     col.Add(QStringLiteral("intImportada"), QStringLiteral("1"));
     col.Add(QStringLiteral("strDescCuenta"), QString());
-    return COrdenantesDB().UpdateordenanteImport(col);
+    return COrdenantesDB().UpdateordenanteImport(col, m_idUsuario);
 }
 
 bool ServiciosImportacionBBDD::CuentaCorvantaValida(const QString& entidad, const QString& cuenta, const QString& prefijos) {
@@ -84,8 +85,7 @@ bool ServiciosImportacionBBDD::CuentaCorvantaValida(const QString& entidad, cons
 }
 
 double ServiciosImportacionBBDD::GuardarCliente(ClienteImportado& cliente) {
-    (void)cliente;
-    return 0;
+    return CClientesDB().UpdateClienteImport(cliente);
 }
 
 double ServiciosImportacionBBDD::InsertarTalon(const TalonImportado& t) {

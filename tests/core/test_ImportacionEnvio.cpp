@@ -64,7 +64,7 @@ public:
     }
     double GuardarCliente(ClienteImportado& c) override {
         clientes << c;
-        return c.Cuenta.isEmpty() ? 0 : cuentaCliente;
+        return c.cuenta.isEmpty() ? 0 : cuentaCliente;
     }
     double InsertarTalon(const TalonImportado& t) override {
         talones << t;
@@ -185,8 +185,8 @@ TEST_F(LectorEnvio, UnBloqueCompletoSeGrabaSinIncidencias) {
     EXPECT_EQ(s.talones[0].Estado, 1);
     EXPECT_EQ(s.talones[0].Importe, 840);
     EXPECT_EQ(s.talones[0].IdCuentaCliente, 77);
-    EXPECT_EQ(s.clientes.at(0).Nombre, QStringLiteral("ANA"));
-    EXPECT_EQ(s.clientes.at(0).Telefono, QStringLiteral("912345"));
+    EXPECT_EQ(s.clientes.at(0).nombre, QStringLiteral("ANA"));
+    EXPECT_EQ(s.clientes.at(0).telefono, QStringLiteral("912345"));
     // The file's reference replaced the provisional one made of the document's own.
     EXPECT_EQ(s.referencias[1], QStringList{QStringLiteral("F1|Uno|-725")});
     EXPECT_EQ(s.importes[1], 840);
@@ -369,10 +369,10 @@ TEST_F(LectorEnvio, ReglasDelCliente) {
               QStringLiteral("Error en el documento nº 1 -  Email del Cliente incorrecto, no se actualizará este campo \r\n"
                              "Error en el documento nº 1 -  Telefono del Cliente incorrecto, no se actualizará este campo \r\n"));
     ASSERT_EQ(s.clientes.size(), 1);
-    EXPECT_EQ(s.clientes[0].CodCliente, QStringLiteral("B12345674"));
-    EXPECT_TRUE(s.clientes[0].Email.isEmpty());
-    EXPECT_TRUE(s.clientes[0].Telefono.isEmpty());
-    EXPECT_EQ(s.clientes[0].Movil, QStringLiteral("600"));
+    EXPECT_EQ(s.clientes[0].codCliente, QStringLiteral("B12345674"));
+    EXPECT_TRUE(s.clientes[0].email.isEmpty());
+    EXPECT_TRUE(s.clientes[0].telefono.isEmpty());
+    EXPECT_EQ(s.clientes[0].movil, QStringLiteral("600"));
 
     // A blank key with an account: refused in the filled test, the document without account.
     s = ServiciosFalsos{};
@@ -406,9 +406,9 @@ TEST_F(LectorEnvio, ImportacionSoloClientes) {
     b.open(QIODevice::ReadOnly);
     run.LeerImportacion_benef(b);
     ASSERT_EQ(s.clientes.size(), 2);  // the client after the last footer is stored too
-    EXPECT_EQ(s.clientes[0].CodCliente, QStringLiteral("CLI2"));
-    EXPECT_EQ(s.clientes[0].Nombre, QStringLiteral("LUIS"));
-    EXPECT_EQ(s.clientes[1].CodCliente, QStringLiteral("CLI1"));
+    EXPECT_EQ(s.clientes[0].codCliente, QStringLiteral("CLI2"));
+    EXPECT_EQ(s.clientes[0].nombre, QStringLiteral("LUIS"));
+    EXPECT_EQ(s.clientes[1].codCliente, QStringLiteral("CLI1"));
     EXPECT_EQ(run.txtIncidencias, QString());
     EXPECT_EQ(run.contadores.ClientesImp, 2);
     EXPECT_TRUE(s.talones.isEmpty());
