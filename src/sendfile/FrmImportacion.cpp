@@ -1,0 +1,394 @@
+#include "sendfile/FrmImportacion.h"
+
+#include "app/Globals.h"
+#include "app/Inactividad.h"
+#include "app/MessageService.h"
+#include "app/Recursos.h"
+#include "app/ui/HerramientasVentana.h"
+#include "app/ui/Spread.h"
+#include "base/AppError.h"
+#include "logon/CUsuariosCtrl.h"
+#include "remittances/CRemesasCtrl.h"
+#include "sendfile/ImportacionEnvio.h"
+#include "sendfile/ServiciosImportacionBBDD.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressDialog>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kIncidencias = QStringLiteral("Incidencias\r\n");
+
+QLabel* Contador(QWidget* padre, const char* nombre) {
+    QLabel* l = NuevaEtiqueta(padre, nombre, nullptr, QStringLiteral("0"));
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setFrameShape(QFrame::StyledPanel);
+    l->setFrameShadow(QFrame::Sunken);
+    l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QStringLiteral("0000000")));
+    return l;
+}
+
+QRadioButton* Opcion(QWidget* padre, const char* nombre, const char* tag) {
+    auto* o = new QRadioButton(padre);
+    o->setObjectName(QLatin1String(nombre));
+    o->setProperty("Tag", QLatin1String(tag));
+    return o;
+}
+
+// The main window's inactivity watch stops for the length of a run and starts again, with
+// the count at 0, on every way out.
+class PausaInactividad {
+public:
+    explicit PausaInactividad(QTimer* tmr) : m_tmr(tmr) {
+        if (m_tmr) m_tmr->stop();
+        glngContadorInactividad = 0;
+    }
+    ~PausaInactividad() {
+        if (glngInactividad > 0) {
+            if (m_tmr) m_tmr->start();
+            glngContadorInactividad = 0;
+        }
+    }
+    PausaInactividad(const PausaInactividad&) = delete;
+    PausaInactividad& operator=(const PausaInactividad&) = delete;
+
+private:
+    QTimer* m_tmr;
+};
+
+}  // namespace
+
+FrmImportacion::FrmImportacion(int TipoImportacion, QTimer* tmrInactividad, QWidget* parent)
+    : QDialog(parent), m_tmr(tmrInactividad) {
+    setObjectName(QStringLiteral("FrmImportacion"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setModal(true);
+
+    TxtFichero = new QLineEdit(this);
+    TxtFichero->setObjectName(QStringLiteral("TxtFichero"));
+    lblFichero = NuevaEtiqueta(this, "lblFichero", "0689", {}, TxtFichero);
+    CmdBuscarFichero = new QToolButton(this);
+    CmdBuscarFichero->setObjectName(QStringLiteral("CmdBuscarFichero"));
+    CmdBuscarFichero->setText(QStringLiteral("..."));
+    CmdBuscarFichero->setToolTip(QStringLiteral("Seleccionar Fichero"));
+
+    FraProducto = new QGroupBox(this);
+    FraProducto->setObjectName(QStringLiteral("FraProducto"));
+    FraProducto->setProperty("Tag", QStringLiteral("0032"));
+    optQVMenor = Opcion(FraProducto, "optQVMenor", "1204");
+    optQVMayor = Opcion(FraProducto, "optQVMayor", "1205");
+    optOtrasEntMenor = Opcion(FraProducto, "optOtrasEntMenor", "1273");
+    OptOtrasEntMayor = Opcion(FraProducto, "OptOtrasEntMayor", "1274");
+    optOtrasEntMenor->setChecked(true);
+    auto* tipos = new QGridLayout(FraProducto);
+    tipos->addWidget(optOtrasEntMenor, 0, 0);
+    tipos->addWidget(OptOtrasEntMayor, 0, 1);
+    tipos->addWidget(optQVMenor, 1, 0);
+    tipos->addWidget(optQVMayor, 1, 1);
+
+    FraRemesa = new QFrame(this);
+    FraRemesa->setObjectName(QStringLiteral("FraRemesa"));
+    txtRemesa = new QLineEdit(FraRemesa);
+    txtRemesa->setObjectName(QStringLiteral("txtRemesa"));
+    txtRemesa->setMaxLength(50);
+    lblRemesa = NuevaEtiqueta(FraRemesa, "lblRemesa", "0640", {}, txtRemesa);
+    cmdBuscarRemesa = new QToolButton(FraRemesa);
+    cmdBuscarRemesa->setObjectName(QStringLiteral("cmdBuscarRemesa"));
+    cmdBuscarRemesa->setText(QStringLiteral("..."));
+    cmdBuscarRemesa->setToolTip(QStringLiteral("Seleccionar Remesa"));
+    auto* filaRemesa = new QHBoxLayout(FraRemesa);
+    filaRemesa->setContentsMargins(0, 0, 0, 0);
+    filaRemesa->addWidget(lblRemesa);
+    filaRemesa->addWidget(txtRemesa, 1);
+    filaRemesa->addWidget(cmdBuscarRemesa);
+
+    FraImportacion = new QGroupBox(this);
+    FraImportacion->setObjectName(QStringLiteral("FraImportacion"));
+    FraImportacion->setProperty("Tag", QStringLiteral("0690"));
+    optImportacion0 = Opcion(FraImportacion, "optImportacion0", "0691");
+    optImportacion1 = Opcion(FraImportacion, "optImportacion1", "0692");
+    auto* modos = new QHBoxLayout(FraImportacion);
+    modos->addWidget(optImportacion0);
+    modos->addWidget(optImportacion1);
+    FraImportacion->hide();
+
+    SprRemesas = new Spread(this);
+    SprRemesas->setObjectName(QStringLiteral("SprRemesas"));
+    SprRemesas->SetMaxCols(5);
+    SprRemesas->SetMaxRows(0);
+    SprRemesas->hide();
+    cmdAddRemesa = NuevoBoton(this, "cmdAddRemesa", nullptr, QStringLiteral("S&eleccionar"));
+    cmdCancelar = NuevoBoton(this, "cmdCancelar", nullptr, QStringLiteral("&Cancelar"));
+    cmdAddRemesa->hide();
+    cmdCancelar->hide();
+
+    txtIncidencias = new QPlainTextEdit(this);
+    txtIncidencias->setObjectName(QStringLiteral("txtIncidencias"));
+    txtIncidencias->setReadOnly(true);
+    txtIncidencias->setPlainText(kIncidencias);
+    txtIncidencias->setMinimumSize(fontMetrics().averageCharWidth() * 90, fontMetrics().height() * 14);
+
+    LblOrdenanteImp = Contador(this, "LblOrdenanteImp");
+    LblOrdenanteRepetido = Contador(this, "LblOrdenanteRepetido");
+    LblOrdenanteError = Contador(this, "LblOrdenanteError");
+    LblClientesImp = Contador(this, "LblClientesImp");
+    LblClientesRepetidos = Contador(this, "LblClientesRepetidos");
+    LblClientesErroneos = Contador(this, "LblClientesErroneos");
+    LblTalonesImp = Contador(this, "LblTalonesImp");
+    LblTalonesRepe = Contador(this, "LblTalonesRepe");
+    LblTalonesErroneas = Contador(this, "LblTalonesErroneas");
+    auto* contadores = new QGridLayout;
+    contadores->addWidget(NuevaEtiqueta(this, "lblImportados", "0693"), 0, 1, Qt::AlignRight);
+    contadores->addWidget(NuevaEtiqueta(this, "lblRepetidos", "0694"), 0, 2, Qt::AlignRight);
+    contadores->addWidget(NuevaEtiqueta(this, "lblErroneos", "0695"), 0, 3, Qt::AlignRight);
+    QLabel* empresas = NuevaEtiqueta(this, "lblEmpresas", "0696");
+    QLabel* clientes = NuevaEtiqueta(this, "lblClientes", nullptr, QStringLiteral("Clientes"));
+    QLabel* talones = NuevaEtiqueta(this, "lblTalones", nullptr, QStringLiteral("Talones"));
+    const QList<QList<QWidget*>> filas = {
+        {empresas, LblOrdenanteImp, LblOrdenanteRepetido, LblOrdenanteError},
+        {clientes, LblClientesImp, LblClientesRepetidos, LblClientesErroneos},
+        {talones, LblTalonesImp, LblTalonesRepe, LblTalonesErroneas}};
+    for (int f = 0; f < filas.size(); ++f)
+        for (int c = 0; c < 4; ++c) contadores->addWidget(filas[f][c], f + 1, c);
+    for (int c = 0; c < 4; ++c) {
+        m_filaEmpresas[c] = filas[0][c];
+        m_filaTalones[c] = filas[2][c];
+    }
+
+    cmdAceptar = NuevoBoton(this, "cmdAceptar", "0790");
+    cmdPreview = NuevoBoton(this, "cmdPreview", "0698");
+    cmdPreview->setToolTip(QStringLiteral("Visualizar Contenido Fichero"));
+    CmdSalir = NuevoBoton(this, "CmdSalir", "0509");
+    cmdAceptar->setEnabled(false);
+    cmdPreview->setEnabled(false);
+
+    auto* filaFichero = new QHBoxLayout;
+    filaFichero->addWidget(lblFichero);
+    filaFichero->addWidget(TxtFichero, 1);
+    filaFichero->addWidget(CmdBuscarFichero);
+    auto* seleccion = new QHBoxLayout;
+    seleccion->addStretch();
+    seleccion->addWidget(cmdAddRemesa);
+    seleccion->addWidget(cmdCancelar);
+    auto* botones = new QHBoxLayout;
+    botones->addLayout(contadores);
+    botones->addStretch();
+    botones->addWidget(cmdAceptar, 0, Qt::AlignBottom);
+    botones->addWidget(cmdPreview, 0, Qt::AlignBottom);
+    botones->addWidget(CmdSalir, 0, Qt::AlignBottom);
+    auto* raiz = new QVBoxLayout(this);
+    raiz->addLayout(filaFichero);
+    raiz->addWidget(FraProducto);
+    raiz->addWidget(FraRemesa);
+    raiz->addWidget(FraImportacion);
+    raiz->addWidget(txtIncidencias, 1);
+    raiz->addWidget(SprRemesas, 1);
+    raiz->addLayout(seleccion);
+    raiz->addLayout(botones);
+
+    setTabOrder(TxtFichero, CmdBuscarFichero);
+    setTabOrder(CmdBuscarFichero, optOtrasEntMenor);
+    setTabOrder(optOtrasEntMenor, txtRemesa);
+    setTabOrder(txtRemesa, cmdBuscarRemesa);
+    setTabOrder(cmdBuscarRemesa, cmdAceptar);
+    setTabOrder(cmdAceptar, cmdPreview);
+    setTabOrder(cmdPreview, CmdSalir);
+
+    connect(TxtFichero, &QLineEdit::textChanged, this, [this] { Reiniciar(); });
+    connect(txtRemesa, &QLineEdit::textChanged, this, [this] { Reiniciar(); });
+    connect(CmdBuscarFichero, &QToolButton::clicked, this, &FrmImportacion::CmdBuscarFichero_Click);
+    connect(cmdBuscarRemesa, &QToolButton::clicked, this, &FrmImportacion::cmdBuscarRemesa_Click);
+    connect(cmdAddRemesa, &BotonComando::clicked, this, &FrmImportacion::cmdAddRemesa_Click);
+    connect(cmdCancelar, &BotonComando::clicked, this, [this] { MostrarSeleccion(false); });
+    connect(cmdAceptar, &BotonComando::clicked, this, &FrmImportacion::cmdAceptar_Click);
+    connect(CmdSalir, &BotonComando::clicked, this, &QDialog::accept);
+    for (QRadioButton* o : {optQVMenor, optQVMayor, optOtrasEntMenor, OptOtrasEntMayor})
+        connect(o, &QRadioButton::toggled, this, [this](bool on) {
+            if (on && SprRemesas->isVisible()) CargarSpreadRemesas();
+        });
+    connect(SprRemesas, &Spread::Click, this, [this](int col, int row) {
+        if (row == 0) OrdenarSpread(SprRemesas, col);
+    });
+
+    // Loading.
+    TraducirFormulario(this);
+    setWindowTitle(Recurso(1263));
+    for (QRadioButton* o : {optOtrasEntMenor, OptOtrasEntMayor, optQVMenor, optQVMayor})
+        o->setText(o->text() + QLatin1Char(' ') + gstrImporteTruncable + QStringLiteral(" €"));
+    m_hayFiltro = CargarFiltroCaracteres(m_filtro);
+    if (!m_hayFiltro)
+        MsgBox(QStringLiteral("No se ha encontrado el fichero de filtro de caracteres, no se aplicará dicho filtro"),
+               MsgButtons::Ok, MsgIcon::Information, windowTitle());
+    (TipoImportacion == 1 ? optImportacion1 : optImportacion0)->setChecked(true);
+    MostrarControlesImportacion();
+    PrepararVentana(this);
+    adjustSize();
+    CentrarFormulario(this);
+}
+
+void FrmImportacion::MostrarControlesImportacion() {
+    const bool global = optImportacion0->isChecked();
+    FraRemesa->setVisible(global);
+    FraProducto->setVisible(global);
+    for (QWidget* w : m_filaEmpresas) w->setVisible(global);
+    for (QWidget* w : m_filaTalones) w->setVisible(global);
+}
+
+QString FrmImportacion::TipoElegido() const {
+    if (optQVMenor->isChecked()) return QStringLiteral("QVT");
+    if (optQVMayor->isChecked()) return QStringLiteral("QVN");
+    if (optOtrasEntMenor->isChecked()) return QStringLiteral("OET");
+    return QStringLiteral("OEN");
+}
+
+void FrmImportacion::Habilitar() {
+    const bool fichero = !TxtFichero->text().trimmed().isEmpty();
+    const bool activo = optImportacion0->isChecked() ? fichero && !txtRemesa->text().trimmed().isEmpty() : fichero;
+    cmdAceptar->setEnabled(activo);
+    // The preview of a file comes with the send-file viewer.
+    cmdPreview->setEnabled(false);
+}
+
+void FrmImportacion::Reiniciar() {
+    Habilitar();
+    txtIncidencias->setPlainText(kIncidencias);
+    for (QLabel* l : {LblOrdenanteImp, LblOrdenanteRepetido, LblOrdenanteError, LblClientesImp, LblClientesRepetidos,
+                      LblClientesErroneos, LblTalonesImp, LblTalonesRepe, LblTalonesErroneas})
+        l->setText(QStringLiteral("0"));
+}
+
+void FrmImportacion::CmdBuscarFichero_Click() {
+    FileRequest req;
+    req.title = QStringLiteral("Seleccione el fichero a importar");
+    req.filter = Recurso(784) + QStringLiteral(" (*.*)|*.*|CSB (*.csb)|*.csb");
+    req.fileName = QStringLiteral("*.*");
+    const QString ruta = MessageService::Instance().OpenFile(req);
+    if (!ruta.isEmpty()) TxtFichero->setText(ruta);
+}
+
+void FrmImportacion::MostrarSeleccion(bool seleccion) {
+    SprRemesas->setVisible(seleccion);
+    cmdAddRemesa->setVisible(seleccion);
+    cmdCancelar->setVisible(seleccion);
+    txtIncidencias->setVisible(!seleccion);
+}
+
+void FrmImportacion::CargarSpreadRemesas() {
+    try {
+        const QList<FilaSeleccionRemesa> filas = CRemesasCtrl().LoadSpreadRemesasTalones(gstrIdOrdenante, TipoElegido());
+        SprRemesas->SetMaxRows(int(filas.size()));
+        int r = 1;
+        for (const FilaSeleccionRemesa& f : filas) {
+            SprRemesas->SetText(1, r, f.etiqueta);
+            SprRemesas->SetText(2, r, f.descripcion);
+            SprRemesas->SetText(3, r, f.importe);
+            SprRemesas->SetText(4, r, f.id);
+            SprRemesas->SetText(5, r, f.sumaActivos);
+            ++r;
+        }
+    } catch (const AppError& e) {
+        MsgBox(QString::number(e.Number) + QLatin1Char(' ') + e.Description, MsgButtons::Ok, MsgIcon::Critical,
+               windowTitle());
+    }
+}
+
+void FrmImportacion::cmdBuscarRemesa_Click() {
+    if (optImportacion0->isChecked()) MostrarSeleccion(true);
+    CargarSpreadRemesas();
+}
+
+void FrmImportacion::cmdAddRemesa_Click() {
+    const int fila = SprRemesas->ActiveRow();
+    if (fila >= 1 && fila <= SprRemesas->MaxRows()) txtRemesa->setText(SprRemesas->GetText(2, fila));
+    MostrarSeleccion(false);
+}
+
+void FrmImportacion::cmdAceptar_Click() {
+    BusyCursorGuard reloj;
+    PausaInactividad pausa(m_tmr);
+    MostrarSeleccion(false);
+    cmdAceptar->setEnabled(false);
+    cmdPreview->setEnabled(false);
+    CmdSalir->setEnabled(false);
+    txtIncidencias->clear();
+    auto alFinal = qScopeGuard([this] {
+        cmdAceptar->setEnabled(true);
+        CmdSalir->setEnabled(true);
+    });
+
+    const QString fichero = TxtFichero->text().trimmed();
+    if (fichero.isEmpty()) return;
+    if (!QFileInfo(fichero).isFile()) {
+        MsgBox(QStringLiteral("No se importará porque el fichero no se ha encontrado en la ubicación indicada"),
+               MsgButtons::Ok, MsgIcon::Information, Recurso(1069));
+        return;
+    }
+    const bool global = optImportacion0->isChecked();
+    if (global && txtRemesa->text().isEmpty()) {
+        reloj.Release();
+        MsgBox(Recurso(1068), MsgButtons::Ok, MsgIcon::Exclamation, Recurso(1069));
+        return;
+    }
+
+    ContextoImportacion ctx;
+    ctx.idOrdenanteSesion = gstrIdOrdenante;
+    ctx.puedeAdministrarEmpresas = CUsuariosCtrl().BlnPermisoAdministrador(glngIdUsuario);
+    ctx.importeTruncable = glngImporteTruncable;
+    ctx.strImporteTruncable = gstrImporteTruncable;
+    ctx.strImporteValidacion = gstrImporteValidacion;
+    if (m_hayFiltro)
+        ctx.filtro = [this](const QString& t) {
+            QString s = t;
+            return FiltrarCaracteres(s, m_filtro);
+        };
+    QProgressDialog progreso(QStringLiteral("Importando el fichero..."), QString(), 0, 1000, this);
+    progreso.setWindowTitle(windowTitle());
+    progreso.setMinimumDuration(300);
+    progreso.setWindowModality(Qt::WindowModal);
+    ctx.progreso = [&progreso](qint64 hecho, qint64 total) {
+        if (total > 0) progreso.setValue(int(hecho * 1000 / total));
+    };
+
+    ResultadoImportacion res;
+    res.txtIncidencias = txtIncidencias->toPlainText();
+    try {
+        ServiciosImportacionBBDD servicios(gstrIdOrdenante, glngIdUsuario);
+        if (global)
+            ImportacionEnvio::Importacion_global(servicios, ctx, fichero, txtRemesa->text(), TipoElegido(), res);
+        else
+            ImportacionEnvio::Importacion_Benef(servicios, ctx, fichero, res);
+    } catch (const AppError& e) {
+        progreso.reset();
+        reloj.Release();
+        MsgBox(QStringLiteral("Error ") + QString::number(e.Number) + QStringLiteral(": ") + e.Description,
+               MsgButtons::Ok, MsgIcon::None, TituloPrograma());
+        return;
+    }
+    progreso.reset();
+    // The texts stay as the run left them until one of the two boxes changes.
+    txtIncidencias->setPlainText(QString(res.txtIncidencias).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    const ContadoresImportacion& c = res.contadores;
+    LblClientesImp->setText(QString::number(c.ClientesImp));
+    LblClientesRepetidos->setText(QString::number(c.ClientesRepetidos));
+    LblClientesErroneos->setText(QString::number(c.ClientesErroneos));
+    if (global) {
+        LblOrdenanteImp->setText(QString::number(c.OrdenanteImp));
+        LblOrdenanteRepetido->setText(QString::number(c.OrdenanteRepetido));
+        LblOrdenanteError->setText(QString::number(c.OrdenanteError));
+        LblTalonesImp->setText(QString::number(c.TalonesImp));
+        LblTalonesErroneas->setText(QString::number(c.TalonesErroneas));
+    }
+}

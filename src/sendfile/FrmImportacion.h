@@ -1,0 +1,79 @@
+#pragma once
+// The import window: a send-format file into one remittance of the session's company (Global),
+// or only the drawers of its documents (Clientes). The run builds the incidences text and the
+// counters; the window shows them, keeps the character filter loaded, and pauses the main
+// window's inactivity watch for the length of a run.
+#include "app/FiltroCaracteres.h"
+
+#include <QDialog>
+
+class BotonComando;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QRadioButton;
+class QTimer;
+class QToolButton;
+class Spread;
+
+class FrmImportacion : public QDialog {
+    Q_OBJECT
+public:
+    // `tmrInactividad`: the main window's inactivity timer (may be null). `TipoImportacion`:
+    // 0 Global, 1 clients only.
+    FrmImportacion(int TipoImportacion, QTimer* tmrInactividad, QWidget* parent = nullptr);
+
+    QLabel* lblFichero;
+    QLineEdit* TxtFichero;
+    QToolButton* CmdBuscarFichero;
+    QGroupBox* FraProducto;
+    QRadioButton* optQVMenor;
+    QRadioButton* optQVMayor;
+    QRadioButton* optOtrasEntMenor;
+    QRadioButton* OptOtrasEntMayor;
+    QFrame* FraRemesa;
+    QLabel* lblRemesa;
+    QLineEdit* txtRemesa;
+    QToolButton* cmdBuscarRemesa;
+    QGroupBox* FraImportacion;
+    QRadioButton* optImportacion0;
+    QRadioButton* optImportacion1;
+    Spread* SprRemesas;
+    BotonComando* cmdAddRemesa;
+    BotonComando* cmdCancelar;
+    QPlainTextEdit* txtIncidencias;
+    QLabel* LblOrdenanteImp;
+    QLabel* LblOrdenanteRepetido;
+    QLabel* LblOrdenanteError;
+    QLabel* LblClientesImp;
+    QLabel* LblClientesRepetidos;
+    QLabel* LblClientesErroneos;
+    QLabel* LblTalonesImp;
+    QLabel* LblTalonesRepe;
+    QLabel* LblTalonesErroneas;
+    BotonComando* cmdAceptar;
+    BotonComando* cmdPreview;
+    BotonComando* CmdSalir;
+
+    FiltroCaracteres& Filtro() { return m_filtro; }
+
+private:
+    void MostrarControlesImportacion();
+    void CargarSpreadRemesas();
+    QString TipoElegido() const;
+    void Habilitar();
+    void Reiniciar();
+    void cmdAceptar_Click();
+    void CmdBuscarFichero_Click();
+    void cmdBuscarRemesa_Click();
+    void cmdAddRemesa_Click();
+    void MostrarSeleccion(bool seleccion);
+
+    QTimer* m_tmr;
+    FiltroCaracteres m_filtro;
+    bool m_hayFiltro = false;
+    QWidget* m_filaEmpresas[4] = {};
+    QWidget* m_filaTalones[4] = {};
+};

@@ -1,0 +1,89 @@
+#pragma once
+// What the send-file import asks of the stores: one interface, so the reader and the staging
+// rules can be driven against the database (ServiciosImportacionBBDD) or, in tests of the
+// rules alone, against a recording double.
+#include "clients/Cliente.h"
+
+#include <QDate>
+#include <QString>
+
+// A remittance as the import stores it.
+struct RemesaImportada {
+    double IdRemesa = 0;       // 0 = new
+    QString IdOrdenante;
+    QString Descripcion;
+    QDate FAlta;
+    QDate FEmision;
+    QString IdTipo;
+    QString Referencia12;
+    QString Referencia16;
+};
+
+// A company with one account, as the import stores it (the key and the account already
+// checked).
+struct OrdenanteImportado {
+    QString IdOrdenante;
+    QString Nombre;
+    QString IdCuenta;          // 20 digits
+    QString IBAN;
+};
+
+
+// A document as the import stores it. Texts: empty = Null.
+struct TalonImportado {
+    double IdRemesa = 0;
+    double IdCuentaCliente = 0;  // 0 = no account
+    QString CodDoc;
+    QString CCDoc;
+    QDate FecVto;
+    QString IndCobroTimbre;
+    qint64 Importe = 0;          // cents
+    QString RefTal;
+    QString NumDoc;
+    QString ChkDoc;
+    int Estado = 1;
+};
+
+class ServiciosImportacion {
+public:
+    virtual ~ServiciosImportacion() = default;
+
+    // One transaction per run.
+    virtual void Empezar() {}
+    virtual void Confirmar() {}
+    virtual void Deshacer() {}
+
+    // Remittances of the session's company.
+    virtual double BuscarRemesa(const QString& descripcion, const QString& tipo) = 0;
+    virtual double ActualizarRemesa(const RemesaImportada& remesa) = 0;
+    // New key by max+1 with its attempts; 0 (after its message) when every attempt was refused.
+    virtual double InsertarRemesa(const RemesaImportada& remesa) = 0;
+    virtual void SumarImporteRemesa(double idRemesa, qint64 centimos) = 0;
+    virtual void PonerImporteRemesa(double idRemesa, qint64 centimos) = 0;
+    // Empties a remittance: its log rows, its documents with their references and log rows.
+    virtual void VaciarRemesa(double idRemesa) = 0;
+
+    // Companies: insert or update the company and its account, link the user. Whether the
+    // user may store this company is the caller's.
+    virtual bool GuardarOrdenante(const OrdenanteImportado& ordenante) = 0;
+    virtual bool CuentaCorvantaValida(const QString& entidad, const QString& cuenta, const QString& prefijos) = 0;
+
+    // Clients: the upsert; answers the id of the account the document is linked to (0: none).
+    // May ask the user whether an account of another client moves.
+    virtual double GuardarCliente(ClienteImportado& cliente) = 0;
+
+    // Documents.
+    virtual double InsertarTalon(const TalonImportado& talon) = 0;  // 0 after its message
+    // Next free position of the document; false (after its message) when every attempt failed.
+    virtual bool InsertarReferencia(double idTalon, const QString& numFact, const QString& concepto,
+                                    qint64 centimos) = 0;
+    virtual void BorrarReferencias(double idTalon) = 0;
+    // Description of the remittance of an active document with that number whose account
+    // begins with the entity; empty when there is none.
+    virtual QString ExisteDocumento(const QString& entidad, const QString& numDoc) = 0;
+
+    // Import log.
+    virtual long SiguienteOrdenLog(const QDate& fecha) = 0;
+    virtual void InsertarLog(const QDate& fecha, long orden, double idRemesa, double idTalon,
+                             const QString& descripcion) = 0;
+};

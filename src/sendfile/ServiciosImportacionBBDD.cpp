@@ -1,0 +1,137 @@
+#include "sendfile/ServiciosImportacionBBDD.h"
+
+#include "app/Coleccion.h"
+#include "app/MessageService.h"
+#include "companies/COrdenantesCtrl.h"
+#include "clients/CClientesDB.h"
+#include "companies/COrdenantesDB.h"
+#include "documents/CTalonesCtrl.h"
+#include "documents/CTalonesDB.h"
+#include "remittances/CLogDb.h"
+#include "remittances/CRemesasDB.h"
+
+namespace {
+Remesa ComoRemesa(const RemesaImportada& r, const QString& idOrdenante) {
+    Remesa m;
+    m.id = r.IdRemesa;
+    m.idOrdenante = idOrdenante;
+    m.descripcion = r.Descripcion;
+    m.alta = r.FAlta;
+    m.emision = r.FEmision;
+    m.tipo = r.IdTipo;
+    m.referencia12 = r.Referencia12;
+    m.referencia16 = r.Referencia16;
+    m.importeCentimos = 0;
+    return m;
+}
+}  // namespace
+
+ServiciosImportacionBBDD::ServiciosImportacionBBDD(QString idOrdenante, long idUsuario)
+    : m_idOrdenante(std::move(idOrdenante)), m_idUsuario(idUsuario) {}
+
+ServiciosImportacionBBDD::~ServiciosImportacionBBDD() = default;
+
+void ServiciosImportacionBBDD::Empezar() { m_transaccion = std::make_unique<cTransaccion>(gobjConexion()); }
+void ServiciosImportacionBBDD::Confirmar() {
+    if (m_transaccion) m_transaccion->Commit();
+    m_transaccion.reset();
+}
+void ServiciosImportacionBBDD::Deshacer() { m_transaccion.reset(); }
+
+double ServiciosImportacionBBDD::BuscarRemesa(const QString& descripcion, const QString& tipo) {
+    return CRemesasDB().lngBuscarDescripcion(m_idOrdenante, descripcion, tipo);
+}
+
+double ServiciosImportacionBBDD::ActualizarRemesa(const RemesaImportada& remesa) {
+    return CRemesasDB().UpdateRemesaImportacion(ComoRemesa(remesa, m_idOrdenante));
+}
+
+double ServiciosImportacionBBDD::InsertarRemesa(const RemesaImportada& remesa) {
+    return CRemesasDB().InsertRemesaImportacion(ComoRemesa(remesa, m_idOrdenante));
+}
+
+void ServiciosImportacionBBDD::SumarImporteRemesa(double idRemesa, qint64 centimos) {
+    CRemesasDB().UpdateImporteRemesaImport(centimos, idRemesa);
+}
+
+void ServiciosImportacionBBDD::PonerImporteRemesa(double idRemesa, qint64 centimos) {
+    CRemesasDB().UpdateImporteRemesa(centimos, idRemesa);
+}
+
+void ServiciosImportacionBBDD::VaciarRemesa(double idRemesa) {
+    CLogDb().DeleteLogRemesa(idRemesa);
+    CTalonesDB().DeleteTalonesRemesa(idRemesa);
+}
+
+bool ServiciosImportacionBBDD::GuardarOrdenante(const OrdenanteImportado& o) {
+    Coleccion col;
+    col.Add(QStringLiteral("strIdordenante"), o.IdOrdenante);
+    col.Add(QStringLiteral("strIdCuenta"), o.IdCuenta);
+    col.Add(QStringLiteral("strNombre"), o.Nombre);
+    col.Add(QStringLiteral("strPlaza"), QString());
+    col.Add(QStringLiteral("strLocalidad"), QString());
+    col.Add(QStringLiteral("strAliasCuenta"), QString());
+    col.Add(QStringLiteral("strRepresentante"), QString());
+    col.Add(QStringLiteral("strDomicilio"), QString());
+    col.Add(QStringLiteral("strNumero"), QString());
+    col.Add(QStringLiteral("IBAN"), o.IBAN);
+    col.Add(QStringLiteral("intImportada"), QStringLiteral("1"));
+    col.Add(QStringLiteral("strDescCuenta"), QString());
+    return COrdenantesDB().UpdateordenanteImport(col, m_idUsuario);
+}
+
+bool ServiciosImportacionBBDD::CuentaCorvantaValida(const QString& entidad, const QString& cuenta, const QString& prefijos) {
+    return COrdenantesCtrl().Comprobar_cuenta_corvanta(entidad, cuenta, prefijos);
+}
+
+double ServiciosImportacionBBDD::GuardarCliente(ClienteImportado& cliente) {
+    return CClientesDB().UpdateClienteImport(cliente);
+}
+
+double ServiciosImportacionBBDD::InsertarTalon(const TalonImportado& t) {
+    Talon talon;
+    talon.idRemesa = t.IdRemesa;
+    if (t.IdCuentaCliente != 0) talon.idCuentaCliente = t.IdCuentaCliente;
+    talon.codDoc = t.CodDoc;
+    talon.chkCodDoc = t.CCDoc;
+    talon.fechaVto = t.FecVto;
+    talon.cobroTimbre = t.IndCobroTimbre;
+    talon.importeCentimos = t.Importe;
+    talon.refTal = t.RefTal;
+    talon.numDoc = t.NumDoc;
+    talon.chkNumDoc = t.ChkDoc;
+    talon.estado = t.Estado;
+    const double id = CTalonesDB().InsertTalon(talon);
+    if (id == 0) MsgBox(kMsgTalonSolapamiento, MsgButtons::Ok, MsgIcon::Information, kTituloGrabarTalones);
+    return id;
+}
+
+bool ServiciosImportacionBBDD::InsertarReferencia(double idTalon, const QString& numFact, const QString& concepto,
+                                                  qint64 centimos) {
+    Referencia r;
+    r.numFact = numFact;
+    r.concepto = concepto;
+    r.importeCentimos = centimos;
+    const bool ok = CTalonesDB().UpdateReferenciasTalonImport(idTalon, r);
+    if (!ok) MsgBox(kMsgReferenciaSolapamiento, MsgButtons::Ok, MsgIcon::Information, kTituloGrabarReferencias);
+    return ok;
+}
+
+void ServiciosImportacionBBDD::BorrarReferencias(double idTalon) { CTalonesDB().DeleteMultireferenciasTalon(idTalon); }
+
+QString ServiciosImportacionBBDD::ExisteDocumento(const QString& entidad, const QString& numDoc) {
+    return CTalonesCtrl().ExisteDocumento(entidad, numDoc, QString());
+}
+
+long ServiciosImportacionBBDD::SiguienteOrdenLog(const QDate& fecha) { return CLogDb().GetUltimoOrden(fecha); }
+
+void ServiciosImportacionBBDD::InsertarLog(const QDate& fecha, long orden, double idRemesa, double idTalon,
+                                           const QString& descripcion) {
+    LineaLog l;
+    l.fecha = fecha;
+    l.orden = orden;
+    l.idRemesa = idRemesa;
+    l.idTalon = idTalon;
+    l.descripcion = descripcion;
+    CLogDb().InsertLog(l);
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The send-file import's stores on the database: the remittance, company, client, document
+// and log classes, for the session's company and user, inside one transaction per run.
+#include "data/cConexion.h"
+#include "sendfile/ServiciosImportacion.h"
+
+#include <memory>
+
+class ServiciosImportacionBBDD : public ServiciosImportacion {
+public:
+    ServiciosImportacionBBDD(QString idOrdenante, long idUsuario);
+    ~ServiciosImportacionBBDD() override;
+
+    void Empezar() override;
+    void Confirmar() override;
+    void Deshacer() override;
+
+    double BuscarRemesa(const QString& descripcion, const QString& tipo) override;
+    double ActualizarRemesa(const RemesaImportada& remesa) override;
+    double InsertarRemesa(const RemesaImportada& remesa) override;
+    void SumarImporteRemesa(double idRemesa, qint64 centimos) override;
+    void PonerImporteRemesa(double idRemesa, qint64 centimos) override;
+    void VaciarRemesa(double idRemesa) override;
+    bool GuardarOrdenante(const OrdenanteImportado& ordenante) override;
+    bool CuentaCorvantaValida(const QString& entidad, const QString& cuenta, const QString& prefijos) override;
+    double GuardarCliente(ClienteImportado& cliente) override;
+    double InsertarTalon(const TalonImportado& talon) override;
+    bool InsertarReferencia(double idTalon, const QString& numFact, const QString& concepto, qint64 centimos) override;
+    void BorrarReferencias(double idTalon) override;
+    QString ExisteDocumento(const QString& entidad, const QString& numDoc) override;
+    long SiguienteOrdenLog(const QDate& fecha) override;
+    void InsertarLog(const QDate& fecha, long orden, double idRemesa, double idTalon, const QString& descripcion) override;
+
+private:
+    QString m_idOrdenante;
+    long m_idUsuario;
+    std::unique_ptr<cTransaccion> m_transaccion;
+};

@@ -1,0 +1,235 @@
+// The send-file import on a real database: a generated file imported and generated again is
+// the same file; the question about an existing target; an error undoes the whole run.
+#include "app/DigitosControl.h"
+#include "app/Globals.h"
+#include "base/AppError.h"
+#include "data/Consultas.h"
+#include "sendfile/CExportImport.h"
+#include "sendfile/ImportacionEnvio.h"
+#include "sendfile/ServiciosImportacionBBDD.h"
+#include "support/ScriptedMessages.h"
+#include "support/TestDb.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kEmpresa = QStringLiteral("B12345674");
+const QDate kHoy(2026, 12, 14);
+
+void Sql(const char* sql, const Params& p) { gobjConexion().Execute(QString::fromUtf8(sql), false, p); }
+qlonglong Contar(const char* sql, const Params& p = {}) {
+    return gobjConexion().Scalar(QString::fromUtf8(sql), p).toLongLong();
+}
+QByteArray Leer(const QString& ruta) {
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+void Escribir(const QString& ruta, const QByteArray& datos) {
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(datos);
+}
+
+// The company account 0999 0001 (DC) 0123456789, and client accounts at the bank.
+QString CuentaEmpresa() { return QStringLiteral("09990001") + CalcularDC(QStringLiteral("09990001"), QStringLiteral("0123456789")) + QStringLiteral("0123456789"); }
+QString CuentaCliente(const QString& numero) {
+    return QStringLiteral("09990002") + CalcularDC(QStringLiteral("09990002"), numero) + numero;
+}
+
+class ImportacionEnvioBBDD : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(QDir().mkpath(Carpeta("exp")));
+        ASSERT_TRUE(QDir().mkpath(Carpeta("hist")));
+        gstrFicheroCuentas = dir.filePath(QStringLiteral("CuentasValidas.ini"));
+        Escribir(gstrFicheroCuentas, "[CUENTAS VALIDAS]\r\nPrefijo1=012\r\nPrefijo2=999\r\n");
+        gstrFicheroTiposDoc = dir.filePath(QStringLiteral("TiposDocumento.ini"));
+        Escribir(gstrFicheroTiposDoc, "[TIPOS]\r\nT1=42\r\nT2=82\r\n[TIPOS VISIBLES]\r\n4201=Cheque\r\n");
+        gstrIdOrdenante = kEmpresa;
+        glngIdUsuario = 1;
+        EmpresaConCuenta();
+    }
+    void TearDown() override {
+        gstrFicheroCuentas.clear();
+        gstrFicheroTiposDoc.clear();
+        gstrIdOrdenante.clear();
+    }
+
+    static void EmpresaConCuenta() {
+        Sql("INSERT INTO Ordenantes (Idordenante, Nombre) VALUES (?, ?)", {kEmpresa, kEmpresa});
+        Sql("INSERT INTO Cuentas_Ordenantes (IdCuenta, IdOrdenante, IBAN) VALUES (?, ?, ?)",
+            {CuentaEmpresa(), kEmpresa, CalcularDCIBAN(CuentaEmpresa())});
+    }
+    QString Carpeta(const char* n) const { return dir.filePath(QLatin1String(n)) + QLatin1Char('/'); }
+
+    ContextoImportacion Contexto() const {
+        ContextoImportacion c;
+        c.idOrdenanteSesion = kEmpresa;
+        c.hoy = kHoy;
+        c.importeTruncable = 3000;
+        c.strImporteTruncable = QStringLiteral("3.000");
+        c.strImporteValidacion = QStringLiteral("3000");
+        return c;
+    }
+    // Generates the remittances `ids` ("1~2~") into the export folder; the file's path.
+    QString Generar(const QString& ids) {
+        AjustesEnvio a;
+        a.rutaExportacion = Carpeta("exp");
+        a.rutaHistorico = Carpeta("hist");
+        a.hoy = [] { return kHoy; };
+        CExportImport exp(a);
+        const QString cuenta = CuentaEmpresa();
+        const QString mostrada = cuenta.left(4) + QChar(0xB7) + cuenta.mid(4, 4) + QChar(0xB7) + cuenta.mid(8, 2) +
+                                 QChar(0xB7) + cuenta.mid(10);
+        EXPECT_TRUE(exp.Exportacion_global({kEmpresa, mostrada}, ids, kHoy));
+        return exp.RutaEnvio();
+    }
+    ResultadoImportacion Importar(const QString& fichero, const QString& remesa, ServiciosImportacion* s = nullptr) {
+        ServiciosImportacionBBDD bbdd(kEmpresa, 1);
+        ResultadoImportacion r;
+        ImportacionEnvio::Importacion_global(s ? *s : bbdd, Contexto(), fichero, remesa, QStringLiteral("QVT"), r);
+        return r;
+    }
+
+    TestDb db;
+    QTemporaryDir dir;
+    ScriptedMessages mensajes;
+};
+
+// A QVT remittance: a document with a client record and two references, one without client
+// data nor references.
+void RemesaDeEjemplo() {
+    Sql("INSERT INTO Remesas (IdRemesa, Idordenante, Descripcion, FAlta, FEmision, IdTipo, Referencia12, Referencia16,"
+        " Importe) VALUES (1, ?, 'REMESA A', '2026-12-01', '2026-12-14', 'QVT', 'R12', 'R16', 0)",
+        {kEmpresa});
+    Sql("INSERT INTO Clientes (IdCliente, Nombre, Telefono, Email) VALUES ('A58818501', 'ANA PEÑA', '912345678', "
+        "'ana@x.es')",
+        {});
+    Sql("INSERT INTO Cuentas_Cliente (IdCuentaCliente, Cuenta, IdCliente, IBAN) VALUES (1, ?, 'A58818501', ?)",
+        {CuentaCliente(QStringLiteral("0000000001")), CalcularDCIBAN(CuentaCliente(QStringLiteral("0000000001")))});
+    Sql("INSERT INTO Clientes (IdCliente) VALUES ('CLI2')", {});
+    Sql("INSERT INTO Cuentas_Cliente (IdCuentaCliente, Cuenta, IdCliente, IBAN) VALUES (2, ?, 'CLI2', ?)",
+        {CuentaCliente(QStringLiteral("0000000002")), CalcularDCIBAN(CuentaCliente(QStringLiteral("0000000002")))});
+    const QString n1 = QStringLiteral("1234567"), n2 = QStringLiteral("7654321");
+    Sql("INSERT INTO Talones (IdTalon, IdRemesa, IdCuentaCliente, CodDoc, CCDoc, Importe, RefTal, NumDoc, ChkDoc, Estado)"
+        " VALUES (1, 1, 1, '4201', ?, 125.30, 'PROPIA', ?, ?, 1)",
+        {Mod7(QStringLiteral("4201")), n1, Mod7Largo(QStringLiteral("4201") + n1)});
+    Sql("INSERT INTO Multireferencia (IdTalon, Posicion, NumFact, Concepto, Importe) VALUES (1, 1, 'F1', 'Uno', 100)", {});
+    Sql("INSERT INTO Multireferencia (IdTalon, Posicion, NumFact, Concepto, Importe) VALUES (1, 2, 'F2', 'Dos', -7.25)", {});
+    Sql("INSERT INTO Talones (IdTalon, IdRemesa, IdCuentaCliente, CodDoc, CCDoc, Importe, NumDoc, ChkDoc, Estado)"
+        " VALUES (2, 1, 2, '4201', ?, 8.40, ?, ?, 1)",
+        {Mod7(QStringLiteral("4201")), n2, Mod7Largo(QStringLiteral("4201") + n2)});
+}
+
+}  // namespace
+
+TEST_F(ImportacionEnvioBBDD, UnFicheroGeneradoSeImportaYSeGeneraIgual) {
+    RemesaDeEjemplo();
+    const QByteArray original = Leer(Generar(QStringLiteral("1~")));
+    ASSERT_FALSE(original.isEmpty());
+    const QString fichero = dir.filePath(QStringLiteral("entrada.csb"));
+    Escribir(fichero, original);
+
+    // A database holding only the company, its account and the user.
+    {
+        TestDb otra;
+        EmpresaConCuenta();
+        const ResultadoImportacion r = Importar(fichero, QStringLiteral("REMESA A"));
+        EXPECT_EQ(r.contadores.TalonesImp, 2) << r.txtIncidencias.toStdString();
+        EXPECT_EQ(r.contadores.TalonesErroneas, 0) << r.txtIncidencias.toStdString();
+        EXPECT_EQ(r.txtIncidencias, QStringLiteral("** COMENZANDO LA IMPORTACIÓN **\r\n\r\n\r\n\r\n"
+                                                   "** IMPORTACIÓN FINALIZADA **\r\n"));
+        // The err file beside the input holds the text in windows-1252.
+        EXPECT_EQ(Leer(dir.filePath(QStringLiteral("entrada.err"))),
+                  QByteArray("** COMENZANDO LA IMPORTACI\xD3N **\r\n\r\n\r\n\r\n** IMPORTACI\xD3N FINALIZADA **\r\n\r\n"));
+        const double id = gobjConexion()
+                              .Scalar(QStringLiteral("SELECT IdRemesa FROM Remesas WHERE Descripcion = 'REMESA A'"))
+                              .toDouble();
+        ASSERT_NE(id, 0);
+        EXPECT_DOUBLE_EQ(gobjConexion().Scalar(QStringLiteral("SELECT Importe FROM Remesas")).toDouble(), 133.70);
+        QDir(Carpeta("exp")).removeRecursively();
+        QDir(Carpeta("hist")).removeRecursively();
+        QDir().mkpath(Carpeta("exp"));
+        QDir().mkpath(Carpeta("hist"));
+        const QByteArray otraVez = Leer(Generar(QString::number(id, 'f', 0) + QLatin1Char('~')));
+        EXPECT_EQ(otraVez, original);
+    }
+}
+
+TEST_F(ImportacionEnvioBBDD, LaReferenciaPropiaVuelveComoReferencia) {
+    RemesaDeEjemplo();
+    Sql("DELETE FROM Multireferencia", {});
+    const QString fichero = dir.filePath(QStringLiteral("propia.csb"));
+    Escribir(fichero, Leer(Generar(QStringLiteral("1~"))));
+    Sql("UPDATE Remesas SET Descripcion = 'ANTES' WHERE IdRemesa = 1", {});
+    Importar(fichero, QStringLiteral("REMESA B"));
+    // The document's own reference is stored as its only invoice reference.
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM Multireferencia M JOIN Talones T ON T.IdTalon = M.IdTalon"
+                     " JOIN Remesas R ON R.IdRemesa = T.IdRemesa WHERE R.Descripcion = 'REMESA B'"
+                     " AND M.NumFact = 'PROPIA' AND M.Posicion = 1"),
+              1);
+}
+
+TEST_F(ImportacionEnvioBBDD, RemesaExistenteSiLaVaciaNoLaConserva) {
+    RemesaDeEjemplo();
+    const QString fichero = dir.filePath(QStringLiteral("r.csb"));
+    Escribir(fichero, Leer(Generar(QStringLiteral("1~"))));
+    mensajes.answers.enqueue(MsgAnswer::No);
+    Importar(fichero, QStringLiteral(" REMESA A "));  // the name is trimmed once, for every step
+    EXPECT_EQ(mensajes.shown.at(0).text, QStringLiteral("La remesa elegida ya existe.\r\n¿Desea eliminar sus Documentos actuales?"));
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM Talones WHERE IdRemesa = 1"), 4);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM Remesas"), 1);
+    mensajes.answers.enqueue(MsgAnswer::Yes);
+    Importar(fichero, QStringLiteral("REMESA A"));
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM Talones WHERE IdRemesa = 1"), 2);
+    EXPECT_DOUBLE_EQ(gobjConexion().Scalar(QStringLiteral("SELECT Importe FROM Remesas")).toDouble(), 133.70);
+}
+
+// A store that fails at the second document.
+class ServiciosQueFallan : public ServiciosImportacionBBDD {
+public:
+    using ServiciosImportacionBBDD::ServiciosImportacionBBDD;
+    double InsertarTalon(const TalonImportado& t) override {
+        if (++m_n == 2) throw AppError(3035, QStringLiteral("Disco lleno"), QStringLiteral("prueba"));
+        return ServiciosImportacionBBDD::InsertarTalon(t);
+    }
+
+private:
+    int m_n = 0;
+};
+
+TEST_F(ImportacionEnvioBBDD, UnErrorDeshaceTodaLaImportacion) {
+    RemesaDeEjemplo();
+    const QString fichero = dir.filePath(QStringLiteral("f.csb"));
+    Escribir(fichero, Leer(Generar(QStringLiteral("1~"))));
+    const qlonglong talones = Contar("SELECT COUNT(*) FROM Talones");
+    const qlonglong refs = Contar("SELECT COUNT(*) FROM Multireferencia");
+    mensajes.answers.enqueue(MsgAnswer::Yes);  // empty the existing remittance first
+    ServiciosQueFallan falla(kEmpresa, 1);
+    try {
+        Importar(fichero, QStringLiteral("REMESA A"), &falla);
+        FAIL() << "the error must reach the caller";
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.Number, 3035);
+        EXPECT_TRUE(e.Description.endsWith(QStringLiteral("Se ha deshecho la importación: no se ha grabado ningún dato.")));
+    }
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM Talones"), talones);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM Multireferencia"), refs);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("f.err"))));
+}
+
+TEST_F(ImportacionEnvioBBDD, FicheroQueNoExiste) {
+    ResultadoImportacion r;
+    r.txtIncidencias = QStringLiteral("Incidencias");
+    ServiciosImportacionBBDD s(kEmpresa, 1);
+    ImportacionEnvio::Importacion_global(s, Contexto(), dir.filePath(QStringLiteral("no.csb")), QStringLiteral("X"),
+                                         QStringLiteral("QVT"), r);
+    EXPECT_EQ(mensajes.LastText(), QStringLiteral("Error al abrir los ficheros"));
+    EXPECT_EQ(r.txtIncidencias, QStringLiteral("Incidencias"));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("no.err"))));
+}
