@@ -5,6 +5,7 @@
 #include "companies/frmMantenimientoOrdenantes.h"
 #include "logon/frmUsuarios.h"
 #include "programa/Composicion.h"
+#include "programa/ui/RegistroVentanas.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -22,6 +23,7 @@ int main(int argc, char* argv[]) {
     frmMantenimientoOrdenantes::Registrar();
     frmUsuarios::Registrar();
     ComponerPrograma();
+    RegistrarVentanasPrincipal();
     // A start that fails (settings, database, a second copy) ends with a non-zero status.
     int rc = 1;
     if (Main()) rc = app.exec();

@@ -1,0 +1,30 @@
+#include "programa/ui/RegistroVentanas.h"
+
+#include "clients/FrmMtoClientes.h"
+#include "mainwindow/frmVTL.h"
+#include "mainwindow/ui/FabricaVentanaPrincipal.h"
+#include "sendfile/FrmExportacion.h"
+#include "sendfile/FrmImportacion.h"
+
+namespace {
+// The main window's inactivity timer, which the export and the import pause for a run.
+QTimer* TemporizadorDe(QWidget* padre) {
+    auto* principal = qobject_cast<frmVTL*>(padre);
+    return principal ? principal->TmrInactividad : nullptr;
+}
+}  // namespace
+
+void RegistrarVentanasPrincipal() {
+    RegistrarVentana(QStringLiteral("FrmMtoClientes"),
+                     [](QWidget* padre, const QVariantMap&) { FrmMtoClientes::Mostrar(padre); });
+    RegistrarVentana(QStringLiteral("FrmExportacion"), [](QWidget* padre, const QVariantMap&) {
+        FrmExportacion w(TemporizadorDe(padre), padre);
+        if (w.Cargar()) w.exec();
+    });
+    RegistrarVentana(QStringLiteral("FrmImportacion"), [](QWidget* padre, const QVariantMap& argumentos) {
+        FrmImportacion w(argumentos.value(QStringLiteral("TipoImportacion")).toInt(), TemporizadorDe(padre), padre);
+        w.exec();
+        // Every way out of the import (Salir, the close box, Esc) leaves the tree rebuilt.
+        if (auto* principal = qobject_cast<frmVTL*>(padre)) principal->ReconstruirArbol();
+    });
+}
