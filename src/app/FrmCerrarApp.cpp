@@ -14,7 +14,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-FrmCerrarApp::FrmCerrarApp(QWidget* parent) : QDialog(parent) {
+FrmCerrarApp::FrmCerrarApp(QWidget* parent) : VentanaVTL(parent) {
     setObjectName(QStringLiteral("FrmCerrarApp"));
     setWindowTitle(TituloPrograma());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -69,11 +69,11 @@ FrmCerrarApp::FrmCerrarApp(QWidget* parent) : QDialog(parent) {
     TmrFin->setInterval(Intervalos().cuentaAtras);
     TxtTiempo->setText(QStringLiteral("00:%1").arg(m_segundos, 2, 10, QLatin1Char('0')));
     TmrFin->start();
-    PrepararVentana(this);
+    PrepararVentana();
 }
 
 void FrmCerrarApp::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
+    VentanaVTL::showEvent(event);
     if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {
         const QRect r = s->availableGeometry();
         move(r.center() - QPoint(width() / 2, height() / 2));
@@ -107,6 +107,6 @@ void FrmCerrarApp::Descargar() { done(QDialog::Rejected); }
 
 void FrmCerrarApp::done(int r) {
     TmrFin->stop();
-    QDialog::done(r);
+    VentanaVTL::done(r);
 }
 

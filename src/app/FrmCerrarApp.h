@@ -2,14 +2,14 @@
 // The closing countdown: shown modally by an inactivity tick when the limit is reached. It
 // counts down and either lets the user stay (count 0) or, when it runs out, sets
 // glngContadorInactividad to -1 so that the caller closes the program.
-#include <QDialog>
+#include "app/ui/VentanaVTL.h"
 
 class QLabel;
 class QLineEdit;
 class BotonComando;
 class QTimer;
 
-class FrmCerrarApp : public QDialog {
+class FrmCerrarApp : public VentanaVTL {
     Q_OBJECT
 public:
     explicit FrmCerrarApp(QWidget* parent = nullptr);

@@ -49,7 +49,7 @@ bool LeerLimite(const QString& texto, long& valor) {
 }
 }  // namespace
 
-FrmConfiguracion::FrmConfiguracion(QTimer* tmrInactividad, QWidget* parent) : QDialog(parent), m_tmr(tmrInactividad) {
+FrmConfiguracion::FrmConfiguracion(QTimer* tmrInactividad, QWidget* parent) : VentanaVTL(parent), m_tmr(tmrInactividad) {
     setObjectName(QStringLiteral("FrmConfiguracion"));
     setProperty("Tag", QStringLiteral("0136"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -130,7 +130,7 @@ FrmConfiguracion::FrmConfiguracion(QTimer* tmrInactividad, QWidget* parent) : QD
     TraducirFormulario(this);
     // The heading shares its text with the menu command; a label shows no access key.
     LblConfiguracion->setText(LblConfiguracion->text().remove(QLatin1Char('&')));
-    PrepararVentana(this, true);
+    PrepararVentana(true);
     lblRutaExport->setText(gstrRutaExportacion);
     lblRutaHist->setText(gstrRutaHistorico);
     LblDirBackup->setText(gstrRutaCopiaBBDD);
@@ -197,5 +197,5 @@ void FrmConfiguracion::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    QDialog::closeEvent(event);
+    VentanaVTL::closeEvent(event);
 }

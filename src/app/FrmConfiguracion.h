@@ -2,14 +2,14 @@
 // The configuration window: shows the export, history and backup paths of the settings and
 // lets the user change the inactivity limit, which is stored in the registry and applied at
 // once to the inactivity watch of the main window.
-#include <QDialog>
+#include "app/ui/VentanaVTL.h"
 
 class BotonComando;
 class QLabel;
 class QLineEdit;
 class QTimer;
 
-class FrmConfiguracion : public QDialog {
+class FrmConfiguracion : public VentanaVTL {
     Q_OBJECT
 public:
     // `tmrInactividad`: the main window's inactivity timer (may be null).

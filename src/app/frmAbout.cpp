@@ -33,7 +33,7 @@ QPixmap Logotipo(int lado) {
 }
 }  // namespace
 
-frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
+frmAbout::frmAbout(QWidget* parent) : VentanaVTL(parent) {
     setObjectName(QStringLiteral("frmAbout"));
     setProperty("Tag", QStringLiteral("0669"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -80,7 +80,7 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
     connect(cmdSysInfo, &BotonComando::clicked, this, [] { MostrarInfoSistema(); });
 
     TraducirFormulario(this);
-    PrepararVentana(this);
+    PrepararVentana();
     cmdCerrar->setFocus();
     if (parent) {
         adjustSize();

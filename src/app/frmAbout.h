@@ -1,11 +1,11 @@
 #pragma once
 // The about box: the program's title and version, and the system-information command.
-#include <QDialog>
+#include "app/ui/VentanaVTL.h"
 
 class BotonComando;
 class QLabel;
 
-class frmAbout : public QDialog {
+class frmAbout : public VentanaVTL {
     Q_OBJECT
 public:
     explicit frmAbout(QWidget* parent = nullptr);

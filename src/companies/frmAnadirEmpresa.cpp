@@ -22,8 +22,6 @@ const QString kTitulo = QStringLiteral("Empresas");
 
 void Aviso(const QString& texto) { MsgBox(texto, MsgButtons::Ok, MsgIcon::Information, kTitulo); }
 
-void MostrarError(const AppError& e) { MsgBox(e.Description, MsgButtons::Ok, MsgIcon::Information, e.Source); }
-
 QLineEdit* Caja(QWidget* padre, const char* nombre, int maximo) {
     auto* t = new QLineEdit(padre);
     t->setObjectName(QString::fromLatin1(nombre));
@@ -33,7 +31,7 @@ QLineEdit* Caja(QWidget* padre, const char* nombre, int maximo) {
 
 }  // namespace
 
-frmAnadirEmpresa::frmAnadirEmpresa(QWidget* parent) : QDialog(parent) {
+frmAnadirEmpresa::frmAnadirEmpresa(QWidget* parent) : VentanaVTL(parent) {
     setObjectName(QStringLiteral("frmAñadirEmpresa"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Añadir empresa"));
@@ -115,15 +113,7 @@ frmAnadirEmpresa::frmAnadirEmpresa(QWidget* parent) : QDialog(parent) {
     connect(cmdxAceptarEleccion, &QPushButton::clicked, this, &frmAnadirEmpresa::cmdxAceptarEleccion_Click);
     connect(cmdxCancelar, &QPushButton::clicked, this, &QDialog::reject);
 
-    PrepararVentana(this);
-}
-
-void frmAnadirEmpresa::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!m_cargado) {
-        m_cargado = true;
-        Form_Load();
-    }
+    PrepararVentana();
 }
 
 void frmAnadirEmpresa::Form_Load() {
@@ -148,7 +138,7 @@ void frmAnadirEmpresa::Form_Load() {
             ChkImportado->setChecked(d->ChkImportado);
         }
     } catch (const AppError& e) {
-        MostrarError(e);
+        MostrarError(e, EstiloError::Descripcion, MsgIcon::Information);
     }
     // The name of a company that came from the import file is kept as imported.
     txtNombre->setReadOnly(ChkImportado->isChecked());
@@ -180,7 +170,7 @@ void frmAnadirEmpresa::cmdxAceptarEleccion_Click() {
             return;
         }
     } catch (const AppError& e) {
-        MostrarError(e);
+        MostrarError(e, EstiloError::Descripcion, MsgIcon::Information);
         return;
     }
     if (!blnValidarDatosEmpresa()) return;
@@ -194,7 +184,7 @@ void frmAnadirEmpresa::cmdxAceptarEleccion_Click() {
             usuarios.AsociarUsuario_Empresa(lngIdAdministrador, txtCIF->text());
     } catch (const AppError& e) {
         // The company is stored; the link can be made from the user list.
-        MostrarError(e);
+        MostrarError(e, EstiloError::Descripcion, MsgIcon::Information);
     }
     accept();
 }
@@ -222,7 +212,7 @@ bool frmAnadirEmpresa::blnValidarDatosEmpresa() {
         }
         return true;
     } catch (const AppError& e) {
-        MostrarError(e);
+        MostrarError(e, EstiloError::Descripcion, MsgIcon::Information);
         return false;
     }
 }
@@ -243,7 +233,7 @@ bool frmAnadirEmpresa::blnGuardarEmpresa() {
         if (!ok) Enfocar(d.strFoco);
         return ok;
     } catch (const AppError& e) {
-        MostrarError(e);
+        MostrarError(e, EstiloError::Descripcion, MsgIcon::Information);
         return false;
     }
 }

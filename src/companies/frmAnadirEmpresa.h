@@ -2,7 +2,7 @@
 // Company editor (objectName "frmAñadirEmpresa"): a new company ("ALTA") or the data of an
 // existing one ("MODIFICACION"). Modal above the company list, which sets the public
 // members before showing it.
-#include <QDialog>
+#include "app/ui/VentanaVTL.h"
 
 class BotonComando;
 class QCheckBox;
@@ -10,7 +10,7 @@ class QLabel;
 class QLineEdit;
 struct DatosEmpresa;
 
-class frmAnadirEmpresa : public QDialog {
+class frmAnadirEmpresa : public VentanaVTL {
     Q_OBJECT
 public:
     explicit frmAnadirEmpresa(QWidget* parent = nullptr);
@@ -20,16 +20,14 @@ public:
     QString strCIF;                // key of the company to modify ("MODIFICACION" only)
 
 protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
-    void Form_Load();
+    void Form_Load() override;
     bool blnValidarDatosEmpresa();
     bool blnGuardarEmpresa();
     void cmdxAceptarEleccion_Click();
     void Enfocar(const QString& strControl);
 
-    bool m_cargado = false;
 
     QLineEdit* txtCIF;
     QCheckBox* ChkImportado;

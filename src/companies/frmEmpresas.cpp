@@ -23,8 +23,6 @@ const QString kTitulo = QStringLiteral("Empresas");
 
 enum Columna { ColClave = 1, ColDescripcion };
 
-void MostrarError(const AppError& e) { MsgBox(e.Description, MsgButtons::Ok, MsgIcon::Information, e.Source); }
-
 // Pictures of the three buttons above the grid: a new sheet, a pencil and a red cross.
 QIcon Dibujo(int tipo) {
     QPixmap pm(22, 22);
@@ -88,7 +86,7 @@ BotonComando* BotonDibujo(QWidget* padre, const char* nombre, const QString& ayu
 
 }  // namespace
 
-frmEmpresas::frmEmpresas(QWidget* parent) : QDialog(parent) {
+frmEmpresas::frmEmpresas(QWidget* parent) : VentanaVTL(parent) {
     setObjectName(QStringLiteral("frmEmpresas"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Asociar Empresas"));
@@ -143,7 +141,7 @@ frmEmpresas::frmEmpresas(QWidget* parent) : QDialog(parent) {
     connect(cmdAceptar, &QPushButton::clicked, this, &frmEmpresas::cmdAceptar_Click);
     connect(cmdCancelar, &QPushButton::clicked, this, &QDialog::reject);
 
-    PrepararVentana(this);
+    PrepararVentana();
 }
 
 void frmEmpresas::Registrar() {
@@ -154,19 +152,11 @@ void frmEmpresas::Registrar() {
     });
 }
 
-void frmEmpresas::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!m_cargado) {
-        m_cargado = true;
-        Form_Load();
-    }
-}
-
 void frmEmpresas::Form_Load() {
     try {
         TraducirFormulario(this);
     } catch (const AppError& e) {
-        MostrarError(e);
+        MostrarError(e, EstiloError::Descripcion, MsgIcon::Information);
     }
     CentrarFormulario(this);
     CargarEmpresas();
@@ -189,7 +179,7 @@ void frmEmpresas::CargarEmpresas() {
         if (fila > 0) sprEmpresas->SetActiveCell(1, 1);
     } catch (const AppError& e) {
         sprEmpresas->SetReDraw(true);
-        MostrarError(e);
+        MostrarError(e, EstiloError::Descripcion, MsgIcon::Information);
     }
 }
 
@@ -225,7 +215,7 @@ void frmEmpresas::cmdEliminar_Click() {
         try {
             ctrl.Deleteordenante(sprEmpresas->GetText(ColClave, fila));
         } catch (const AppError& e) {
-            MostrarError(e);
+            MostrarError(e, EstiloError::Descripcion, MsgIcon::Information);
         }
     }
     CargarEmpresas();

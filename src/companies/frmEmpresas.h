@@ -2,12 +2,12 @@
 // Company list: every company of the database. From it an administrator creates, modifies
 // and deletes companies and opens the user list of each chosen company. Opened modally by
 // the logon window for the system administrator and for users who may administer.
-#include <QDialog>
+#include "app/ui/VentanaVTL.h"
 
 class BotonComando;
 class Spread;
 
-class frmEmpresas : public QDialog {
+class frmEmpresas : public VentanaVTL {
     Q_OBJECT
 public:
     explicit frmEmpresas(QWidget* parent = nullptr);
@@ -18,10 +18,9 @@ public:
     static void Registrar();
 
 protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
-    void Form_Load();
+    void Form_Load() override;
     void CargarEmpresas();
     void AbrirEditor(const QString& strMotivo, const QString& strCIF);
     void cmdNueva_Click();
@@ -29,7 +28,6 @@ private:
     void cmdEliminar_Click();
     void cmdAceptar_Click();
 
-    bool m_cargado = false;
 
     BotonComando* cmdNueva;
     BotonComando* cmdModificar;

@@ -73,7 +73,7 @@ QLabel* Recuadro(QWidget* padre, const char* nombre) {
 
 }  // namespace
 
-frmMantenimientoOrdenantes::frmMantenimientoOrdenantes(QWidget* parent) : QDialog(parent) {
+frmMantenimientoOrdenantes::frmMantenimientoOrdenantes(QWidget* parent) : VentanaVTL(parent) {
     setObjectName(QStringLiteral("frmMantenimientoOrdenantes"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setProperty("Tag", QStringLiteral("0578"));
@@ -275,7 +275,7 @@ frmMantenimientoOrdenantes::frmMantenimientoOrdenantes(QWidget* parent) : QDialo
     connect(sprCuenta, &Spread::KeyDown, this, [this] { m_filaTecla = sprCuenta->ActiveRow(); });
     connect(sprCuenta, &Spread::KeyUp, this, &frmMantenimientoOrdenantes::sprCuenta_KeyUp);
 
-    PrepararVentana(this);
+    PrepararVentana();
 }
 
 void frmMantenimientoOrdenantes::Registrar() {
@@ -288,21 +288,16 @@ void frmMantenimientoOrdenantes::Registrar() {
 QString frmMantenimientoOrdenantes::Titulo() const { return windowTitle(); }
 
 void frmMantenimientoOrdenantes::showEvent(QShowEvent* event) {
-    if (!m_cargado) {
-        m_cargado = true;
-        CentrarFormulario(this);
-        QDialog::showEvent(event);
-        Form_Load();
-        return;
-    }
-    QDialog::showEvent(event);
+    // Centred before the load step runs.
+    if (!Cargada()) CentrarFormulario(this);
+    VentanaVTL::showEvent(event);
 }
 
 bool frmMantenimientoOrdenantes::eventFilter(QObject* watched, QEvent* event) {
     if (watched == sprCuenta) {
         // Keys pressed elsewhere before the grid took the focus moved none of its rows.
         if (event->type() == QEvent::FocusIn) m_filaTecla = -1;
-        return QDialog::eventFilter(watched, event);
+        return VentanaVTL::eventFilter(watched, event);
     }
     if (watched == sprCuenta->viewport()) {
         if (event->type() == QEvent::MouseButtonPress) {
@@ -315,7 +310,7 @@ bool frmMantenimientoOrdenantes::eventFilter(QObject* watched, QEvent* event) {
                     sprCuenta_Click(sprCuenta->ActiveCol(), sprCuenta->ActiveRow());
             });
         }
-        return QDialog::eventFilter(watched, event);
+        return VentanaVTL::eventFilter(watched, event);
     }
     if (event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
@@ -323,14 +318,7 @@ bool frmMantenimientoOrdenantes::eventFilter(QObject* watched, QEvent* event) {
         const bool tab = k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab;
         if ((!k->text().isEmpty() && !tab) || k->key() == Qt::Key_Delete) mblnCambios = true;
     }
-    return QDialog::eventFilter(watched, event);
-}
-
-void frmMantenimientoOrdenantes::done(int r) {
-    if (mblnCambios && glngContadorInactividad != -1 && !CerrandoAplicacion() &&
-        MsgBox(CargarRecurso(11142), MsgButtons::YesNo, MsgIcon::Question, Titulo()) != MsgAnswer::Yes)
-        return;
-    QDialog::done(r);
+    return VentanaVTL::eventFilter(watched, event);
 }
 
 void frmMantenimientoOrdenantes::Form_Load() {

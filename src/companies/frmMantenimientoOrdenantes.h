@@ -1,7 +1,7 @@
 #pragma once
 // Company accounts window: the bank accounts of the session's company (gstrIdOrdenante) and
 // the logged-on user's links to them. Opened modally by the main window.
-#include <QDialog>
+#include "app/ui/VentanaVTL.h"
 
 class BotonComando;
 class QCheckBox;
@@ -12,7 +12,7 @@ class QRadioButton;
 class Spread;
 struct DatosCuentaEditor;
 
-class frmMantenimientoOrdenantes : public QDialog {
+class frmMantenimientoOrdenantes : public VentanaVTL {
     Q_OBJECT
 public:
     explicit frmMantenimientoOrdenantes(QWidget* parent = nullptr);
@@ -23,14 +23,14 @@ public:
     // The data-changed flag: typing in the account editor sets it, a stored account clears it.
     bool HayCambios() const { return mblnCambios; }
 
-    void done(int r) override;
-
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Form_Load();
+    void Form_Load() override;
+    bool DatosCambiados() const override { return mblnCambios; }
+    QString TituloCambios() const override { return Titulo(); }
     void InicializarMantenimiento();
     void CargarDatosEmpresa();
     void CargarCuentasEmpresa(bool blnAsociadas);
@@ -56,7 +56,6 @@ private:
     void sprCuenta_KeyUp(int keyCode, int shift);
 
     bool mblnCambios = false;
-    bool m_cargado = false;
     int m_filaPulsada = 0;  // grid row under the last mouse press
     int m_filaTecla = -1;   // active grid row when a key went down in the grid; -1: none since
 

@@ -12,7 +12,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-FrmConfirmPasword::FrmConfirmPasword(QWidget* parent) : QDialog(parent) {
+FrmConfirmPasword::FrmConfirmPasword(QWidget* parent) : VentanaVTL(parent) {
     setObjectName(QStringLiteral("FrmConfirmPasword"));
     setWindowTitle(QStringLiteral("Confirmar Password"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -72,7 +72,7 @@ FrmConfirmPasword::FrmConfirmPasword(QWidget* parent) : QDialog(parent) {
     txtConfirmar->installEventFilter(this);
 
     TraducirFormulario(this);
-    PrepararVentana(this);
+    PrepararVentana();
     txtPassword->setMinimumWidth(txtPassword->fontMetrics().averageCharWidth() * 22);
     txtPassword->setFocus();
     adjustSize();

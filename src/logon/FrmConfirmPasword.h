@@ -2,13 +2,13 @@
 // Password renewal: the user types his password again (and its confirmation) and it is
 // stored in the current form. Shown modally by the logon window, which puts the user code
 // into txtUsuario first.
-#include <QDialog>
+#include "app/ui/VentanaVTL.h"
 
 class BotonComando;
 class QLabel;
 class QLineEdit;
 
-class FrmConfirmPasword : public QDialog {
+class FrmConfirmPasword : public VentanaVTL {
     Q_OBJECT
 public:
     explicit FrmConfirmPasword(QWidget* parent = nullptr);

@@ -43,10 +43,6 @@ bool MenorSinMayusculas(const QString& a, const QString& b) {
     return c != 0 ? c < 0 : a < b;
 }
 
-void MostrarError(const AppError& e, const QString& titulo = {}) {
-    MsgBox(QStringLiteral("Error: %1 %2").arg(e.Number).arg(e.Description), MsgButtons::Ok, MsgIcon::Exclamation, titulo);
-}
-
 QFrame* Marco(QWidget* padre, const char* nombre, bool borde) {
     auto* f = new QFrame(padre);
     f->setObjectName(QString::fromLatin1(nombre));
@@ -59,7 +55,11 @@ QFrame* Marco(QWidget* padre, const char* nombre, bool borde) {
 
 }  // namespace
 
-frmLogon::frmLogon(QWidget* parent) : QDialog(parent) {
+frmLogon::frmLogon(QWidget* parent) : VentanaVTL(parent) {
+    // Loaded from code (Mostrar); it closes the program itself, so the inactivity close
+    // leaves it to its own unload.
+    MarcarCargada();
+    SetCierrePorInactividad(false);
     setObjectName(QStringLiteral("frmLogon"));
     setProperty("Tag", QStringLiteral("0832"));
     setWindowTitle(QStringLiteral("Acceso a Ventalio"));
@@ -178,7 +178,7 @@ frmLogon::frmLogon(QWidget* parent) : QDialog(parent) {
     connect(TmrInactividad, &QTimer::timeout, this, &frmLogon::TmrInactividad_Timer);
     cboUsuario->installEventFilter(this);
     txtPassword->installEventFilter(this);
-    PrepararVentana(this);
+    PrepararVentana();
     // The company step's accept button, unlike the other command buttons, takes the space bar.
     CmdAceptarEmpresa->installEventFilter(this);
 }
@@ -403,7 +403,7 @@ void frmLogon::PasoUsuario() {
         cboEmpresa->setFocus();
     } catch (const AppError& e) {
         reloj.Release();
-        MostrarError(e);
+        MostrarError(e, EstiloError::NumeroYDescripcion);
     }
 }
 
@@ -433,7 +433,7 @@ void frmLogon::PasoEmpresa() {
         GuardarUsuarioRegistro(cboUsuario->currentText());
         GuardarEmpresaRegistro(nombre);
     } catch (const AppError& e) {
-        MostrarError(e);
+        MostrarError(e, EstiloError::NumeroYDescripcion);
         return;
     }
     Descargar();
@@ -449,7 +449,7 @@ void frmLogon::cmdAdministrar_Click() {
     try {
         CargarEmpresas();
     } catch (const AppError& e) {
-        MostrarError(e);
+        MostrarError(e, EstiloError::NumeroYDescripcion);
     }
 }
 
@@ -552,7 +552,7 @@ void frmLogon::closeEvent(QCloseEvent* event) {
 
 void frmLogon::mouseMoveEvent(QMouseEvent* event) {
     MarcarActividad();
-    QDialog::mouseMoveEvent(event);
+    VentanaVTL::mouseMoveEvent(event);
 }
 
 bool frmLogon::eventFilter(QObject* watched, QEvent* event) {
@@ -571,7 +571,7 @@ bool frmLogon::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    return QDialog::eventFilter(watched, event);
+    return VentanaVTL::eventFilter(watched, event);
 }
 
 // --- inactivity -------------------------------------------------------------------------
@@ -582,10 +582,8 @@ void frmLogon::TmrInactividad_Timer() {
 
 void frmLogon::CierreInactividad() {
     QPointer<frmLogon> self(this);
-    // The windows that can stand above this one are closed first, in this order.
-    DescargarVentanasYTerminar({QStringLiteral("frmAñadirEmpresa"), QStringLiteral("frmMantUsuarios"), QStringLiteral("frmUsuarios"),
-                                QStringLiteral("frmEmpresas"), QStringLiteral("FrmCerrarApp"), QStringLiteral("FrmConfirmPasword")},
-                               [self] {
+    // The windows open above this one are closed first, newest first.
+    DescargarVentanasYTerminar([self] {
                                    GuardarYLiberarBBDD();
                                    if (self) self->Descargar();
                                    QuitarHookRaton(glngInactividad);

@@ -3,7 +3,7 @@
 // captions, the users-and-companies file offer, inactivity watch, date format); then it
 // leads the user through the user step (code and password) and the company step (the
 // session's company), and opens the main window.
-#include <QDialog>
+#include "app/ui/VentanaVTL.h"
 
 class BotonComando;
 class QComboBox;
@@ -12,7 +12,7 @@ class QLabel;
 class QLineEdit;
 class QTimer;
 
-class frmLogon : public QDialog {
+class frmLogon : public VentanaVTL {
     Q_OBJECT
 public:
     explicit frmLogon(QWidget* parent = nullptr);
@@ -56,7 +56,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Form_Load();
+    void Form_Load() override;
     bool blnInicializar();
     bool blnExisteBBDD();
     void ComprobarFicheroEmpresa();

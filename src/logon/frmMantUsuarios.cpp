@@ -30,13 +30,9 @@ QLineEdit* Caja(QWidget* padre, const char* nombre, int maximo, bool oculta) {
     return t;
 }
 
-void MostrarError(const AppError& e) {
-    MsgBox(e.Description, MsgButtons::Ok, MsgIcon::Exclamation, e.Source);
-}
-
 }  // namespace
 
-frmMantUsuarios::frmMantUsuarios(QWidget* parent) : QDialog(parent) {
+frmMantUsuarios::frmMantUsuarios(QWidget* parent) : VentanaVTL(parent) {
     setObjectName(QStringLiteral("frmMantUsuarios"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setProperty("Tag", QStringLiteral("0816"));
@@ -110,15 +106,7 @@ frmMantUsuarios::frmMantUsuarios(QWidget* parent) : QDialog(parent) {
     connect(cmdAceptar, &QPushButton::clicked, this, &frmMantUsuarios::cmdAceptar_Click);
     connect(cmdCancelar, &QPushButton::clicked, this, &frmMantUsuarios::cmdCancelar_Click);
 
-    PrepararVentana(this);
-}
-
-void frmMantUsuarios::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!m_cargado) {
-        m_cargado = true;
-        Form_Load();
-    }
+    PrepararVentana();
 }
 
 bool frmMantUsuarios::eventFilter(QObject* watched, QEvent* event) {

@@ -1,7 +1,7 @@
 #pragma once
 // User editor: a new user (Alta) or the data of an existing one (Modificar). Modal above the
 // user list, which sets the public members before showing it.
-#include <QDialog>
+#include "app/ui/VentanaVTL.h"
 
 #include "logon/CUsuariosCtrl.h"
 
@@ -10,7 +10,7 @@ class QLabel;
 class QLineEdit;
 class BotonComando;
 
-class frmMantUsuarios : public QDialog {
+class frmMantUsuarios : public VentanaVTL {
     Q_OBJECT
 public:
     explicit frmMantUsuarios(QWidget* parent = nullptr);
@@ -21,18 +21,16 @@ public:
     bool mblnAlta = false;      // new user
 
 protected:
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Form_Load();
+    void Form_Load() override;
     void CargarDatosUsuario();
     bool blnGuardarUsuario();
     DatosEditorUsuario DatosFormulario() const;
     void cmdAceptar_Click();
     void cmdCancelar_Click();
 
-    bool m_cargado = false;
 
     QLabel* lblusuario;
     QLineEdit* txtUsuario;

@@ -42,11 +42,9 @@ QIcon Bola(const QColor& color) {
     return QIcon(pm);
 }
 
-void MostrarError(const AppError& e) { MsgBox(e.Description, MsgButtons::Ok, MsgIcon::Exclamation, e.Source); }
-
 }  // namespace
 
-frmUsuarios::frmUsuarios(QWidget* parent) : QDialog(parent) {
+frmUsuarios::frmUsuarios(QWidget* parent) : VentanaVTL(parent) {
     setObjectName(QStringLiteral("frmUsuarios"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setProperty("Tag", QStringLiteral("0059"));
@@ -145,15 +143,7 @@ frmUsuarios::frmUsuarios(QWidget* parent) : QDialog(parent) {
     connect(cmdCancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(sprUsuarios, &Spread::DblClick, this, &frmUsuarios::sprUsuarios_DblClick);
 
-    PrepararVentana(this);
-}
-
-void frmUsuarios::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!m_cargado) {
-        m_cargado = true;
-        Form_Load();
-    }
+    PrepararVentana();
 }
 
 void frmUsuarios::Form_Load() {

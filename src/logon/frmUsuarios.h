@@ -2,7 +2,7 @@
 // User list of one company: the users associated with the company chosen in the company
 // list, or every user. Creates, modifies and deletes users, switches them on and off and
 // associates them with the company. Modal above the company list.
-#include <QDialog>
+#include "app/ui/VentanaVTL.h"
 #include <QIcon>
 #include <QList>
 
@@ -12,7 +12,7 @@ class QLabel;
 class QRadioButton;
 class Spread;
 
-class frmUsuarios : public QDialog {
+class frmUsuarios : public VentanaVTL {
     Q_OBJECT
 public:
     explicit frmUsuarios(QWidget* parent = nullptr);
@@ -27,10 +27,9 @@ public:
     QList<QIcon> ilsImagenes;
 
 protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
-    void Form_Load();
+    void Form_Load() override;
     void CargarUsuariosAsociados();
     void CargarTodosUsuarios();
     void CargarUsuarios(const QString& strEmpresa);
@@ -46,7 +45,6 @@ private:
     void cmdDesasociar_Click();
     void sprUsuarios_DblClick(int col, int row);
 
-    bool m_cargado = false;
 
     QLabel* lblEmpresa;
     QGroupBox* FraOrdenantes;

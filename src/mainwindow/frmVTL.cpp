@@ -45,7 +45,10 @@ QAction* Orden(QMenu* menu, const char* nombre, const QString& texto, int ayuda 
 }
 }  // namespace
 
-frmVTL::frmVTL(QWidget* parent) : QMainWindow(parent) {
+frmVTL::frmVTL(QWidget* parent) : VentanaPrincipalVTL(parent) {
+    // Loaded from code, below; it closes the program itself.
+    MarcarCargada();
+    SetCierrePorInactividad(false);
     setObjectName(QStringLiteral("frmVTL"));
     setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(TituloPrograma());
@@ -136,7 +139,7 @@ frmVTL::~frmVTL() { OlvidarVTL(this); }
 
 void frmVTL::Form_Load() {
     TraducirFormulario(this);
-    PrepararVentana(this, true);
+    PrepararVentana(true);
 
     QString codigo;
     QString nombreUsuario;
@@ -189,7 +192,7 @@ void frmVTL::CargarArbolTipos() {
 }
 
 void frmVTL::showEvent(QShowEvent* event) {
-    QMainWindow::showEvent(event);
+    VentanaPrincipalVTL::showEvent(event);
     // Activation unloads the logon window if it is still loaded.
     if (frmLogon* logon = LogonCargado()) logon->Descargar();
 }
@@ -248,7 +251,7 @@ void frmVTL::mnuHerram_Config_Click() {
         FrmConfiguracion frm(TmrInactividad, this);
         frm.exec();
     } catch (const AppError& e) {
-        MsgBox(QStringLiteral("Error: %1 %2").arg(e.Number).arg(e.Description), MsgButtons::Ok, MsgIcon::Exclamation);
+        MostrarError(e, EstiloError::NumeroYDescripcion);
     }
 }
 
@@ -257,7 +260,7 @@ void frmVTL::mnuAyuda_AcercaDe_Click() {
         frmAbout frm(this);
         frm.exec();
     } catch (const AppError& e) {
-        MsgBox(QStringLiteral("Error: %1 %2").arg(e.Number).arg(e.Description), MsgButtons::Ok, MsgIcon::Exclamation);
+        MostrarError(e, EstiloError::NumeroYDescripcion);
     }
 }
 
@@ -271,9 +274,7 @@ void frmVTL::TmrInactividad_Timer() {
 
 void frmVTL::CierreInactividad() {
     QPointer<frmVTL> self(this);
-    DescargarVentanasYTerminar({QStringLiteral("frmMantenimientoOrdenantes"), QStringLiteral("FrmConfiguracion"),
-                                QStringLiteral("frmAbout"), QStringLiteral("FrmCerrarApp")},
-                               [self] {
+    DescargarVentanasYTerminar([self] {
                                    GuardarYLiberarBBDD();
                                    if (self && !gblnModificandoTalon) self->Descargar();
                                    QuitarHookRaton(glngInactividad);

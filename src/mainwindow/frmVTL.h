@@ -2,7 +2,7 @@
 // The main window of a session: menus, toolbar, the tree of remittance types on the left and
 // the grid area on the right, the status bar with the session's user and company, and the
 // commands that open the program's other windows and tools.
-#include <QMainWindow>
+#include "app/ui/VentanaVTL.h"
 
 class QAction;
 class QLabel;
@@ -13,7 +13,7 @@ class QToolBar;
 class QTreeWidget;
 class Spread;
 
-class frmVTL : public QMainWindow {
+class frmVTL : public VentanaPrincipalVTL {
     Q_OBJECT
 public:
     explicit frmVTL(QWidget* parent = nullptr);
@@ -49,7 +49,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void Form_Load();
+    void Form_Load() override;
     void CargarArbolTipos();
     void mnuArchivo_Cambio_Usuario_Click();
     void mnuArchivo_Salir_Click();

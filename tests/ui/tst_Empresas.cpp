@@ -365,9 +365,7 @@ void TstEmpresas::inactivityCloseUnwindsWithoutOpeningMore() {
         ++usuariosAbiertas;
         AlAbrirse([&](QDialog* editor) {
             QCOMPARE(editor->objectName(), QStringLiteral("frmMantUsuarios"));
-            DescargarVentanasYTerminar({QStringLiteral("frmAñadirEmpresa"), QStringLiteral("frmMantUsuarios"),
-                                        QStringLiteral("frmUsuarios"), QStringLiteral("frmEmpresas")},
-                                       [&] { terminado = true; });
+            DescargarVentanasYTerminar([&] { terminado = true; });
         });
         Hijo<QPushButton>(usuarios, "cmdAlta")->click();
     });

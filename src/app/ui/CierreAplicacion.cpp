@@ -24,6 +24,11 @@ AccionFinPrograma& Accion() {
     return accion;
 }
 bool g_terminado = false;
+// Registration order, oldest first.
+QList<QPointer<QWidget>>& Registradas() {
+    static QList<QPointer<QWidget>> lista;
+    return lista;
+}
 bool g_cerrando = false;
 
 void CerrarVentana(QWidget* w) {
@@ -111,12 +116,28 @@ bool TickInactividad(QTimer* tmr) {
     return false;
 }
 
-void DescargarVentanasYTerminar(const QStringList& ventanas, std::function<void()> alFinal) {
+void RegistrarVentanaCierre(QWidget* ventana) {
+    if (!ventana) return;
+    for (const QPointer<QWidget>& w : Registradas())
+        if (w == ventana) return;
+    Registradas().append(QPointer<QWidget>(ventana));
+}
+
+void OlvidarVentanaCierre(QWidget* ventana) {
+    Registradas().removeIf([ventana](const QPointer<QWidget>& w) { return w.isNull() || w == ventana; });
+}
+
+QList<QWidget*> VentanasRegistradasCierre() {
+    QList<QWidget*> ventanas;
+    for (auto it = Registradas().crbegin(); it != Registradas().crend(); ++it)
+        if (*it) ventanas.append(it->data());
+    return ventanas;
+}
+
+void DescargarVentanasYTerminar(std::function<void()> alFinal) {
     g_cerrando = true;
-    for (const QString& nombre : ventanas) {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == nombre) CerrarVentana(w);
-    }
+    // Newest first: a window opened from another closes before it.
+    for (QWidget* w : VentanasRegistradasCierre()) CerrarVentana(w);
     // Anything else still modal (a message box, a file box) goes too.
     while (QWidget* modal = QApplication::activeModalWidget()) {
         if (!modal->isVisible()) break;

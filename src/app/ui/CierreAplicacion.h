@@ -1,7 +1,7 @@
 #pragma once
 // How the program ends: the orderly stop of the database, the end of the event loops, and
 // the inactivity close that first takes down every window open above the main one.
-#include <QStringList>
+#include <QList>
 #include <functional>
 
 class QCloseEvent;
@@ -38,7 +38,14 @@ bool ConfirmarSalidaPrograma(QCloseEvent* event, QTimer* tmrInactividad);
 // timer is running again on return.
 bool TickInactividad(QTimer* tmrInactividad);
 
-// The inactivity close: sets the closing flag, closes the windows named in `ventanas` in that
-// order (rejecting dialogs, never deleting them under their own modal loop) and any other
-// modal window still open, and runs `alFinal` once the modal loops have unwound.
-void DescargarVentanasYTerminar(const QStringList& ventanas, std::function<void()> alFinal);
+// The windows the inactivity close takes down. Each window of the program (VentanaVTL)
+// registers itself when built and leaves when destroyed; registering twice is harmless.
+void RegistrarVentanaCierre(QWidget* ventana);
+void OlvidarVentanaCierre(QWidget* ventana);
+// The registered windows still alive, newest first.
+QList<QWidget*> VentanasRegistradasCierre();
+
+// The inactivity close: sets the closing flag, closes the registered windows newest first
+// (rejecting dialogs, never deleting them under their own modal loop) and any other modal
+// window still open, and runs `alFinal` once the modal loops have unwound.
+void DescargarVentanasYTerminar(std::function<void()> alFinal);

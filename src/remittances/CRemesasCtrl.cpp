@@ -1,0 +1,235 @@
+#include "remittances/CRemesasCtrl.h"
+
+#include "app/Fechas.h"
+#include "app/Formato.h"
+#include "app/Numeros.h"
+#include "app/Recursos.h"
+#include "base/AppError.h"
+#include "data/Consultas.h"
+#include "remittances/CHistoricosCtrl.h"
+#include "remittances/CLogDb.h"
+#include "remittances/CRemesasDB.h"
+
+namespace {
+
+const QString kPatronImporte = QStringLiteral("#,##0.00");
+
+template <typename F>
+auto RelanzarCtrl(const QString& fuente, F&& f) -> decltype(f()) {
+    return Relanzar(fuente, std::forward<F>(f));
+}
+
+QString Ctrl(const char* metodo) { return QStringLiteral("CRemesasCtrl.") + QLatin1String(metodo); }
+
+qint64 Centimos(cRecordset& rs, const QString& campo) {
+    return rs.IsNull(campo) ? 0 : ACentimos(rs.Number(campo));
+}
+
+}  // namespace
+
+QString TotalesRemesa::ImporteTotal() const { return FormatoCentimos(importeTotal, kPatronImporte); }
+QString TotalesRemesa::ImporteActivos() const { return FormatoCentimos(importeActivos, kPatronImporte); }
+
+// --- Record and saving ----------------------------------------------------------------------
+
+Remesa CRemesasCtrl::ConstruirCol(const DatosFormRemesa& frm, const QString& idOrdenante, const QDate& hoy) {
+    return RelanzarCtrl(QStringLiteral(" CRemesasCtrl.ContruirCol "), [&] {
+        Remesa r;
+        const QString sep = SeparadorDecimal();
+        r.id = ParteEntera(frm.idRemesa, sep);
+        if (!(r.id > 0)) r.id = 0;
+        r.idOrdenante = idOrdenante;
+        r.descripcion = frm.descripcion.trimmed();
+        r.alta = hoy;
+        r.emision = frm.fEmision;
+        r.tipo = TipoRemesa::CodigoDeOpcion(frm.opcionTipo);
+        r.referencia12 = frm.referencia12;
+        r.referencia16 = frm.referencia16;
+        if (!frm.importe.isEmpty()) r.importeCentimos = ACentimos(ConvertirNumero(frm.importe, sep));
+        return r;
+    });
+}
+
+double CRemesasCtrl::UpdateRemesa(const DatosFormRemesa& frm, const QString& idOrdenante, const QDate& hoy) {
+    return RelanzarCtrl(Ctrl("UpdateRemesa"), [&] { return CRemesasDB().UpdateRemesa(ConstruirCol(frm, idOrdenante, hoy)); });
+}
+
+double CRemesasCtrl::UpdateRemesa(const Remesa& remesa) {
+    return RelanzarCtrl(Ctrl("UpdateRemesa"), [&] { return CRemesasDB().UpdateRemesa(remesa); });
+}
+
+Rechazo CRemesasCtrl::RemesaNoExiste() {
+    return Rechazo{Recurso(49), Recurso(47), MsgIcon::Information, {}};
+}
+
+std::optional<DatosFormRemesa> CRemesasCtrl::GetRemesa(double dblidremesa, Rechazo* rechazo) {
+    return RelanzarCtrl(Ctrl("GetRemesa"), [&]() -> std::optional<DatosFormRemesa> {
+        const std::optional<Remesa> r = CRemesasDB().LeerRemesa(dblidremesa);
+        if (!r) {
+            if (rechazo) *rechazo = RemesaNoExiste();
+            return std::nullopt;
+        }
+        DatosFormRemesa d;
+        d.idRemesa = QString::number(qint64(dblidremesa));
+        d.descripcion = r->descripcion;
+        d.fEmision = r->emision.isValid() ? r->emision : FechaHoy();
+        d.opcionTipo = r->tipo.isEmpty() ? 0 : TipoRemesa::OpcionDeCodigo(r->tipo);
+        if (r->importeCentimos) d.importe = FormatoCentimos(*r->importeCentimos, QStringLiteral("#,##0.#0"));
+        d.referencia12 = r->referencia12;
+        d.referencia16 = r->referencia16;
+        return d;
+    });
+}
+
+void CRemesasCtrl::SaveDescRemesa(const QString& strDesc, double dblRemesa) {
+    RelanzarCtrl(QStringLiteral("SaveDescRemesa"), [&] { CRemesasDB().SaveDescRemesa(strDesc, dblRemesa); });
+}
+
+QString CRemesasCtrl::GetTipoRemesa(double dblidremesa) {
+    return RelanzarCtrl(Ctrl("GetTipoRemesa"), [&] {
+        const std::optional<Remesa> r = CRemesasDB().LeerRemesa(dblidremesa);
+        return r ? r->tipo : QString();
+    });
+}
+
+QDate CRemesasCtrl::GetFechaProcesoRemesa(double dblidremesa) {
+    return RelanzarCtrl(Ctrl("GetFechaProcesoRemesa"), [&] {
+        const std::optional<Remesa> r = CRemesasDB().LeerRemesa(dblidremesa);
+        return r ? r->emision : QDate();
+    });
+}
+
+QDate CRemesasCtrl::GetFProcesoRemesa(const QString& idOrdenante, double dblidremesa) {
+    return RelanzarCtrl(QStringLiteral("GetFProcesoRemesa"),
+                        [&] { return CRemesasDB().GetFProcesoRemesa(idOrdenante, dblidremesa); });
+}
+
+double CRemesasCtrl::lngBuscarDescripcion(const QString& idOrdenante, const QString& strDesc, const QString& strTipo) {
+    return RelanzarCtrl(QStringLiteral("lngBuscarDescripcion"),
+                        [&] { return CRemesasDB().lngBuscarDescripcion(idOrdenante, strDesc, strTipo); });
+}
+
+// --- Tree, lists, totals -----------------------------------------------------------------------
+
+QList<NodoArbolRemesa> CRemesasCtrl::LoadArbolRemesas(const QString& idOrdenante) {
+    return RelanzarCtrl(QStringLiteral(" CRemesasCtrl.LoadArbolRemesas "), [&] {
+        QList<NodoArbolRemesa> nodos;
+        CRemesasDB db;
+        for (const QString& codigo : TipoRemesa::OrdenArbol()) {
+            const QString etiqueta = EtiquetaDeCodigo(codigo);
+            const QString claveTipo = ClaveNodoTipo(etiqueta);
+            nodos.append({claveTipo, etiqueta, kImagenNodoTipo, {}, codigo, 0});
+            // By code: the captions are built once a run and are the keys, the code selects.
+            RecordsetPtr rs = db.GetRemesas(idOrdenante, codigo);
+            ParaCadaFila(*rs, [&](cRecordset& r) {
+                const double id = r.Number(QStringLiteral("IdRemesa"));
+                nodos.append({ClaveNodoRemesa(etiqueta, id), r.Text(QStringLiteral("Descripcion")), kImagenNodoRemesa,
+                              claveTipo, codigo, id});
+            });
+        }
+        return nodos;
+    });
+}
+
+QList<FilaRemesa> CRemesasCtrl::LoadSprRemesas(const QString& idOrdenante, const QString& strTipo) {
+    return RelanzarCtrl(QStringLiteral(" CRemesasCtrl.LoadListaRemesas "), [&] {
+        BusyCursorGuard reloj;
+        QList<FilaRemesa> filas;
+        CHistoricosCtrl historicos;
+        RecordsetPtr rs = CRemesasDB().GetRemesasSpr(idOrdenante, strTipo);
+        ParaCadaFila(*rs, [&](cRecordset& r) {
+            FilaRemesa f;
+            f.idRemesa = r.Number(QStringLiteral("IdRemesa"));
+            f.enviada = historicos.TieneHistoricos(f.idRemesa);
+            f.imagen = f.enviada ? kImagenEnviada : kImagenNoEnviada;
+            f.descripcion = r.Text(QStringLiteral("Descripcion"));
+            f.importeCentimos = Centimos(r, QStringLiteral("Importe"));
+            f.importe = FormatoCentimos(f.importeCentimos, kPatronImporte);
+            f.numTalones = long(r.Integer(QStringLiteral("NumTalones")));
+            filas << f;
+        });
+        return filas;
+    });
+}
+
+QList<FilaSeleccionRemesa> CRemesasCtrl::LoadSpreadRemesasTalones(const QString& idOrdenante,
+                                                                  const QString& strTipoRemesa) {
+    return RelanzarCtrl(QStringLiteral(" CRemesasCtrl.LoadSpreadRemesasTalones "), [&] {
+        QList<FilaSeleccionRemesa> filas;
+        const QString etiqueta = EtiquetaDeCodigo(strTipoRemesa);
+        // Only the four codes name remittances.
+        if (TipoRemesa::OpcionDeCodigo(strTipoRemesa) < 0) return filas;
+        RecordsetPtr rs = CRemesasDB().GetRemesaOpcion(idOrdenante, strTipoRemesa);
+        ParaCadaFila(*rs, [&](cRecordset& r) {
+            FilaSeleccionRemesa f;
+            f.etiqueta = etiqueta;
+            f.descripcion = r.Text(QStringLiteral("Descripcion"));
+            f.importeCentimos = Centimos(r, QStringLiteral("Importe"));
+            f.importe = FormatoCentimos(f.importeCentimos, kPatronImporte);
+            f.idRemesa = r.Number(QStringLiteral("IdRemesa"));
+            f.id = r.IsNull(QStringLiteral("IdRemesa")) ? QString() : QString::number(qint64(f.idRemesa));
+            f.sumaActivosCentimos = Centimos(r, QStringLiteral("SumaDeImporte"));
+            f.sumaActivos = FormatoCentimos(f.sumaActivosCentimos, kPatronImporte);
+            filas << f;
+        });
+        return filas;
+    });
+}
+
+TotalesRemesa CRemesasCtrl::GetTotalesRemesa(double dblRemesa) {
+    return RelanzarCtrl(QStringLiteral("CRemesasCtrl.GetTotalesRemesa"), [&] {
+        CRemesasDB db;
+        TotalesRemesa t;
+        t.numTalones = db.NumTalones(dblRemesa);
+        t.importeTotal = db.GetImporteRemesa(dblRemesa, 0);
+        t.activos = db.lngCountActivos(dblRemesa);
+        t.importeActivos = t.activos > 0 ? db.GetImporteRemesa(dblRemesa, 1) : 0;
+        t.otros = t.numTalones - t.activos;
+        return t;
+    });
+}
+
+// --- Deletion and send-file checks --------------------------------------------------------------
+
+int CRemesasCtrl::DeleteRemesa(double dblidremesa) {
+    return RelanzarCtrl(QStringLiteral(" CRemesasCtrl.DeleteRemesa "), [&] {
+        cConexion& c = gobjConexion();
+        cTransaccion t(c);
+        CRemesasDB db;
+        // Every send file the remittance went into: an entry left without remittances goes too.
+        const QList<double> historicos = db.GetHistoricosDeRemesa(dblidremesa);
+        CLogDb().DeleteLogRemesa(dblidremesa);
+        if (!db.DeleteTalonesRemesa(dblidremesa)) return 0;
+        if (!db.DeleteRemesasHist(dblidremesa)) return 0;
+        for (const double h : historicos)
+            if (db.GetRemesasHist(h) == 0 && !db.DeleteHist(h)) return 0;
+        db.DeleteRemesa(dblidremesa);
+        t.Commit();
+        return 0;
+    });
+}
+
+long CRemesasCtrl::GetNumActivosExport(double dblRemesa, const QDate& fechacomprobacion) {
+    return RelanzarCtrl(QStringLiteral("CRemesasCtrl.GetNumActivos"),
+                        [&] { return CRemesasDB().lngCountActivosExport(dblRemesa, fechacomprobacion); });
+}
+
+bool CRemesasCtrl::ComprobarFecVto_Export(double dblidremesa, const QDate& fechacomprobacion) {
+    return RelanzarCtrl(QStringLiteral("ComprobarFecVto_Export"),
+                        [&] { return CRemesasDB().ComprobarFecVto_Export(dblidremesa, fechacomprobacion); });
+}
+
+bool CRemesasCtrl::Comp_Fec_Proc_Emi_export(const QDate& fechacomprobacion, double dblidremesa) {
+    return RelanzarCtrl(QStringLiteral("Comp_Fec_Proc_Emi_export"),
+                        [&] { return CRemesasDB().Comp_Fec_Proc_Emi_export(fechacomprobacion, dblidremesa); });
+}
+
+bool CRemesasCtrl::Comprobar_Importes_Doc_Remesa(double dblidremesa, long umbralEuros) {
+    return RelanzarCtrl(QStringLiteral("Comprobar_Importes_Doc_Remesa"), [&] {
+        const qint64 umbral = qint64(umbralEuros) * 100;
+        RecordsetPtr rs = CRemesasDB().rs_Comprobar_Importes_Doc_Remesa(dblidremesa);
+        for (; !rs->IsEOF(); rs->MoveNext())
+            if (Centimos(*rs, QStringLiteral("ImpTalon")) <= umbral) return false;
+        return true;
+    });
+}

@@ -1,0 +1,367 @@
+#include "remittances/CRemesasDB.h"
+
+#include <algorithm>
+
+#include "app/Formato.h"
+#include "app/MessageService.h"
+#include "base/AppError.h"
+#include "data/ClaveSiguiente.h"
+#include "data/Consultas.h"
+
+namespace {
+
+QString Fuente(const char* metodo) { return QStringLiteral("CRemesasDB.") + QLatin1String(metodo); }
+
+template <typename F>
+auto RelanzarDB(const char* metodo, F&& f) -> decltype(f()) {
+    return Relanzar(Fuente(metodo), std::forward<F>(f));
+}
+
+QVariant Clave(double id) { return QVariant(id); }
+
+// An amount to store: empty (nullopt) is 0.
+QVariant Importe(const std::optional<qint64>& centimos) { return ImporteBBDD(centimos.value_or(0)); }
+
+// " AND IdTipo = ?" for a caption or code; nothing for the empty text.
+QString CondicionTipo(const QString& strTipo, Params& params) {
+    if (strTipo.isEmpty()) return {};
+    params << Txt(CodigoDeEtiqueta(strTipo));
+    return QStringLiteral(" AND R.IdTipo = ?");
+}
+
+const QString kInsert = QStringLiteral(
+    "INSERT INTO Remesas (IdRemesa, Idordenante, Descripcion, FAlta, FEmision, IdTipo, Referencia12,"
+    " Referencia16, Importe) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+
+Params ValoresInsert(double clave, const Remesa& r) {
+    return {Clave(clave),          Txt(r.idOrdenante),  Txt(r.descripcion),  FechaBBDD(r.alta),
+            FechaBBDD(r.emision),  Txt(r.tipo),         Txt(r.referencia12), Txt(r.referencia16),
+            Importe(r.importeCentimos)};
+}
+
+long Entero(const QVariant& v) { return v.isValid() ? long(v.toLongLong()) : 0; }
+
+// Families of the documents whose due date the send file checks.
+const QString kFamiliasVto = QStringLiteral("substr(CodDoc, 1, 2) IN ('82', '90', '91', '83', '77')");
+
+}  // namespace
+
+QString CRemesasDB::MensajeSolapamiento() {
+    return QStringLiteral("La Remesa no se pudo grabar por solapamiento con otro usuario que está realizando la misma acción ");
+}
+QString CRemesasDB::TituloSolapamiento() { return QStringLiteral("Grabar Remesa"); }
+
+void CRemesasDB::DeleteRemesa(double dblidremesa) {
+    RelanzarDB("DeleteRemesa", [&] {
+        gobjConexion().Execute(QStringLiteral("DELETE FROM Remesas WHERE IdRemesa = ?"), false, {Clave(dblidremesa)});
+    });
+}
+
+RecordsetPtr CRemesasDB::GetRemesa(double dblidremesa) {
+    return RelanzarDB("GetRemesa", [&] {
+        return Consulta(QStringLiteral("SELECT R.Descripcion AS Descripcion, R.FAlta AS FAlta, R.FEmision AS FEmision,"
+                                       " R.IdTipo AS IdTipo, R.Referencia12 AS Referencia12, R.Referencia16 AS Referencia16,"
+                                       " R.Importe AS Importe, R.Idordenante AS Idordenante"
+                                       " FROM Remesas R WHERE R.IdRemesa = ?"),
+                        {Clave(dblidremesa)});
+    });
+}
+
+std::optional<Remesa> CRemesasDB::LeerRemesa(double dblidremesa) {
+    return RelanzarDB("GetRemesa", [&]() -> std::optional<Remesa> {
+        RecordsetPtr rs = GetRemesa(dblidremesa);
+        if (rs->IsEOF()) return std::nullopt;
+        Remesa r;
+        r.id = dblidremesa;
+        r.idOrdenante = rs->Text(QStringLiteral("Idordenante"));
+        r.descripcion = rs->Text(QStringLiteral("Descripcion"));
+        r.alta = rs->Date(QStringLiteral("FAlta"));
+        r.emision = rs->Date(QStringLiteral("FEmision"));
+        r.tipo = rs->Text(QStringLiteral("IdTipo"));
+        r.referencia12 = rs->Text(QStringLiteral("Referencia12"));
+        r.referencia16 = rs->Text(QStringLiteral("Referencia16"));
+        if (!rs->IsNull(QStringLiteral("Importe"))) r.importeCentimos = ACentimos(rs->Number(QStringLiteral("Importe")));
+        return r;
+    });
+}
+
+RecordsetPtr CRemesasDB::GetRemesas(const QString& idOrdenante, const QString& strTipo) {
+    return RelanzarDB("GetRemesas", [&] {
+        Params p{Txt(idOrdenante)};
+        const QString tipo = CondicionTipo(strTipo, p);
+        return Consulta(QStringLiteral("SELECT R.IdRemesa AS IdRemesa, R.Descripcion AS Descripcion, R.FAlta AS FAlta,"
+                                       " R.FEmision AS FEmision, R.IdTipo AS IdTipo, R.Referencia12 AS Referencia12,"
+                                       " R.Referencia16 AS Referencia16, R.Importe AS importe"
+                                       " FROM Remesas R WHERE R.Idordenante = ?") +
+                            tipo + QStringLiteral(" ORDER BY R.Descripcion, R.IdRemesa"),
+                        p);
+    });
+}
+
+RecordsetPtr CRemesasDB::GetRemesasSpr(const QString& idOrdenante, const QString& strTipo) {
+    return RelanzarDB("GetRemesasSpr", [&] {
+        Params p{Txt(idOrdenante)};
+        const QString tipo = CondicionTipo(strTipo, p);
+        return Consulta(QStringLiteral("SELECT R.IdRemesa AS IdRemesa, R.Descripcion AS Descripcion, R.Importe AS Importe,"
+                                       " (SELECT count(*) FROM Talones T WHERE T.IdRemesa = R.IdRemesa) AS NumTalones"
+                                       " FROM Remesas R WHERE R.Idordenante = ?") +
+                            tipo + QStringLiteral(" ORDER BY R.Descripcion, R.IdRemesa"),
+                        p);
+    });
+}
+
+double CRemesasDB::lngBuscarDescripcion(const QString& idOrdenante, const QString& strDescripcion,
+                                        const QString& strIdtipo) {
+    return RelanzarDB("lngBuscarDescripcion", [&] {
+        const QVariant v = gobjConexion().Scalar(
+            QStringLiteral("SELECT IdRemesa FROM Remesas WHERE TRIM(Descripcion) = ? COLLATE NOCASE"
+                           " AND TRIM(IdTipo) = ? COLLATE NOCASE AND Idordenante = ? ORDER BY IdRemesa"),
+            {Txt(strDescripcion), Txt(strIdtipo), Txt(idOrdenante)});
+        return v.isValid() ? v.toDouble() : 0.0;
+    });
+}
+
+void CRemesasDB::SaveDescRemesa(const QString& strDesc, double dblRemesa) {
+    RelanzarDB("SaveDescRemesa", [&] {
+        gobjConexion().Execute(QStringLiteral("UPDATE Remesas SET Descripcion = ? WHERE IdRemesa = ?"), false,
+                               {Txt(strDesc), Clave(dblRemesa)});
+    });
+}
+
+double CRemesasDB::GuardarConReintentos(quint8& contador, const std::function<bool(double)>& escribir,
+                                        const char* metodo) {
+    return RelanzarDB(metodo, [&] {
+        // Counted on the object: an error leaves the count where it was.
+        const int restantes = std::max(1, kIntentosClave - int(contador));
+        int hechos = 0;
+        double clave = 0;
+        try {
+            clave = InsertarConClaveSiguiente(QStringLiteral("Remesas"), QStringLiteral("IdRemesa"),
+                                              [&](double candidata) {
+                                                  AntesDeInsertar(candidata);
+                                                  return escribir(candidata);
+                                              },
+                                              restantes, &hechos);
+        } catch (...) {
+            contador = quint8(contador + hechos);
+            throw;
+        }
+        contador = 0;
+        if (clave == 0) MsgBox(MensajeSolapamiento(), MsgButtons::Ok, MsgIcon::Information, TituloSolapamiento());
+        return clave;
+    });
+}
+
+double CRemesasDB::UpdateRemesa(const Remesa& remesa) {
+    cConexion& c = gobjConexion();
+    if (remesa.id != 0) {
+        const double escrita = GuardarConReintentos(bytIntentosRemesa, [&](double) {
+            return c.Execute(QStringLiteral("UPDATE Remesas SET Descripcion = ?, FEmision = ?, IdTipo = ?, Referencia12 = ?,"
+                                            " Referencia16 = ?, Importe = ? WHERE IdRemesa = ?"),
+                             true,
+                             {Txt(remesa.descripcion), FechaBBDD(remesa.emision), Txt(remesa.tipo),
+                              Txt(remesa.referencia12), Txt(remesa.referencia16), Importe(remesa.importeCentimos),
+                              Clave(remesa.id)});
+        }, "UpdateRemesa");
+        return escrita == 0 ? 0 : remesa.id;
+    }
+    return GuardarConReintentos(bytIntentosRemesa, [&](double clave) {
+        return c.Execute(kInsert, true, ValoresInsert(clave, remesa));
+    }, "UpdateRemesa");
+}
+
+void CRemesasDB::UpdateFechaRemesa(const QDate& fEmision, double dblidremesa) {
+    RelanzarDB("UpdateFechaRemesa", [&] {
+        gobjConexion().Execute(QStringLiteral("UPDATE Remesas SET FEmision = ? WHERE IdRemesa = ?"), false,
+                               {FechaBBDD(fEmision), Clave(dblidremesa)});
+    });
+}
+
+void CRemesasDB::UpdateImporteRemesa(qint64 importeCentimos, double dblidremesa) {
+    RelanzarDB("UpdateImporteRemesa", [&] {
+        gobjConexion().Execute(QStringLiteral("UPDATE Remesas SET Importe = ? WHERE IdRemesa = ?"), false,
+                               {ImporteBBDD(importeCentimos), Clave(dblidremesa)});
+    });
+}
+
+void CRemesasDB::UpdateImporteRemesaImport(qint64 importeCentimos, double dblidremesa) {
+    RelanzarDB("UpdateImporteRemesaImport", [&] {
+        // A Null declared amount counts as 0; the sum is kept rounded to cents.
+        gobjConexion().Execute(QStringLiteral("UPDATE Remesas SET Importe = ROUND(IFNULL(Importe, 0) + ?, 2) WHERE IdRemesa = ?"),
+                               false, {ImporteBBDD(importeCentimos), Clave(dblidremesa)});
+    });
+}
+
+double CRemesasDB::UpdateRemesaImportacion(const Remesa& remesa) {
+    return RelanzarDB("UpdateRemesaImportacion", [&]() -> double {
+        if (remesa.id == 0) return 0;
+        QString sql = QStringLiteral("UPDATE Remesas SET Descripcion = ?, FEmision = ?, IdTipo = ?, Referencia12 = ?,"
+                                     " Referencia16 = ?");
+        Params p{Txt(remesa.descripcion), FechaBBDD(remesa.emision), Txt(remesa.tipo), Txt(remesa.referencia12),
+                 Txt(remesa.referencia16)};
+        if (remesa.importeCentimos.value_or(0) != 0) {
+            sql += QStringLiteral(", Importe = ?");
+            p << Importe(remesa.importeCentimos);
+        }
+        sql += QStringLiteral(" WHERE IdRemesa = ?");
+        p << Clave(remesa.id);
+        gobjConexion().Execute(sql, false, p);
+        return remesa.id;
+    });
+}
+
+double CRemesasDB::InsertRemesaImportacion(const Remesa& remesa) {
+    cConexion& c = gobjConexion();
+    return GuardarConReintentos(bytIntentosRemesaImport, [&](double clave) {
+        return c.Execute(kInsert, true, ValoresInsert(clave, remesa));
+    }, "InsertRemesaImportacion");
+}
+
+double CRemesasDB::GetMaxIdRemesa() {
+    return RelanzarDB("GetMaxIdRemesa", [&] { return MaximoId(QStringLiteral("Remesas"), QStringLiteral("IdRemesa")); });
+}
+
+double CRemesasDB::GetRemesaHist(double dblidremesa) {
+    return RelanzarDB("GetRemesaHist", [&] {
+        const QList<double> h = GetHistoricosDeRemesa(dblidremesa);
+        return h.isEmpty() ? 0.0 : h.first();
+    });
+}
+
+QList<double> CRemesasDB::GetHistoricosDeRemesa(double dblidremesa) {
+    return RelanzarDB("GetRemesaHist", [&] {
+        QList<double> ids;
+        ParaCadaFila(QStringLiteral("SELECT IdHistorico FROM Remesas_Historico WHERE IdRemesa = ? ORDER BY IdHistorico"),
+                     {Clave(dblidremesa)}, [&](cRecordset& rs) { ids << rs.Number(QStringLiteral("IdHistorico")); });
+        return ids;
+    });
+}
+
+double CRemesasDB::GetRemesasHist(double dblIdHistorico) {
+    return RelanzarDB("GetRemesasHist", [&] {
+        return gobjConexion()
+            .Scalar(QStringLiteral("SELECT count(IdRemesa) AS IdsRemesa FROM Remesas_Historico WHERE IdHistorico = ?"),
+                    {Clave(dblIdHistorico)})
+            .toDouble();
+    });
+}
+
+bool CRemesasDB::DeleteRemesasHist(double dblidremesa) {
+    return RelanzarDB("DeleteRemesasHist", [&] {
+        return gobjConexion().Execute(QStringLiteral("DELETE FROM Remesas_Historico WHERE IdRemesa = ?"), false,
+                                      {Clave(dblidremesa)});
+    });
+}
+
+bool CRemesasDB::DeleteHist(double dblIdHistorico) {
+    return RelanzarDB("DeleteHist", [&] {
+        return gobjConexion().Execute(QStringLiteral("DELETE FROM Historicos WHERE IdHistorico = ?"), false,
+                                      {Clave(dblIdHistorico)});
+    });
+}
+
+bool CRemesasDB::DeleteTalonesRemesa(double dblidremesa) {
+    return RelanzarDB("DeleteTalonesRemesa", [&] {
+        cConexion& c = gobjConexion();
+        const Params p{Clave(dblidremesa)};
+        return c.Execute(QStringLiteral("DELETE FROM LogImportaciones WHERE idTalon IN"
+                                        " (SELECT IdTalon FROM Talones WHERE IdRemesa = ?)"),
+                         false, p) &&
+               c.Execute(QStringLiteral("DELETE FROM Multireferencia WHERE IdTalon IN"
+                                        " (SELECT IdTalon FROM Talones WHERE IdRemesa = ?)"),
+                         false, p) &&
+               c.Execute(QStringLiteral("DELETE FROM Talones WHERE IdRemesa = ?"), false, p);
+    });
+}
+
+long CRemesasDB::lngCountActivos(double dblRemesa) {
+    return RelanzarDB("lngCountActivos", [&] {
+        return Entero(gobjConexion().Scalar(
+            QStringLiteral("SELECT count(IdTalon) AS NumTalonesActivas FROM Talones WHERE Estado = 1 AND IdRemesa = ?"),
+            {Clave(dblRemesa)}));
+    });
+}
+
+long CRemesasDB::lngCountActivosExport(double dblRemesa, const QDate& fechacomprobacion) {
+    (void)fechacomprobacion;
+    return RelanzarDB("lngCountActivosExport", [&] { return lngCountActivos(dblRemesa); });
+}
+
+RecordsetPtr CRemesasDB::rsGetTotales(double dblRemesa) {
+    return RelanzarDB("rsGetTotales", [&] {
+        return Consulta(QStringLiteral("SELECT count(IdTalon) AS NumTalones FROM Talones WHERE IdRemesa = ?"),
+                        {Clave(dblRemesa)});
+    });
+}
+
+long CRemesasDB::NumTalones(double dblRemesa) {
+    return RelanzarDB("rsGetTotales", [&] {
+        RecordsetPtr rs = rsGetTotales(dblRemesa);
+        return rs->IsEOF() ? 0L : long(rs->Integer(QStringLiteral("NumTalones")));
+    });
+}
+
+qint64 CRemesasDB::GetImporteRemesa(double dblRemesa, int estado) {
+    return RelanzarDB("GetImporteRemesa", [&] {
+        // Summed in cents, so the total is exact.
+        QString sql = QStringLiteral("SELECT SUM(ROUND(Importe * 100)) FROM Talones WHERE IdRemesa = ?");
+        Params p{Clave(dblRemesa)};
+        if (estado > 0) {
+            sql += QStringLiteral(" AND Estado = ?");
+            p << estado;
+        }
+        const QVariant v = gobjConexion().Scalar(sql, p);
+        return v.isValid() ? qint64(v.toDouble()) : qint64(0);
+    });
+}
+
+bool CRemesasDB::ComprobarFecVto_Export(double dblidremesa, const QDate& fechacomprobacion) {
+    return RelanzarDB("ComprobarFecVto_Export", [&] {
+        if (!fechacomprobacion.isValid())
+            throw AppError(13, QStringLiteral("No coinciden los tipos"), QString());
+        const QVariant n = gobjConexion().Scalar(
+            QStringLiteral("SELECT count(IdTalon) AS cuenta FROM Talones WHERE IdRemesa = ? AND date(FecVto) > ? AND ") +
+                kFamiliasVto + QStringLiteral(" AND Estado = 1"),
+            {Clave(dblidremesa), FechaBBDD(fechacomprobacion)});
+        return Entero(n) == 0;
+    });
+}
+
+RecordsetPtr CRemesasDB::GetRemesaOpcion(const QString& idOrdenante, const QString& strTipoRemesa) {
+    return RelanzarDB("GetRemesaOpcion", [&] {
+        return Consulta(QStringLiteral("SELECT R.IdRemesa AS IdRemesa, R.Descripcion AS Descripcion, R.Importe AS Importe,"
+                                       " (SELECT SUM(ROUND(T.Importe * 100)) / 100.0 FROM Talones T"
+                                       "   WHERE T.IdRemesa = R.IdRemesa AND T.Estado = 1) AS SumaDeImporte"
+                                       " FROM Remesas R WHERE R.IdTipo = ? AND R.Idordenante = ?"
+                                       " ORDER BY R.Descripcion, R.IdRemesa"),
+                        {Txt(strTipoRemesa), Txt(idOrdenante)});
+    });
+}
+
+QDate CRemesasDB::GetFProcesoRemesa(const QString& idOrdenante, double dblidremesa) {
+    return RelanzarDB("GetFProcesoRemesa", [&] {
+        RecordsetPtr rs = Consulta(QStringLiteral("SELECT FEmision AS FProceso FROM Remesas WHERE IdRemesa = ? AND Idordenante = ?"),
+                                   {Clave(dblidremesa), Txt(idOrdenante)});
+        return rs->IsEOF() ? QDate() : rs->Date(QStringLiteral("FProceso"));
+    });
+}
+
+bool CRemesasDB::Comp_Fec_Proc_Emi_export(const QDate& fechacomprobacion, double dblidremesa) {
+    return RelanzarDB("Comp_Fec_Proc_Emi_export", [&] {
+        if (!fechacomprobacion.isValid())
+            throw AppError(13, QStringLiteral("No coinciden los tipos"), QString());
+        const QVariant n = gobjConexion().Scalar(
+            QStringLiteral("SELECT count(IdTalon) AS cuenta FROM Talones WHERE IdRemesa = ?"
+                           " AND (julianday(?) - (julianday(date(FecVto)) - 1) > 45 OR FecVto IS NULL)"
+                           " AND substr(CodDoc, 1, 2) = '77' AND Estado = 1"),
+            {Clave(dblidremesa), FechaBBDD(fechacomprobacion)});
+        return Entero(n) == 0;
+    });
+}
+
+RecordsetPtr CRemesasDB::rs_Comprobar_Importes_Doc_Remesa(double dblidremesa) {
+    return RelanzarDB("rs_Comprobar_Importes_Doc_Remesa", [&] {
+        return Consulta(QStringLiteral("SELECT Importe AS ImpTalon FROM Talones WHERE IdRemesa = ? AND Estado = 1"),
+                        {Clave(dblidremesa)});
+    });
+}

@@ -1,0 +1,110 @@
+#pragma once
+// Data class of the remittances (table Remesas) and of the remittance side of the send-file
+// history (Remesas_Historico and, for the deletion cascade, Historicos). Every statement binds
+// its values; texts are stored as typed (after the "|" -> "/" normalisation), dates as ISO
+// dates, amounts as euros rounded to cents. Lists and lookups by description or type take the
+// session's company as an argument; operations addressed by a remittance key do not.
+//
+// The two saving operations make up to six attempts for a new key (highest key of the whole
+// table plus one, read again at every attempt); when every attempt is refused they show the
+// overlap message once and return 0. An instance lives for one step of its caller.
+#include "data/cConexion.h"
+#include "remittances/Remesa.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class CRemesasDB {
+public:
+    virtual ~CRemesasDB() = default;
+
+    // The message and title shown when a save gives up.
+    static QString MensajeSolapamiento();
+    static QString TituloSolapamiento();
+
+    // --- Remittance rows ---------------------------------------------------------------
+    // Deletes the remittance row only (the cascade removes its dependants first).
+    void DeleteRemesa(double dblidremesa);
+    // One row or none: Descripcion, FAlta, FEmision, IdTipo, Referencia12, Referencia16,
+    // Importe, Idordenante. No company condition.
+    RecordsetPtr GetRemesa(double dblidremesa);
+    // The same row as a record; nullopt when the remittance does not exist.
+    std::optional<Remesa> LeerRemesa(double dblidremesa);
+    // The company's remittances of a type given by its caption (a text that is no caption is
+    // taken as a code; empty: every type), by description: IdRemesa, Descripcion, FAlta,
+    // FEmision, IdTipo, Referencia12, Referencia16, importe.
+    RecordsetPtr GetRemesas(const QString& idOrdenante, const QString& strTipo);
+    // The same with the number of documents in every state: IdRemesa, Descripcion, Importe,
+    // NumTalones.
+    RecordsetPtr GetRemesasSpr(const QString& idOrdenante, const QString& strTipo);
+    // Key of the company's remittance of type code `strIdtipo` whose trimmed description
+    // equals `strDescripcion` (case ignored); 0 when none.
+    double lngBuscarDescripcion(const QString& idOrdenante, const QString& strDescripcion, const QString& strIdtipo);
+    void SaveDescRemesa(const QString& strDesc, double dblRemesa);
+    // Inserts (id 0) or changes the remittance; the key written, 0 when the save gave up
+    // (overlap message shown, nothing written). A change of a remittance that no longer
+    // exists is tried six times like an insert.
+    double UpdateRemesa(const Remesa& remesa);
+    void UpdateFechaRemesa(const QDate& fEmision, double dblidremesa);
+    void UpdateImporteRemesa(qint64 importeCentimos, double dblidremesa);
+    // Adds one imported document's amount to the declared amount.
+    void UpdateImporteRemesaImport(qint64 importeCentimos, double dblidremesa);
+    // Changes an imported remittance once, without retry; the declared amount only when the
+    // record's amount is not zero. The record's key, 0 for a record with key 0.
+    double UpdateRemesaImportacion(const Remesa& remesa);
+    // Inserts an imported remittance (its id is not read); the new key, 0 when it gave up.
+    double InsertRemesaImportacion(const Remesa& remesa);
+    double GetMaxIdRemesa();
+
+    // --- History links -----------------------------------------------------------------
+    // The history entry of the remittance's first link (lowest entry key), 0 when none.
+    double GetRemesaHist(double dblidremesa);
+    // Every history entry the remittance is linked to, ascending.
+    QList<double> GetHistoricosDeRemesa(double dblidremesa);
+    // Number of remittances linked to the entry.
+    double GetRemesasHist(double dblIdHistorico);
+    bool DeleteRemesasHist(double dblidremesa);
+    bool DeleteHist(double dblIdHistorico);
+
+    // --- Documents of a remittance (deletion cascade) ----------------------------------
+    // Deletes the log rows of the remittance's documents, their invoice references and the
+    // documents, in that order.
+    bool DeleteTalonesRemesa(double dblidremesa);
+
+    // --- Counts and checks for the send file --------------------------------------------
+    long lngCountActivos(double dblRemesa);
+    // The same count; the date is not looked at.
+    long lngCountActivosExport(double dblRemesa, const QDate& fechacomprobacion = {});
+    // One row with NumTalones: documents of the remittance in every state.
+    RecordsetPtr rsGetTotales(double dblRemesa);
+    long NumTalones(double dblRemesa);
+    // Sum of the document amounts in cents, of one state (1 active...) or of every state (0).
+    qint64 GetImporteRemesa(double dblRemesa, int estado = 0);
+    // True when no active document of the families 82, 90, 91, 83 or 77 falls due after the
+    // date (a document due that very day, or without due date, passes).
+    bool ComprobarFecVto_Export(double dblidremesa, const QDate& fechacomprobacion);
+    // The company's remittances of a type code, by description: IdRemesa, Descripcion,
+    // Importe, SumaDeImporte (sum of the active documents; Null when none).
+    RecordsetPtr GetRemesaOpcion(const QString& idOrdenante, const QString& strTipoRemesa);
+    // Process date of the company's remittance; an invalid date when there is none.
+    QDate GetFProcesoRemesa(const QString& idOrdenante, double dblidremesa);
+    // 45-day rule for the active family-77 documents: false when one is due 45 days or more
+    // before the process date, or has no due date.
+    bool Comp_Fec_Proc_Emi_export(const QDate& fechacomprobacion, double dblidremesa);
+    // One row per active document: ImpTalon (may be Null).
+    RecordsetPtr rs_Comprobar_Importes_Doc_Remesa(double dblidremesa);
+
+protected:
+    // Called between reading a candidate key and inserting with it (tests let another
+    // connection take the key there).
+    virtual void AntesDeInsertar(double clave) { (void)clave; }
+
+private:
+    double GuardarConReintentos(quint8& contador, const std::function<bool(double)>& escribir, const char* metodo);
+
+    quint8 bytIntentosRemesa = 0;
+    quint8 bytIntentosRemesaImport = 0;
+};
