@@ -1,9 +1,14 @@
 #include "app/Arranque.h"
 
+#include "app/CicloBBDD.h"
 #include "app/CodePages.h"
+#include "app/Configuracion.h"
 #include "app/Globals.h"
+#include "base/AppError.h"
+#include "data/cConexion.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QStandardPaths>
 
@@ -75,3 +80,37 @@ void ConstruirEtiquetasRemesa(bool conEuro) {
 }
 
 void ConstruirEtiquetasRemesa() { ConstruirEtiquetasRemesa(EuroEnCodigoAnsi()); }
+
+ResultadoArranque PrepararArranque() {
+    ResultadoArranque r;
+    ResultadoConfiguracion rc = ResultadoConfiguracion::Detenida;
+    try {
+        rc = LeerConfiguracion(r.strUltimoUsuario, r.strUltimaEmpresa);
+    } catch (const AppError&) {
+        rc = ResultadoConfiguracion::Detenida;
+    }
+    if (rc == ResultadoConfiguracion::FinInmediato) {
+        r.estado = EstadoArranque::FinInmediato;
+        return r;
+    }
+    if (rc != ResultadoConfiguracion::Correcta) {
+        r.estado = EstadoArranque::Detenido;
+        return r;
+    }
+    const QString claveAnterior = gstrPwdBBDD;
+    try {
+        gstrPwdBBDD = LeerClaveBBDD();
+        gstrRutaBBDDTemp.clear();
+        PrepararBBDDInicial();
+        if (!QFileInfo(gstrRutaBBDD).isFile()) {
+            gstrPwdBBDD = claveAnterior;
+            r.estado = EstadoArranque::SinBBDD;
+            return r;
+        }
+        r.estado = gobjConexion().openConnection(gstrRutaBBDD, gstrPwdBBDD) ? EstadoArranque::Correcto : EstadoArranque::NoAbre;
+    } catch (const AppError& e) {
+        r.estado = EstadoArranque::Error;
+        r.strError = e.Description;
+    }
+    return r;
+}

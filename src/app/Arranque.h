@@ -36,3 +36,26 @@ bool EuroEnCodigoAnsi();
 // gstrImporteTruncable: prefix, threshold, a blank, and "€" when `conEuro`.
 void ConstruirEtiquetasRemesa(bool conEuro);
 void ConstruirEtiquetasRemesa();  // with EuroEnCodigoAnsi()
+
+// --- the start-up step -------------------------------------------------------------------
+// What the start-up step answers; the logon window shows it.
+enum class EstadoArranque {
+    Correcto,      // settings read, database ready and open
+    Detenido,      // a settings check failed (its message, if any, was shown): the start stops
+    FinInmediato,  // "Importe Validacion" missing or not a number: end at once, no orderly exit
+    SinBBDD,       // neither the database file nor its first-run template is there
+    NoAbre,        // the database would not open (messages 603 and 604)
+    Error,         // an error while reading the key or opening: `strError` holds its text
+};
+
+struct ResultadoArranque {
+    EstadoArranque estado = EstadoArranque::Detenido;
+    QString strUltimoUsuario;   // registry value "Usuario"
+    QString strUltimaEmpresa;   // registry value "Empresa"
+    QString strError;
+};
+
+// Settings (registry and INI file, into gAjustes), the database key, the first-run database
+// and the open of the connection, as one step. The key in force before is kept when the
+// start stops before opening.
+ResultadoArranque PrepararArranque();

@@ -1,52 +1,100 @@
 #pragma once
-// Process-wide state: settings read at start-up, the session's identity and the
-// inactivity counters. Set during start-up and logon, read everywhere.
+// Process-wide state, in two structs: the settings read at start-up (gAjustes) and the working
+// session (gSesion: who is logged on, for which company, and the run's flags). Set during
+// start-up and logon, read by windows and logic; data classes never read them, they take the
+// company and the user as arguments.
+//
+// The old global names stay usable as references to the fields, so code written against them
+// keeps working; new code may use either.
 #include <QString>
 
 // Settings (registry and INI file).
-inline QString gstrImporteTruncable;   // threshold formatted "##,##0"
-inline long glngImporteTruncable = 0;  // threshold in whole euros
-inline QString gstrImporteValidacion;
-inline QString gstrRutaExportacion;
-inline QString gstrRutaHistorico;
-inline QString gstrRutaBBDD;
-inline QString gstrRutaBBDDTemp;
-inline QString gstrRutaCopiaBBDD;
-inline QString gstrURL;
-inline QString gstrFicheroFiltro;
-inline QString gstrFicheroCuentas;
-inline QString gstrFicheroTiposDoc;
-inline QString gstrFicheroEmpresa;
-inline QString gstrCRCEmpresa;
-inline QString gstrLectora;
-inline QString gstrFormatoFecha = QStringLiteral("dd/mm/yyyy");
-inline QString gstrSeparadorFecha = QStringLiteral("/");
-inline QString gstrPwdBBDD;  // database key: never logged or shown
+struct Ajustes {
+    QString gstrImporteTruncable;   // threshold formatted "##,##0"
+    long glngImporteTruncable = 0;  // threshold in whole euros
+    QString gstrImporteValidacion;
+    QString gstrRutaExportacion;
+    QString gstrRutaHistorico;
+    QString gstrRutaBBDD;
+    QString gstrRutaBBDDTemp;
+    QString gstrRutaCopiaBBDD;
+    QString gstrURL;
+    QString gstrFicheroFiltro;
+    QString gstrFicheroCuentas;
+    QString gstrFicheroTiposDoc;
+    QString gstrFicheroEmpresa;
+    QString gstrCRCEmpresa;
+    QString gstrLectora;
+    QString gstrFormatoFecha = QStringLiteral("dd/mm/yyyy");
+    QString gstrSeparadorFecha = QStringLiteral("/");
+    QString gstrPwdBBDD;  // database key: never logged or shown
 
-// Remittance type captions, built once a run.
-inline QString gstrEtiquetaQVT;
-inline QString gstrEtiquetaQVN;
-inline QString gstrEtiquetaOET;
-inline QString gstrEtiquetaOEN;
+    // Remittance type captions, built once a run.
+    QString gstrEtiquetaQVT;
+    QString gstrEtiquetaQVN;
+    QString gstrEtiquetaOET;
+    QString gstrEtiquetaOEN;
+};
 
-// Session.
-inline int gintIdioma = 1;
-inline long glngIdUsuario = 0;
-inline QString gstrIdOrdenante;
-inline bool gblnSalir = false;
-// Set when a setting that the program cannot run without is wrong ("Importe Validacion"):
-// the program ends at once, without the orderly exit.
-inline bool gblnFinInmediato = false;
-inline bool gblnModificandoTalon = false;
-inline bool gblnNoRecargarRemesas = false;
+// The working session.
+struct Sesion {
+    int gintIdioma = 1;
+    long glngIdUsuario = 0;    // the logged-on user (0: nobody)
+    QString gstrIdOrdenante;   // the session's company
+    bool gblnSalir = false;
+    // Set when a setting that the program cannot run without is wrong ("Importe Validacion"):
+    // the program ends at once, without the orderly exit.
+    bool gblnFinInmediato = false;
+    bool gblnModificandoTalon = false;
+    bool gblnNoRecargarRemesas = false;
 
-// Inactivity watch.
-inline long glngInactividad = 0;
-inline long glngContadorInactividad = 0;
-inline bool gblnActividad = false;
+    // Inactivity watch.
+    long glngInactividad = 0;
+    long glngContadorInactividad = 0;
+    bool gblnActividad = false;
 
-// Sort direction shared by every grid (OrdenarSpread): 0 the next sort is ascending, 1 descending.
-inline int gintOrdenSpread = 0;
+    // Sort direction shared by every grid (OrdenarSpread): 0 the next sort is ascending, 1 descending.
+    int gintOrdenSpread = 0;
+};
+
+inline Ajustes gAjustes;
+inline Sesion gSesion;
+
+// The established names, as references to the fields.
+inline QString& gstrImporteTruncable = gAjustes.gstrImporteTruncable;
+inline long& glngImporteTruncable = gAjustes.glngImporteTruncable;
+inline QString& gstrImporteValidacion = gAjustes.gstrImporteValidacion;
+inline QString& gstrRutaExportacion = gAjustes.gstrRutaExportacion;
+inline QString& gstrRutaHistorico = gAjustes.gstrRutaHistorico;
+inline QString& gstrRutaBBDD = gAjustes.gstrRutaBBDD;
+inline QString& gstrRutaBBDDTemp = gAjustes.gstrRutaBBDDTemp;
+inline QString& gstrRutaCopiaBBDD = gAjustes.gstrRutaCopiaBBDD;
+inline QString& gstrURL = gAjustes.gstrURL;
+inline QString& gstrFicheroFiltro = gAjustes.gstrFicheroFiltro;
+inline QString& gstrFicheroCuentas = gAjustes.gstrFicheroCuentas;
+inline QString& gstrFicheroTiposDoc = gAjustes.gstrFicheroTiposDoc;
+inline QString& gstrFicheroEmpresa = gAjustes.gstrFicheroEmpresa;
+inline QString& gstrCRCEmpresa = gAjustes.gstrCRCEmpresa;
+inline QString& gstrLectora = gAjustes.gstrLectora;
+inline QString& gstrFormatoFecha = gAjustes.gstrFormatoFecha;
+inline QString& gstrSeparadorFecha = gAjustes.gstrSeparadorFecha;
+inline QString& gstrPwdBBDD = gAjustes.gstrPwdBBDD;
+inline QString& gstrEtiquetaQVT = gAjustes.gstrEtiquetaQVT;
+inline QString& gstrEtiquetaQVN = gAjustes.gstrEtiquetaQVN;
+inline QString& gstrEtiquetaOET = gAjustes.gstrEtiquetaOET;
+inline QString& gstrEtiquetaOEN = gAjustes.gstrEtiquetaOEN;
+
+inline int& gintIdioma = gSesion.gintIdioma;
+inline long& glngIdUsuario = gSesion.glngIdUsuario;
+inline QString& gstrIdOrdenante = gSesion.gstrIdOrdenante;
+inline bool& gblnSalir = gSesion.gblnSalir;
+inline bool& gblnFinInmediato = gSesion.gblnFinInmediato;
+inline bool& gblnModificandoTalon = gSesion.gblnModificandoTalon;
+inline bool& gblnNoRecargarRemesas = gSesion.gblnNoRecargarRemesas;
+inline long& glngInactividad = gSesion.glngInactividad;
+inline long& glngContadorInactividad = gSesion.glngContadorInactividad;
+inline bool& gblnActividad = gSesion.gblnActividad;
+inline int& gintOrdenSpread = gSesion.gintOrdenSpread;
 
 // Puts every global back to its state at program start (tests).
 void ReiniciarGlobales();

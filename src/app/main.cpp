@@ -2,6 +2,8 @@
 #include "app/ui/QtMessageService.h"
 #include "companies/frmEmpresas.h"
 #include "companies/frmMantenimientoOrdenantes.h"
+#include "logon/frmUsuarios.h"
+#include "programa/Composicion.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -22,6 +24,8 @@ int main(int argc, char* argv[]) {
     MessageService::Install(&messages);
     frmEmpresas::Registrar();
     frmMantenimientoOrdenantes::Registrar();
+    frmUsuarios::Registrar();
+    ComponerPrograma();
     int rc = 0;
     if (Main()) rc = app.exec();
     MessageService::Install(nullptr);

@@ -1,7 +1,6 @@
 #include "companies/CImportacionOrdenantes.h"
 
 #include "app/CodePages.h"
-#include "app/Coleccion.h"
 #include "app/DigitosControl.h"
 #include "app/Ini.h"
 #include "app/MessageService.h"
@@ -12,7 +11,7 @@
 #include "companies/modBits.h"
 #include "data/ClassRegistry.h"
 #include "data/cConexion.h"
-#include "logon/CUsuariosDB.h"
+#include "app/CEnlacesUsuarioEmpresa.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -28,11 +27,10 @@ bool EsNumero(const QString& s) {
     return true;
 }
 
-void MensajeRegistro(int n) {
-    MsgBox(QStringLiteral("Error en la linea ") + QString::number(n) + QStringLiteral(" faltan datos necesarios.") + kCrLf +
-               QStringLiteral(" Los datos necesarios son : ") + kCrLf + QStringLiteral("CIF de Empresa.") + kCrLf +
-               QStringLiteral("Cuenta de Empresa."),
-           MsgButtons::Ok, MsgIcon::Information, CargarRecurso(10771));
+QString MensajeRegistro(int n) {
+    return QStringLiteral("Error en la linea ") + QString::number(n) + QStringLiteral(" faltan datos necesarios.") + kCrLf +
+           QStringLiteral(" Los datos necesarios son : ") + kCrLf + QStringLiteral("CIF de Empresa.") + kCrLf +
+           QStringLiteral("Cuenta de Empresa.");
 }
 
 struct Registro {
@@ -47,40 +45,28 @@ struct Registro {
 
 // One record: user, company, account and links, all or nothing. True when the user was
 // written (a user that the database refuses is not reported as imported).
-bool GrabarRegistro(const Registro& r) {
+bool GrabarRegistro(const Registro& r, const GrabadorUsuario& grabarUsuario) {
     cConexion& c = gobjConexion();
     cTransaccion t(c);
-    CUsuariosDB usuarios;
     COrdenantesDB ordenantes;
 
-    Coleccion colUsuario;
-    colUsuario.Add(QStringLiteral("strCodUsuario"), r.strCodUsuario);
-    colUsuario.Add(QStringLiteral("strNombre"), r.strNombreUsuario);
-    const bool usuarioGrabado = usuarios.UpdateUsuario(colUsuario);
-    const long idUsuario = usuarios.getIdUsuario(r.strCodUsuario);
-
+    const long idUsuario = grabarUsuario(r.strCodUsuario, r.strNombreUsuario);
+    const bool usuarioGrabado = idUsuario != 0;
     if (usuarioGrabado) {
-        Coleccion colOrdenante;
-        colOrdenante.Add(QStringLiteral("strIdordenante"), r.strCIF);
-        colOrdenante.Add(QStringLiteral("strNombre"), r.strNombreEmpresa);
-        if (ordenantes.Updateordenante(colOrdenante)) {
-            colOrdenante.Add(QStringLiteral("strIdCuenta"), r.strCuenta);
-            colOrdenante.Add(QStringLiteral("IBAN"), QString(QLatin1String("")));
-            colOrdenante.Add(QStringLiteral("strDescCuenta"), r.strDescCuenta);
-            colOrdenante.Add(QStringLiteral("strAliasCuenta"), r.strAliasCuenta);
-            const QString usuario = QString::number(idUsuario);
+        if (ordenantes.GuardarDesdeImportacion(r.strCIF, r.strNombreEmpresa)) {
+            CuentaOrdenante cuenta;
+            cuenta.idCuenta = r.strCuenta;
+            cuenta.idOrdenante = r.strCIF;
+            cuenta.descripcion = r.strDescCuenta;
+            cuenta.alias = r.strAliasCuenta;
             // The file carries no IBAN: a stored one is kept.
             if (ordenantes.Existe_Cuenta_ordenante(r.strCuenta, r.strCIF) != 0)
-                ordenantes.blnmodif_DescyAlias_Cuenta(colOrdenante, usuario);
+                ordenantes.blnmodif_DescyAlias_Cuenta(cuenta, idUsuario);
             else
-                ordenantes.blninsertarCuenta(colOrdenante, usuario);
+                ordenantes.blninsertarCuenta(cuenta, idUsuario);
         }
-        if (!usuarios.blnEmpresaAsociadaAUsuario(r.strNombreEmpresa, idUsuario)) {
-            Coleccion colAsoc;
-            colAsoc.Add(QStringLiteral("Idordenante"), r.strCIF);
-            colAsoc.Add(QStringLiteral("IdUsuario"), qlonglong(idUsuario));
-            usuarios.AsociarUsuario_Empresa(colAsoc);
-        }
+        if (!CEnlacesUsuarioEmpresa::EmpresaAsociadaAUsuario(r.strNombreEmpresa, idUsuario))
+            CEnlacesUsuarioEmpresa::Asociar(idUsuario, r.strCIF);
     }
     t.Commit();
     return usuarioGrabado;
@@ -88,19 +74,12 @@ bool GrabarRegistro(const Registro& r) {
 
 }  // namespace
 
-void CImportacionOrdenantes::Importacion(const QString& StrFicheroImp) {
-    const QString titulo = CargarRecurso(10771);
-    if (StrFicheroImp.isEmpty() || !QFileInfo(StrFicheroImp).isFile()) {
-        MsgBox(CargarRecurso(10850) + kCrLf + CargarRecurso(10851), MsgButtons::Ok, MsgIcon::Exclamation, titulo);
-        return;
-    }
-    COrdenantesCtrl ctrl;
-    const QString prefijos = ctrl.Rellenar_strcuentas();
-    if (prefijos.isEmpty()) {
-        MsgBox(CargarRecurso(10851), MsgButtons::Ok, MsgIcon::Information, titulo);
-        return;
-    }
+CImportacionOrdenantes::CImportacionOrdenantes(GrabadorUsuario grabarUsuario) : m_grabarUsuario(std::move(grabarUsuario)) {}
 
+InformeImportacion CImportacionOrdenantes::Importar(const QString& StrFicheroImp, const QString& strPrefijosValidos) {
+    if (!m_grabarUsuario)
+        throw AppError(ErrNum::ArgumentoInvalido, QStringLiteral("No se ha indicado cómo se graban los usuarios."),
+                       QStringLiteral("CImportacionordenantes.Importacion"));
     // The content up to the first CR, split at every LF; the piece after the last LF is not
     // a record.
     QFile f(StrFicheroImp);
@@ -114,52 +93,78 @@ void CImportacionOrdenantes::Importacion(const QString& StrFicheroImp) {
     QStringList piezas = CodePages::AnsiATexto(bytes).split(QLatin1Char('\n'));
     piezas.removeLast();
 
-    bool escrito = false;
+    const std::span<const CampoFijo> todos(kRegistroUsuarioEmpresa);
+    const std::span<const CampoFijo> obligatorios = todos.first(kCamposObligatoriosUsuarioEmpresa);
+    const std::span<const CampoFijo> opcionales = todos.subspan(kCamposObligatoriosUsuarioEmpresa);
+
+    COrdenantesCtrl ctrl;
+    InformeImportacion informe;
     for (int i = 0; i < piezas.size(); ++i) {
         const int n = i + 1;
         const QString& linea = piezas[i];
-        if (linea.length() < 109) {
-            MensajeRegistro(n);
+        ++informe.leidos;
+        ValoresRegistro v;
+        if (!LeerRegistro(linea, obligatorios, v)) {
+            informe.incidencias.append({n, MensajeRegistro(n)});
             continue;
         }
-        auto campo = [&](int columna, int ancho) { return linea.mid(columna - 1, ancho).trimmed(); };
+        LeerRegistro(linea, opcionales, v, true);
+        auto campo = [&](const char* nombre) { return v.value(QLatin1String(nombre)).toString().trimmed(); };
         Registro r;
-        r.strCodUsuario = campo(1, 7);
-        r.strNombreUsuario = campo(20, 30);
-        QString cif = campo(50, 10);
+        r.strCodUsuario = campo("CodUsuario");
+        r.strNombreUsuario = campo("NombreUsuario");
+        QString cif = campo("CIF");
         cif.remove(QLatin1Char('-'));
         cif = cif.trimmed();
         const bool cifValido = blnValidarCIF(cif);
         if (cifValido) cif = cif.toUpper();
         r.strCIF = cif;
-        r.strNombreEmpresa = campo(60, 30);
+        r.strNombreEmpresa = campo("NombreEmpresa");
         const bool nombreValido = !r.strNombreEmpresa.isEmpty();
-        const QString entidad = campo(90, 4);
-        const QString oficina = campo(94, 4);
-        const QString parte1 = campo(98, 2);
-        const QString parte2 = campo(100, 7);
+        const QString entidad = campo("Entidad");
+        const QString oficina = campo("Oficina");
+        const QString parte1 = campo("Cuenta1");
+        const QString parte2 = campo("Cuenta2");
         bool cuentaValida = false;
         if (EsNumero(entidad) && EsNumero(oficina) && EsNumero(parte1) && EsNumero(parte2)) {
             const QString numero = QStringLiteral("0") + parte1 + parte2;
             r.strCuenta = entidad + oficina + CalcularDC(entidad + oficina, numero) + numero;
-            cuentaValida = ctrl.Comprobar_cuenta_corvanta(entidad, numero, prefijos);
+            cuentaValida = ctrl.Comprobar_cuenta_corvanta(entidad, numero, strPrefijosValidos);
         }
-        r.strDescCuenta = linea.length() >= 110 ? campo(110, 30) : QString();
-        r.strAliasCuenta = linea.length() >= 140 ? campo(140, 30) : QString();
+        r.strDescCuenta = campo("DescCuenta");
+        r.strAliasCuenta = campo("AliasCuenta");
 
         if (cifValido && nombreValido && cuentaValida) {
-            if (GrabarRegistro(r)) escrito = true;
+            if (GrabarRegistro(r, m_grabarUsuario)) ++informe.grabados;
         } else {
             // Every refused record is reported with its number, a bad account included.
-            MensajeRegistro(n);
+            informe.incidencias.append({n, MensajeRegistro(n)});
         }
     }
+    return informe;
+}
+
+void CImportacionOrdenantes::Importacion(const QString& StrFicheroImp) {
+    const QString titulo = CargarRecurso(10771);
+    if (StrFicheroImp.isEmpty() || !QFileInfo(StrFicheroImp).isFile()) {
+        MsgBox(CargarRecurso(10850) + kCrLf + CargarRecurso(10851), MsgButtons::Ok, MsgIcon::Exclamation, titulo);
+        return;
+    }
+    const QString prefijos = COrdenantesCtrl().Rellenar_strcuentas();
+    if (prefijos.isEmpty()) {
+        MsgBox(CargarRecurso(10851), MsgButtons::Ok, MsgIcon::Information, titulo);
+        return;
+    }
+
+    const InformeImportacion informe = Importar(StrFicheroImp, prefijos);
+    for (const IncidenciaImportacion& inc : informe.incidencias)
+        MsgBox(inc.motivo, MsgButtons::Ok, MsgIcon::Information, titulo);
 
     const QString rutaIni =
         ClassRegistry().QueryKey(HKEY_LOCAL_MACHINE, RutaRegistroVentalio(), QStringLiteral("PathINI")).toString();
     EscribirIni(rutaIni, QStringLiteral("CRC"), Comprobar_CRC(StrFicheroImp));
 
-    if (escrito)
+    if (informe.grabados > 0)
         MsgBox(QStringLiteral("Importación realizada con exito"), MsgButtons::Ok, MsgIcon::Information, titulo);
     else
         MsgBox(QStringLiteral("No se Importó ningún usuario.") + kCrLf + QStringLiteral("Formato de archivo Incorrecto."),

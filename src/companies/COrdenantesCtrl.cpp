@@ -21,28 +21,20 @@ auto RelanzarCtrl(const QString& metodo, F&& f) -> decltype(f()) {
     return Relanzar(QStringLiteral("CordenantesCtrl.") + metodo, std::forward<F>(f));
 }
 
-void Aviso(const QString& texto, const QString& titulo) {
-    MsgBox(texto, MsgButtons::Ok, MsgIcon::Information, titulo);
+Rechazo Aviso(const QString& texto, const QString& titulo, const QString& campo = {}) {
+    return Rechazo{texto, titulo, MsgIcon::Information, campo};
 }
 
-const QString kCrLf = QStringLiteral("\r\n");
 
 }  // namespace
 
 QList<ElementoEmpresa> COrdenantesCtrl::Carga_combo_ordenantes(long lngUsuario) {
-    QList<ElementoEmpresa> items;
-    RecordsetPtr rs = COrdenantesDB().GetordenanteUsuario(lngUsuario);
-    while (rs && !rs->IsEOF()) {
-        if (!rs->IsNull(QStringLiteral("Descripcion")))
-            items.append({rs->Text(QStringLiteral("Descripcion")), rs->Text(QStringLiteral("idordenante"))});
-        rs->MoveNext();
-    }
-    return items;
+    return CEnlacesUsuarioEmpresa::EmpresasDeUsuario(lngUsuario);
 }
 
 QStringList COrdenantesCtrl::Carga_combo_cuentas_ordenantes() {
     QStringList items;
-    RecordsetPtr rs = COrdenantesDB().GetCuentasordenantesAsoc(gstrIdOrdenante);
+    RecordsetPtr rs = COrdenantesDB().GetCuentasordenantesAsoc(glngIdUsuario, gstrIdOrdenante);
     while (rs && !rs->IsEOF()) {
         items << CuentaConPuntos(rs->Text(QStringLiteral("IdCuenta")));
         rs->MoveNext();
@@ -80,63 +72,45 @@ QList<FilaEmpresa> COrdenantesCtrl::LoadSpreadordenantesUsuario(bool blnAsociado
     });
 }
 
-bool COrdenantesCtrl::Deleteordenante(const QString& strIdOrdenante) {
-    return RelanzarCtrl(QStringLiteral("Deleteordenante"), [&] {
-        COrdenantesDB db;
-        if (db.blnExiste_Asoc_ordenante_Remesa(strIdOrdenante)) {
-            Aviso(QStringLiteral("No se puede eliminar la Empresa porque tiene Remesas Asociadas"),
-                  QStringLiteral("Eliminar Empresa"));
-            return false;
-        }
-        return db.Deleteordenante(strIdOrdenante);
+Comprobacion COrdenantesCtrl::ComprobarBajaEmpresa(const QString& strIdOrdenante) {
+    return RelanzarCtrl(QStringLiteral("Deleteordenante"), [&]() -> Comprobacion {
+        if (COrdenantesDB().blnExiste_Asoc_ordenante_Remesa(strIdOrdenante))
+            return Aviso(QStringLiteral("No se puede eliminar la Empresa porque tiene Remesas Asociadas"),
+                         QStringLiteral("Eliminar Empresa"));
+        return std::nullopt;
     });
 }
 
-bool COrdenantesCtrl::ValidaCamposObligatorios(DatosEmpresa& Myform) {
-    mstrCampoObligatorio.clear();
-    if (Myform.txtCIF.trimmed().isEmpty()) {
-        mstrCampoObligatorio = QStringLiteral("el Id de Empresa ");
-        Myform.strFoco = QStringLiteral("txtCIF");
-        return false;
-    }
-    if (Myform.txtNombre.trimmed().isEmpty()) {
-        mstrCampoObligatorio = QStringLiteral("el Nombre de Empresa ");
-        Myform.strFoco = QStringLiteral("txtNombre");
-        return false;
-    }
-    return true;
+bool COrdenantesCtrl::Deleteordenante(const QString& strIdOrdenante) {
+    if (ComprobarBajaEmpresa(strIdOrdenante)) return false;
+    return RelanzarCtrl(QStringLiteral("Deleteordenante"), [&] { return COrdenantesDB().Deleteordenante(strIdOrdenante); });
 }
 
-bool COrdenantesCtrl::blnValidarCIFNIF(DatosEmpresa& Myform) {
-    QString cif = Myform.txtCIF.trimmed();
-    if (blnValidarNIF(cif) || blnValidarCIF(Myform.txtCIF.trimmed())) {
-        Myform.txtCIF = Myform.txtCIF.toUpper();
-        return true;
-    }
-    return false;
+Comprobacion COrdenantesCtrl::ComprobarEmpresa(const DatosEmpresa& Myform) {
+    const QString titulo = CargarRecurso(10621);
+    if (Myform.txtCIF.trimmed().isEmpty())
+        return Aviso(CargarRecurso(10630) + QStringLiteral("el Id de Empresa "), titulo, QStringLiteral("txtCIF"));
+    if (Myform.txtNombre.trimmed().isEmpty())
+        return Aviso(CargarRecurso(10630) + QStringLiteral("el Nombre de Empresa "), titulo, QStringLiteral("txtNombre"));
+    const QString cif = Myform.txtCIF.trimmed();
+    if (!blnValidarNIF(cif) && !blnValidarCIF(cif)) return Aviso(CargarRecurso(10629), titulo);
+    return std::nullopt;
 }
 
 bool COrdenantesCtrl::Updateordenante(DatosEmpresa& Myform) {
     return RelanzarCtrl(QStringLiteral("Updateordenante"), [&] {
-        const QString titulo = CargarRecurso(10621);
-        if (!ValidaCamposObligatorios(Myform)) {
-            Aviso(CargarRecurso(10630) + mstrCampoObligatorio, titulo);
-            return false;
-        }
-        if (!blnValidarCIFNIF(Myform)) {
-            Aviso(CargarRecurso(10629), titulo);
-            return false;
-        }
-        Coleccion col;
+        if (ComprobarEmpresa(Myform)) return false;
+        Myform.txtCIF = Myform.txtCIF.toUpper();
+        Ordenante o;
         // The key is stored without surrounding blanks, so it is found again as typed.
-        col.Add(QStringLiteral("strIdordenante"), Myform.txtCIF.trimmed());
-        col.Add(QStringLiteral("strNombre"), Myform.txtNombre.trimmed());
-        col.Add(QStringLiteral("strPlaza"), Myform.txtPlaza.trimmed());
-        col.Add(QStringLiteral("strNumero"), Myform.txtNumero.trimmed());
-        col.Add(QStringLiteral("strLocalidad"), Myform.txtLocalidad.trimmed());
-        col.Add(QStringLiteral("strRepresentante"), Myform.txtRepresentante.trimmed());
-        col.Add(QStringLiteral("strDomicilio"), Myform.txtDomicilio.trimmed());
-        COrdenantesDB().Updateordenante(col);
+        o.idOrdenante = Myform.txtCIF.trimmed();
+        o.nombre = Myform.txtNombre.trimmed();
+        o.plaza = Myform.txtPlaza.trimmed();
+        o.numero = Myform.txtNumero.trimmed();
+        o.localidad = Myform.txtLocalidad.trimmed();
+        o.representante = Myform.txtRepresentante.trimmed();
+        o.domicilio = Myform.txtDomicilio.trimmed();
+        COrdenantesDB().GuardarOrdenante(o);
         return true;
     });
 }
@@ -176,7 +150,7 @@ RecordsetPtr COrdenantesCtrl::Getordenante(const QString& Idordenante, const QSt
 QList<FilaCuenta> COrdenantesCtrl::LoadsprCuentas(const QString& strIdOrdenante, bool blnAsoc) {
     return RelanzarCtrl(QStringLiteral("LoadsprCuentas"), [&] {
         COrdenantesDB db;
-        RecordsetPtr rs = blnAsoc ? db.GetCuentasordenantesAsoc(strIdOrdenante) : db.GetCuentasordenantes(strIdOrdenante);
+        RecordsetPtr rs = blnAsoc ? db.GetCuentasordenantesAsoc(glngIdUsuario, strIdOrdenante) : db.GetCuentasordenantes(strIdOrdenante);
         QList<FilaCuenta> filas;
         while (rs && !rs->IsEOF()) {
             filas.append({CuentaConPuntos(rs->Text(QStringLiteral("IdCuenta"))), rs->Text(QStringLiteral("Idordenante"))});
@@ -186,67 +160,75 @@ QList<FilaCuenta> COrdenantesCtrl::LoadsprCuentas(const QString& strIdOrdenante,
     });
 }
 
-bool COrdenantesCtrl::ActuaCuenta(DatosCuentaEditor& Myform, const QString& strAuxCuenta) {
-    return RelanzarCtrl(QStringLiteral("ActuaCuenta"), [&]() -> bool {
+Comprobacion COrdenantesCtrl::ComprobarCuenta(const DatosCuentaEditor& Myform, const QString& strAuxCuenta) {
+    return RelanzarCtrl(QStringLiteral("ActuaCuenta"), [&]() -> Comprobacion {
         const QString titulo = CargarRecurso(10621);
-        Myform.strFoco.clear();
-        if (CalcularDC(Myform.txtEntidad + Myform.txtOficina, Myform.txtCuenta) != Myform.txtDC.trimmed()) {
-            Aviso(CargarRecurso(10108), titulo);
-            Myform.strFoco = QStringLiteral("txtEntidad");
-            return false;
-        }
+        const QString entidad = QStringLiteral("txtEntidad");
+        if (CalcularDC(Myform.txtEntidad + Myform.txtOficina, Myform.txtCuenta) != Myform.txtDC.trimmed())
+            return Aviso(CargarRecurso(10108), titulo, entidad);
         const QString clave = Myform.txtEntidad + Myform.txtOficina + Myform.txtDC + Myform.txtCuenta;
-        if (!Comprobar_cuenta_corvanta(Myform.txtEntidad, Myform.txtCuenta, strAuxCuenta)) {
-            Aviso(CargarRecurso(11200), titulo);
-            Myform.strFoco = QStringLiteral("txtEntidad");
-            return false;
-        }
-        if (clave == QString(20, QLatin1Char('0'))) {
-            Aviso(CargarRecurso(10108), titulo);
-            Myform.strFoco = QStringLiteral("txtEntidad");
-            return false;
-        }
-        if (!Myform.txtIBAN.trimmed().isEmpty() && Myform.txtIBAN != CalcularDCIBAN(clave)) {
-            Aviso(QStringLiteral("Código IBAN no válido"), titulo);
-            Myform.strFoco = QStringLiteral("txtIBAN");
-            return false;
-        }
+        if (!Comprobar_cuenta_corvanta(Myform.txtEntidad, Myform.txtCuenta, strAuxCuenta))
+            return Aviso(CargarRecurso(11200), titulo, entidad);
+        if (clave == QString(20, QLatin1Char('0'))) return Aviso(CargarRecurso(10108), titulo, entidad);
+        if (!Myform.txtIBAN.trimmed().isEmpty() && Myform.txtIBAN != CalcularDCIBAN(clave))
+            return Aviso(QStringLiteral("Código IBAN no válido"), titulo, QStringLiteral("txtIBAN"));
+        return std::nullopt;
+    });
+}
+
+std::optional<Rechazo> COrdenantesCtrl::PreguntaAntesDeGuardarCuenta(const DatosCuentaEditor& Myform) {
+    return RelanzarCtrl(QStringLiteral("ActuaCuenta"), [&]() -> std::optional<Rechazo> {
+        const QString clave = Myform.txtEntidad + Myform.txtOficina + Myform.txtDC + Myform.txtCuenta;
+        if (COrdenantesDB().Existe_Cuenta_ordenante(clave, Myform.lblIdOrdenante) == 0) return std::nullopt;
+        return Rechazo{QStringLiteral("La cuenta ya existe. ¿Desea Actualizarla?"), QStringLiteral("Actualizacion de cuentas"),
+                       MsgIcon::Question, QString()};
+    });
+}
+
+bool COrdenantesCtrl::ActuaCuenta(DatosCuentaEditor& Myform, const QString& strAuxCuenta) {
+    if (ComprobarCuenta(Myform, strAuxCuenta)) return false;
+    return RelanzarCtrl(QStringLiteral("ActuaCuenta"), [&]() -> bool {
+        const QString clave = Myform.txtEntidad + Myform.txtOficina + Myform.txtDC + Myform.txtCuenta;
         const QString empresa = Myform.lblIdOrdenante;
         COrdenantesDB db;
         const bool existe = db.Existe_Cuenta_ordenante(clave, empresa) != 0;
-        if (existe && MsgBox(QStringLiteral("La cuenta ya existe. ¿Desea Actualizarla?"), MsgButtons::YesNo,
-                             MsgIcon::Question, QStringLiteral("Actualizacion de cuentas")) == MsgAnswer::No)
-            return true;
 
-        Coleccion col;
-        col.Add(QStringLiteral("strIdCuenta"), clave);
-        col.Add(QStringLiteral("strIdordenante"), empresa);
-        col.Add(QStringLiteral("IBAN"), Myform.txtIBAN.trimmed());
-        col.Add(QStringLiteral("strAliasCuenta"), Myform.txtalias);
-        col.Add(QStringLiteral("strDescCuenta"), Myform.txtDescCta);
+        CuentaOrdenante cuenta;
+        cuenta.idCuenta = clave;
+        cuenta.idOrdenante = empresa;
+        cuenta.iban = Myform.txtIBAN.trimmed();
+        cuenta.alias = Myform.txtalias;
+        cuenta.descripcion = Myform.txtDescCta;
 
         cConexion& c = gobjConexion();
         cTransaccion t(c);
         if (Myform.cmdAltaCuentasEnabled && Myform.ActiveRow > 0) {
             const QString seleccionada = strCuentaSinGuiones(Myform.strTextoFilaActiva);
             if (clave != seleccionada) {
-                if (db.Existe_Cuenta_ordenante(clave, empresa) != 0) {
+                if (existe) {
                     db.UpdateAsociacion(glngIdUsuario, gstrIdOrdenante, clave);
                 } else {
                     db.blnDeleteCuenta(seleccionada, empresa);
-                    db.blninsertarCuenta(col, QString());
+                    db.blninsertarCuenta(cuenta, glngIdUsuario);
                 }
             } else {
-                db.blnModificarCuenta(col, QString());
+                db.blnModificarCuenta(cuenta, glngIdUsuario);
             }
         } else if (existe) {
-            db.blnModificarCuenta(col, QString());
+            db.blnModificarCuenta(cuenta, glngIdUsuario);
         } else {
-            db.blninsertarCuenta(col, QString());
+            db.blninsertarCuenta(cuenta, glngIdUsuario);
         }
         t.Commit();
         return true;
     });
+}
+
+Comprobacion COrdenantesCtrl::ComprobarBajaCuenta(const QString& strIdOrdenante) {
+    if (Count_Cuentas_ordenante(strIdOrdenante) < 2)
+        return Aviso(QStringLiteral("No se permite eliminar. Un ordenante debe tener, como minimo una cuenta"),
+                     QStringLiteral("Eliminar Cuenta"));
+    return std::nullopt;
 }
 
 bool COrdenantesCtrl::DeleteCuenta(DatosCuentaEditor& Myform) {
@@ -255,10 +237,7 @@ bool COrdenantesCtrl::DeleteCuenta(DatosCuentaEditor& Myform) {
         const QString empresa = Myform.lblIdOrdenante;
         COrdenantesDB db;
         if (db.Existe_Cuenta_ordenante(clave, empresa) == 0) return false;
-        if (db.Count_Cuentas_ordenante(empresa) < 2) {
-            Aviso(CargarRecurso(11135) + kCrLf + CargarRecurso(11224), CargarRecurso(11225));
-            return false;
-        }
+        if (ComprobarBajaCuenta(empresa)) return false;
         db.blnDeleteCuenta(clave, empresa);
         return true;
     });
@@ -278,8 +257,8 @@ bool COrdenantesCtrl::Comprobar_cuenta_corvanta(const QString& strEntidad, const
 QString COrdenantesCtrl::Rellenar_strcuentas() {
     const QString ruta = gstrFicheroCuentas.trimmed();
     if (ruta.isEmpty() || !QFileInfo(ruta).isFile()) {
-        Aviso(QStringLiteral("No se ha definido un ini para la comprobación de cuentas Validas"),
-              QStringLiteral("Validación de cuenta"));
+        MsgBox(QStringLiteral("No se ha definido un ini para la comprobación de cuentas Validas"), MsgButtons::Ok,
+               MsgIcon::Information, QStringLiteral("Validación de cuenta"));
         return QString();
     }
     QFile f(ruta);

@@ -2,19 +2,14 @@
 // Logic class of the companies and their accounts: the checks before a company or an account
 // is stored, the valid-prefix list, and the plain data the company windows, the logon window
 // and the send-file window fill themselves with. No widgets here.
+#include "app/CEnlacesUsuarioEmpresa.h"
+#include "app/Rechazo.h"
 #include "data/cConexion.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
-
-// An item of the logon window's company box: the name shown and the company's key. The session
-// company is carried by its key (names are not unique).
-struct ElementoEmpresa {
-    QString strNombre;
-    QString strIdOrdenante;
-};
 
 // A row of the company grid sprEmpresas: key (column 1), name (column 2).
 struct FilaEmpresa {
@@ -38,7 +33,6 @@ struct DatosEmpresa {
     QString txtRepresentante;
     QString txtDomicilio;
     bool ChkImportado = false;
-    QString strFoco;  // out: the control that gets the focus after a refused check
 };
 
 // The company accounts window's company labels.
@@ -61,7 +55,6 @@ struct DatosCuentaEditor {
     bool cmdAltaCuentasEnabled = false;
     int ActiveRow = 0;               // active row of sprCuenta (0: none)
     QString strTextoFilaActiva;      // column 1 of that row (display text of its account)
-    QString strFoco;                 // out: the control that gets the focus after a refused check
 };
 
 class COrdenantesCtrl {
@@ -73,15 +66,33 @@ public:
     QString GetIDordenante(const QString& strDescripcion);
     QString GetDescOrdenante(const QString& strIdOrdenante);
     QList<FilaEmpresa> LoadSpreadordenantesUsuario(bool blnAsociado);
-    // Refused with a message while the company has remittances.
+    // A company with remittances is not deleted.
+    Comprobacion ComprobarBajaEmpresa(const QString& strIdOrdenante);
+    // Deletes the company with its accounts and links; false (nothing deleted) when
+    // ComprobarBajaEmpresa refuses.
     bool Deleteordenante(const QString& strIdOrdenante);
+    // The company editor's checks: key and name given (10630 + the field), a valid CIF/NIF (10629).
+    Comprobacion ComprobarEmpresa(const DatosEmpresa& Myform);
+    // Stores the company when ComprobarEmpresa passes; the key upper-cased when it is a valid
+    // CIF/NIF (Myform.txtCIF holds it afterwards). False, nothing written, when refused.
     bool Updateordenante(DatosEmpresa& Myform);
-    bool ValidaCamposObligatorios(DatosEmpresa& Myform);
     std::optional<DatosEmpresa> LoadDatosordenante(const QString& Idordenante);
     std::optional<DatosEmpresaMant> LoadDatosordenanteMant(const QString& strIdEmpresa);
     RecordsetPtr Getordenante(const QString& Idordenante, const QString& IdCuenta = {});
     QList<FilaCuenta> LoadsprCuentas(const QString& strIdOrdenante, bool blnAsoc);
+    // The account editor's checks: check digits, the valid-prefix list `strAuxCuenta`, the
+    // all-zero key, the IBAN; the refusal names the field to focus.
+    Comprobacion ComprobarCuenta(const DatosCuentaEditor& Myform, const QString& strAuxCuenta);
+    // The question to ask before saving, when the account is stored already ("La cuenta ya
+    // existe. ¿Desea Actualizarla?"): a No leaves everything as it is.
+    std::optional<Rechazo> PreguntaAntesDeGuardarCuenta(const DatosCuentaEditor& Myform);
+    // Stores the account (insert, update, or the replacement of the selected row's account)
+    // when ComprobarCuenta passes; false, nothing written, when it refuses. Asks nothing.
     bool ActuaCuenta(DatosCuentaEditor& Myform, const QString& strAuxCuenta);
+    // A company keeps at least one account.
+    Comprobacion ComprobarBajaCuenta(const QString& strIdOrdenante);
+    // Deletes the account with its links; false when it is not stored or it is the company's
+    // last account.
     bool DeleteCuenta(DatosCuentaEditor& Myform);
     bool Comprobar_cuenta_corvanta(const QString& strEntidad, const QString& strCuenta, const QString& strAuxCuentas);
     // The valid-prefix list from the valid-accounts file (gstrFicheroCuentas): "012~005~".
@@ -99,9 +110,7 @@ public:
 
 private:
     void SepararCuenta(const QString& strCuenta);
-    bool blnValidarCIFNIF(DatosEmpresa& Myform);
 
-    QString mstrCampoObligatorio;
     QString mstrEntidad;
     QString mstrOficina;
     QString mstrDC;

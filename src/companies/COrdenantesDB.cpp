@@ -2,9 +2,8 @@
 
 #include "base/AppError.h"
 #include "app/DigitosControl.h"
-#include "app/Globals.h"
+#include "app/CEnlacesUsuarioEmpresa.h"
 #include "data/Consultas.h"
-#include "logon/CUsuariosDB.h"
 
 #include <QStringList>
 
@@ -14,11 +13,6 @@ QString Fuente(const char* metodo) { return QStringLiteral("CordenantesDB.") + Q
 
 bool EsNulo(const QVariant& v) { return !v.isValid() || (v.isNull() && v.typeId() != QMetaType::QString); }
 
-// A record value as its literal would store it: Null becomes the empty text.
-QVariant Valor(const Coleccion& col, const QString& key) {
-    const QVariant v = col.Item(key);
-    return EsNulo(v) ? QVariant(QString(QLatin1String(""))) : Txt(v.toString());
-}
 // Empty text -> Null; a Null value -> the empty text; anything else as it is.
 QVariant ValorONullSiVacio(const Coleccion& col, const QString& key) {
     const QVariant v = col.Item(key);
@@ -26,23 +20,30 @@ QVariant ValorONullSiVacio(const Coleccion& col, const QString& key) {
     const QString s = v.toString();
     return s.isEmpty() ? QVariant() : Txt(s);
 }
-// Empty text or Null -> Null.
-QVariant ValorONull(const Coleccion& col, const QString& key) {
-    const QVariant v = col.Item(key);
-    if (EsNulo(v) || v.toString().isEmpty()) return QVariant();
-    return Txt(v.toString());
-}
 bool Vacio(const Coleccion& col, const QString& key) {
     const QVariant v = col.Item(key);
     return EsNulo(v) || v.toString().isEmpty();
 }
 
-long UsuarioDe(const QString& strusuario) {
-    if (strusuario.isEmpty()) return glngIdUsuario;
-    bool ok = false;
-    const double d = strusuario.trimmed().toDouble(&ok);
-    if (!ok) throw AppError(13, QStringLiteral("No coinciden los tipos"), QString());
-    return long(d);
+// An account text as stored: normalised, never Null.
+QVariant TextoCuenta(const QString& s) { return Txt(s.isNull() ? QStringLiteral("") : s); }
+
+// A text of the company editor: empty -> Null.
+QVariant TextoEmpresa(const QString& s) { return TxtONull(s); }
+
+// The account part of an importer's collection.
+CuentaOrdenante CuentaDe(const Coleccion& col) {
+    auto texto = [&](const QString& k) {
+        const QVariant v = col.Item(k);
+        return EsNulo(v) ? QString() : v.toString();
+    };
+    CuentaOrdenante c;
+    c.idCuenta = texto(QStringLiteral("strIdCuenta"));
+    c.idOrdenante = texto(QStringLiteral("strIdordenante"));
+    c.alias = texto(QStringLiteral("strAliasCuenta"));
+    c.descripcion = texto(QStringLiteral("strDescCuenta"));
+    c.iban = texto(QStringLiteral("IBAN"));
+    return c;
 }
 
 const QStringList kCamposEmpresa{QStringLiteral("strNombre"),        QStringLiteral("strPlaza"),
@@ -98,7 +99,7 @@ bool COrdenantesDB::Deleteordenante(const QString& Idordenante) {
     });
 }
 
-bool COrdenantesDB::UpdateordenanteImport(const Coleccion& strCordenante) {
+bool COrdenantesDB::UpdateordenanteImport(const Coleccion& strCordenante, long lngIdUsuario) {
     return Relanzar(Fuente("UpdateordenanteImport"), [&]() -> bool {
         const Coleccion& col = strCordenante;
         cConexion& c = gobjConexion();
@@ -128,58 +129,56 @@ bool COrdenantesDB::UpdateordenanteImport(const Coleccion& strCordenante) {
                           false, p);
             }
         }
-        // Company link of the logged-on user (looked up by name, written by key).
-        CUsuariosDB usuarios;
-        if (!usuarios.blnEmpresaAsociadaAUsuario(col.Text(QStringLiteral("strNombre")), glngIdUsuario)) {
-            Coleccion asoc;
-            asoc.Add(QStringLiteral("Idordenante"), clave);
-            asoc.Add(QStringLiteral("IdUsuario"), qlonglong(glngIdUsuario));
-            usuarios.AsociarUsuario_Empresa(asoc);
-        }
+        // Company link of the user (looked up by name, written by key).
+        if (!CEnlacesUsuarioEmpresa::EmpresaAsociadaAUsuario(col.Text(QStringLiteral("strNombre")), lngIdUsuario))
+            CEnlacesUsuarioEmpresa::Asociar(lngIdUsuario, clave);
         // Account.
         bool resultado = false;
-        const QString usuario = QString::number(glngIdUsuario);
-        if (Existe_Cuenta_ordenante(col.Text(QStringLiteral("strIdCuenta")), clave) != 0) {
+        const CuentaOrdenante cuenta = CuentaDe(col);
+        if (Existe_Cuenta_ordenante(cuenta.idCuenta, clave) != 0) {
             if (!Vacio(col, QStringLiteral("IBAN")))
-                resultado = blnModificarCuenta(col, usuario);
+                resultado = blnModificarCuenta(cuenta, lngIdUsuario);
             else if (!Vacio(col, QStringLiteral("strAliasCuenta")) || !Vacio(col, QStringLiteral("strDescCuenta")))
-                resultado = blnmodif_DescyAlias_Cuenta(col, usuario);
+                resultado = blnmodif_DescyAlias_Cuenta(cuenta, lngIdUsuario);
         } else {
-            resultado = blninsertarCuenta(col, usuario);
+            resultado = blninsertarCuenta(cuenta, lngIdUsuario);
         }
         t.Commit();
         return resultado;
     });
 }
 
-bool COrdenantesDB::Updateordenante(const Coleccion& strCordenante) {
+bool COrdenantesDB::GuardarDesdeImportacion(const QString& strIdOrdenante, const QString& strNombre) {
     return Relanzar(Fuente("Updateordenante"), [&] {
-        const Coleccion& col = strCordenante;
         cConexion& c = gobjConexion();
         cTransaccion t(c);
-        const QString clave = col.Text(QStringLiteral("strIdordenante"));
-        const bool existe = Existeordenante(clave);
         bool ok;
-        if (col.Count() == 2) {
-            if (!existe)
-                ok = c.Execute(QStringLiteral("INSERT INTO ordenantes ( Idordenante,Nombre,Importada) VALUES( ?, ?, 1)"), false,
-                               {Txt(clave), ValorONullSiVacio(col, QStringLiteral("strNombre"))});
-            else
-                ok = c.Execute(QStringLiteral("UPDATE ordenantes SET Nombre = ?, Importada = 1 WHERE Idordenante = ?"), false,
-                               {ValorONull(col, QStringLiteral("strNombre")), Txt(clave)});
-        } else if (!existe) {
-            Params p{Txt(clave)};
-            for (const QString& k : kCamposEmpresa) p << ValorONullSiVacio(col, k);
+        if (!Existeordenante(strIdOrdenante))
+            ok = c.Execute(QStringLiteral("INSERT INTO ordenantes ( Idordenante,Nombre,Importada) VALUES( ?, ?, 1)"), false,
+                           {Txt(strIdOrdenante), TxtONull(strNombre)});
+        else
+            ok = c.Execute(QStringLiteral("UPDATE ordenantes SET Nombre = ?, Importada = 1 WHERE Idordenante = ?"), false,
+                           {TxtONull(strNombre), Txt(strIdOrdenante)});
+        t.Commit();
+        return ok;
+    });
+}
+
+bool COrdenantesDB::GuardarOrdenante(const Ordenante& o) {
+    return Relanzar(Fuente("Updateordenante"), [&] {
+        cConexion& c = gobjConexion();
+        cTransaccion t(c);
+        const Params campos{TextoEmpresa(o.nombre),   TextoEmpresa(o.plaza),         TextoEmpresa(o.localidad),
+                            TextoEmpresa(o.numero),   TextoEmpresa(o.representante), TextoEmpresa(o.domicilio)};
+        bool ok;
+        if (!Existeordenante(o.idOrdenante)) {
             ok = c.Execute(QStringLiteral("INSERT INTO ordenantes ( Idordenante,Nombre,Plaza,Localidad,Numero,"
                                           "NombreRepresentante,DomicilioRepresentante,Importada) VALUES( ?, ?, ?, ?, ?, ?, ?, 0)"),
-                           false, p);
+                           false, Params{Txt(o.idOrdenante)} + campos);
         } else {
-            Params p;
-            for (const QString& k : kCamposEmpresa) p << ValorONull(col, k);
-            p << Txt(clave);
             ok = c.Execute(QStringLiteral("UPDATE ordenantes SET Nombre = ?, Plaza = ?, Localidad = ?, Numero = ?,"
                                           " NombreRepresentante = ?, DomicilioRepresentante = ? WHERE Idordenante = ?"),
-                           false, p);
+                           false, campos + Params{Txt(o.idOrdenante)});
         }
         t.Commit();
         return ok;
@@ -233,32 +232,28 @@ RecordsetPtr COrdenantesDB::GetCuentasordenantes(const QString& strIdOrdenante) 
     });
 }
 
-RecordsetPtr COrdenantesDB::GetCuentasordenantesAsoc(const QString& strIdOrdenante) {
+RecordsetPtr COrdenantesDB::GetCuentasordenantesAsoc(long lngIdUsuario, const QString& strIdOrdenante) {
     return Relanzar(Fuente("GetCuentasordenantesAsoc"), [&] {
         if (strIdOrdenante.isEmpty())
             return Consulta(QStringLiteral("Select Idordenante, IdCuenta From Cuentas_ordenantes_Usuarios"
                                            " where Idusuario = ? Order by idCuenta"),
-                            {qlonglong(glngIdUsuario)});
+                            {qlonglong(lngIdUsuario)});
         return Consulta(QStringLiteral("Select Idordenante, IdCuenta From Cuentas_ordenantes_Usuarios"
                                        " where Idusuario = ? AND idordenante = ? Order by idCuenta"),
-                        {qlonglong(glngIdUsuario), Txt(strIdOrdenante)});
+                        {qlonglong(lngIdUsuario), Txt(strIdOrdenante)});
     });
 }
 
-bool COrdenantesDB::blninsertarCuenta(const Coleccion& strCCuenta, const QString& strusuario) {
+bool COrdenantesDB::blninsertarCuenta(const CuentaOrdenante& cuenta, long lngIdUsuario) {
     return Relanzar(Fuente("blninsertarCuenta"), [&] {
-        const Coleccion& col = strCCuenta;
         cConexion& c = gobjConexion();
         cTransaccion t(c);
         const bool ok = c.Execute(
             QStringLiteral("INSERT INTO cuentas_ordenantes (IdCuenta,IdOrdenante,AliasCuenta,DescCuenta,IBAN) VALUES ( ?, ?, ?, ?, ?)"),
             false,
-            {Valor(col, QStringLiteral("strIdCuenta")), Valor(col, QStringLiteral("strIdOrdenante")),
-             Valor(col, QStringLiteral("strAliasCuenta")), Valor(col, QStringLiteral("strDescCuenta")),
-             Valor(col, QStringLiteral("IBAN"))});
-        if (ok)
-            UpdateAsociacion(UsuarioDe(strusuario), col.Text(QStringLiteral("strIdOrdenante")),
-                             col.Text(QStringLiteral("strIdCuenta")));
+            {TextoCuenta(cuenta.idCuenta), TextoCuenta(cuenta.idOrdenante), TextoCuenta(cuenta.alias),
+             TextoCuenta(cuenta.descripcion), TextoCuenta(cuenta.iban)});
+        if (ok) UpdateAsociacion(lngIdUsuario, cuenta.idOrdenante, cuenta.idCuenta);
         t.Commit();
         return ok;
     });
@@ -283,40 +278,33 @@ int COrdenantesDB::Existe_Cuenta_ordenante(const QString& IdCuenta, const QStrin
                : 0;
 }
 
-bool COrdenantesDB::blnModificarCuenta(const Coleccion& strCCuenta, const QString& strusuario) {
+bool COrdenantesDB::blnModificarCuenta(const CuentaOrdenante& cuenta, long lngIdUsuario) {
     return Relanzar(Fuente("blnModificarCuenta"), [&] {
-        const Coleccion& col = strCCuenta;
         cConexion& c = gobjConexion();
         cTransaccion t(c);
         const bool ok = c.Execute(
             QStringLiteral("UPDATE cuentas_ordenantes SET AliasCuenta = ?, DescCuenta = ?, IBAN = ?"
                            " Where Idordenante = ? AND idCuenta = ?"),
             false,
-            {Valor(col, QStringLiteral("strAliasCuenta")), Valor(col, QStringLiteral("strDescCuenta")),
-             Valor(col, QStringLiteral("IBAN")), Valor(col, QStringLiteral("strIdordenante")),
-             Valor(col, QStringLiteral("strIdCuenta"))});
-        if (ok)
-            UpdateAsociacion(UsuarioDe(strusuario), col.Text(QStringLiteral("strIdordenante")),
-                             col.Text(QStringLiteral("strIdCuenta")));
+            {TextoCuenta(cuenta.alias), TextoCuenta(cuenta.descripcion), TextoCuenta(cuenta.iban),
+             TextoCuenta(cuenta.idOrdenante), TextoCuenta(cuenta.idCuenta)});
+        if (ok) UpdateAsociacion(lngIdUsuario, cuenta.idOrdenante, cuenta.idCuenta);
         t.Commit();
         return ok;
     });
 }
 
-bool COrdenantesDB::blnmodif_DescyAlias_Cuenta(const Coleccion& strCCuenta, const QString& strusuario) {
+bool COrdenantesDB::blnmodif_DescyAlias_Cuenta(const CuentaOrdenante& cuenta, long lngIdUsuario) {
     return Relanzar(Fuente("blnmodif_DescyAlias_Cuenta"), [&] {
-        const Coleccion& col = strCCuenta;
         cConexion& c = gobjConexion();
         cTransaccion t(c);
         const bool ok = c.Execute(
             QStringLiteral("UPDATE cuentas_ordenantes SET AliasCuenta = ?, DescCuenta = ?"
                            " Where Idordenante = ? AND idCuenta = ?"),
             false,
-            {Valor(col, QStringLiteral("strAliasCuenta")), Valor(col, QStringLiteral("strDescCuenta")),
-             Valor(col, QStringLiteral("strIdordenante")), Valor(col, QStringLiteral("strIdCuenta"))});
-        if (ok)
-            UpdateAsociacion(UsuarioDe(strusuario), col.Text(QStringLiteral("strIdordenante")),
-                             col.Text(QStringLiteral("strIdCuenta")));
+            {TextoCuenta(cuenta.alias), TextoCuenta(cuenta.descripcion), TextoCuenta(cuenta.idOrdenante),
+             TextoCuenta(cuenta.idCuenta)});
+        if (ok) UpdateAsociacion(lngIdUsuario, cuenta.idOrdenante, cuenta.idCuenta);
         t.Commit();
         return ok;
     });

@@ -3,11 +3,11 @@
 // links between users and company accounts (Cuentas_ordenantes_Usuarios). Every statement binds
 // its values; a cascade runs in one transaction. An instance lives for one call of its caller.
 //
-// Records are keyed collections (keys without case):
-//  - company (colOrdenante): strIdordenante, strNombre, strPlaza, strLocalidad, strNumero,
-//    strRepresentante, strDomicilio; the users-and-companies import passes only the first two;
-//  - account (colCuentaOrdenante): strIdCuenta, strIdordenante, strAliasCuenta, strDescCuenta, IBAN.
+// Records are the plain structs of companies/Ordenante.h; the send-file and sequential
+// importers' upsert still takes a keyed collection (keys without case), where a Null value
+// and the empty text store differently. The logged-on user is always an argument.
 #include "app/Coleccion.h"
+#include "companies/Ordenante.h"
 #include "data/cConexion.h"
 
 #include <QString>
@@ -25,27 +25,33 @@ public:
     bool blnExiste_Asoc_ordenante_Remesa(const QString& strIdOrdenante);
     // Deletes the company with its accounts and every link, in one transaction.
     bool Deleteordenante(const QString& Idordenante);
-    // Upsert of a company with one account, from the send-file and sequential importers.
-    bool UpdateordenanteImport(const Coleccion& strCordenante);
-    // Insert or update of a company: a two-item record marks it as imported.
-    bool Updateordenante(const Coleccion& strCordenante);
+    // Upsert of a company with one account, from the send-file and sequential importers
+    // (colOrdenante and colCuentaOrdenante keys in one collection); the company and the account
+    // are linked to the user `lngIdUsuario`.
+    bool UpdateordenanteImport(const Coleccion& strCordenante, long lngIdUsuario);
+    // The company editor's save: inserts a new company (not imported) or updates every field.
+    bool GuardarOrdenante(const Ordenante& o);
+    // The users-and-companies import's save: inserts the key and name or updates the name;
+    // either way the company is marked as imported.
+    bool GuardarDesdeImportacion(const QString& strIdOrdenante, const QString& strNombre);
     bool Existeordenante(const QString& Idordenante);
     RecordsetPtr GetDatosordenante(const QString& Idordenante);
     // The company joined with one account, given in its 23-character display form.
     RecordsetPtr Getordenante(const QString& Idordenante, const QString& strCuenta);
     RecordsetPtr GetCuentaordenante(const QString& strCuenta, const QString& strIdOrdenante);
     RecordsetPtr GetCuentasordenantes(const QString& strIdOrdenante = {});
-    // The logged-on user's accounts (glngIdUsuario), of one company or of all.
-    RecordsetPtr GetCuentasordenantesAsoc(const QString& strIdOrdenante = {});
-    // Inserts the account and links it to the user `strusuario` (id as text; empty: the
-    // logged-on user), in one transaction. True when the account was inserted.
-    bool blninsertarCuenta(const Coleccion& strCCuenta, const QString& strusuario = {});
+    // The accounts linked to the user, of one company or of all.
+    RecordsetPtr GetCuentasordenantesAsoc(long lngIdUsuario, const QString& strIdOrdenante = {});
+    // Inserts the account and links it to the user, in one transaction. True when the account
+    // was inserted.
+    bool blninsertarCuenta(const CuentaOrdenante& cuenta, long lngIdUsuario);
     bool blnDeleteCuenta(const QString& strIdCuenta, const QString& strIdOrdenante);
     // -1 when the account exists for the company, else 0.
     int Existe_Cuenta_ordenante(const QString& IdCuenta, const QString& Idordenante);
-    bool blnModificarCuenta(const Coleccion& strCCuenta, const QString& strusuario = {});
+    // Updates alias, description and IBAN, and links the account to the user.
+    bool blnModificarCuenta(const CuentaOrdenante& cuenta, long lngIdUsuario);
     // As blnModificarCuenta, keeping the stored IBAN.
-    bool blnmodif_DescyAlias_Cuenta(const Coleccion& strCCuenta, const QString& strusuario = {});
+    bool blnmodif_DescyAlias_Cuenta(const CuentaOrdenante& cuenta, long lngIdUsuario);
     long Count_Cuentas_ordenante(const QString& Idordenante);
     bool ExisteAsociacionUsuarioCuenta(long IdUsuario, const QString& Idordenante, const QString& IdCuenta);
     // True when a new link was written, false when it existed already.

@@ -7,7 +7,8 @@
 #include "app/ui/HerramientasVentana.h"
 #include "companies/COrdenantesCtrl.h"
 #include "companies/COrdenantesDB.h"
-#include "logon/CUsuariosCtrl.h"
+#include "app/CEnlacesUsuarioEmpresa.h"
+#include "app/ui/MostrarRechazo.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -179,9 +180,11 @@ void frmAnadirEmpresa::cmdxAceptarEleccion_Click() {
         return;
     }
     try {
-        CUsuariosCtrl usuarios;
-        if (usuarios.BlnPermisoAdministrador(lngIdAdministrador) && !usuarios.blnAdministrador(lngIdAdministrador))
-            usuarios.AsociarUsuario_Empresa(lngIdAdministrador, txtCIF->text());
+        // A company administrator who is not a system administrator gets the company linked.
+        const QString permisos = CEnlacesUsuarioEmpresa::PermisosUsuario(lngIdAdministrador);
+        if (permisos.right(1) == QLatin1String("1") && permisos.left(1) != QLatin1String("1") && lngIdAdministrador != 0 &&
+            !txtCIF->text().isEmpty())
+            CEnlacesUsuarioEmpresa::Asociar(lngIdAdministrador, txtCIF->text());
     } catch (const AppError& e) {
         // The company is stored; the link can be made from the user list.
         MostrarError(e, EstiloError::Descripcion, MsgIcon::Information);
@@ -228,9 +231,10 @@ bool frmAnadirEmpresa::blnGuardarEmpresa() {
         d.txtRepresentante = txtRepresentante->text();
         d.txtDomicilio = txtDomicilio->text();
         d.ChkImportado = ChkImportado->isChecked();
-        const bool ok = COrdenantesCtrl().Updateordenante(d);
+        COrdenantesCtrl ctrl;
+        if (!Aceptada(ctrl.ComprobarEmpresa(d), this)) return false;
+        const bool ok = ctrl.Updateordenante(d);
         txtCIF->setText(d.txtCIF);
-        if (!ok) Enfocar(d.strFoco);
         return ok;
     } catch (const AppError& e) {
         MostrarError(e, EstiloError::Descripcion, MsgIcon::Information);

@@ -8,7 +8,7 @@
 #include "app/ui/Spread.h"
 #include "companies/COrdenantesCtrl.h"
 #include "companies/frmAnadirEmpresa.h"
-#include "logon/frmUsuarios.h"
+#include "app/ui/MostrarRechazo.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -213,7 +213,8 @@ void frmEmpresas::cmdEliminar_Click() {
     for (int fila = 1; fila <= sprEmpresas->MaxRows(); ++fila) {
         if (!sprEmpresas->SelModeSelected(fila)) continue;
         try {
-            ctrl.Deleteordenante(sprEmpresas->GetText(ColClave, fila));
+            const QString clave = sprEmpresas->GetText(ColClave, fila);
+            if (Aceptada(ctrl.ComprobarBajaEmpresa(clave), this)) ctrl.Deleteordenante(clave);
         } catch (const AppError& e) {
             MostrarError(e, EstiloError::Descripcion, MsgIcon::Information);
         }
@@ -224,11 +225,8 @@ void frmEmpresas::cmdEliminar_Click() {
 void frmEmpresas::cmdAceptar_Click() {
     for (int fila = 1; fila <= sprEmpresas->MaxRows(); ++fila) {
         if (!sprEmpresas->SelModeSelected(fila)) continue;
-        frmUsuarios usuarios(this);
-        usuarios.strEmpresaElegida = sprEmpresas->GetText(ColClave, fila);
-        usuarios.strDescEmpresaElegida = sprEmpresas->GetText(ColDescripcion, fila).trimmed();
-        usuarios.mlngIdAdministrador = mlngIdAdministrador;
-        usuarios.exec();
+        MostrarFrmUsuarios(this, sprEmpresas->GetText(ColClave, fila), sprEmpresas->GetText(ColDescripcion, fila).trimmed(),
+                           mlngIdAdministrador);
         if (CerrandoAplicacion() || !isVisible()) break;
     }
 }

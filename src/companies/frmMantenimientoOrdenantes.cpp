@@ -11,7 +11,8 @@
 #include "app/ui/HerramientasVentana.h"
 #include "app/ui/Spread.h"
 #include "companies/COrdenantesCtrl.h"
-#include "logon/CUsuariosCtrl.h"
+#include "app/CEnlacesUsuarioEmpresa.h"
+#include "app/ui/MostrarRechazo.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -334,7 +335,7 @@ void frmMantenimientoOrdenantes::Form_Load() {
 void frmMantenimientoOrdenantes::InicializarMantenimiento() {
     try {
         OptCUeAsoc->setChecked(true);
-        lblUsuario->setText(CUsuariosCtrl().strGetNombre(glngIdUsuario));
+        lblUsuario->setText(CEnlacesUsuarioEmpresa::NombreUsuario(glngIdUsuario));
         CargarDatosEmpresa();
         CargarCuentasEmpresa(true);
         if (sprCuenta->MaxRows() == 0) {
@@ -462,10 +463,13 @@ void frmMantenimientoOrdenantes::cmdAceptar_Click() {
 bool frmMantenimientoOrdenantes::blnGrabarCuentaEmpresa() {
     try {
         DatosCuentaEditor d = DatosEditor();
-        if (!COrdenantesCtrl().ActuaCuenta(d, QString())) {
-            Enfocar(d.strFoco);
-            return false;
-        }
+        COrdenantesCtrl ctrl;
+        // Check, question, save.
+        if (!Aceptada(ctrl.ComprobarCuenta(d, QString()), this)) return false;
+        bool guardar = true;
+        if (const std::optional<Rechazo> pregunta = ctrl.PreguntaAntesDeGuardarCuenta(d))
+            guardar = MsgBox(pregunta->texto, MsgButtons::YesNo, pregunta->icono, pregunta->titulo) != MsgAnswer::No;
+        if (guardar && !ctrl.ActuaCuenta(d, QString())) return false;
         RecargarGrid();
         return true;
     } catch (const AppError& e) {
@@ -480,11 +484,7 @@ void frmMantenimientoOrdenantes::cmdBajaCuentas_Click() {
     if (sprCuenta->MaxRows() == 0) return;
     try {
         COrdenantesCtrl ctrl;
-        if (ctrl.Count_Cuentas_ordenante(gstrIdOrdenante) == 1) {
-            MsgBox(QStringLiteral("No se permite eliminar. Un ordenante debe tener, como minimo una cuenta"), MsgButtons::Ok,
-                   MsgIcon::Information, QStringLiteral("Eliminar Cuenta"));
-            return;
-        }
+        if (!Aceptada(ctrl.ComprobarBajaCuenta(gstrIdOrdenante), this)) return;
         if (sprCuenta->ActiveRow() < 1) return;
         if (MsgBox(QStringLiteral("Se eliminará la asociacion de dicha cuenta a otros usuarios.") + kSalto +
                        QStringLiteral("¿Desea eliminar la cuenta del ordenante?."),

@@ -2,7 +2,6 @@
 
 #include "base/AppError.h"
 #include "app/Codificacion.h"
-#include "app/Coleccion.h"
 #include "app/Globals.h"
 #include "app/MessageService.h"
 #include "app/Recursos.h"
@@ -11,8 +10,8 @@
 
 namespace {
 
-void Aviso(const QString& texto, long titulo) {
-    MsgBox(texto, MsgButtons::Ok, MsgIcon::Information, CargarRecurso(titulo));
+Rechazo Aviso(const QString& texto, long titulo, const QString& campo = {}) {
+    return Rechazo{texto, CargarRecurso(titulo), MsgIcon::Information, campo};
 }
 
 const QString kBarraInvalida = QStringLiteral("Caracter '|' Inválido. Indique la password de nuevo");
@@ -20,21 +19,29 @@ const QString kBarraInvalida = QStringLiteral("Caracter '|' Inválido. Indique l
 }  // namespace
 
 bool CUsuariosCtrl::blnLogonCtrl(const QString& strusuario, const QString& strContraseña) {
-    return Relanzar(QStringLiteral("CusuariosCtrl.blnLogonCtrl"),
-                    [&] { return CUsuariosDB().blnLogonDB(strusuario, strContraseña); });
+    return Relanzar(QStringLiteral("CusuariosCtrl.blnLogonCtrl"), [&] {
+        const long id = CUsuariosDB().blnLogonDB(strusuario, strContraseña);
+        if (id != 0) glngIdUsuario = id;
+        return id != 0;
+    });
 }
 
 bool CUsuariosCtrl::blnLogonOldCtrl(const QString& strusuario, const QString& strContraseña) {
-    return Relanzar(QStringLiteral("CusuariosCtrl.blnLogonOldCtrl"),
-                    [&] { return CUsuariosDB().blnLogonOldDB(strusuario, strContraseña); });
+    return Relanzar(QStringLiteral("CusuariosCtrl.blnLogonOldCtrl"), [&] {
+        const long id = CUsuariosDB().blnLogonOldDB(strusuario, strContraseña);
+        if (id != 0) glngIdUsuario = id;
+        return id != 0;
+    });
 }
 
 ResultadoLogon CUsuariosCtrl::ComprobarLogon(const QString& strusuario, const QString& strContraseña) {
     return Relanzar(QStringLiteral("CusuariosCtrl.ComprobarLogon"), [&] {
-        const long anterior = glngIdUsuario;
         CUsuariosDB db;
         bool elegir = false;
-        if (db.blnLogonDB(strusuario, strContraseña, &elegir)) return ResultadoLogon::Correcto;
+        if (const long id = db.blnLogonDB(strusuario, strContraseña, &elegir)) {
+            glngIdUsuario = id;
+            return ResultadoLogon::Correcto;
+        }
         // Only an active user may choose his password: nobody sets one for an account that an
         // administrator has switched off. An inactive one passes the check as before, and the
         // logon then refuses him as inactive.
@@ -45,13 +52,12 @@ ResultadoLogon CUsuariosCtrl::ComprobarLogon(const QString& strusuario, const QS
             return ResultadoLogon::Correcto;
         }
         // The old scheme dropped a character of the typed password: it must be renewed. When it
-        // dropped none, the current-scheme check has already answered.
-        ResultadoLogon r = ResultadoLogon::Incorrecto;
-        if (db.blnLogonOldDB(strusuario, strContraseña) &&
+        // dropped none, the current-scheme check has already answered. Nobody is logged on until
+        // the check passes.
+        if (db.blnLogonOldDB(strusuario, strContraseña) != 0 &&
             strContraseña.trimmed().length() > CodificarPasswordAnt(strContraseña.trimmed()).trimmed().length())
-            r = ResultadoLogon::Renovar;
-        glngIdUsuario = anterior;  // nobody is logged on until the check passes
-        return r;
+            return ResultadoLogon::Renovar;
+        return ResultadoLogon::Incorrecto;
     });
 }
 
@@ -136,63 +142,54 @@ bool CUsuariosCtrl::blnOrdenanteAsociadoAUsuario(const QString& strIdOrdenante, 
 
 QString CUsuariosCtrl::getDescUsuario(const QString& strIdUsuario) { return CUsuariosDB().getDescUsuario(strIdUsuario); }
 
+Comprobacion CUsuariosCtrl::ComprobarUsuario(const DatosEditorUsuario& Myform) {
+    return Relanzar(QStringLiteral("CUsuariosCtrl.Updateusuario"), [&]() -> Comprobacion {
+        const QString password = Myform.txtPassword.trimmed();
+        if (Myform.txtConfirmar.trimmed() != password) return Aviso(CargarRecurso(10620), 10618);
+        if (password.contains(QLatin1Char('|'))) return Aviso(kBarraInvalida, 10618);
+        if (CUsuariosDB().ExisteUsuarioOtro(Myform.txtUsuario.trimmed(), Myform.mlngUsuario))
+            return Aviso(CargarRecurso(10787), 10615);
+        return std::nullopt;
+    });
+}
+
 bool CUsuariosCtrl::UpdateUsuario(const DatosEditorUsuario& Myform) {
+    if (ComprobarUsuario(Myform)) return false;
     return Relanzar(QStringLiteral("CUsuariosCtrl.Updateusuario"), [&]() -> bool {
         const QString password = Myform.txtPassword.trimmed();
-        if (Myform.txtConfirmar.trimmed() != password) {
-            Aviso(CargarRecurso(10620), 10618);
-            return false;
-        }
-        if (password.contains(QLatin1Char('|'))) {
-            Aviso(kBarraInvalida, 10618);
-            return false;
-        }
-        const QString codigo = Myform.txtUsuario.trimmed();
-        CUsuariosDB db;
-        if (db.ExisteUsuarioOtro(codigo, Myform.mlngUsuario)) {
-            Aviso(CargarRecurso(10787), 10615);
-            return false;
-        }
-        QString permisos;
-        if (blnAdministrador(Myform.mlngUsuario)) permisos = QStringLiteral("1111");
-        else permisos = Myform.chkAdministra ? QStringLiteral("0001") : QStringLiteral("0000");
-
-        Coleccion col;
-        col.Add(QStringLiteral("IdUsuario"), qlonglong(Myform.mlngUsuario));
-        col.Add(QStringLiteral("strCodUsuario"), codigo);
+        Usuario u;
+        u.id = Myform.mlngUsuario;
+        u.codigo = Myform.txtUsuario.trimmed();
         // Empty boxes: no password for a new user, the stored one kept for an existing user.
-        col.Add(QStringLiteral("strPassword"), password.isEmpty() ? QString() : CalcularHashClave(password));
-        col.Add(QStringLiteral("strNombre"), Myform.txtDescripcion.trimmed());
-        col.Add(QStringLiteral("strPermisos"), permisos);
-        col.Add(QStringLiteral("strActivo"), Myform.chkActivo ? QStringLiteral("True") : QStringLiteral("False"));
-        return db.UpdateUsuario(col);
+        u.password = password.isEmpty() ? QString() : CalcularHashClave(password);
+        u.nombre = Myform.txtDescripcion.trimmed();
+        if (blnAdministrador(Myform.mlngUsuario)) u.permisos = QStringLiteral("1111");
+        else u.permisos = Myform.chkAdministra ? QStringLiteral("0001") : QStringLiteral("0000");
+        u.activo = Myform.chkActivo;
+        return CUsuariosDB().GuardarUsuario(u);
     });
+}
+
+Comprobacion CUsuariosCtrl::ComprobarBajaUsuario(long IdUsuario, bool blnActuanteAdministrador) {
+    if (blnAdministrador(IdUsuario) && (Count_Admin() <= 1 || !blnActuanteAdministrador))
+        return Aviso(CargarRecurso(10610), 10615);
+    return std::nullopt;
+}
+
+Comprobacion CUsuariosCtrl::ComprobarPswUser(const QString& strCodigo, const QString& strPsw, const QString& strPswConfir) {
+    if (strCodigo.trimmed().isEmpty()) return Aviso(QStringLiteral("Error en el usuario. "), 10618);
+    const QString psw = strPsw.trimmed();
+    if (psw != strPswConfir.trimmed()) return Aviso(CargarRecurso(10620), 10618);
+    if (psw.contains(QLatin1Char('|'))) return Aviso(kBarraInvalida, 10618);
+    // Nobody stays without a password once he has been asked for one.
+    if (psw.isEmpty()) return Aviso(QStringLiteral("Debe indicar una password."), 10618);
+    return std::nullopt;
 }
 
 bool CUsuariosCtrl::UpdatePswUser(const QString& strCodigo, const QString& strPsw, const QString& strPswConfir) {
     return Relanzar(QStringLiteral("CUsuariosCtrl.UpdatePswUser"), [&]() -> bool {
-        if (strCodigo.trimmed().isEmpty()) {
-            Aviso(QStringLiteral("Error en el usuario. "), 10618);
-            return false;
-        }
-        const QString psw = strPsw.trimmed();
-        if (psw != strPswConfir.trimmed()) {
-            Aviso(CargarRecurso(10620), 10618);
-            return false;
-        }
-        if (psw.contains(QLatin1Char('|'))) {
-            Aviso(kBarraInvalida, 10618);
-            return false;
-        }
-        // Nobody stays without a password once he has been asked for one.
-        if (psw.isEmpty()) {
-            Aviso(QStringLiteral("Debe indicar una password."), 10618);
-            return false;
-        }
-        Coleccion col;
-        col.Add(QStringLiteral("IdUsuario"), strCodigo);
-        col.Add(QStringLiteral("strPassword"), CalcularHashClave(psw));
-        return CUsuariosDB().UpdatePswUsuario(col);
+        if (ComprobarPswUser(strCodigo, strPsw, strPswConfir)) return false;
+        return CUsuariosDB().UpdatePswUsuario(strCodigo, CalcularHashClave(strPsw.trimmed()));
     });
 }
 
@@ -238,16 +235,10 @@ long CUsuariosCtrl::Count_Admin() {
 
 void CUsuariosCtrl::AsociarUsuario_Empresa(long lngIdUsuario, const QString& strCIF) {
     if (lngIdUsuario == 0 || strCIF.isEmpty()) return;
-    Coleccion col;
-    col.Add(QStringLiteral("IdUsuario"), qlonglong(lngIdUsuario));
-    col.Add(QStringLiteral("Idordenante"), strCIF);
-    CUsuariosDB().AsociarUsuario_Empresa(col);
+    CUsuariosDB().AsociarUsuario_Empresa(lngIdUsuario, strCIF);
 }
 
 void CUsuariosCtrl::DesasociarUsuario_Empresa(long lngIdUsuario, const QString& strCIF) {
     if (lngIdUsuario == 0 || strCIF.isEmpty()) return;
-    Coleccion col;
-    col.Add(QStringLiteral("IdUsuario"), qlonglong(lngIdUsuario));
-    col.Add(QStringLiteral("Idordenante"), strCIF);
-    CUsuariosDB().DesasociarUsuario_Empresa(col);
+    CUsuariosDB().DesasociarUsuario_Empresa(lngIdUsuario, strCIF);
 }

@@ -2,6 +2,7 @@
 // Logic class of the users: the checks before a user is stored, the logon answers and the
 // plain data that the user windows and the logon window fill themselves with. No widgets
 // here: a method that fills a window returns what the window shows.
+#include "app/Rechazo.h"
 #include "data/cConexion.h"
 
 #include <QList>
@@ -12,7 +13,7 @@
 // The logon check's answer for the logon window.
 enum class ResultadoLogon {
     Incorrecto,      // wrong user or password: "Usuario ó Password incorrectos."
-    Correcto,        // in (glngIdUsuario set)
+    Correcto,        // in (the session's user, glngIdUsuario, set)
     Renovar,         // old-scheme password: show FrmConfirmPasword, then check again
     ElegirPassword,  // user without a password: he must choose one in FrmConfirmPasword first
 };
@@ -69,11 +70,20 @@ public:
     // chosen at logon becomes the session's company.
     bool blnOrdenanteAsociadoAUsuario(const QString& strIdOrdenante, long lngId);
     QString getDescUsuario(const QString& strIdUsuario);
-    // Checks the editor's fields and stores the user; shows its own messages. Empty password
-    // boxes keep the stored password of an existing user (no password for a new one). A code
-    // that another user holds is refused with 10787.
+    // The editor's checks: password and confirmation equal (10620), no "|" in the password,
+    // a code that another user holds (10787, focus txtUsuario).
+    Comprobacion ComprobarUsuario(const DatosEditorUsuario& Myform);
+    // Stores the user when ComprobarUsuario passes (false, nothing written, when it refuses).
+    // Empty password boxes keep the stored password of an existing user (no password for a
+    // new one).
     bool UpdateUsuario(const DatosEditorUsuario& Myform);
-    // Password renewal (FrmConfirmPasword): checks and stores the new password as a hash.
+    // Whether the acting user (`lngIdActuante`, a system administrator or not) may delete the
+    // user: the last system administrator is never deleted, and only a system administrator
+    // deletes another one (10610).
+    Comprobacion ComprobarBajaUsuario(long IdUsuario, bool blnActuanteAdministrador);
+    // Password renewal (FrmConfirmPasword): the checks, then the storing as a hash.
+    Comprobacion ComprobarPswUser(const QString& strCodigo, const QString& strPsw, const QString& strPswConfir);
+    // Stores the new password when ComprobarPswUser passes; false otherwise.
     bool UpdatePswUser(const QString& strCodigo, const QString& strPsw, const QString& strPswConfir);
     bool blnActivo(long IdUsuario);
     bool BlnPermisoAdministrador(long IdUsuario);

@@ -2,7 +2,7 @@
 
 #include "base/AppError.h"
 #include "app/Codificacion.h"
-#include "app/Globals.h"
+#include "app/CEnlacesUsuarioEmpresa.h"
 #include "logon/HashClave.h"
 
 namespace {
@@ -40,32 +40,33 @@ QString CUsuariosDB::PermisosEsquemaActual(const QString& strPermisos) {
 }
 
 // ---------------------------------------------------------------------------------------
-bool CUsuariosDB::UpdateUsuario(const Coleccion& Mycol) {
+bool CUsuariosDB::GuardarDesdeImportacion(const QString& strCodUsuario, const QString& strNombre) {
     return Relanzar(QStringLiteral("CusuarioDB.UpdateUsuario"), [&]() -> bool {
         cConexion& c = gobjConexion();
-        const QString codigo = Mycol.Text(QStringLiteral("strCodUsuario"));
-        if (Mycol.Count() == 2) {
-            const QString nombre = Mycol.Text(QStringLiteral("strNombre"));
-            cTransaccion t(c);
-            bool ok;
-            if (!ExisteUsuario(codigo)) {
-                ok = c.Execute(QStringLiteral("INSERT INTO Usuarios ( CodUsuario, Pasword, Nombre, Permisos, Activo )"
-                                              " VALUES( ?, Null, ?, '0010', -1)"),
-                               true, {Txt(codigo), TxtONull(nombre)});
-            } else {
-                ok = c.Execute(QStringLiteral("UPDATE Usuarios SET Nombre = ? WHERE CodUsuario = ?"), true,
-                               {Txt(nombre), Txt(codigo)});
-            }
-            t.Commit();  // nothing to undo when nothing was written
-            return ok;
+        cTransaccion t(c);
+        bool ok;
+        if (!ExisteUsuario(strCodUsuario)) {
+            ok = c.Execute(QStringLiteral("INSERT INTO Usuarios ( CodUsuario, Pasword, Nombre, Permisos, Activo )"
+                                          " VALUES( ?, Null, ?, '0010', -1)"),
+                           true, {Txt(strCodUsuario), TxtONull(strNombre)});
+        } else {
+            ok = c.Execute(QStringLiteral("UPDATE Usuarios SET Nombre = ? WHERE CodUsuario = ?"), true,
+                           {Txt(strNombre), Txt(strCodUsuario)});
         }
+        t.Commit();  // nothing to undo when nothing was written
+        return ok;
+    });
+}
 
-        const long id = long(Mycol.Item(QStringLiteral("IdUsuario")).toLongLong());
-        const QString password = Mycol.Text(QStringLiteral("strPassword"));
-        const QString nombre = Mycol.Text(QStringLiteral("strNombre"));
-        const QString permisos = Mycol.Text(QStringLiteral("strPermisos"));
-        const QVariant activo = EsVerdad(Mycol.Text(QStringLiteral("strActivo"))) ? -1 : 0;
-
+bool CUsuariosDB::GuardarUsuario(const Usuario& u) {
+    return Relanzar(QStringLiteral("CusuarioDB.UpdateUsuario"), [&]() -> bool {
+        cConexion& c = gobjConexion();
+        const QString& codigo = u.codigo;
+        const long id = u.id;
+        const QString& password = u.password;
+        const QString& nombre = u.nombre;
+        const QString& permisos = u.permisos;
+        const QVariant activo = u.activo ? -1 : 0;
         cTransaccion t(c);
         // A code that another user holds is never taken over.
         if (ExisteUsuarioOtro(codigo, id)) {
@@ -161,12 +162,12 @@ bool CUsuariosDB::DeleteUsuario(long IdUsuario) {
     return true;
 }
 
-bool CUsuariosDB::blnLogonDB(const QString& strNombre, const QString& strPassword, bool* pblnElegirPassword) {
+long CUsuariosDB::blnLogonDB(const QString& strNombre, const QString& strPassword, bool* pblnElegirPassword) {
     if (pblnElegirPassword) *pblnElegirPassword = false;
-    return Relanzar(QStringLiteral("UsuariosDB.blnLogonDB"), [&]() -> bool {
+    return Relanzar(QStringLiteral("UsuariosDB.blnLogonDB"), [&]() -> long {
         RecordsetPtr rs;
         gobjConexion().openrecordset(rs, kCabeceraLogon, {Txt(strNombre)});
-        if (!rs || rs->IsEOF()) return false;
+        if (!rs || rs->IsEOF()) return 0L;
         const long id = long(rs->Integer(QStringLiteral("intIdusuario")));
         const QString guardada = rs->Text(QStringLiteral("strPassword"));
         const QVariant permisos = rs->Field(QStringLiteral("strPermisos"));
@@ -176,21 +177,20 @@ bool CUsuariosDB::blnLogonDB(const QString& strNombre, const QString& strPasswor
         // a Null one cannot be read.
         auto rechazar = [&] {
             if (permisosNulos) throw ErrorPermisosNulos();
-            return false;
+            return 0L;
         };
 
         if (guardada.isEmpty()) {
             // No password stored: an empty typed password leads to choosing one, never in.
             if (strPassword.isEmpty()) {
                 if (pblnElegirPassword) *pblnElegirPassword = true;
-                return false;
+                return 0L;
             }
             return rechazar();
         }
         if (EsHashClave(guardada)) {
             if (!VerificarHashClave(strPassword, guardada)) return rechazar();
-            glngIdUsuario = id;
-            return true;
+            return id;
         }
         if (strPassword.isEmpty()) return rechazar();
         // Older forms: the current scrambling scheme, then an administrator's clear text.
@@ -202,29 +202,27 @@ bool CUsuariosDB::blnLogonDB(const QString& strNombre, const QString& strPasswor
         }
         if (!ok) return rechazar();
         GuardarComoHash(id, strPassword, permisos);
-        glngIdUsuario = id;
-        return true;
+        return id;
     });
 }
 
-bool CUsuariosDB::blnLogonOldDB(const QString& strNombre, const QString& strPassword) {
-    return Relanzar(QStringLiteral("UsuariosDB.blnLogonOldDB"), [&]() -> bool {
+long CUsuariosDB::blnLogonOldDB(const QString& strNombre, const QString& strPassword) {
+    return Relanzar(QStringLiteral("UsuariosDB.blnLogonOldDB"), [&]() -> long {
         RecordsetPtr rs;
         gobjConexion().openrecordset(rs, kCabeceraLogon, {Txt(strNombre)});
-        if (!rs || rs->IsEOF()) return false;
-        if (rs->IsNull(QStringLiteral("strPermisos"))) return false;
+        if (!rs || rs->IsEOF()) return 0L;
+        if (rs->IsNull(QStringLiteral("strPermisos"))) return 0L;
         const QString permisos = rs->Text(QStringLiteral("strPermisos"));
         if (permisos == QLatin1String("0010") || permisos == QLatin1String("0011") || permisos == QLatin1String("1101"))
-            return false;
+            return 0L;
         const QString guardada = rs->Text(QStringLiteral("strPassword"));
         const long id = long(rs->Integer(QStringLiteral("intIdusuario")));
         rs.reset();
         // A hash is never an old-scheme text, and a user without a password must choose one.
-        if (guardada.isEmpty() || EsHashClave(guardada)) return false;
+        if (guardada.isEmpty() || EsHashClave(guardada)) return 0L;
         const QString antigua = NormalizarTextoBBDD(CodificarPasswordAnt(strPassword));
-        if (guardada != antigua) return false;
-        glngIdUsuario = id;
-        return true;
+        if (guardada != antigua) return 0L;
+        return id;
     });
 }
 
@@ -276,24 +274,14 @@ RecordsetPtr CUsuariosDB::Count_Admin() {
     });
 }
 
-void CUsuariosDB::AsociarUsuario_Empresa(const Coleccion& colAsoc) {
-    Relanzar(QStringLiteral("CUsuarioDB.AsociarUsuario_Empresa"), [&] {
-        const QVariant ord = NormalizarValorBBDD(colAsoc.Item(QStringLiteral("Idordenante")));
-        const QVariant id = colAsoc.Item(QStringLiteral("IdUsuario")).toLongLong();
-        // An existing link is left alone: the link stays single.
-        gobjConexion().Execute(
-            QStringLiteral("INSERT INTO ordenantes_Usuarios (Idordenante, IdUsuario) SELECT ?, ? WHERE NOT EXISTS"
-                           " (SELECT 1 FROM ordenantes_Usuarios WHERE Idordenante = ? AND IdUsuario = ?)"),
-            false, {ord, id, ord, id});
-    });
+void CUsuariosDB::AsociarUsuario_Empresa(long lngIdUsuario, const QString& strIdOrdenante) {
+    Relanzar(QStringLiteral("CUsuarioDB.AsociarUsuario_Empresa"),
+             [&] { CEnlacesUsuarioEmpresa::Asociar(lngIdUsuario, strIdOrdenante); });
 }
 
-void CUsuariosDB::DesasociarUsuario_Empresa(const Coleccion& colAsoc) {
-    Relanzar(QStringLiteral("CUsuarioDB.DesasociarUsuario_Empresa"), [&] {
-        gobjConexion().Execute(QStringLiteral("DELETE FROM ordenantes_Usuarios WHERE Idordenante = ? AND IdUsuario = ?"), false,
-                               {NormalizarValorBBDD(colAsoc.Item(QStringLiteral("Idordenante"))),
-                                colAsoc.Item(QStringLiteral("IdUsuario")).toLongLong()});
-    });
+void CUsuariosDB::DesasociarUsuario_Empresa(long lngIdUsuario, const QString& strIdOrdenante) {
+    Relanzar(QStringLiteral("CUsuarioDB.DesasociarUsuario_Empresa"),
+             [&] { CEnlacesUsuarioEmpresa::Desasociar(lngIdUsuario, strIdOrdenante); });
 }
 
 QString CUsuariosDB::getDescUsuario(const QString& strIdUsuario) {
@@ -310,40 +298,23 @@ QString CUsuariosDB::getDescUsuario(const QString& strIdUsuario) {
 }
 
 bool CUsuariosDB::blnEmpresaAsociadaAUsuario(const QString& strNombreOrdenante, long lngIdUsuario) {
-    return Relanzar(QStringLiteral("CUsuarioDB.blnEmpresaAsociadaAUsuario"), [&] {
-        RecordsetPtr rs;
-        gobjConexion().openrecordset(
-            rs,
-            QStringLiteral("SELECT Ordenantes.IdOrdenante FROM Ordenantes INNER JOIN Ordenantes_Usuarios"
-                           " ON Ordenantes.IdOrdenante = Ordenantes_Usuarios.IdOrdenante"
-                           " WHERE Ordenantes_Usuarios.IdUsuario = ? AND Ordenantes.nombre = ? COLLATE NOCASE"),
-            {qlonglong(lngIdUsuario), Txt(strNombreOrdenante)});
-        return rs && !rs->IsEOF();
-    });
+    return Relanzar(QStringLiteral("CUsuarioDB.blnEmpresaAsociadaAUsuario"),
+                    [&] { return CEnlacesUsuarioEmpresa::EmpresaAsociadaAUsuario(strNombreOrdenante, lngIdUsuario); });
 }
 
 bool CUsuariosDB::blnOrdenanteAsociadoAUsuario(const QString& strIdOrdenante, long lngIdUsuario) {
-    return Relanzar(QStringLiteral("CUsuarioDB.blnOrdenanteAsociadoAUsuario"), [&] {
-        if (strIdOrdenante.isEmpty() || lngIdUsuario == 0) return false;
-        RecordsetPtr rs;
-        gobjConexion().openrecordset(
-            rs,
-            QStringLiteral("SELECT Ordenantes.IdOrdenante FROM Ordenantes INNER JOIN Ordenantes_Usuarios"
-                           " ON Ordenantes.IdOrdenante = Ordenantes_Usuarios.IdOrdenante"
-                           " WHERE Ordenantes_Usuarios.IdUsuario = ? AND Ordenantes.IdOrdenante = ?"),
-            {qlonglong(lngIdUsuario), Txt(strIdOrdenante)});
-        return rs && !rs->IsEOF();
-    });
+    return Relanzar(QStringLiteral("CUsuarioDB.blnOrdenanteAsociadoAUsuario"),
+                    [&] { return CEnlacesUsuarioEmpresa::OrdenanteAsociadoAUsuario(strIdOrdenante, lngIdUsuario); });
 }
 
-bool CUsuariosDB::UpdatePswUsuario(const Coleccion& Mycol) {
+bool CUsuariosDB::UpdatePswUsuario(const QString& strCodUsuario, const QString& strPasswordHash) {
     return Relanzar(QStringLiteral("CusuarioDB.UpdatePswUsuario"), [&] {
-        const QString codigo = Mycol.Text(QStringLiteral("IdUsuario"));
+        const QString& codigo = strCodUsuario;
         cConexion& c = gobjConexion();
         cTransaccion t(c);
         const QString p = getPermisos(codigo);
         c.Execute(QStringLiteral("UPDATE Usuarios SET Pasword = ?, Permisos = ? WHERE CodUsuario = ?"), false,
-                  {Mycol.Text(QStringLiteral("strPassword")), PermisosEsquemaActual(p), Txt(codigo)});
+                  {strPasswordHash, PermisosEsquemaActual(p), Txt(codigo)});
         t.Commit();
         return true;
     });

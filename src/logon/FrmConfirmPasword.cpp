@@ -3,6 +3,7 @@
 #include "base/AppError.h"
 #include "app/MessageService.h"
 #include "app/ui/HerramientasVentana.h"
+#include "app/ui/MostrarRechazo.h"
 #include "logon/CUsuariosCtrl.h"
 
 #include <QGridLayout>
@@ -92,9 +93,13 @@ bool FrmConfirmPasword::eventFilter(QObject* watched, QEvent* event) {
 
 void FrmConfirmPasword::cmdAceptar_Click() {
     try {
-        if (!CUsuariosCtrl().UpdatePswUser(txtUsuario->text().trimmed(), txtPassword->text().trimmed(),
-                                           txtConfirmar->text().trimmed()))
-            return;  // the message was shown; what was typed stays
+        CUsuariosCtrl ctrl;
+        const QString codigo = txtUsuario->text().trimmed();
+        const QString psw = txtPassword->text().trimmed();
+        const QString confirmar = txtConfirmar->text().trimmed();
+        // A refused password is shown; what was typed stays.
+        if (!Aceptada(ctrl.ComprobarPswUser(codigo, psw, confirmar), this)) return;
+        if (!ctrl.UpdatePswUser(codigo, psw, confirmar)) return;
     } catch (const AppError& e) {
         MsgBox(QStringLiteral("Error: %1 %2").arg(e.Number).arg(e.Description), MsgButtons::Ok, MsgIcon::Exclamation);
         return;

@@ -1,10 +1,11 @@
 #include "logon/frmLogon.h"
 
 #include "base/AppError.h"
-#include "app/CicloBBDD.h"
-#include "app/Configuracion.h"
+#include "app/Arranque.h"
 #include "app/Fechas.h"
+#include "app/CEnlacesUsuarioEmpresa.h"
 #include "app/Globals.h"
+#include "app/ImportacionUsuarios.h"
 #include "app/Inactividad.h"
 #include "app/MessageService.h"
 #include "app/Recursos.h"
@@ -13,8 +14,6 @@
 #include "app/ui/FabricaVentanas.h"
 #include "app/ui/HerramientasVentana.h"
 #include "app/ui/modCapturar.h"
-#include "companies/CImportacionOrdenantes.h"
-#include "companies/COrdenantesCtrl.h"
 #include "data/ClassRegistry.h"
 #include "data/cConexion.h"
 #include "logon/CUsuariosCtrl.h"
@@ -255,39 +254,34 @@ bool frmLogon::blnInicializar() {
         }
     };
 
-    ResultadoConfiguracion rc = ResultadoConfiguracion::Detenida;
-    try {
-        rc = LeerConfiguracion(mstrUltimoUsuario, mstrUltimaEmpresa);
-    } catch (const AppError&) {
-        rc = ResultadoConfiguracion::Detenida;
-    }
-    if (rc == ResultadoConfiguracion::FinInmediato) {
+    const ResultadoArranque r = PrepararArranque();
+    mstrUltimoUsuario = r.strUltimoUsuario;
+    mstrUltimaEmpresa = r.strUltimaEmpresa;
+    switch (r.estado) {
+    case EstadoArranque::FinInmediato:
         // A missing validation amount ends the program at once, without the orderly stop.
         m_iniciado = false;
         gblnSalir = true;
         FinPrograma(1);
         return false;
-    }
-    if (rc != ResultadoConfiguracion::Correcta) {
+    case EstadoArranque::Detenido:
+    case EstadoArranque::SinBBDD:
         m_iniciado = false;
         restaurarAnterior();
         return false;
+    case EstadoArranque::NoAbre:
+        MsgBox(Recurso(603) + QLatin1Char('\n') + Recurso(604), MsgButtons::Ok, MsgIcon::Critical,
+               QStringLiteral("Acceso a Ventalio"));
+        FalloArranque();
+        return true;
+    case EstadoArranque::Error:
+        MsgBox(r.strError, MsgButtons::Ok, MsgIcon::None, TituloPrograma());
+        FalloArranque();
+        return true;
+    case EstadoArranque::Correcto:
+        break;
     }
     try {
-        gstrPwdBBDD = LeerClaveBBDD();
-        if (!blnExisteBBDD()) {
-            m_iniciado = false;
-            gstrPwdBBDD = claveAnterior;
-            restaurarAnterior();
-            return false;
-        }
-        const bool abierta = gobjConexion().openConnection(gstrRutaBBDD, gstrPwdBBDD);
-        if (!abierta) {
-            MsgBox(Recurso(603) + QLatin1Char('\n') + Recurso(604), MsgButtons::Ok, MsgIcon::Critical,
-                   QStringLiteral("Acceso a Ventalio"));
-            FalloArranque();
-            return true;
-        }
         CargarUsuarios();
         SeleccionarUltimoUsuario();
         TraducirFormulario(this);
@@ -298,12 +292,6 @@ bool frmLogon::blnInicializar() {
         FalloArranque();
     }
     return true;
-}
-
-bool frmLogon::blnExisteBBDD() {
-    gstrRutaBBDDTemp.clear();
-    PrepararBBDDInicial();
-    return QFileInfo(gstrRutaBBDD).isFile();
 }
 
 void frmLogon::CargarUsuarios() {
@@ -334,14 +322,14 @@ void frmLogon::SeleccionarUltimoUsuario() {
 
 void frmLogon::ComprobarFicheroEmpresa() {
     if (!QFileInfo(gstrFicheroEmpresa).isFile()) return;
-    CImportacionOrdenantes importacion;
-    const QString crc = importacion.Comprobar_CRC(gstrFicheroEmpresa);
+    if (!HayImportacionUsuarios()) return;
+    const QString crc = HuellaFicheroUsuarios(gstrFicheroEmpresa);
     if (crc == gstrCRCEmpresa) return;
     if (MsgBox(Recurso(1222) + QLatin1Char('\n') + Recurso(1223), MsgButtons::YesNo, MsgIcon::Question, Recurso(771)) !=
         MsgAnswer::Yes)
         return;
     BusyCursorGuard reloj;
-    importacion.Importacion(gstrFicheroEmpresa);
+    ImportarUsuariosEmpresas(gstrFicheroEmpresa);
     CargarUsuarios();
 }
 
@@ -408,7 +396,7 @@ void frmLogon::PasoUsuario() {
 }
 
 void frmLogon::CargarEmpresas() {
-    QList<ElementoEmpresa> empresas = COrdenantesCtrl().Carga_combo_ordenantes(mlngIdUsuario);
+    QList<ElementoEmpresa> empresas = CEnlacesUsuarioEmpresa::EmpresasDeUsuario(mlngIdUsuario);
     std::stable_sort(empresas.begin(), empresas.end(),
                      [](const ElementoEmpresa& a, const ElementoEmpresa& b) { return MenorSinMayusculas(a.strNombre, b.strNombre); });
     cboEmpresa->clear();
@@ -427,7 +415,7 @@ void frmLogon::PasoEmpresa() {
     try {
         // The company travels by its key: names are not unique.
         QString clave = cboEmpresa->currentData().toString();
-        if (clave.isEmpty()) clave = COrdenantesCtrl().GetIDordenante(cboEmpresa->currentText());
+        if (clave.isEmpty()) clave = CEnlacesUsuarioEmpresa::IdOrdenantePorNombre(cboEmpresa->currentText());
         if (!CUsuariosCtrl().blnOrdenanteAsociadoAUsuario(clave, mlngIdUsuario)) return;
         gstrIdOrdenante = clave;
         GuardarUsuarioRegistro(cboUsuario->currentText());
@@ -510,7 +498,7 @@ void frmLogon::ImportarUsuarios() {
     if (fichero.isEmpty() || CerrandoAplicacion()) return;  // cancelled: no message
     try {
         BusyCursorGuard reloj;
-        CImportacionOrdenantes().Importacion(fichero);
+        ImportarUsuariosEmpresas(fichero);
     } catch (const AppError& e) {
         MsgBox(Recurso(772) + QString::number(e.Number) + QLatin1Char(' ') + e.Description, MsgButtons::Ok,
                MsgIcon::Exclamation, Recurso(771));

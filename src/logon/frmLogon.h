@@ -58,7 +58,6 @@ protected:
 private:
     void Form_Load() override;
     bool blnInicializar();
-    bool blnExisteBBDD();
     void ComprobarFicheroEmpresa();
     void ImportarUsuarios();
     void GuardarUsuarioRegistro(const QString& strUsuario);

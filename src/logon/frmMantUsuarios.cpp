@@ -3,6 +3,7 @@
 #include "base/AppError.h"
 #include "app/MessageService.h"
 #include "app/Recursos.h"
+#include "app/ui/MostrarRechazo.h"
 #include "app/ui/HerramientasVentana.h"
 
 #include <QCheckBox>
@@ -209,7 +210,10 @@ void frmMantUsuarios::cmdAceptar_Click() {
 
 bool frmMantUsuarios::blnGuardarUsuario() {
     try {
-        return CUsuariosCtrl().UpdateUsuario(DatosFormulario());
+        CUsuariosCtrl ctrl;
+        const DatosEditorUsuario d = DatosFormulario();
+        if (!Aceptada(ctrl.ComprobarUsuario(d), this)) return false;
+        return ctrl.UpdateUsuario(d);
     } catch (const AppError& e) {
         MsgBox(CargarRecurso(10617) + QStringLiteral("\r\n") + e.Description, MsgButtons::Ok, MsgIcon::Critical,
                CargarRecurso(10618));

@@ -7,7 +7,9 @@
 #include "app/Numeros.h"
 #include "app/Recursos.h"
 #include "app/ui/CierreAplicacion.h"
+#include "app/ui/FabricaVentanas.h"
 #include "app/ui/HerramientasVentana.h"
+#include "app/ui/MostrarRechazo.h"
 #include "app/ui/Spread.h"
 #include "logon/CUsuariosCtrl.h"
 #include "logon/frmMantUsuarios.h"
@@ -146,6 +148,16 @@ frmUsuarios::frmUsuarios(QWidget* parent) : VentanaVTL(parent) {
     PrepararVentana();
 }
 
+void frmUsuarios::Registrar() {
+    RegistrarFrmUsuarios([](QWidget* padre, const QString& strEmpresa, const QString& strDescEmpresa, long lngIdAdministrador) {
+        frmUsuarios usuarios(padre);
+        usuarios.strEmpresaElegida = strEmpresa;
+        usuarios.strDescEmpresaElegida = strDescEmpresa;
+        usuarios.mlngIdAdministrador = lngIdAdministrador;
+        usuarios.exec();
+    });
+}
+
 void frmUsuarios::Form_Load() {
     lblEmpresa->setText(QStringLiteral("Empresa : ") + strDescEmpresaElegida);
     CargarUsuariosAsociados();
@@ -265,10 +277,8 @@ void frmUsuarios::cmdBaja_Click() {
         for (int fila = 1; fila <= sprUsuarios->MaxRows(); ++fila) {
             if (!sprUsuarios->SelModeSelected(fila)) continue;
             const long id = IdFila(fila);
-            // The last system administrator is never deleted, and only a system administrator
-            // may delete another one.
-            if (ctrl.blnAdministrador(id) && (ctrl.Count_Admin() <= 1 || !actuanteAdministrador)) {
-                MsgBox(CargarRecurso(10610), MsgButtons::Ok, MsgIcon::Information, titulo);
+            if (const Comprobacion r = ctrl.ComprobarBajaUsuario(id, actuanteAdministrador)) {
+                MostrarRechazo(*r, this);
                 continue;
             }
             if (!ctrl.EliminarUsuario(id))

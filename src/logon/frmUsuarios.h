@@ -16,6 +16,8 @@ class frmUsuarios : public VentanaVTL {
     Q_OBJECT
 public:
     explicit frmUsuarios(QWidget* parent = nullptr);
+    // Registers this window with the window factory (MostrarFrmUsuarios).
+    static void Registrar();
 
     QString strEmpresaElegida;      // key of the chosen company
     QString strDescEmpresaElegida;  // its name, shown in the window

@@ -78,10 +78,12 @@ TEST_F(OrdenantesTest, CompanyValidationMessages) {
         d.txtCIF = c.cif;
         d.txtNombre = c.nombre;
         EXPECT_FALSE(ctrl.Updateordenante(d)) << c.cif.toStdString();
-        ASSERT_EQ(msgs.shown.size(), 1);
-        EXPECT_EQ(msgs.shown[0].text, c.mensaje);
-        EXPECT_EQ(msgs.shown[0].title, CargarRecurso(10621));
-        EXPECT_EQ(d.strFoco, c.foco);
+        EXPECT_TRUE(msgs.shown.isEmpty());  // the logic answers; the window shows
+        const Comprobacion r = ctrl.ComprobarEmpresa(d);
+        ASSERT_TRUE(r.has_value()) << c.cif.toStdString();
+        EXPECT_EQ(r->texto, c.mensaje);
+        EXPECT_EQ(r->titulo, CargarRecurso(10621));
+        EXPECT_EQ(r->campo, c.foco);
     }
     EXPECT_EQ(N(QStringLiteral("SELECT count(*) FROM Ordenantes")), 1);
 
@@ -106,18 +108,12 @@ TEST_F(OrdenantesTest, CompanyValidationMessages) {
 
 TEST_F(OrdenantesTest, TwoItemRecordMarksImportedAndFullRecordLeavesTheMark) {
     COrdenantesDB s;
-    Coleccion dos;
-    dos.Add(QStringLiteral("strIdordenante"), QStringLiteral("A58818501"));
-    dos.Add(QStringLiteral("strNombre"), QString());
-    ASSERT_TRUE(s.Updateordenante(dos));
+    ASSERT_TRUE(s.GuardarDesdeImportacion(QStringLiteral("A58818501"), QString()));
     EXPECT_EQ(N(QStringLiteral("SELECT count(*) FROM Ordenantes WHERE Idordenante = 'A58818501' AND Nombre IS NULL AND Importada = 1")), 1);
 
     gobjConexion().Execute(QStringLiteral("UPDATE Ordenantes SET Nombre = 'N', Plaza = 'P', Importada = 0 WHERE Idordenante = ?"), false,
                            {kCif});
-    Coleccion uno;
-    uno.Add(QStringLiteral("strIdordenante"), kCif);
-    uno.Add(QStringLiteral("strNombre"), QString());
-    ASSERT_TRUE(s.Updateordenante(uno));
+    ASSERT_TRUE(s.GuardarDesdeImportacion(kCif, QString()));
     EXPECT_EQ(N(QStringLiteral("SELECT count(*) FROM Ordenantes WHERE Idordenante = ? AND Nombre IS NULL AND Plaza = 'P' AND Importada = 1"),
                 {kCif}),
               1);
@@ -149,10 +145,12 @@ TEST_F(OrdenantesTest, AccountValidationMessages) {
     for (Caso c : casos) {
         msgs.shown.clear();
         EXPECT_FALSE(ctrl.ActuaCuenta(c.d, c.lista)) << c.mensaje.toStdString();
-        ASSERT_EQ(msgs.shown.size(), 1);
-        EXPECT_EQ(msgs.shown[0].text, c.mensaje);
-        EXPECT_EQ(msgs.shown[0].title, CargarRecurso(10621));
-        EXPECT_EQ(c.d.strFoco, c.foco);
+        EXPECT_TRUE(msgs.shown.isEmpty());
+        const Comprobacion r = ctrl.ComprobarCuenta(c.d, c.lista);
+        ASSERT_TRUE(r.has_value()) << c.mensaje.toStdString();
+        EXPECT_EQ(r->texto, c.mensaje);
+        EXPECT_EQ(r->titulo, CargarRecurso(10621));
+        EXPECT_EQ(r->campo, c.foco);
     }
     EXPECT_EQ(N(QStringLiteral("SELECT count(*) FROM Cuentas_Ordenantes")), 0);
 
@@ -170,16 +168,18 @@ TEST_F(OrdenantesTest, ExistingAccountAsksAndSelectedAccountIsReplaced) {
     const QString a = Cuenta(QStringLiteral("2100"), QStringLiteral("0001"), QStringLiteral("0000000001"));
     const QString b = Cuenta(QStringLiteral("2100"), QStringLiteral("0001"), QStringLiteral("0000000002"));
     DatosCuentaEditor d = Editor(a);
+    EXPECT_FALSE(ctrl.PreguntaAntesDeGuardarCuenta(d).has_value());  // a new account: nothing to ask
     ASSERT_TRUE(ctrl.ActuaCuenta(d, QString()));
-    // Stored already: No writes nothing, Yes updates.
+    // Stored already: the question comes first (asking writes nothing), the save after a Yes.
     d.txtalias = QStringLiteral("nuevo alias");
-    msgs.answers.enqueue(MsgAnswer::No);
-    EXPECT_TRUE(ctrl.ActuaCuenta(d, QString()));
-    EXPECT_EQ(msgs.LastText(), QStringLiteral("La cuenta ya existe. ¿Desea Actualizarla?"));
-    EXPECT_EQ(msgs.shown.last().title, QStringLiteral("Actualizacion de cuentas"));
+    const std::optional<Rechazo> pregunta = ctrl.PreguntaAntesDeGuardarCuenta(d);
+    ASSERT_TRUE(pregunta.has_value());
+    EXPECT_EQ(pregunta->texto, QStringLiteral("La cuenta ya existe. ¿Desea Actualizarla?"));
+    EXPECT_EQ(pregunta->titulo, QStringLiteral("Actualizacion de cuentas"));
+    EXPECT_EQ(pregunta->icono, MsgIcon::Question);
     EXPECT_EQ(N(QStringLiteral("SELECT count(*) FROM Cuentas_Ordenantes WHERE AliasCuenta = 'alias'")), 1);
-    msgs.answers.enqueue(MsgAnswer::Yes);
     EXPECT_TRUE(ctrl.ActuaCuenta(d, QString()));
+    EXPECT_TRUE(msgs.shown.isEmpty());
     EXPECT_EQ(N(QStringLiteral("SELECT count(*) FROM Cuentas_Ordenantes WHERE AliasCuenta = 'nuevo alias'")), 1);
 
     // Editing the selected row under a new number replaces it (with its links).
@@ -214,15 +214,18 @@ TEST_F(OrdenantesTest, TheLastAccountIsKept) {
     const QString a = Cuenta(QStringLiteral("2100"), QStringLiteral("0001"), QStringLiteral("0000000001"));
     const QString b = Cuenta(QStringLiteral("2100"), QStringLiteral("0001"), QStringLiteral("0000000002"));
     DatosCuentaEditor da = Editor(a);
-    EXPECT_FALSE(ctrl.DeleteCuenta(da));  // not stored: no message
-    EXPECT_TRUE(msgs.shown.isEmpty());
+    EXPECT_FALSE(ctrl.DeleteCuenta(da));  // not stored
     ASSERT_TRUE(ctrl.ActuaCuenta(da, QString()));
-    EXPECT_FALSE(ctrl.DeleteCuenta(da));
-    ASSERT_EQ(msgs.shown.size(), 1);
-    EXPECT_EQ(msgs.shown[0].text, CargarRecurso(11135) + QStringLiteral("\r\n") + CargarRecurso(11224));
-    EXPECT_EQ(msgs.shown[0].title, CargarRecurso(11225));
+    const Comprobacion ultima = ctrl.ComprobarBajaCuenta(kCif);
+    ASSERT_TRUE(ultima.has_value());
+    EXPECT_EQ(ultima->texto, QStringLiteral("No se permite eliminar. Un ordenante debe tener, como minimo una cuenta"));
+    EXPECT_EQ(ultima->titulo, QStringLiteral("Eliminar Cuenta"));
+    EXPECT_FALSE(ctrl.DeleteCuenta(da));  // the logic keeps the rule even when the window does not ask
+    EXPECT_EQ(ctrl.Count_Cuentas_ordenante(kCif), 1);
+    EXPECT_TRUE(msgs.shown.isEmpty());
     DatosCuentaEditor db2 = Editor(b);
     ASSERT_TRUE(ctrl.ActuaCuenta(db2, QString()));
+    EXPECT_FALSE(ctrl.ComprobarBajaCuenta(kCif).has_value());
     EXPECT_TRUE(ctrl.DeleteCuenta(da));
     EXPECT_EQ(ctrl.Count_Cuentas_ordenante(kCif), 1);
     EXPECT_EQ(N(QStringLiteral("SELECT count(*) FROM Cuentas_ordenantes_Usuarios WHERE IdCuenta = ?"), {a}), 0);
@@ -236,8 +239,10 @@ TEST_F(OrdenantesTest, CompanyWithRemittancesIsNotDeletedOtherwiseTheCascadeRuns
                            {kCif, qlonglong(glngIdUsuario)});
     gobjConexion().Execute(QStringLiteral("INSERT INTO Remesas (IdRemesa, Idordenante) VALUES (1, ?)"), false, {kCif.toLower()});
     EXPECT_FALSE(ctrl.Deleteordenante(kCif));
-    EXPECT_EQ(msgs.LastText(), QStringLiteral("No se puede eliminar la Empresa porque tiene Remesas Asociadas"));
-    EXPECT_EQ(msgs.shown.last().title, QStringLiteral("Eliminar Empresa"));
+    const Comprobacion conRemesas = ctrl.ComprobarBajaEmpresa(kCif);
+    ASSERT_TRUE(conRemesas.has_value());
+    EXPECT_EQ(conRemesas->texto, QStringLiteral("No se puede eliminar la Empresa porque tiene Remesas Asociadas"));
+    EXPECT_EQ(conRemesas->titulo, QStringLiteral("Eliminar Empresa"));
     EXPECT_EQ(N(QStringLiteral("SELECT count(*) FROM Cuentas_Ordenantes")), 1);
 
     gobjConexion().Execute(QStringLiteral("DELETE FROM Remesas"), false);
@@ -318,16 +323,13 @@ TEST_F(OrdenantesTest, NamesKeysAndUserAccountLinks) {
     EXPECT_FALSE(ctrl.UpdateAsociacion(5, kCif));
     COrdenantesDB s;
     for (const QString& n : {QStringLiteral("0000000001"), QStringLiteral("0000000002")}) {
-        Coleccion c;
-        c.Add(QStringLiteral("strIdCuenta"), Cuenta(QStringLiteral("2100"), QStringLiteral("0001"), n));
-        c.Add(QStringLiteral("strIdordenante"), kCif);
-        c.Add(QStringLiteral("strAliasCuenta"), QString());
-        c.Add(QStringLiteral("strDescCuenta"), QVariant());
-        c.Add(QStringLiteral("IBAN"), QString());
-        ASSERT_TRUE(s.blninsertarCuenta(c, QStringLiteral("5")));
+        CuentaOrdenante c;
+        c.idCuenta = Cuenta(QStringLiteral("2100"), QStringLiteral("0001"), n);
+        c.idOrdenante = kCif;
+        ASSERT_TRUE(s.blninsertarCuenta(c, 5));
         // The same account again is refused by its key: never reported as saved.
         try {
-            s.blninsertarCuenta(c, QString());
+            s.blninsertarCuenta(c, glngIdUsuario);
             ADD_FAILURE() << "sin error";
         } catch (const AppError& e) {
             EXPECT_EQ(e.Number, ErrNum::ClaveDuplicada);
@@ -341,7 +343,6 @@ TEST_F(OrdenantesTest, NamesKeysAndUserAccountLinks) {
     EXPECT_TRUE(ctrl.UpdateAsociacion(5, kCif));
     EXPECT_EQ(N(QStringLiteral("SELECT count(*) FROM Cuentas_ordenantes_Usuarios WHERE IdUsuario = 5")), 2);
     EXPECT_TRUE(ctrl.ExisteAsociacionUsuarioCuenta(5, kCif, Cuenta(QStringLiteral("2100"), QStringLiteral("0001"), QStringLiteral("0000000001"))));
-    EXPECT_THROW(s.blninsertarCuenta(Coleccion(), QString()), AppError);
 }
 
 TEST_F(OrdenantesTest, ImportersUpsertKeepsNamesAndIban) {
@@ -364,7 +365,7 @@ TEST_F(OrdenantesTest, ImportersUpsertKeepsNamesAndIban) {
         return c;
     };
     // New companies: a Null value is stored as the empty text, an empty one as Null.
-    EXPECT_TRUE(s.UpdateordenanteImport(registro(QStringLiteral("A58818501"), QStringLiteral("Nueva"), QVariant(), QString(), QString())));
+    EXPECT_TRUE(s.UpdateordenanteImport(registro(QStringLiteral("A58818501"), QStringLiteral("Nueva"), QVariant(), QString(), QString()), glngIdUsuario));
     EXPECT_EQ(N(QStringLiteral("SELECT count(*) FROM Ordenantes WHERE Idordenante = 'A58818501' AND Plaza = '' AND Localidad IS NULL"
                                " AND Importada = 0")),
               1);
@@ -373,13 +374,13 @@ TEST_F(OrdenantesTest, ImportersUpsertKeepsNamesAndIban) {
 
     // Existing company: the key passed as the name never replaces the stored name.
     const QString iban = CalcularDCIBAN(cuenta);
-    EXPECT_TRUE(s.UpdateordenanteImport(registro(kCif, kCif, QStringLiteral("Plaza"), iban, QString())));
+    EXPECT_TRUE(s.UpdateordenanteImport(registro(kCif, kCif, QStringLiteral("Plaza"), iban, QString()), glngIdUsuario));
     EXPECT_EQ(N(QStringLiteral("SELECT count(*) FROM Ordenantes WHERE Idordenante = ? AND Nombre = 'Empresa Uno' AND Plaza = 'Plaza'"),
                 {kCif}),
               1);
     // An existing account without IBAN: only a description updates it, the IBAN stays.
-    EXPECT_FALSE(s.UpdateordenanteImport(registro(kCif, kCif, QString(), QString(), QString())));
-    EXPECT_TRUE(s.UpdateordenanteImport(registro(kCif, kCif, QString(), QString(), QStringLiteral("Descripción"))));
+    EXPECT_FALSE(s.UpdateordenanteImport(registro(kCif, kCif, QString(), QString(), QString()), glngIdUsuario));
+    EXPECT_TRUE(s.UpdateordenanteImport(registro(kCif, kCif, QString(), QString(), QStringLiteral("Descripción")), glngIdUsuario));
     EXPECT_EQ(N(QStringLiteral("SELECT count(*) FROM Cuentas_Ordenantes WHERE IdCuenta = ? AND IBAN = ? AND DescCuenta = 'Descripción'"),
                 {cuenta, iban}),
               1);

@@ -69,10 +69,7 @@ TEST_F(UsuariosLogonTest, BuiltInAdministratorRightWrongAndLetterCase) {
 
 TEST_F(UsuariosLogonTest, UserWithoutPasswordMustChooseOneBeforeGoingIn) {
     CUsuariosDB store;
-    Coleccion col;
-    col.Add(QStringLiteral("strCodUsuario"), QStringLiteral("U01"));
-    col.Add(QStringLiteral("strNombre"), QStringLiteral("Importado"));
-    ASSERT_TRUE(store.UpdateUsuario(col));
+    ASSERT_TRUE(store.GuardarDesdeImportacion(QStringLiteral("U01"), QStringLiteral("Importado")));
 
     CUsuariosCtrl ctrl;
     EXPECT_EQ(ctrl.ComprobarLogon(QStringLiteral("U01"), QString()), ResultadoLogon::ElegirPassword);
@@ -87,7 +84,8 @@ TEST_F(UsuariosLogonTest, UserWithoutPasswordMustChooseOneBeforeGoingIn) {
 
     // The renewal window refuses an empty password, then stores the chosen one as a hash.
     EXPECT_FALSE(ctrl.UpdatePswUser(QStringLiteral("U01"), QStringLiteral("  "), QString()));
-    EXPECT_EQ(msgs.LastText(), QStringLiteral("Debe indicar una password."));
+    EXPECT_EQ(ctrl.ComprobarPswUser(QStringLiteral("U01"), QStringLiteral("  "), QString())->texto,
+              QStringLiteral("Debe indicar una password."));
     EXPECT_TRUE(Columna(QStringLiteral("U01"), QStringLiteral("Pasword")).isNull());
     EXPECT_TRUE(ctrl.UpdatePswUser(QStringLiteral("u01"), QStringLiteral(" Nueva#1 "), QStringLiteral("Nueva#1")));
     EXPECT_TRUE(EsHashClave(Columna(QStringLiteral("U01"), QStringLiteral("Pasword")).toString()));
@@ -110,10 +108,12 @@ TEST_F(UsuariosLogonTest, RenewalMessagesInOrder) {
     for (const Caso& c : casos) {
         msgs.shown.clear();
         EXPECT_FALSE(ctrl.UpdatePswUser(c.codigo, c.psw, c.conf)) << c.mensaje.toStdString();
-        ASSERT_EQ(msgs.shown.size(), 1);
-        EXPECT_EQ(msgs.shown[0].text, c.mensaje);
-        EXPECT_EQ(msgs.shown[0].title, CargarRecurso(10618));
-        EXPECT_EQ(msgs.shown[0].icon, MsgIcon::Information);
+        EXPECT_TRUE(msgs.shown.isEmpty());
+        const Comprobacion r = ctrl.ComprobarPswUser(c.codigo, c.psw, c.conf);
+        ASSERT_TRUE(r.has_value()) << c.mensaje.toStdString();
+        EXPECT_EQ(r->texto, c.mensaje);
+        EXPECT_EQ(r->titulo, CargarRecurso(10618));
+        EXPECT_EQ(r->icono, MsgIcon::Information);
     }
     EXPECT_TRUE(Columna(QStringLiteral("R1"), QStringLiteral("Pasword")).isNull());
 }

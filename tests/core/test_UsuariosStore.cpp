@@ -27,23 +27,23 @@ protected:
         ReiniciarGlobales();
     }
 
-    static Coleccion Importado(const QString& codigo, const QString& nombre) {
-        Coleccion c;
-        c.Add(QStringLiteral("strCodUsuario"), codigo);
-        c.Add(QStringLiteral("strNombre"), nombre);
-        return c;
+    struct DatosImportados {
+        QString codigo, nombre;
+    };
+    static DatosImportados Importado(const QString& codigo, const QString& nombre) { return {codigo, nombre}; }
+    static Usuario Editor(long id, const QString& codigo, const QString& psw, const QString& permisos, bool activo = true,
+                          const QString& nombre = QStringLiteral("Nombre")) {
+        Usuario u;
+        u.id = id;
+        u.codigo = codigo;
+        u.password = psw;
+        u.nombre = nombre;
+        u.permisos = permisos;
+        u.activo = activo;
+        return u;
     }
-    static Coleccion Editor(long id, const QString& codigo, const QString& psw, const QString& permisos,
-                            bool activo = true, const QString& nombre = QStringLiteral("Nombre")) {
-        Coleccion c;
-        c.Add(QStringLiteral("IdUsuario"), qlonglong(id));
-        c.Add(QStringLiteral("strCodUsuario"), codigo);
-        c.Add(QStringLiteral("strPassword"), psw);
-        c.Add(QStringLiteral("strNombre"), nombre);
-        c.Add(QStringLiteral("strPermisos"), permisos);
-        c.Add(QStringLiteral("strActivo"), activo ? QStringLiteral("True") : QStringLiteral("False"));
-        return c;
-    }
+    static bool Guardar(CUsuariosDB s, const DatosImportados& d) { return s.GuardarDesdeImportacion(d.codigo, d.nombre); }
+    static bool Guardar(CUsuariosDB s, const Usuario& u) { return s.GuardarUsuario(u); }
     QVariant Col(const QString& codigo, const QString& columna) {
         return gobjConexion().Scalar(QStringLiteral("SELECT %1 FROM Usuarios WHERE CodUsuario = ?").arg(columna), {codigo});
     }
@@ -63,7 +63,7 @@ protected:
 
 TEST_F(UsuariosStoreTest, ImportShapeInsertsThenChangesOnlyTheName) {
     CUsuariosDB s;
-    ASSERT_TRUE(s.UpdateUsuario(Importado(QStringLiteral("IMP1"), QString())));
+    ASSERT_TRUE(Guardar(s, Importado(QStringLiteral("IMP1"), QString())));
     EXPECT_TRUE(Col(QStringLiteral("IMP1"), QStringLiteral("Nombre")).isNull());
     EXPECT_TRUE(Col(QStringLiteral("IMP1"), QStringLiteral("Pasword")).isNull());
     EXPECT_EQ(Col(QStringLiteral("IMP1"), QStringLiteral("Permisos")).toString(), QStringLiteral("0010"));
@@ -72,23 +72,23 @@ TEST_F(UsuariosStoreTest, ImportShapeInsertsThenChangesOnlyTheName) {
     const QString hash = CalcularHashClave(QStringLiteral("x1"));
     gobjConexion().Execute(QStringLiteral("UPDATE Usuarios SET Pasword = ?, Permisos = '0011', Activo = 0 WHERE CodUsuario = 'IMP1'"),
                            false, {hash});
-    ASSERT_TRUE(s.UpdateUsuario(Importado(QStringLiteral("imp1"), QStringLiteral("Otro | nombre"))));
+    ASSERT_TRUE(Guardar(s, Importado(QStringLiteral("imp1"), QStringLiteral("Otro | nombre"))));
     EXPECT_EQ(Cuenta(QStringLiteral("SELECT count(*) FROM Usuarios WHERE CodUsuario = 'IMP1'")), 1);
     EXPECT_EQ(Col(QStringLiteral("IMP1"), QStringLiteral("Nombre")).toString(), QStringLiteral("Otro / nombre"));
     EXPECT_EQ(Col(QStringLiteral("IMP1"), QStringLiteral("Pasword")).toString(), hash);
     EXPECT_EQ(Col(QStringLiteral("IMP1"), QStringLiteral("Permisos")).toString(), QStringLiteral("0011"));
     EXPECT_EQ(Col(QStringLiteral("IMP1"), QStringLiteral("Activo")).toInt(), 0);
-    ASSERT_TRUE(s.UpdateUsuario(Importado(QStringLiteral("IMP1"), QString())));
+    ASSERT_TRUE(Guardar(s, Importado(QStringLiteral("IMP1"), QString())));
     EXPECT_EQ(Col(QStringLiteral("IMP1"), QStringLiteral("Nombre")).toString(), QString(""));
 }
 
 TEST_F(UsuariosStoreTest, EditorShapeComposesThePermissionText) {
     CUsuariosDB s;
     // New users: never an administrator, always the current-scheme mark.
-    ASSERT_TRUE(s.UpdateUsuario(Editor(0, QStringLiteral("N1"), QString(), QStringLiteral("1111"))));
+    ASSERT_TRUE(Guardar(s, Editor(0, QStringLiteral("N1"), QString(), QStringLiteral("1111"))));
     EXPECT_EQ(Col(QStringLiteral("N1"), QStringLiteral("Permisos")).toString(), QStringLiteral("0011"));
     EXPECT_TRUE(Col(QStringLiteral("N1"), QStringLiteral("Pasword")).isNull());
-    ASSERT_TRUE(s.UpdateUsuario(Editor(0, QStringLiteral("N2"), QString(), QStringLiteral("0000"), false, QString())));
+    ASSERT_TRUE(Guardar(s, Editor(0, QStringLiteral("N2"), QString(), QStringLiteral("0000"), false, QString())));
     EXPECT_EQ(Col(QStringLiteral("N2"), QStringLiteral("Permisos")).toString(), QStringLiteral("0010"));
     EXPECT_EQ(Col(QStringLiteral("N2"), QStringLiteral("Activo")).toInt(), 0);
     EXPECT_TRUE(Col(QStringLiteral("N2"), QStringLiteral("Nombre")).isNull());
@@ -105,13 +105,13 @@ TEST_F(UsuariosStoreTest, EditorShapeComposesThePermissionText) {
     for (const Caso& c : casos) {
         const QString codigo = QStringLiteral("E%1").arg(i++);
         const long id = Insertar(codigo, c.guardados);
-        ASSERT_TRUE(s.UpdateUsuario(Editor(id, codigo, QString(), c.pasados)));
+        ASSERT_TRUE(Guardar(s, Editor(id, codigo, QString(), c.pasados)));
         EXPECT_EQ(Col(codigo, QStringLiteral("Permisos")).toString(), c.esperados) << c.guardados.toStdString();
     }
     // A new password is stored as given (a hash); the permission text is composed the same way.
     const long id = Insertar(QStringLiteral("E9"), QStringLiteral("0000"));
     const QString hash = CalcularHashClave(QStringLiteral("nueva"));
-    ASSERT_TRUE(s.UpdateUsuario(Editor(id, QStringLiteral("E9"), hash, QStringLiteral("0001"))));
+    ASSERT_TRUE(Guardar(s, Editor(id, QStringLiteral("E9"), hash, QStringLiteral("0001"))));
     EXPECT_EQ(Col(QStringLiteral("E9"), QStringLiteral("Permisos")).toString(), QStringLiteral("0001"));
     EXPECT_EQ(Col(QStringLiteral("E9"), QStringLiteral("Pasword")).toString(), hash);
 
@@ -120,7 +120,7 @@ TEST_F(UsuariosStoreTest, EditorShapeComposesThePermissionText) {
     const long nulo = Insertar(QStringLiteral("E10"), QString());
     gobjConexion().Execute(QStringLiteral("UPDATE Usuarios SET Permisos = NULL WHERE IdUsuario = ?"), false, {qlonglong(nulo)});
     try {
-        s.UpdateUsuario(Editor(nulo, QStringLiteral("E10"), QString(), QStringLiteral("0001"), true, QStringLiteral("Otro")));
+        Guardar(s, Editor(nulo, QStringLiteral("E10"), QString(), QStringLiteral("0001"), true, QStringLiteral("Otro")));
         ADD_FAILURE() << "sin error";
     } catch (const AppError& e) {
         EXPECT_EQ(e.Number, 94);
@@ -136,13 +136,13 @@ TEST_F(UsuariosStoreTest, ModifyUpdatesByIdAndNeverTakesAnotherUsersCode) {
     const long a = Insertar(QStringLiteral("ANA"), QStringLiteral("0010"), hashA);
     const long b = Insertar(QStringLiteral("BEA"), QStringLiteral("0010"));
     // Renaming a user's code reaches his own row: no second row appears.
-    ASSERT_TRUE(s.UpdateUsuario(Editor(a, QStringLiteral("ANA2"), QString(), QStringLiteral("0000"))));
+    ASSERT_TRUE(Guardar(s, Editor(a, QStringLiteral("ANA2"), QString(), QStringLiteral("0000"))));
     EXPECT_EQ(Cuenta(QStringLiteral("SELECT count(*) FROM Usuarios WHERE CodUsuario IN ('ANA', 'ANA2')")), 1);
     EXPECT_EQ(s.getIdUsuario(QStringLiteral("ana2")), a);
     EXPECT_EQ(Col(QStringLiteral("ANA2"), QStringLiteral("Pasword")).toString(), hashA);
     // Another user's code (any letter case) is refused and nothing changes.
-    EXPECT_FALSE(s.UpdateUsuario(Editor(b, QStringLiteral("ana2"), QString(), QStringLiteral("0001"), true, QStringLiteral("X"))));
-    EXPECT_FALSE(s.UpdateUsuario(Editor(0, QStringLiteral("BEA"), QString(), QStringLiteral("0001"))));
+    EXPECT_FALSE(Guardar(s, Editor(b, QStringLiteral("ana2"), QString(), QStringLiteral("0001"), true, QStringLiteral("X"))));
+    EXPECT_FALSE(Guardar(s, Editor(0, QStringLiteral("BEA"), QString(), QStringLiteral("0001"))));
     EXPECT_EQ(Col(QStringLiteral("ANA2"), QStringLiteral("Nombre")).toString(), QStringLiteral("Nombre"));
     EXPECT_EQ(Col(QStringLiteral("BEA"), QStringLiteral("Nombre")).toString(), QStringLiteral("N"));
 
@@ -150,10 +150,12 @@ TEST_F(UsuariosStoreTest, ModifyUpdatesByIdAndNeverTakesAnotherUsersCode) {
     CUsuariosCtrl ctrl;
     DatosEditorUsuario d = *ctrl.CargarFormulario(b);
     d.txtUsuario = QStringLiteral(" Ana2 ");
+    const Comprobacion ocupado = ctrl.ComprobarUsuario(d);
+    ASSERT_TRUE(ocupado.has_value());
+    EXPECT_EQ(ocupado->texto, CargarRecurso(10787));
+    EXPECT_EQ(ocupado->titulo, CargarRecurso(10615));
     EXPECT_FALSE(ctrl.UpdateUsuario(d));
-    ASSERT_EQ(msgs.shown.size(), 1);
-    EXPECT_EQ(msgs.shown[0].text, CargarRecurso(10787));
-    EXPECT_EQ(msgs.shown[0].title, CargarRecurso(10615));
+    EXPECT_TRUE(msgs.shown.isEmpty());  // the logic answers; the window shows
     EXPECT_EQ(s.getIdUsuario(QStringLiteral("BEA")), b);
 }
 
@@ -204,11 +206,13 @@ TEST_F(UsuariosStoreTest, EditorChecksPasswordAndConfirmation) {
     d.txtPassword = QStringLiteral("abc");
     d.txtConfirmar = QStringLiteral("abd");
     EXPECT_FALSE(ctrl.UpdateUsuario(d));
-    EXPECT_EQ(msgs.LastText(), CargarRecurso(10620));
+    EXPECT_EQ(ctrl.ComprobarUsuario(d)->texto, CargarRecurso(10620));
     d.txtPassword = d.txtConfirmar = QStringLiteral("a|c");
     EXPECT_FALSE(ctrl.UpdateUsuario(d));
-    EXPECT_EQ(msgs.LastText(), QStringLiteral("Caracter '|' Inválido. Indique la password de nuevo"));
-    EXPECT_EQ(msgs.shown.last().title, CargarRecurso(10618));
+    const Comprobacion barra = ctrl.ComprobarUsuario(d);
+    ASSERT_TRUE(barra.has_value());
+    EXPECT_EQ(barra->texto, QStringLiteral("Caracter '|' Inválido. Indique la password de nuevo"));
+    EXPECT_EQ(barra->titulo, CargarRecurso(10618));
     EXPECT_FALSE(ctrl.ExisteUsuario(QStringLiteral("NUEVO")));
     d.txtPassword = QStringLiteral("   ");
     d.txtConfirmar = QString();
@@ -253,7 +257,7 @@ TEST_F(UsuariosStoreTest, DeleteCascadeAndSingleLinks) {
 
 TEST_F(UsuariosStoreTest, ListsAndSingleValues) {
     CUsuariosCtrl ctrl;
-    ASSERT_TRUE(CUsuariosDB().UpdateUsuario(Importado(QStringLiteral("Z|Z"), QStringLiteral("x"))));
+    ASSERT_TRUE(Guardar(CUsuariosDB(), Importado(QStringLiteral("Z|Z"), QStringLiteral("x"))));
     const long id = ctrl.getIdUsuario(QStringLiteral("Z|Z"));
     ASSERT_NE(id, 0);
     gobjConexion().Execute(QStringLiteral("UPDATE Usuarios SET Activo = 0, Nombre = NULL WHERE IdUsuario = ?"), false,

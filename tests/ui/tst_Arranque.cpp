@@ -13,6 +13,7 @@
 #include "logon/FrmConfirmPasword.h"
 #include "logon/frmLogon.h"
 #include "mainwindow/frmVTL.h"
+#include "programa/Composicion.h"
 #include "support/InstalacionPrueba.h"
 #include "support/ProgramaPrueba.h"
 #include "support/ScriptedMessages.h"
@@ -82,7 +83,10 @@ private:
     }
 
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain)); }
+    void initTestCase() {
+        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+        ComponerPrograma();
+    }
 
     void cleanup() {
         DesmontarPrograma();

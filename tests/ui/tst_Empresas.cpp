@@ -80,7 +80,10 @@ void Escribir(QLineEdit* caja, const QString& texto) {
 class TstEmpresas : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain)); }
+    void initTestCase() {
+        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+        frmUsuarios::Registrar();
+    }
     void init() {
         m_sesion = std::make_unique<SesionPrueba>();
         m_msg = &m_sesion->mensajes;

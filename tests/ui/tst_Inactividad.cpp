@@ -16,6 +16,7 @@
 #include "data/cConexion.h"
 #include "logon/frmLogon.h"
 #include "mainwindow/frmVTL.h"
+#include "programa/Composicion.h"
 #include "support/InstalacionPrueba.h"
 #include "support/ProgramaPrueba.h"
 #include "support/ScriptedMessages.h"
@@ -61,7 +62,10 @@ class tst_Inactividad : public QObject {
     }
 
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain)); }
+    void initTestCase() {
+        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+        ComponerPrograma();
+    }
 
     void cleanup() {
         DesmontarPrograma();

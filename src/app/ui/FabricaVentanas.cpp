@@ -18,6 +18,11 @@ AbridorFrmMantenimientoOrdenantes& Mantenimiento() {
     return f;
 }
 
+AbridorFrmUsuarios& Usuarios() {
+    static AbridorFrmUsuarios f;
+    return f;
+}
+
 // The stand-in: a small modal window under the real window's name.
 void VentanaNoDisponible(QWidget* padre, const QString& nombre, const QString& titulo) {
     QDialog dlg(padre);
@@ -56,4 +61,14 @@ void MostrarFrmMantenimientoOrdenantes(QWidget* padre) {
         return;
     }
     VentanaNoDisponible(padre, QStringLiteral("frmMantenimientoOrdenantes"), QStringLiteral("Mantenimiento de Empresas"));
+}
+
+void RegistrarFrmUsuarios(AbridorFrmUsuarios abridor) { Usuarios() = std::move(abridor); }
+
+void MostrarFrmUsuarios(QWidget* padre, const QString& strEmpresa, const QString& strDescEmpresa, long mlngIdAdministrador) {
+    if (Usuarios()) {
+        Usuarios()(padre, strEmpresa, strDescEmpresa, mlngIdAdministrador);
+        return;
+    }
+    VentanaNoDisponible(padre, QStringLiteral("frmUsuarios"), QStringLiteral("Usuarios"));
 }

@@ -1,0 +1,13 @@
+#pragma once
+// A user of the program, as the user editor stores him (table Usuarios).
+#include <QString>
+
+struct Usuario {           // colUsuario
+    long id = 0;           // IdUsuario (0: a new user)
+    QString codigo;        // strCodUsuario
+    QString password;      // strPassword: the hashed password, or empty (none for a new user,
+                           // the stored one kept for an existing user)
+    QString nombre;        // strNombre
+    QString permisos;      // strPermisos: four flags, "1..." system administrator, "...1" administers companies
+    bool activo = false;   // strActivo
+};

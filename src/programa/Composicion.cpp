@@ -1,0 +1,17 @@
+#include "programa/Composicion.h"
+
+#include "app/ImportacionUsuarios.h"
+#include "logon/CUsuariosDB.h"
+
+CImportacionOrdenantes ImportadorUsuariosEmpresas() {
+    return CImportacionOrdenantes([](const QString& codigo, const QString& nombre) -> long {
+        CUsuariosDB usuarios;
+        if (!usuarios.GuardarDesdeImportacion(codigo, nombre)) return 0;
+        return usuarios.getIdUsuario(codigo);
+    });
+}
+
+void ComponerPrograma() {
+    RegistrarImportacionUsuarios({[](const QString& fichero) { return ImportadorUsuariosEmpresas().Comprobar_CRC(fichero); },
+                                  [](const QString& fichero) { ImportadorUsuariosEmpresas().Importacion(fichero); }});
+}
