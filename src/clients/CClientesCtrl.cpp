@@ -1,0 +1,322 @@
+#include "clients/CClientesCtrl.h"
+
+#include "app/DigitosControl.h"
+#include "app/Recursos.h"
+#include "data/Consultas.h"
+
+namespace {
+
+const QString kSalto = QStringLiteral("\r\n");
+const QChar kPunto(0x00B7);
+
+Rechazo Aviso(const QString& texto, const QString& campo = {}) {
+    return Rechazo{texto, Recurso(1202), MsgIcon::Exclamation, campo};
+}
+
+// A stored telephone shown in its box: the digits without the blanks around them.
+QString Telefono(const QString& guardado) { return guardado.trimmed(); }
+
+// The documents of one account: their references and import-log rows, then the documents.
+void BorrarTalonesCuenta(double idCuenta) {
+    cConexion& c = gobjConexion();
+    const Params p{idCuenta};
+    c.Execute(QStringLiteral("DELETE FROM Multireferencia WHERE IdTalon IN"
+                             " (SELECT IdTalon FROM Talones WHERE IdCuentaCliente = ?)"),
+              false, p);
+    c.Execute(QStringLiteral("DELETE FROM LogImportaciones WHERE idTalon IN"
+                             " (SELECT IdTalon FROM Talones WHERE IdCuentaCliente = ?)"),
+              false, p);
+    c.Execute(QStringLiteral("DELETE FROM Talones WHERE IdCuentaCliente = ?"), false, p);
+}
+
+}  // namespace
+
+QString EdicionCliente::Cuenta() const {
+    return txtEntidad.trimmed() + txtOficina.trimmed() + txtDC.trimmed() + txtCuenta.trimmed();
+}
+
+QString EdicionCliente::CuentaMostrada() const {
+    return txtEntidad.trimmed() + kPunto + txtOficina.trimmed() + kPunto + txtDC.trimmed() + kPunto + txtCuenta.trimmed();
+}
+
+QList<FilaCliente> CClientesCtrl::GetClientes(bool) {
+    QList<FilaCliente> filas;
+    CClientesDB db;
+    RecordsetPtr rs = db.rsGetClientesLista();
+    ParaCadaFila(*rs, [&](cRecordset& r) {
+        filas.append({r.Text(QStringLiteral("codCliente")), r.Text(QStringLiteral("strNombre")),
+                      r.Text(QStringLiteral("strReferencia"))});
+    });
+    return filas;
+}
+
+std::optional<QList<FilaCuentaCliente>> CClientesCtrl::MostrarCuentasCliente(const QString& strCodCliente) {
+    CClientesDB db;
+    RecordsetPtr rs = db.GetCuentasCliente(strCodCliente);
+    if (!rs) return std::nullopt;
+    QList<FilaCuentaCliente> filas;
+    ParaCadaFila(*rs, [&](cRecordset& r) {
+        filas.append({::CuentaMostrada(r.Text(QStringLiteral("CuentaCliente"))), r.Number(QStringLiteral("CodCuentaCliente")),
+                      r.Text(QStringLiteral("IBAN"))});
+    });
+    return filas;
+}
+
+bool CClientesCtrl::ExisteCliente(const QString& strCodCliente) { return CClientesDB().blnExisteCliente(strCodCliente); }
+
+int CClientesCtrl::UpdateCliente(Cliente& colCliente) {
+    CClientesDB().UpdateCliente(colCliente);
+    return 0;
+}
+
+bool CClientesCtrl::blnExisteCuenta(const QString& strCuenta) { return CClientesDB().blnExisteCuenta(strCuenta); }
+
+double CClientesCtrl::blnExisteCuentaOtroCliente(const CuentaCliente& colCuenta, QString& strIdCliente) {
+    return CClientesDB().dblExisteCuentaOtroCliente(colCuenta, strIdCliente);
+}
+
+void CClientesCtrl::UpdateCuenta(const CuentaCliente& colCuenta, bool blnNueva, const QString& strCuentaAntigua) {
+    CClientesDB().UpdateCuenta(colCuenta, blnNueva ? QString() : strCuentaAntigua);
+}
+
+void CClientesCtrl::UpdateIBAN(const QString& strIBAN, double dblIdCuenta) { CClientesDB().UpdateIBAN(strIBAN, dblIdCuenta); }
+
+bool CClientesCtrl::DeleteCliente(const QString& strIdCliente) { return CClientesDB().DeleteCliente(strIdCliente) != 0; }
+
+bool CClientesCtrl::DeleteCuentas(const QString& strIdCliente) { return CClientesDB().blnDeleteCuentas(strIdCliente); }
+
+bool CClientesCtrl::TieneTalonesCliente(const QString& strIdCliente) {
+    return CClientesDB().blnTieneTalonesCliente(strIdCliente);
+}
+
+int CClientesCtrl::TieneCuentas(const QString& strIdCliente) { return CClientesDB().blnTieneCuentas(strIdCliente); }
+
+bool CClientesCtrl::DeleteTalonesCliente(const QString& strIdCliente) {
+    CClientesDB db;
+    RecordsetPtr rs = db.GetCuentasCliente(strIdCliente);
+    if (!rs) return true;
+    QList<double> cuentas;
+    ParaCadaFila(*rs, [&](cRecordset& r) { cuentas << r.Number(QStringLiteral("CodCuentaCliente")); });
+    rs.reset();
+    cConexion& c = gobjConexion();
+    cTransaccion t(c);
+    for (double id : cuentas) BorrarTalonesCuenta(id);
+    t.Commit();
+    return true;
+}
+
+bool CClientesCtrl::DeleteTalonesCuenta(double dblCodCuenta) {
+    cConexion& c = gobjConexion();
+    cTransaccion t(c);
+    BorrarTalonesCuenta(dblCodCuenta);
+    t.Commit();
+    return true;
+}
+
+bool CClientesCtrl::TieneTalonesCuenta(double dblIdCuenta) { return CClientesDB().blnTieneTalonesCuenta(dblIdCuenta); }
+
+bool CClientesCtrl::DeleteCuenta(double dblCodCuenta) { return CClientesDB().blnDeleteCuenta(dblCodCuenta); }
+
+QStringList CClientesCtrl::ClientesCuenta(const QString& strCuenta) {
+    QStringList claves;
+    CClientesDB db;
+    RecordsetPtr rs = db.GetClientesCuenta(strCuenta);
+    ParaCadaFila(*rs, [&](cRecordset& r) { claves << r.Text(QStringLiteral("CodCliente")); });
+    return claves;
+}
+
+Cliente CClientesCtrl::MuestraDatosCliente(const QString& strCodCliente) {
+    Cliente c;
+    if (strCodCliente.isEmpty()) return c;
+    c.codCliente = strCodCliente;
+    CClientesDB db;
+    RecordsetPtr rs = db.GetDatosCliente(strCodCliente);
+    if (rs->IsEOF()) return c;
+    c.codCliente = rs->Text(QStringLiteral("CodCliente"));
+    c.nombre = rs->Text(QStringLiteral("strNombre"));
+    c.referencia = rs->Text(QStringLiteral("strReferencia"));
+    c.telefono = Telefono(rs->Text(QStringLiteral("strTlf")));
+    c.movil = Telefono(rs->Text(QStringLiteral("strMovil")));
+    c.email = rs->Text(QStringLiteral("strEmail"));
+    return c;
+}
+
+std::optional<CajasCuenta> CClientesCtrl::MostrarCuentaCliente(const QString& strCodCliente, const CajasCuenta& actuales) {
+    CClientesDB db;
+    RecordsetPtr rs = db.GetCuentasCliente(strCodCliente);
+    if (!rs) return std::nullopt;
+    if (rs->IsEOF()) {
+        rs.reset();
+        const QString ccc = actuales.txtEntidad + actuales.txtOficina + actuales.txtDC + actuales.txtNumCuenta;
+        if (db.blnExisteCuenta(ccc)) return CajasCuenta{};
+        return actuales;
+    }
+    if (rs->IsNull(QStringLiteral("CuentaCliente"))) return CajasCuenta{};
+    const QString ccc = rs->Text(QStringLiteral("CuentaCliente"));
+    return CajasCuenta{ccc.mid(0, 4), ccc.mid(4, 4), ccc.mid(8, 2), ccc.mid(10)};
+}
+
+double CClientesCtrl::GetIdCuenta(const QString& strCodCli, const QString& strCuenta) {
+    return CClientesDB().ObtieneIdCuenta(strCodCli, strCuenta);
+}
+
+QString CClientesCtrl::GetIdClienteCuenta(const QString& strCta) { return CClientesDB().ObtieneIdClienteCuenta(strCta); }
+
+QString CClientesCtrl::GetTipoCuentaCliente(const QString& strCodCliente) {
+    CClientesDB db;
+    RecordsetPtr rs = db.GetCuentasCliente(strCodCliente);
+    if (!rs || rs->IsEOF() || rs->IsNull(QStringLiteral("CuentaCliente"))) return QString();
+    return rs->Text(QStringLiteral("CuentaCliente")).left(4) == QStringLiteral("0999") ? QStringLiteral("QV")
+                                                                                        : QStringLiteral("OE");
+}
+
+bool CClientesCtrl::TieneTalonesOtraEmpresaCliente(const QString& strIdCliente, const QString& idOrdenante) {
+    return HayFila(QStringLiteral("SELECT T.IdTalon FROM Talones T, Cuentas_Cliente CC, Remesas R"
+                                  " WHERE CC.IdCliente = ? AND T.IdCuentaCliente = CC.IdCuentaCliente"
+                                  " AND R.IdRemesa = T.IdRemesa AND R.Idordenante <> ?"),
+                   {Txt(strIdCliente), Txt(idOrdenante)});
+}
+
+bool CClientesCtrl::TieneTalonesOtraEmpresaCuenta(double dblIdCuenta, const QString& idOrdenante) {
+    return HayFila(QStringLiteral("SELECT T.IdTalon FROM Talones T, Remesas R WHERE T.IdCuentaCliente = ?"
+                                  " AND R.IdRemesa = T.IdRemesa AND R.Idordenante <> ?"),
+                   {dblIdCuenta, Txt(idOrdenante)});
+}
+
+ResultadoBaja CClientesCtrl::BajaCliente(const QString& strIdCliente, const QString& idOrdenante) {
+    cConexion& c = gobjConexion();
+    cTransaccion t(c);
+    if (TieneTalonesOtraEmpresaCliente(strIdCliente, idOrdenante)) return ResultadoBaja::OtraEmpresa;
+    const bool generico = EsClaveGenerica(strIdCliente);
+    if (TieneTalonesCliente(strIdCliente)) {
+        if (!DeleteTalonesCliente(strIdCliente) || !DeleteCuentas(strIdCliente)) return ResultadoBaja::Fallida;
+        if (!generico && !DeleteCliente(strIdCliente)) return ResultadoBaja::Fallida;
+    } else {
+        if (TieneCuentas(strIdCliente) != 0 && !DeleteCuentas(strIdCliente)) return ResultadoBaja::Fallida;
+        if (!generico && !DeleteCliente(strIdCliente)) return ResultadoBaja::Fallida;
+    }
+    t.Commit();
+    return ResultadoBaja::Hecha;
+}
+
+ResultadoBaja CClientesCtrl::BajaCuenta(double dblIdCuenta, const QString& idOrdenante) {
+    cConexion& c = gobjConexion();
+    cTransaccion t(c);
+    if (TieneTalonesOtraEmpresaCuenta(dblIdCuenta, idOrdenante)) return ResultadoBaja::OtraEmpresa;
+    if (TieneTalonesCuenta(dblIdCuenta) && !DeleteTalonesCuenta(dblIdCuenta)) return ResultadoBaja::Fallida;
+    if (!DeleteCuenta(dblIdCuenta)) return ResultadoBaja::Fallida;
+    t.Commit();
+    return ResultadoBaja::Hecha;
+}
+
+ValidacionCliente CClientesCtrl::ValidaDatos(EdicionCliente& e) {
+    using V = ValidacionCliente::Veredicto;
+    ValidacionCliente v;
+    auto rechazar = [&](const QString& texto, const QString& campo, bool error = true) {
+        v.veredicto = V::Rechazada;
+        v.rechazo = Aviso(texto, campo);
+        v.errorValidacion = error;
+        return v;
+    };
+    const QString clave = e.Clave();
+    if (e.mblnClienteNuevo && clave.isEmpty()) return rechazar(Recurso(100), QStringLiteral("txtClaveCli"));
+    if (e.mblnClienteNuevo && e.txtNombreCli.trimmed().isEmpty())
+        return rechazar(Recurso(111), QStringLiteral("txtNombreCli"));
+
+    // The selected account retyped: refused while documents hang on it.
+    if (!e.lblNumCta.isEmpty() && e.lblNumCta != e.CuentaMostrada()) {
+        QString antigua = e.lblNumCta;
+        antigua.remove(kPunto);
+        if (TieneTalonesCuenta(GetIdCuenta(clave, antigua)))
+            return rechazar(Recurso(1360) + kSalto + Recurso(1361), QString(), false);
+    }
+
+    const QString entidad = e.txtEntidad.trimmed(), oficina = e.txtOficina.trimmed(), dc = e.txtDC.trimmed(),
+                  numero = e.txtCuenta.trimmed(), iban = e.txtIBAN.trimmed();
+    const bool hayCuenta = !(entidad + oficina + dc + numero + iban).isEmpty();
+    if (e.mblnCuenta && hayCuenta) {
+        const QString entidadCampo = QStringLiteral("txtEntidad");
+        if (entidad.size() != 4 || oficina.size() != 4 || numero.size() != 10 || dc.isEmpty() || dc.size() != 2 ||
+            dc != CalcularDC(entidad + oficina, numero))
+            return rechazar(Recurso(108), entidadCampo);
+        const QString ccc = e.Cuenta();
+        if (blnExisteCuenta(ccc) && GetIdCuenta(clave, ccc) == 0) return rechazar(Recurso(1334), entidadCampo);
+        if (!iban.isEmpty() && (iban.size() != 4 || e.txtIBAN.toUpper().trimmed() != CalcularDCIBAN(ccc)))
+            return rechazar(Recurso(1335), QStringLiteral("txtIBAN"));
+    } else if (e.mblnCuenta) {
+        e.mblnCuenta = false;  // nothing typed in the account boxes: the client alone is saved
+    } else if (!e.mblnModificado) {
+        return v;  // nothing to save
+    }
+    v.veredicto = V::Pasa;
+    v.errorValidacion = false;
+    if (ExisteCliente(clave))
+        v.confirmacion = Recurso(134) + QStringLiteral(": ") + e.txtClaveCli + QStringLiteral(", ") + Recurso(135);
+    return v;
+}
+
+Comprobacion CClientesCtrl::CargaColCliente(const EdicionCliente& e, Cliente& colCliente) {
+    colCliente = Cliente{};
+    if (e.Clave().isEmpty()) return Aviso(Recurso(100), QStringLiteral("txtClaveCli"));
+    if (!e.txtEmailCli.trimmed().isEmpty() && !blnValidarEmail(e.txtEmailCli))
+        return Aviso(Recurso(1231), QStringLiteral("txtEmailCli"));
+    colCliente.codCliente = e.Clave();
+    colCliente.nombre = e.txtNombreCli.trimmed();
+    colCliente.referencia = e.txtReferenciaCli.trimmed();
+    colCliente.telefono = e.txtTelefonoCli.trimmed();
+    colCliente.movil = e.txtMovilCli.trimmed();
+    colCliente.email = e.txtEmailCli.trimmed();
+    return std::nullopt;
+}
+
+void CClientesCtrl::GrabarEdicion(const EdicionCliente& e, Cliente* cliente) {
+    cConexion& c = gobjConexion();
+    cTransaccion t(c);
+    if (cliente) UpdateCliente(*cliente);
+    if (e.mblnCuenta) {
+        const QString clave = e.Clave();
+        const QString ccc = e.Cuenta();
+        const QString iban = e.txtIBAN.trimmed();
+        CuentaCliente cuenta;
+        cuenta.codCliente = clave;
+        cuenta.cuenta = ccc;
+        auto grabarIban = [&] {
+            const double id = GetIdCuenta(clave, ccc);
+            if (id != 0) UpdateIBAN(iban, id);
+        };
+        if (!e.mblnCuentaNueva && !e.mblnClienteNuevo) {
+            // The selected account: its CCC and its IBAN, each only when changed.
+            if (e.CuentaMostrada() != e.lblNumCta.trimmed()) UpdateCuenta(cuenta, false, CuentaSinPuntos(e.lblNumCta));
+            if (iban != e.lblIBAN.trimmed()) grabarIban();
+        } else if (e.mblnCuentaNueva) {
+            // A new account; a CCC the client already holds is not stored twice.
+            const bool completa = !e.txtEntidad.trimmed().isEmpty() && !e.txtOficina.trimmed().isEmpty() &&
+                                  !e.txtDC.trimmed().isEmpty() && !e.txtCuenta.trimmed().isEmpty();
+            const bool guardada = e.mblnClienteNuevo ? GetIdCuenta(clave, ccc) != 0 : blnExisteCuenta(ccc);
+            if (completa && !guardada) UpdateCuenta(cuenta, true);
+            if (completa && !iban.isEmpty()) grabarIban();
+        }
+    }
+    t.Commit();
+}
+
+QString CClientesCtrl::PreguntaBajaCliente(const QString& strIdCliente) {
+    const QString primera = EsClaveGenerica(strIdCliente)
+                                ? QStringLiteral("El cliente ") + kClienteGenerico +
+                                      QStringLiteral(" no se eliminará, aunque si todas las cuentas y talones asociados a él de "
+                                                     "manera irreversible. ")
+                                : Recurso(1329);
+    return primera + kSalto + Recurso(1330);
+}
+
+QString CClientesCtrl::PreguntaBajaCuenta() { return Recurso(1331) + kSalto + Recurso(1332); }
+
+QString CClientesCtrl::MensajeOtraEmpresaCliente() {
+    return Recurso(129) + kSalto +
+           QStringLiteral("Tiene talones en remesas de otra empresa, que solo esa empresa puede eliminar.");
+}
+
+QString CClientesCtrl::MensajeOtraEmpresaCuenta() {
+    return Recurso(1336) + kSalto +
+           QStringLiteral("Tiene talones en remesas de otra empresa, que solo esa empresa puede eliminar.");
+}

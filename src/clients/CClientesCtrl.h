@@ -1,0 +1,126 @@
+#pragma once
+// Logic class of the clients and their accounts: the rows of the client and account grids,
+// the texts of the client and account boxes, the questions the windows ask, the document
+// cascades, the account kind, and the checks, save and deletes of the client window. It
+// returns plain data; the windows fill and show themselves.
+#include "app/Rechazo.h"
+#include "clients/CClientesDB.h"
+#include "clients/Cliente.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// A row of a client grid: columns 1 to 3.
+struct FilaCliente {
+    QString codCliente;   // column 1
+    QString nombre;       // column 2
+    QString referencia;   // column 3
+};
+
+// A row of an account grid: column 1 the CCC as shown, column 2 the id, column 3 the IBAN.
+struct FilaCuentaCliente {
+    QString cuentaMostrada;
+    double id = 0;
+    QString iban;
+};
+
+// The four account boxes of the document entry window.
+struct CajasCuenta {
+    QString txtEntidad;
+    QString txtOficina;
+    QString txtDC;
+    QString txtNumCuenta;
+};
+
+// What the client window holds when the user presses Aceptar: its boxes (as typed), the two
+// hidden labels of the selected account and its state flags.
+struct EdicionCliente {
+    QString txtClaveCli, txtNombreCli, txtReferenciaCli, txtTelefonoCli, txtMovilCli, txtEmailCli;
+    QString txtEntidad, txtOficina, txtDC, txtCuenta, txtIBAN;
+    QString lblNumCta;   // CCC of the selected account row as shown; empty for a new account
+    QString lblIBAN;     // IBAN of the selected account row as stored
+    bool mblnModificado = false;
+    bool mblnCuenta = false;
+    bool mblnCuentaNueva = false;
+    bool mblnClienteNuevo = false;
+
+    QString Clave() const { return txtClaveCli.trimmed(); }
+    // The four trimmed account parts joined without and with the middle dot.
+    QString Cuenta() const;
+    QString CuentaMostrada() const;
+};
+
+// Verdict of the client window's checks.
+struct ValidacionCliente {
+    enum class Veredicto { Pasa, Rechazada, NadaQueGrabar };
+    Veredicto veredicto = Veredicto::NadaQueGrabar;
+    Rechazo rechazo;             // when refused: message, title, icon, box to focus (may be empty)
+    bool errorValidacion = false;  // the window's mblnErrorValidacion afterwards
+    QString confirmacion;        // on a pass: the question to ask first (empty: none); No saves nothing
+};
+
+enum class ResultadoBaja {
+    Hecha,        // the cascade ran
+    Fallida,      // a step reported failure: 10129 / 11336
+    OtraEmpresa   // documents of another company hang on it: nothing deleted
+};
+
+class CClientesCtrl {
+public:
+    QList<FilaCliente> GetClientes(bool blnCifNif = false);
+    // The client's accounts; nothing (the grid left as it is) for an empty key.
+    std::optional<QList<FilaCuentaCliente>> MostrarCuentasCliente(const QString& strCodCliente);
+    bool ExisteCliente(const QString& strCodCliente);
+    int UpdateCliente(Cliente& colCliente);
+    bool blnExisteCuenta(const QString& strCuenta);
+    double blnExisteCuentaOtroCliente(const CuentaCliente& colCuenta, QString& strIdCliente);
+    void UpdateCuenta(const CuentaCliente& colCuenta, bool blnNueva, const QString& strCuentaAntigua = {});
+    void UpdateIBAN(const QString& strIBAN, double dblIdCuenta);
+    bool DeleteCliente(const QString& strIdCliente);
+    bool DeleteCuentas(const QString& strIdCliente);
+    bool TieneTalonesCliente(const QString& strIdCliente);
+    int TieneCuentas(const QString& strIdCliente);
+    // Document cascades: invoice references and import-log rows of the documents, then the
+    // documents; no account or client row. One transaction each.
+    bool DeleteTalonesCliente(const QString& strIdCliente);
+    bool DeleteTalonesCuenta(double dblCodCuenta);
+    bool TieneTalonesCuenta(double dblIdCuenta);
+    bool DeleteCuenta(double dblCodCuenta);
+    QStringList ClientesCuenta(const QString& strCuenta);
+    // The six client boxes for the key: all empty for an empty key; the key as passed and five
+    // empty boxes for a key not stored; the stored row otherwise (key as stored).
+    Cliente MuestraDatosCliente(const QString& strCodCliente);
+    // The entry window's four account boxes after showing the client's first account, given
+    // what they hold now; nothing for an empty key.
+    std::optional<CajasCuenta> MostrarCuentaCliente(const QString& strCodCliente, const CajasCuenta& actuales);
+    double GetIdCuenta(const QString& strCodCli, const QString& strCuenta);
+    QString GetIdClienteCuenta(const QString& strCta);
+    // "QV" (first account at entity 0999), "OE" (another bank) or "" (no account).
+    QString GetTipoCuentaCliente(const QString& strCodCliente);
+
+    // Client window. Documents of remittances of a company other than `idOrdenante`.
+    bool TieneTalonesOtraEmpresaCliente(const QString& strIdCliente, const QString& idOrdenante);
+    bool TieneTalonesOtraEmpresaCuenta(double dblIdCuenta, const QString& idOrdenante);
+    // The client cascade of the delete button, in one transaction: documents, accounts and the
+    // client row (kept for the generic client). Refused when another company's documents hang
+    // on the client.
+    ResultadoBaja BajaCliente(const QString& strIdCliente, const QString& idOrdenante);
+    // The account cascade, in one transaction: its documents, then the account row.
+    ResultadoBaja BajaCuenta(double dblIdCuenta, const QString& idOrdenante);
+    // The checks before a save, in their order; may clear `e.mblnCuenta` (nothing typed in the
+    // account boxes). Database errors are raised.
+    ValidacionCliente ValidaDatos(EdicionCliente& e);
+    // The client record from the six boxes (trimmed), after the key and e-mail checks.
+    Comprobacion CargaColCliente(const EdicionCliente& e, Cliente& colCliente);
+    // The writes of the save in one transaction: the client (when given) and, when
+    // `e.mblnCuenta`, the account with its IBAN. Nothing stays written when a step fails.
+    void GrabarEdicion(const EdicionCliente& e, Cliente* cliente);
+
+    // Messages of the client window's deletes.
+    static QString PreguntaBajaCliente(const QString& strIdCliente);
+    static QString PreguntaBajaCuenta();
+    static QString MensajeOtraEmpresaCliente();
+    static QString MensajeOtraEmpresaCuenta();
+};

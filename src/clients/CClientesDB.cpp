@@ -1,0 +1,313 @@
+#include "clients/CClientesDB.h"
+
+#include "app/MessageService.h"
+#include "base/AppError.h"
+#include "data/ClaveSiguiente.h"
+#include "data/Consultas.h"
+
+#include <QStringList>
+
+namespace {
+
+const QString kTablaCuentas = QStringLiteral("Cuentas_Cliente");
+const QString kColumnaIdCuenta = QStringLiteral("IdCuentaCliente");
+
+// A CCC as it is stored: an empty one is kept as a single blank.
+QVariant CuentaBBDD(const QString& cuenta) { return cuenta.isEmpty() ? QVariant(QStringLiteral(" ")) : Txt(cuenta); }
+
+// The five data fields in the order of the table.
+QStringList Datos(const Cliente& c) { return {c.nombre, c.referencia, c.telefono, c.movil, c.email}; }
+const QStringList kColumnasDatos{QStringLiteral("Nombre"), QStringLiteral("Referencia"), QStringLiteral("Telefono"),
+                                 QStringLiteral("Movil"), QStringLiteral("Email")};
+
+// Inserts a new client; empty fields as Null, every other value as it stands.
+void InsertarCliente(const Cliente& c) {
+    Params p{Txt(c.codCliente)};
+    for (const QString& v : Datos(c)) p << TxtONull(v);
+    gobjConexion().Execute(QStringLiteral("INSERT INTO Clientes (IdCliente, Nombre, Referencia, Telefono, Movil, Email)"
+                                          " VALUES (?, ?, ?, ?, ?, ?)"),
+                           false, p);
+}
+
+}  // namespace
+
+QString CClientesDB::MensajeSolapamiento() {
+    return QStringLiteral("La Cuenta de cliente no se pudo grabar por solapamiento con otro usuario que está realizando "
+                          "la misma acción");
+}
+
+QString CClientesDB::TituloSolapamiento() { return QStringLiteral("Grabar Cuentas de Clientes"); }
+
+QString CClientesDB::PreguntaAsociar(const QString& titular, const QString& clave) {
+    return QStringLiteral("La cuenta leída está asociada a cliente '") + titular +
+           QStringLiteral("' , ¿desea asociarla al cliente '") + clave + QStringLiteral("'?");
+}
+
+void CClientesDB::LimpiaDatosGenerico(Cliente& colCliente) {
+    if (!EsClaveGenerica(colCliente.codCliente.trimmed())) return;
+    colCliente.nombre.clear();
+    colCliente.referencia.clear();
+    colCliente.telefono.clear();
+    colCliente.movil.clear();
+    colCliente.email.clear();
+}
+
+void CClientesDB::NormalizaClaveGenerica(Cliente& colCliente) {
+    if (EsClaveGenerica(colCliente.codCliente)) colCliente.codCliente = kClienteGenerico;
+}
+
+bool CClientesDB::UpdateCliente(Cliente& colCliente) {
+    LimpiaDatosGenerico(colCliente);
+    NormalizaClaveGenerica(colCliente);
+    cConexion& c = gobjConexion();
+    cTransaccion t(c);
+    bool ok;
+    if (blnExisteCliente(colCliente.codCliente)) {
+        Params p;
+        for (const QString& v : Datos(colCliente)) p << TxtONull(v);
+        p << Txt(colCliente.codCliente);
+        ok = c.Execute(QStringLiteral("UPDATE Clientes SET Nombre = ?, Referencia = ?, Telefono = ?, Movil = ?,"
+                                      " Email = ? WHERE IdCliente = ?"),
+                       false, p);
+    } else {
+        InsertarCliente(colCliente);
+        ok = true;
+    }
+    t.Commit();
+    return ok;
+}
+
+double CClientesDB::UpdateClienteImport(ClienteImportado& colCliente, const PreguntaAsociarCuenta& pregunta) {
+    LimpiaDatosGenerico(colCliente);
+    NormalizaClaveGenerica(colCliente);
+    const QString ccc = colCliente.cuenta;
+    const bool conCuenta = !ccc.trimmed().isEmpty();
+
+    // Who else holds the CCC is settled, and the user asked, before anything is written: the
+    // question never waits with the database locked.
+    double id = 0;
+    bool mover = false;
+    QString claveCuenta = colCliente.codCliente;  // whose account the document goes to
+    if (conCuenta) {
+        QString titular;
+        CuentaCliente buscada;
+        buscada.codCliente = colCliente.codCliente;
+        buscada.cuenta = ccc;
+        id = dblExisteCuentaOtroCliente(buscada, titular);
+        if (id != 0 && EsClaveGenerica(colCliente.codCliente)) {
+            // The generic client's document goes to the holder of the account, unasked.
+            id = 0;
+            claveCuenta = titular;
+        } else if (id != 0) {
+            if (pregunta)
+                mover = pregunta(titular, colCliente.codCliente);
+            else
+                mover = MsgBox(PreguntaAsociar(titular, colCliente.codCliente), MsgButtons::YesNo, MsgIcon::Question,
+                               QStringLiteral("Asociar Cuenta Cliente")) == MsgAnswer::Yes;
+        }
+    }
+
+    cConexion& c = gobjConexion();
+    cTransaccion t(c);
+    // The client row: an import never erases what a client already has.
+    if (blnExisteCliente(colCliente.codCliente)) {
+        QStringList asignaciones;
+        Params p;
+        const QStringList datos = Datos(colCliente);
+        for (int i = 0; i < datos.size(); ++i) {
+            if (datos[i].trimmed().isEmpty()) continue;
+            asignaciones << kColumnasDatos[i] + QStringLiteral(" = ?");
+            p << Txt(datos[i]);
+        }
+        if (!asignaciones.isEmpty()) {
+            p << Txt(colCliente.codCliente);
+            c.Execute(QStringLiteral("UPDATE Clientes SET ") + asignaciones.join(QStringLiteral(" , ")) +
+                          QStringLiteral(" WHERE IdCliente = ?"),
+                      false, p);
+        }
+    } else {
+        InsertarCliente(colCliente);
+    }
+
+    colCliente.codCliente = claveCuenta;
+    if (!conCuenta) {
+        t.Commit();
+        return 0;
+    }
+    if (id != 0) {
+        if (mover) UpdateIdClienteCuenta(colCliente.codCliente, double(qint64(id)));
+    } else {
+        id = ObtieneIdCuenta(colCliente.codCliente, ccc);
+    }
+    if (id != 0 && !colCliente.iban.isEmpty()) {
+        const double propia = ObtieneIdCuenta(colCliente.codCliente, ccc);
+        if (propia != 0) UpdateIBAN(colCliente.iban, propia);
+    }
+    if (id == 0) {
+        CuentaCliente nueva;
+        nueva.codCliente = colCliente.codCliente;
+        nueva.cuenta = ccc;
+        nueva.iban = colCliente.iban;
+        id = InsertCuentaImport(nueva);
+    }
+    t.Commit();
+    return id;
+}
+
+double CClientesDB::InsertCuentaImport(const CuentaCliente& ColCta) {
+    for (;;) {
+        const double clave = GetMaxIdCuentaCliente() + 1;
+        ++mintIntentosImport;
+        const bool escrita = gobjConexion().Execute(
+            QStringLiteral("INSERT INTO Cuentas_Cliente (IdCuentaCliente, Cuenta, IdCliente, IBAN) VALUES (?, ?, ?, ?)"),
+            true, {clave, CuentaBBDD(ColCta.cuenta), Txt(ColCta.codCliente), Txt(ColCta.iban)});
+        if (escrita) {
+            mintIntentosImport = 0;
+            return clave;
+        }
+        if (mintIntentosImport >= kIntentosClave) {
+            mintIntentosImport = 0;
+            MsgBox(MensajeSolapamiento(), MsgButtons::Ok, MsgIcon::Information, TituloSolapamiento());
+            return 0;
+        }
+    }
+}
+
+double CClientesDB::GetMaxIdCuentaCliente() {
+    return Relanzar(QStringLiteral("CclientesDB.GetMaxIdCuentaCliente"),
+                    [] { return MaximoId(kTablaCuentas, kColumnaIdCuenta); });
+}
+
+double CClientesDB::dblExisteCuentaOtroCliente(const CuentaCliente& colCuenta, QString& strIdCliente) {
+    RecordsetPtr rs = Consulta(QStringLiteral("SELECT IdCuentaCliente, IdCliente FROM Cuentas_Cliente"
+                                              " WHERE IdCliente <> ? AND Cuenta = ? ORDER BY IdCuentaCliente"),
+                               {Txt(colCuenta.codCliente), Txt(colCuenta.cuenta)});
+    if (rs->IsEOF()) return 0;
+    strIdCliente = rs->Text(QStringLiteral("IdCliente"));
+    return double(qint64(rs->Number(QStringLiteral("IdCuentaCliente"))));
+}
+
+int CClientesDB::DeleteCliente(const QString& idCliente) {
+    gobjConexion().Execute(QStringLiteral("DELETE FROM Clientes WHERE IdCliente = ?"), false, {Txt(idCliente)});
+    return 1;
+}
+
+RecordsetPtr CClientesDB::rsGetClientesLista() {
+    return Consulta(QStringLiteral("SELECT B.IdCliente AS codCliente, B.Nombre AS strNombre, B.Referencia AS strReferencia"
+                                   " FROM Clientes AS B ORDER BY B.rowid"));
+}
+
+bool CClientesDB::blnExisteCliente(const QString& strCliente) {
+    return HayFila(QStringLiteral("SELECT IdCliente FROM Clientes WHERE IdCliente = ?"), {Txt(strCliente)});
+}
+
+bool CClientesDB::blnTieneTalonesCliente(const QString& strCliente) {
+    return HayFila(QStringLiteral("SELECT T.IdTalon FROM Talones T, Cuentas_Cliente CC"
+                                  " WHERE CC.IdCliente = ? AND T.IdCuentaCliente = CC.IdCuentaCliente"),
+                   {Txt(strCliente)});
+}
+
+RecordsetPtr CClientesDB::GetCuentasCliente(const QString& strCodCliente) {
+    if (strCodCliente.isEmpty()) return nullptr;
+    return Consulta(QStringLiteral("SELECT CC.IdCuentaCliente AS CodCuentaCliente, CC.Cuenta AS CuentaCliente,"
+                                   " CC.IBAN AS IBAN FROM Cuentas_Cliente CC WHERE CC.IdCliente = ?"
+                                   " ORDER BY CC.IdCuentaCliente"),
+                    {Txt(strCodCliente)});
+}
+
+bool CClientesDB::blnExisteCuenta(const QString& strCuenta) {
+    return HayFila(QStringLiteral("SELECT IdCuentaCliente FROM Cuentas_Cliente WHERE Cuenta = ?"), {Txt(strCuenta)});
+}
+
+double CClientesDB::UpdateCuenta(const CuentaCliente& ColCta, const QString& strCuentaAntigua) {
+    cConexion& c = gobjConexion();
+    cTransaccion t(c);
+    for (;;) {
+        const double clave = GetMaxIdCuentaCliente() + 1;
+        ++mintIntentosCuenta;
+        bool escrita;
+        double escrito = clave;
+        if (strCuentaAntigua.isEmpty()) {
+            escrita = c.Execute(
+                QStringLiteral("INSERT INTO Cuentas_Cliente (IdCuentaCliente, Cuenta, IdCliente) VALUES (?, ?, ?)"), true,
+                {clave, CuentaBBDD(ColCta.cuenta), Txt(ColCta.codCliente)});
+        } else {
+            const double id = ObtieneIdCuenta(ColCta.codCliente, strCuentaAntigua.trimmed());
+            escrito = id;
+            escrita = c.Execute(QStringLiteral("UPDATE Cuentas_Cliente SET Cuenta = ? WHERE IdCuentaCliente = ?"), true,
+                                {CuentaBBDD(ColCta.cuenta), id});
+        }
+        if (escrita) {
+            mintIntentosCuenta = 0;
+            t.Commit();
+            return escrito;
+        }
+        if (mintIntentosCuenta >= kIntentosClave) {
+            mintIntentosCuenta = 0;
+            t.Commit();
+            MsgBox(MensajeSolapamiento(), MsgButtons::Ok, MsgIcon::Information, TituloSolapamiento());
+            return 0;
+        }
+    }
+}
+
+bool CClientesDB::UpdateIdClienteCuenta(const QString& strIdCliente, double dblIdCuenta) {
+    return gobjConexion().Execute(QStringLiteral("UPDATE Cuentas_Cliente SET IdCliente = ? WHERE IdCuentaCliente = ?"),
+                                  false, {Txt(strIdCliente), dblIdCuenta});
+}
+
+bool CClientesDB::UpdateIBAN(const QString& strIBAN, double dblIdCuenta) {
+    return gobjConexion().Execute(QStringLiteral("UPDATE Cuentas_Cliente SET IBAN = ? WHERE IdCuentaCliente = ?"), false,
+                                  {Txt(strIBAN), dblIdCuenta});
+}
+
+double CClientesDB::ObtieneIdCuenta(const QString& idCliente, const QString& strCuenta) {
+    double id = 0;
+    ParaCadaFila(QStringLiteral("SELECT IdCuentaCliente FROM Cuentas_Cliente WHERE IdCliente = ? AND Cuenta = ?"
+                                " ORDER BY IdCuentaCliente"),
+                 {Txt(idCliente), Txt(strCuenta)},
+                 [&](cRecordset& rs) { id = rs.Number(QStringLiteral("IdCuentaCliente")); });
+    return id;
+}
+
+QString CClientesDB::ObtieneIdClienteCuenta(const QString& strCta) {
+    QString cliente;
+    ParaCadaFila(QStringLiteral("SELECT IdCliente FROM Cuentas_Cliente WHERE Cuenta = ? ORDER BY IdCuentaCliente"),
+                 {Txt(strCta)}, [&](cRecordset& rs) { cliente = rs.Text(QStringLiteral("IdCliente")); });
+    return cliente;
+}
+
+bool CClientesDB::blnDeleteCuentas(const QString& idCliente) {
+    return gobjConexion().Execute(QStringLiteral("DELETE FROM Cuentas_Cliente WHERE IdCliente = ?"), false,
+                                  {Txt(idCliente)});
+}
+
+int CClientesDB::blnTieneCuentas(const QString& idCliente) {
+    return int(gobjConexion()
+                   .Scalar(QStringLiteral("SELECT count(*) AS NReg FROM Cuentas_Cliente WHERE IdCliente = ?"
+                                          " AND TRIM(Cuenta) <> ''"),
+                           {Txt(idCliente)})
+                   .toLongLong());
+}
+
+bool CClientesDB::blnTieneTalonesCuenta(double dblCodCuenta) {
+    return HayFila(QStringLiteral("SELECT IdTalon FROM Talones WHERE IdCuentaCliente = ?"), {dblCodCuenta});
+}
+
+bool CClientesDB::blnDeleteCuenta(double dblCodCuenta) {
+    return gobjConexion().Execute(QStringLiteral("DELETE FROM Cuentas_Cliente WHERE IdCuentaCliente = ?"), false,
+                                  {dblCodCuenta});
+}
+
+RecordsetPtr CClientesDB::GetDatosCliente(const QString& strCodCliente) {
+    return Consulta(QStringLiteral("SELECT C.IdCliente AS CodCliente, C.Nombre AS strNombre, C.Referencia AS strReferencia,"
+                                   " C.Telefono AS strTlf, C.Movil AS strMovil, C.Email AS strEmail"
+                                   " FROM Clientes C WHERE C.IdCliente = ?"),
+                    {Txt(strCodCliente)});
+}
+
+RecordsetPtr CClientesDB::GetClientesCuenta(const QString& strCuenta) {
+    return Consulta(QStringLiteral("SELECT CC.IdCliente AS CodCliente FROM Cuentas_Cliente CC WHERE CC.Cuenta = ?"
+                                   " ORDER BY CC.IdCuentaCliente"),
+                    {Txt(strCuenta)});
+}

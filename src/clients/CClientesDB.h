@@ -1,0 +1,81 @@
+#pragma once
+// Data class of the clients (table Clientes) and their accounts (Cuentas_Cliente): the only
+// code that writes them. Clients are shared by every company, so no statement here carries a
+// company condition. Every value is bound; every write that takes more than one statement
+// runs in one transaction. An instance lives for one call, or one save, of its caller.
+#include "clients/Cliente.h"
+#include "data/cConexion.h"
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+// Asked when the CCC of an imported record is held by another client (`titular`): true moves
+// that account, with its documents, to the importing client (`clave`).
+using PreguntaAsociarCuenta = std::function<bool(const QString& titular, const QString& clave)>;
+
+class CClientesDB {
+public:
+    // Insert or update of one client; the generic client's data are cleared and its key
+    // normalised in `colCliente` itself. Empty fields are stored as Null. True once written.
+    bool UpdateCliente(Cliente& colCliente);
+    // Upsert of an imported drawer with its account; the id of the account the document is to
+    // be linked to, 0 for none. `pregunta` answers the question asked when another client
+    // holds the CCC; without it the question goes through the message service.
+    double UpdateClienteImport(ClienteImportado& colCliente, const PreguntaAsociarCuenta& pregunta = {});
+    // New account with its IBAN; the new id, 0 after six refused attempts (message shown).
+    double InsertCuentaImport(const CuentaCliente& ColCta);
+    // Highest IdCuentaCliente, 0 for an empty table.
+    double GetMaxIdCuentaCliente();
+    // Id of the first account (ascending id) holding `colCuenta.cuenta` for a client other
+    // than `colCuenta.codCliente`, its holder written into `strIdCliente`; 0 and
+    // `strIdCliente` untouched when there is none.
+    double dblExisteCuentaOtroCliente(const CuentaCliente& colCuenta, QString& strIdCliente);
+    // Deletes the client row (whatever the key); 1 once the delete ran.
+    int DeleteCliente(const QString& idCliente);
+    // Every client: codCliente, strNombre, strReferencia (in the order they were stored).
+    RecordsetPtr rsGetClientesLista();
+    bool blnExisteCliente(const QString& strCliente);
+    bool blnTieneTalonesCliente(const QString& strCliente);
+    // The client's accounts by ascending id: CodCuentaCliente, CuentaCliente, IBAN. No record
+    // set (nullptr) for an empty key.
+    RecordsetPtr GetCuentasCliente(const QString& strCodCliente);
+    // Whether any client holds the CCC.
+    bool blnExisteCuenta(const QString& strCuenta);
+    // Inserts an account (empty `strCuentaAntigua`) or changes the CCC of the client's account
+    // that holds `strCuentaAntigua` (its id, client and IBAN kept). The id of the row written
+    // (a full 64-bit value); 0 after six refused attempts (message shown).
+    double UpdateCuenta(const CuentaCliente& ColCta, const QString& strCuentaAntigua);
+    // Moves the account, and with it its documents, to another client.
+    bool UpdateIdClienteCuenta(const QString& strIdCliente, double dblIdCuenta);
+    bool UpdateIBAN(const QString& strIBAN, double dblIdCuenta);
+    // Id of the client's account with that CCC (the highest when it holds it twice), 0 if none.
+    double ObtieneIdCuenta(const QString& idCliente, const QString& strCuenta);
+    // Key of the client holding the CCC (of the highest account id), empty if none.
+    QString ObtieneIdClienteCuenta(const QString& strCta);
+    // Deletes every account of the client.
+    bool blnDeleteCuentas(const QString& idCliente);
+    // Number of the client's accounts whose CCC is not empty or blank.
+    int blnTieneCuentas(const QString& idCliente);
+    bool blnTieneTalonesCuenta(double dblCodCuenta);
+    bool blnDeleteCuenta(double dblCodCuenta);
+    // The client's row: CodCliente, strNombre, strReferencia, strTlf, strMovil, strEmail.
+    RecordsetPtr GetDatosCliente(const QString& strCodCliente);
+    // Clients holding the CCC (by ascending account id): CodCliente.
+    RecordsetPtr GetClientesCuenta(const QString& strCuenta);
+
+    // The overlap message of the two account inserts, and its title.
+    static QString MensajeSolapamiento();
+    static QString TituloSolapamiento();
+    // The question of the import when another client holds the CCC.
+    static QString PreguntaAsociar(const QString& titular, const QString& clave);
+
+private:
+    // Clears the generic client's data fields (key trimmed and upper-cased for the test).
+    static void LimpiaDatosGenerico(Cliente& colCliente);
+    // Every case form of the generic key, blanks not removed, becomes "GENERICO".
+    static void NormalizaClaveGenerica(Cliente& colCliente);
+
+    std::uint8_t mintIntentosCuenta = 0;   // attempts of UpdateCuenta under way
+    std::uint8_t mintIntentosImport = 0;   // attempts of InsertCuentaImport under way
+};

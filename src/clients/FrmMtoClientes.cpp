@@ -1,0 +1,704 @@
+#include "clients/FrmMtoClientes.h"
+
+#include "app/Globals.h"
+#include "app/MessageService.h"
+#include "app/Recursos.h"
+#include "app/ui/AdaptadorTeclado.h"
+#include "app/ui/CierreAplicacion.h"
+#include "app/ui/HerramientasVentana.h"
+#include "app/ui/Spread.h"
+#include "base/AppError.h"
+#include "clients/CClientesCtrl.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+enum ColCliente { ColClave = 1, ColNombre, ColReferencia };
+enum ColCuenta { ColCcc = 1, ColId, ColIban };
+
+QLineEdit* Caja(QWidget* padre, const char* nombre, int maximo, int caracteres) {
+    auto* t = new QLineEdit(padre);
+    t->setObjectName(QString::fromLatin1(nombre));
+    t->setMaxLength(maximo);
+    const QFontMetrics fm(t->font());
+    const int ancho = fm.horizontalAdvance(QString(caracteres, QLatin1Char('0'))) + 16;
+    if (caracteres == maximo) t->setFixedWidth(ancho);
+    else t->setMinimumWidth(ancho);
+    return t;
+}
+
+// The window's buttons: never default, and the space bar presses them as usual.
+QPushButton* Boton(QWidget* padre, const char* nombre, const char* tag, const QString& texto) {
+    auto* b = new QPushButton(texto, padre);
+    b->setObjectName(QString::fromLatin1(nombre));
+    b->setProperty("Tag", QString::fromLatin1(tag));
+    b->setAutoDefault(false);
+    b->setDefault(false);
+    return b;
+}
+
+QLabel* Etiqueta(QWidget* padre, const char* nombre, const char* tag, const QString& texto, QWidget* companero) {
+    auto* l = new QLabel(texto, padre);
+    l->setObjectName(QString::fromLatin1(nombre));
+    l->setProperty("Tag", QString::fromLatin1(tag));
+    if (companero) l->setBuddy(companero);
+    return l;
+}
+
+QString NumeroYTexto(const AppError& e) { return QString::number(e.Number) + QLatin1Char(' ') + e.Description; }
+
+}  // namespace
+
+FrmMtoClientes::FrmMtoClientes(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("FrmMtoClientes"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setProperty("Tag", QStringLiteral("0005"));
+    setWindowTitle(QStringLiteral("Mantenimiento de Clientes"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+
+    // --- Left: the two grids, each with its Alta and Baja buttons ------------------------
+    auto* fraGrids = new QFrame(this);
+    fraGrids->setObjectName(QStringLiteral("fraGrids"));
+    fraGrids->setFrameShape(QFrame::StyledPanel);
+    cmdAltaCli = Boton(fraGrids, "cmdAltaCli", "0003", QStringLiteral("&Alta"));
+    cmdBajaCli = Boton(fraGrids, "cmdBajaCli", "0004", QStringLiteral("&Baja"));
+    sprClientes = new Spread(fraGrids);
+    sprClientes->setObjectName(QStringLiteral("sprClientes"));
+    sprClientes->SetMaxCols(3);
+    sprClientes->SetMaxRows(0);
+    sprClientes->SetText(ColClave, 0, QStringLiteral("0010"));
+    sprClientes->SetText(ColNombre, 0, QStringLiteral("0016"));
+    sprClientes->SetText(ColReferencia, 0, QStringLiteral("0031"));
+    sprClientes->SetRowHeadersShow(false);
+    sprClientes->SetColWidth(0, 0);
+    sprClientes->SetColWidth(ColClave, 13);
+    sprClientes->SetColWidth(ColNombre, 24);
+    sprClientes->SetColWidth(ColReferencia, 12);
+    sprClientes->SetOperationMode(Spread::OperationMode::RowMode);
+    sprClientes->SetLockAll(true);
+    sprClientes->horizontalHeader()->setStretchLastSection(true);
+
+    cmdAltaCta = Boton(fraGrids, "cmdAltaCta", "0573", QStringLiteral("A&lta"));
+    cmdBajaCta = Boton(fraGrids, "cmdBajaCta", "0574", QStringLiteral("Ba&ja"));
+    sprCuentas = new Spread(fraGrids);
+    sprCuentas->setObjectName(QStringLiteral("sprCuentas"));
+    sprCuentas->SetMaxCols(3);
+    sprCuentas->SetMaxRows(0);
+    sprCuentas->SetText(ColCcc, 0, QStringLiteral("1271"));
+    sprCuentas->SetText(ColId, 0, QStringLiteral("IdCuentaCliente"));
+    sprCuentas->SetText(ColIban, 0, QStringLiteral("IBAN"));
+    sprCuentas->SetRowHeadersShow(false);
+    sprCuentas->SetColWidth(0, 0);
+    sprCuentas->SetColWidth(ColCcc, 26);
+    sprCuentas->SetColHidden(ColId, true);
+    sprCuentas->SetColHidden(ColIban, true);
+    sprCuentas->SetOperationMode(Spread::OperationMode::RowMode);
+    sprCuentas->SetLockAll(true);
+    sprCuentas->horizontalHeader()->setStretchLastSection(true);
+    {
+        const QFontMetrics fm(sprClientes->font());
+        sprClientes->setMinimumSize(fm.horizontalAdvance(QLatin1Char('0')) * 52 + 30, fm.height() * 12);
+        sprCuentas->setMinimumHeight(fm.height() * 6);
+    }
+
+    auto* botonesCli = new QHBoxLayout;
+    botonesCli->addStretch(1);
+    botonesCli->addWidget(cmdAltaCli);
+    botonesCli->addWidget(cmdBajaCli);
+    auto* botonesCta = new QHBoxLayout;
+    botonesCta->addStretch(1);
+    botonesCta->addWidget(cmdAltaCta);
+    botonesCta->addWidget(cmdBajaCta);
+    auto* izquierda = new QVBoxLayout(fraGrids);
+    izquierda->addLayout(botonesCli);
+    izquierda->addWidget(sprClientes, 3);
+    izquierda->addSpacing(6);
+    izquierda->addLayout(botonesCta);
+    izquierda->addWidget(sprCuentas, 2);
+
+    // --- Right: client boxes, IBAN and account frames, Aceptar and Cancelar --------------
+    auto* fraDerecha = new QFrame(this);
+    fraDerecha->setObjectName(QStringLiteral("fraDatos"));
+    fraDerecha->setFrameShape(QFrame::StyledPanel);
+    FraClteGenerico = new QFrame(fraDerecha);
+    FraClteGenerico->setObjectName(QStringLiteral("FraClteGenerico"));
+    FraClteGenerico->setFrameShape(QFrame::NoFrame);
+    txtClaveCli = Caja(FraClteGenerico, "txtClaveCli", 12, 12);
+    txtNombreCli = Caja(FraClteGenerico, "txtNombreCli", 35, 30);
+    txtReferenciaCli = Caja(FraClteGenerico, "txtReferenciaCli", 12, 12);
+    txtTelefonoCli = Caja(FraClteGenerico, "txtTelefonoCli", 9, 9);
+    txtMovilCli = Caja(FraClteGenerico, "txtMovilCli", 9, 9);
+    txtEmailCli = Caja(FraClteGenerico, "txtEmailCli", 62, 30);
+    auto* cliente = new QGridLayout(FraClteGenerico);
+    cliente->setContentsMargins(0, 0, 0, 0);
+    cliente->addWidget(Etiqueta(FraClteGenerico, "lblClaveCli", "0010", QStringLiteral("Clave Cliente"), txtClaveCli), 0, 0, 1, 2);
+    cliente->addWidget(txtClaveCli, 1, 0, 1, 2, Qt::AlignLeft);
+    cliente->addWidget(Etiqueta(FraClteGenerico, "lblNombreCli", "0016", QStringLiteral("Nombre Cliente"), txtNombreCli), 2, 0, 1, 2);
+    cliente->addWidget(txtNombreCli, 3, 0, 1, 2);
+    cliente->addWidget(Etiqueta(FraClteGenerico, "lblReferenciaCli", "0031", QStringLiteral("Referencia"), txtReferenciaCli), 4, 0, 1, 2);
+    cliente->addWidget(txtReferenciaCli, 5, 0, 1, 2, Qt::AlignLeft);
+    cliente->addWidget(Etiqueta(FraClteGenerico, "lblTelefonoCli", "0023", QStringLiteral("Teléfono"), txtTelefonoCli), 6, 0);
+    cliente->addWidget(Etiqueta(FraClteGenerico, "lblMovilCli", "1280", QStringLiteral("Móvil"), txtMovilCli), 6, 1);
+    cliente->addWidget(txtTelefonoCli, 7, 0, Qt::AlignLeft);
+    cliente->addWidget(txtMovilCli, 7, 1, Qt::AlignLeft);
+    cliente->addWidget(Etiqueta(FraClteGenerico, "lblEmailCli", "1203", QStringLiteral("E-Mail"), txtEmailCli), 8, 0, 1, 2);
+    cliente->addWidget(txtEmailCli, 9, 0, 1, 2);
+    cliente->setColumnStretch(1, 1);
+
+    fraIBAN = new QGroupBox(QStringLiteral("IBAN"), fraDerecha);
+    fraIBAN->setObjectName(QStringLiteral("fraIBAN"));
+    fraIBAN->setProperty("Tag", QStringLiteral("1327"));
+    txtIBAN = Caja(fraIBAN, "txtIBAN", 4, 4);
+    txtIBAN->setFixedWidth(QFontMetrics(txtIBAN->font()).horizontalAdvance(QStringLiteral("WW00")) + 16);
+    auto* iban = new QGridLayout(fraIBAN);
+    iban->addWidget(new QLabel(QStringLiteral(" "), fraIBAN), 0, 0);
+    iban->addWidget(txtIBAN, 1, 0);
+
+    fraCuenta = new QGroupBox(QStringLiteral("Cuenta"), fraDerecha);
+    fraCuenta->setObjectName(QStringLiteral("fraCuenta"));
+    fraCuenta->setProperty("Tag", QStringLiteral("0015"));
+    txtEntidad = Caja(fraCuenta, "txtEntidad", 4, 4);
+    txtOficina = Caja(fraCuenta, "txtOficina", 4, 4);
+    txtDC = Caja(fraCuenta, "txtDC", 2, 2);
+    txtCuenta = Caja(fraCuenta, "txtCuenta", 10, 10);
+    auto* cuenta = new QGridLayout(fraCuenta);
+    cuenta->addWidget(Etiqueta(fraCuenta, "lblEntidad", "0012", QStringLiteral("Entidad"), txtEntidad), 0, 0);
+    cuenta->addWidget(Etiqueta(fraCuenta, "lblOficina", "0013", QStringLiteral("Oficina"), txtOficina), 0, 1);
+    cuenta->addWidget(Etiqueta(fraCuenta, "lblDC", "0014", QStringLiteral("DC"), txtDC), 0, 2);
+    cuenta->addWidget(Etiqueta(fraCuenta, "lblCuenta", "0015", QStringLiteral("Cuenta"), txtCuenta), 0, 3);
+    cuenta->addWidget(txtEntidad, 1, 0);
+    cuenta->addWidget(txtOficina, 1, 1);
+    cuenta->addWidget(txtDC, 1, 2);
+    cuenta->addWidget(txtCuenta, 1, 3);
+
+    // The digit boxes take digits and Backspace only, up to their length.
+    AplicarTeclaImporte(txtTelefonoCli, 9, 0);
+    AplicarTeclaImporte(txtMovilCli, 9, 0);
+    AplicarTeclaImporte(txtEntidad, 4, 0);
+    AplicarTeclaImporte(txtOficina, 4, 0);
+    AplicarTeclaImporte(txtDC, 2, 0);
+    AplicarTeclaImporte(txtCuenta, 10, 0);
+
+    lblNumCta = new QLabel(this);
+    lblNumCta->setObjectName(QStringLiteral("lblNumCta"));
+    lblNumCta->setVisible(false);
+    lblIBAN = new QLabel(this);
+    lblIBAN->setObjectName(QStringLiteral("lblIBAN"));
+    lblIBAN->setVisible(false);
+
+    cmdAceptar = Boton(fraDerecha, "cmdAceptar", "1375", QStringLiteral("Ace&ptar"));
+    cmdCancelar = Boton(fraDerecha, "cmdCancelar", "0002", QStringLiteral("&Cancelar"));
+    auto* botones = new QHBoxLayout;
+    botones->addStretch(1);
+    botones->addWidget(cmdAceptar);
+    botones->addWidget(cmdCancelar);
+
+    auto* cuentas = new QHBoxLayout;
+    cuentas->addWidget(fraIBAN);
+    cuentas->addWidget(fraCuenta);
+    cuentas->addStretch(1);
+    auto* derecha = new QVBoxLayout(fraDerecha);
+    derecha->addWidget(FraClteGenerico);
+    derecha->addSpacing(8);
+    derecha->addLayout(cuentas);
+    derecha->addStretch(1);
+    derecha->addLayout(botones);
+
+    auto* principal = new QHBoxLayout(this);
+    principal->addWidget(fraGrids, 1);
+    principal->addWidget(fraDerecha);
+    principal->setSizeConstraint(QLayout::SetFixedSize);
+
+    setTabOrder(cmdAltaCli, cmdBajaCli);
+    setTabOrder(cmdBajaCli, sprClientes);
+    setTabOrder(sprClientes, cmdAltaCta);
+    setTabOrder(cmdAltaCta, cmdBajaCta);
+    setTabOrder(cmdBajaCta, sprCuentas);
+    setTabOrder(sprCuentas, txtClaveCli);
+    setTabOrder(txtClaveCli, txtNombreCli);
+    setTabOrder(txtNombreCli, txtReferenciaCli);
+    setTabOrder(txtReferenciaCli, txtTelefonoCli);
+    setTabOrder(txtTelefonoCli, txtMovilCli);
+    setTabOrder(txtMovilCli, txtEmailCli);
+    setTabOrder(txtEmailCli, txtIBAN);
+    setTabOrder(txtIBAN, txtEntidad);
+    setTabOrder(txtEntidad, txtOficina);
+    setTabOrder(txtOficina, txtDC);
+    setTabOrder(txtDC, txtCuenta);
+    setTabOrder(txtCuenta, cmdAceptar);
+    setTabOrder(cmdAceptar, cmdCancelar);
+
+    // Every change the user makes to a box counts: Aceptar comes on and the close asks.
+    for (QLineEdit* t : {txtClaveCli, txtNombreCli, txtReferenciaCli, txtTelefonoCli, txtMovilCli, txtEmailCli, txtIBAN,
+                         txtEntidad, txtOficina, txtDC, txtCuenta})
+        connect(t, &QLineEdit::textEdited, this, &FrmMtoClientes::GestionaBotonesEdicion);
+
+    connect(cmdAltaCli, &QPushButton::clicked, this, &FrmMtoClientes::cmdAltaCli_Click);
+    connect(cmdAltaCta, &QPushButton::clicked, this, &FrmMtoClientes::cmdAltaCta_Click);
+    connect(cmdBajaCli, &QPushButton::clicked, this, &FrmMtoClientes::cmdBajaCli_Click);
+    connect(cmdBajaCta, &QPushButton::clicked, this, &FrmMtoClientes::cmdBajaCta_Click);
+    connect(cmdAceptar, &QPushButton::clicked, this, [this] { blnGrabar(); });
+    connect(cmdCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(sprClientes, &Spread::Click, this, &FrmMtoClientes::sprClientes_Click);
+    connect(sprCuentas, &Spread::Click, this, &FrmMtoClientes::sprCuentas_Click);
+    connect(sprClientes, &Spread::KeyUp, this, [this](int k, int) { spr_KeyUp(sprClientes, k); });
+    connect(sprCuentas, &Spread::KeyUp, this, [this](int k, int) { spr_KeyUp(sprCuentas, k); });
+
+    // Esc closes only while no control has the focus; Enter presses nothing by itself.
+    QuitarBotonesPorDefecto(this);
+    InstalarControlTeclaEscape(this, false);
+}
+
+void FrmMtoClientes::Mostrar(QWidget* padre) {
+    FrmMtoClientes ventana(padre);
+    ventana.exec();
+}
+
+void FrmMtoClientes::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!m_cargado) {
+        m_cargado = true;
+        Form_Load();
+    }
+}
+
+bool FrmMtoClientes::HayCambios() const { return cmdAceptar->isEnabled(); }
+
+void FrmMtoClientes::done(int r) {
+    if (HayCambios() && glngContadorInactividad != -1 && !CerrandoAplicacion() &&
+        MsgBox(CargarRecurso(11142), MsgButtons::YesNo, MsgIcon::Question, CargarRecurso(11202)) != MsgAnswer::Yes)
+        return;
+    QDialog::done(r);
+}
+
+void FrmMtoClientes::MostrarError(const QString& numeroYTexto) {
+    MsgBox(numeroYTexto, MsgButtons::Ok, MsgIcon::Exclamation, CargarRecurso(11202));
+}
+
+void FrmMtoClientes::Enfocar(const QString& nombre) {
+    if (nombre.isEmpty()) return;
+    if (auto* w = findChild<QWidget*>(nombre)) w->setFocus();
+}
+
+void FrmMtoClientes::Form_Load() {
+    try {
+        mblnClienteNuevo = false;
+        mblnCuentaNueva = false;
+        TraducirFormulario(this);
+        txtClaveCli->setReadOnly(false);
+        mblnModificado = false;
+        mblnCuenta = false;
+        cmdAceptar->setEnabled(false);
+        CentrarFormulario(this);
+        CargaClientes();
+        if (sprClientes->MaxRows() > 0 && blnHayFilas(sprClientes)) {
+            sprClientes_Click(1, 1);
+        } else {
+            cmdAltaCli_Click();
+            cmdAltaCli->setEnabled(true);
+        }
+    } catch (const AppError& e) {
+        MostrarError(NumeroYTexto(e));
+    }
+}
+
+void FrmMtoClientes::CargaClientes() {
+    try {
+        const QList<FilaCliente> filas = CClientesCtrl().GetClientes(false);
+        sprClientes->SetReDraw(false);
+        sprClientes->SetMaxRows(0);
+        sprClientes->SetMaxRows(int(filas.size()));
+        int fila = 0;
+        for (const FilaCliente& f : filas) {
+            ++fila;
+            sprClientes->SetText(ColClave, fila, f.codCliente);
+            sprClientes->SetText(ColNombre, fila, f.nombre);
+            sprClientes->SetText(ColReferencia, fila, f.referencia);
+        }
+        sprClientes->SetReDraw(true);
+    } catch (const AppError& e) {
+        sprClientes->SetReDraw(true);
+        MostrarError(NumeroYTexto(e));
+    }
+}
+
+void FrmMtoClientes::RellenaCliente() {
+    try {
+        const Cliente c = CClientesCtrl().MuestraDatosCliente(txtClaveCli->text());
+        txtClaveCli->setText(c.codCliente);
+        txtNombreCli->setText(c.nombre);
+        txtReferenciaCli->setText(c.referencia);
+        txtTelefonoCli->setText(c.telefono);
+        txtMovilCli->setText(c.movil);
+        txtEmailCli->setText(c.email);
+    } catch (const AppError& e) {
+        MostrarError(NumeroYTexto(e));
+    }
+}
+
+bool FrmMtoClientes::blnHayFilas(const Spread* spr) {
+    return spr->MaxRows() > 0 && !spr->GetText(1, 1).isEmpty();
+}
+
+void FrmMtoClientes::GestionaBotonesEdicion() {
+    mblnModificado = true;
+    cmdAceptar->setEnabled(true);
+    GestionaBotones(false);
+}
+
+void FrmMtoClientes::RellenaCuentaCliente(const QString& strCta, const QString& strIBAN) {
+    if (!strCta.isEmpty()) {
+        txtEntidad->setText(strCta.mid(0, 4));
+        txtOficina->setText(strCta.mid(5, 4));
+        txtDC->setText(strCta.mid(10, 2));
+        txtCuenta->setText(strCta.mid(13, 10));
+    }
+    txtIBAN->setText(strIBAN.trimmed());
+}
+
+void FrmMtoClientes::sprClientes_Click(int col, int row) {
+    try {
+        if (col < 1) col = 1;
+        sprClientes->SetActiveCell(col, row);
+        mblnModificado = false;
+        mblnClienteNuevo = false;
+        mblnCuentaNueva = false;
+        if (row == 0) {
+            // A header click sorts; the client shown stays selected in its new place.
+            const QString clave = txtClaveCli->text();
+            OrdenarSpread(sprClientes, col);
+            sprClientes->SetBackColor(Qt::white);
+            sprClientes->SetForeColor(Qt::black);
+            SeleccionarCliente(clave, lblNumCta->text().isEmpty() ? QString() : CuentaSinPuntos(lblNumCta->text()));
+            return;
+        }
+        if (row > sprClientes->MaxRows()) return;
+        const QString clave = sprClientes->GetText(ColClave, row);
+        if (EsClaveGenerica(clave.trimmed())) DeshabilitaDatosCliente();
+        else HabilitaDatosCliente();
+        txtClaveCli->setReadOnly(true);
+        LimpiaControles();
+        txtClaveCli->setText(clave);
+        if (!clave.isEmpty()) {
+            RellenaCliente();
+            const auto filas = CClientesCtrl().MostrarCuentasCliente(clave);
+            if (filas) {
+                sprCuentas->SetMaxRows(0);
+                sprCuentas->SetMaxRows(int(filas->size()));
+                int fila = 0;
+                for (const FilaCuentaCliente& f : *filas) {
+                    ++fila;
+                    sprCuentas->SetText(ColId, fila, QString::number(qint64(f.id)));
+                    sprCuentas->SetText(ColIban, fila, f.iban);
+                    sprCuentas->SetText(ColCcc, fila, f.cuentaMostrada);
+                }
+            }
+            if (sprCuentas->MaxRows() == 0) {
+                mblnCuenta = false;
+                lblNumCta->clear();
+                lblIBAN->clear();
+                m_idCuentaMostrada = 0;
+            } else {
+                sprCuentas_Click(1, 1);
+                mblnCuenta = true;
+            }
+            GestionaBotones(true);
+            MuestraFrameCuenta();
+        }
+        cmdAceptar->setEnabled(false);
+    } catch (const AppError& e) {
+        MostrarError(NumeroYTexto(e));
+    }
+}
+
+void FrmMtoClientes::sprCuentas_Click(int col, int row) {
+    if (col < 1) col = 1;
+    if (row == 0) {
+        const QString mostrada = lblNumCta->text();
+        OrdenarSpread(sprCuentas, col);
+        sprCuentas->SetBackColor(Qt::white);
+        sprCuentas->SetForeColor(Qt::black);
+        // The account shown stays selected in its new place.
+        int fila = sprCuentas->MaxRows() > 0 ? 1 : 0;
+        for (int r = 1; r <= sprCuentas->MaxRows(); ++r)
+            if (sprCuentas->GetText(ColCcc, r) == mostrada) fila = r;
+        if (fila > 0) sprCuentas_Click(1, fila);
+        return;
+    }
+    if (row > sprCuentas->MaxRows()) return;
+    // The row shown is the row the account commands act on.
+    sprCuentas->SetActiveCell(col, row);
+    const QString cta = sprCuentas->GetText(ColCcc, row);
+    const QString iban = sprCuentas->GetText(ColIban, row);
+    RellenaCuentaCliente(cta, iban);
+    GestionaBotones(true);
+    cmdAceptar->setEnabled(false);
+    lblNumCta->setText(cta);
+    lblIBAN->setText(iban);
+    m_idCuentaMostrada = sprCuentas->GetText(ColId, row).toDouble();
+}
+
+void FrmMtoClientes::spr_KeyUp(Spread* spr, int keyCode) {
+    if (spr->MaxRows() == 0) return;
+    if (keyCode != 38 && keyCode != 40 && keyCode != 33 && keyCode != 34) return;
+    if (spr->ActiveRow() == 0 || !spr->isVisible()) return;
+    if (spr == sprClientes) sprClientes_Click(spr->ActiveCol(), spr->ActiveRow());
+    else sprCuentas_Click(spr->ActiveCol(), spr->ActiveRow());
+}
+
+void FrmMtoClientes::GestionaBotones(bool blnActivar) {
+    if (!blnActivar) {
+        for (QPushButton* b : {cmdAltaCli, cmdBajaCli, cmdAltaCta, cmdBajaCta}) b->setEnabled(false);
+        return;
+    }
+    const bool hayClientes = sprClientes->MaxRows() > 0;
+    cmdAltaCli->setEnabled(true);
+    cmdBajaCli->setEnabled(hayClientes);
+    if (sprCuentas->MaxRows() > 0) {
+        cmdAltaCta->setEnabled(true);
+        cmdBajaCta->setEnabled(true);
+    } else {
+        cmdAltaCta->setEnabled(hayClientes);
+        cmdBajaCta->setEnabled(false);
+    }
+}
+
+void FrmMtoClientes::LimpiaControles() {
+    for (QLineEdit* t : {txtClaveCli, txtNombreCli, txtReferenciaCli, txtTelefonoCli, txtMovilCli, txtEmailCli, txtIBAN,
+                         txtEntidad, txtOficina, txtDC, txtCuenta})
+        t->clear();
+}
+
+void FrmMtoClientes::LimpiaCuenta() {
+    for (QLineEdit* t : {txtEntidad, txtOficina, txtDC, txtCuenta, txtIBAN}) t->clear();
+}
+
+void FrmMtoClientes::MuestraFrameCuenta() {
+    fraCuenta->setVisible(mblnCuenta);
+    fraIBAN->setVisible(mblnCuenta);
+}
+
+void FrmMtoClientes::HabilitaDatosCliente() { FraClteGenerico->setEnabled(true); }
+
+void FrmMtoClientes::DeshabilitaDatosCliente() { FraClteGenerico->setEnabled(false); }
+
+void FrmMtoClientes::cmdAltaCli_Click() {
+    mblnClienteNuevo = true;
+    mblnCuentaNueva = true;
+    txtClaveCli->setReadOnly(false);
+    mblnModificado = true;
+    mblnCuenta = true;
+    GestionaBotones(false);
+    lblNumCta->clear();
+    m_idCuentaMostrada = 0;
+    LimpiaControles();
+    MuestraFrameCuenta();
+    if (sprClientes->MaxRows() > 0) {
+        txtClaveCli->setEnabled(true);
+        HabilitaDatosCliente();
+        txtClaveCli->setFocus();
+    }
+}
+
+void FrmMtoClientes::cmdAltaCta_Click() {
+    mblnCuentaNueva = true;
+    mblnCuenta = true;
+    mblnClienteNuevo = false;
+    mblnModificado = false;
+    GestionaBotones(false);
+    lblNumCta->clear();
+    m_idCuentaMostrada = 0;
+    MuestraFrameCuenta();
+    LimpiaCuenta();
+    txtEntidad->setFocus();
+}
+
+EdicionCliente FrmMtoClientes::Edicion() const {
+    EdicionCliente e;
+    e.txtClaveCli = txtClaveCli->text();
+    e.txtNombreCli = txtNombreCli->text();
+    e.txtReferenciaCli = txtReferenciaCli->text();
+    e.txtTelefonoCli = txtTelefonoCli->text();
+    e.txtMovilCli = txtMovilCli->text();
+    e.txtEmailCli = txtEmailCli->text();
+    e.txtEntidad = txtEntidad->text();
+    e.txtOficina = txtOficina->text();
+    e.txtDC = txtDC->text();
+    e.txtCuenta = txtCuenta->text();
+    e.txtIBAN = txtIBAN->text();
+    e.lblNumCta = lblNumCta->text();
+    e.lblIBAN = lblIBAN->text();
+    e.mblnModificado = mblnModificado;
+    e.mblnCuenta = mblnCuenta;
+    e.mblnCuentaNueva = mblnCuentaNueva;
+    e.mblnClienteNuevo = mblnClienteNuevo;
+    return e;
+}
+
+void FrmMtoClientes::SeleccionarCliente(const QString& clave, const QString& cuenta) {
+    int fila = sprClientes->MaxRows() > 0 ? 1 : 0;
+    for (int r = 1; r <= sprClientes->MaxRows(); ++r) {
+        const QString k = sprClientes->GetText(ColClave, r);
+        if (k == clave) {
+            fila = r;
+            break;
+        }
+        if (k.compare(clave, Qt::CaseInsensitive) == 0) fila = r;
+    }
+    if (fila == 0) return;
+    sprClientes_Click(1, fila);
+    if (cuenta.isEmpty()) return;
+    for (int r = 1; r <= sprCuentas->MaxRows(); ++r)
+        if (CuentaSinPuntos(sprCuentas->GetText(ColCcc, r)) == cuenta) {
+            sprCuentas_Click(1, r);
+            break;
+        }
+}
+
+bool FrmMtoClientes::blnGrabar() {
+    CClientesCtrl ctrl;
+    if (EsClaveGenerica(txtClaveCli->text().trimmed())) txtClaveCli->setText(kClienteGenerico);
+    EdicionCliente e = Edicion();
+    ValidacionCliente v;
+    try {
+        v = ctrl.ValidaDatos(e);
+    } catch (const AppError& err) {
+        // A lookup that fails stops the save.
+        MostrarError(NumeroYTexto(err));
+        return true;
+    }
+    mblnCuenta = e.mblnCuenta;
+    if (v.veredicto == ValidacionCliente::Veredicto::Rechazada) {
+        mblnErrorValidacion = v.errorValidacion;
+        Enfocar(v.rechazo.campo);
+        MsgBox(v.rechazo.texto, MsgButtons::Ok, v.rechazo.icono, v.rechazo.titulo);
+        return true;
+    }
+    if (v.veredicto == ValidacionCliente::Veredicto::NadaQueGrabar) return true;
+    mblnErrorValidacion = false;
+    if (!v.confirmacion.isEmpty() &&
+        MsgBox(v.confirmacion, MsgButtons::YesNo, MsgIcon::Question, CargarRecurso(11202)) != MsgAnswer::Yes)
+        return true;
+
+    Cliente cliente;
+    if (mblnModificado) {
+        if (const Comprobacion r = ctrl.CargaColCliente(e, cliente)) {
+            Enfocar(r->campo);
+            MsgBox(r->texto, MsgButtons::Ok, r->icono, r->titulo);
+            return false;
+        }
+    }
+    try {
+        ctrl.GrabarEdicion(e, mblnModificado ? &cliente : nullptr);
+    } catch (const AppError& err) {
+        // Nothing stayed written: the window keeps what was typed, and Aceptar, for another try.
+        MostrarError(NumeroYTexto(err));
+        return true;
+    }
+    const QString clave = mblnModificado ? cliente.codCliente : e.Clave();
+    const QString cuenta = mblnCuenta ? e.Cuenta() : QString();
+    if (mblnModificado) {
+        txtClaveCli->setReadOnly(true);
+        mblnModificado = false;
+    }
+    mblnCuenta = false;
+    cmdAceptar->setEnabled(false);
+
+    // The same client, and the account just saved, are selected again by their keys.
+    CargaClientes();
+    GestionaBotones(true);
+    SeleccionarCliente(clave, cuenta);
+    MuestraFrameCuenta();
+    mblnClienteNuevo = false;
+    mblnCuentaNueva = false;
+    cmdAceptar->setEnabled(false);
+    return true;
+}
+
+void FrmMtoClientes::cmdBajaCli_Click() {
+    try {
+        const QString clave = txtClaveCli->text().trimmed();
+        if (MsgBox(CClientesCtrl::PreguntaBajaCliente(clave), MsgButtons::YesNo, MsgIcon::Information,
+                   CargarRecurso(10675)) != MsgAnswer::Yes)
+            return;
+        blnBajaCliente();
+        CargaClientes();
+        LimpiaControles();
+        if (sprClientes->MaxRows() > 0) {
+            sprClientes_Click(1, 1);
+        } else {
+            sprCuentas->SetMaxRows(0);
+            lblNumCta->clear();
+            lblIBAN->clear();
+            mblnCuenta = false;
+            MuestraFrameCuenta();
+        }
+        cmdAceptar->setEnabled(false);
+        GestionaBotones(true);
+    } catch (const AppError& e) {
+        MostrarError(NumeroYTexto(e));
+    }
+}
+
+void FrmMtoClientes::cmdBajaCta_Click() {
+    try {
+        if (MsgBox(CClientesCtrl::PreguntaBajaCuenta(), MsgButtons::YesNo, MsgIcon::Information, CargarRecurso(10675)) !=
+            MsgAnswer::Yes)
+            return;
+        const QString clave = txtClaveCli->text();
+        blnBajaCuenta();
+        CargaClientes();
+        LimpiaControles();
+        SeleccionarCliente(clave);
+        cmdAceptar->setEnabled(false);
+        GestionaBotones(true);
+    } catch (const AppError& e) {
+        MostrarError(NumeroYTexto(e));
+    }
+}
+
+bool FrmMtoClientes::blnBajaCliente() {
+    try {
+        switch (CClientesCtrl().BajaCliente(txtClaveCli->text().trimmed(), gstrIdOrdenante)) {
+        case ResultadoBaja::Hecha: break;
+        case ResultadoBaja::Fallida:
+            MsgBox(CargarRecurso(10129), MsgButtons::Ok, MsgIcon::Information, CargarRecurso(10675));
+            break;
+        case ResultadoBaja::OtraEmpresa:
+            MsgBox(CClientesCtrl::MensajeOtraEmpresaCliente(), MsgButtons::Ok, MsgIcon::Information, CargarRecurso(10675));
+            break;
+        }
+        return true;
+    } catch (const AppError& e) {
+        MostrarError(NumeroYTexto(e));
+        return false;
+    }
+}
+
+bool FrmMtoClientes::blnBajaCuenta() {
+    try {
+        if (m_idCuentaMostrada == 0) return true;
+        switch (CClientesCtrl().BajaCuenta(m_idCuentaMostrada, gstrIdOrdenante)) {
+        case ResultadoBaja::Hecha: break;
+        case ResultadoBaja::Fallida:
+            MsgBox(CargarRecurso(11336), MsgButtons::Ok, MsgIcon::Information, CargarRecurso(10675));
+            break;
+        case ResultadoBaja::OtraEmpresa:
+            MsgBox(CClientesCtrl::MensajeOtraEmpresaCuenta(), MsgButtons::Ok, MsgIcon::Information, CargarRecurso(10675));
+            break;
+        }
+        return true;
+    } catch (const AppError& e) {
+        MostrarError(NumeroYTexto(e));
+        return false;
+    }
+}

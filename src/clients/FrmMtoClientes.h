@@ -1,0 +1,95 @@
+#pragma once
+// Client maintenance window: every client (clients are shared by all companies), the chosen
+// client's data and accounts; new, changed and deleted clients and accounts. Opened modally
+// by the main window; it reaches the database only through CClientesCtrl.
+#include <QDialog>
+
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class Spread;
+struct EdicionCliente;
+
+class FrmMtoClientes : public QDialog {
+    Q_OBJECT
+public:
+    explicit FrmMtoClientes(QWidget* parent = nullptr);
+
+    // Opens the window modally and returns when it closes.
+    static void Mostrar(QWidget* padre);
+
+    // The public procedures the save and the deletes share.
+    void CargaClientes();
+    void RellenaCliente();
+    static bool blnHayFilas(const Spread* spr);
+    void GestionaBotonesEdicion();
+    void RellenaCuentaCliente(const QString& strCta, const QString& strIBAN);
+
+    // The window counts as changed exactly while Aceptar is enabled.
+    bool HayCambios() const;
+    void done(int r) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void Form_Load();
+    void sprClientes_Click(int col, int row);
+    void sprCuentas_Click(int col, int row);
+    void spr_KeyUp(Spread* spr, int keyCode);
+    void GestionaBotones(bool blnActivar);
+    void LimpiaControles();
+    void LimpiaCuenta();
+    void MuestraFrameCuenta();
+    void HabilitaDatosCliente();
+    void DeshabilitaDatosCliente();
+    void cmdAltaCli_Click();
+    void cmdAltaCta_Click();
+    void cmdBajaCli_Click();
+    void cmdBajaCta_Click();
+    bool blnGrabar();
+    bool blnBajaCliente();
+    bool blnBajaCuenta();
+
+    EdicionCliente Edicion() const;
+    // Selects the client row holding `clave` (row 1 when none) and, when given, the account
+    // row whose CCC is `cuenta`.
+    void SeleccionarCliente(const QString& clave, const QString& cuenta = {});
+    void MostrarError(const QString& numeroYTexto);
+    void Enfocar(const QString& nombre);
+
+    bool m_cargado = false;
+    bool mblnModificado = false;
+    bool mblnCuenta = false;
+    bool mblnCuentaNueva = false;
+    bool mblnClienteNuevo = false;
+    bool mblnErrorValidacion = false;
+    double m_idCuentaMostrada = 0;  // id of the account row shown in the account boxes
+
+    QPushButton* cmdAltaCli;
+    QPushButton* cmdBajaCli;
+    Spread* sprClientes;
+    QPushButton* cmdAltaCta;
+    QPushButton* cmdBajaCta;
+    Spread* sprCuentas;
+    QFrame* FraClteGenerico;
+    QLineEdit* txtClaveCli;
+    QLineEdit* txtNombreCli;
+    QLineEdit* txtReferenciaCli;
+    QLineEdit* txtTelefonoCli;
+    QLineEdit* txtMovilCli;
+    QLineEdit* txtEmailCli;
+    QGroupBox* fraIBAN;
+    QLineEdit* txtIBAN;
+    QGroupBox* fraCuenta;
+    QLineEdit* txtEntidad;
+    QLineEdit* txtOficina;
+    QLineEdit* txtDC;
+    QLineEdit* txtCuenta;
+    QPushButton* cmdAceptar;
+    QPushButton* cmdCancelar;
+    QLabel* lblNumCta;
+    QLabel* lblIBAN;
+};
