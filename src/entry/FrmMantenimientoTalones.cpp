@@ -239,6 +239,10 @@ void FrmMantenimientoTalones::ConstruirControles() {
     fraDoc->addWidget(cboCodDoc, 1, 2);
     fraDoc->addWidget(txtChkCodDoc, 1, 3);
     fraDoc->addWidget(dtpFecha, 1, 4);
+    fraDoc->setColumnStretch(5, 1);
+    txtNumDoc->setMaximumWidth(110);
+    cboCodDoc->setMaximumWidth(90);
+    dtpFecha->setMinimumWidth(120);
     g->addLayout(fraDoc, 3, 0, 1, 4);
 
     fraTipoPagare = new QGroupBox(QString::fromUtf8("Tipo de pagaré"), pag);
@@ -272,6 +276,7 @@ void FrmMantenimientoTalones::ConstruirControles() {
     auto* gr = new QGridLayout(fraRef);
     cmdMultiRefer = Boton(fraRef, "cmdMultiRefer", QStringLiteral("..."));
     cmdMultiRefer->setToolTip(QStringLiteral("Mantenimiento de Referencias"));
+    cmdMultiRefer->setMaximumWidth(34);
     txtNumFactura = Caja(fraRef, "txtNumFactura", 12);
     txtConceptoFactura = Caja(fraRef, "txtConceptoFactura", 50);
     txtImporteFactura = Caja(fraRef, "txtImporteFactura");
@@ -284,14 +289,17 @@ void FrmMantenimientoTalones::ConstruirControles() {
     gr->addWidget(txtConceptoFactura, 1, 2);
     gr->addWidget(txtImporteFactura, 1, 3);
     gr->setColumnStretch(2, 3);
+    txtNumFactura->setMaximumWidth(130);
+    txtImporteFactura->setMaximumWidth(130);
     g->addWidget(fraRef, 4, 0, 1, 4);
 
     auto* fraCli = new QGroupBox(QStringLiteral("Cliente"), pag);
     auto* gcl = new QGridLayout(fraCli);
     cmdSelCliente = Boton(fraCli, "cmdSelCliente", QStringLiteral("..."));
     cmdSelCliente->setToolTip(QString::fromUtf8("Selección de Cliente"));
+    cmdSelCliente->setMaximumWidth(34);
     txtClaveCli = Caja(fraCli, "txtClaveCli", 12);
-    gcl->addWidget(Etiqueta(fraCli, QStringLiteral("Clave Cliente")), 0, 1);
+    gcl->addWidget(Etiqueta(fraCli, QStringLiteral("Clave Cliente")), 0, 1, Qt::AlignBottom);
     gcl->addWidget(cmdSelCliente, 1, 0);
     gcl->addWidget(txtClaveCli, 1, 1);
     FraCliente = new QGroupBox(fraCli);
