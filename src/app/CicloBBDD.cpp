@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -34,6 +35,10 @@ QString BaseDeRuta(const QString& ruta) {
 }
 
 AppError ErrorFichero(const QString& descripcion) { return AppError(75, descripcion, QStringLiteral("Tools")); }
+
+AppError ErrorDiscoLleno(const QString& fuente) {
+    return Sqlc::ErrorFrom(nullptr, SQLITE_FULL, fuente);
+}
 
 AppError ErrorAbiertaPorOtro() {
     return AppError(ErrNum::AbiertaPorOtroUsuario, CargarRecurso(10681), QStringLiteral("Tools"));
@@ -115,8 +120,9 @@ private:
 QString CarpetaDeRuta(const QString& strRuta) { return strRuta.left(strRuta.lastIndexOf(QLatin1Char('/')) + 1); }
 
 QString RutaFormaMCR(const QString& strRuta) {
-    QString r = strRuta;
-    return r.replace(QLatin1String(".mdb"), QLatin1String(".mcr"), Qt::CaseSensitive);
+    // Only the file's own name changes: a folder called "datos.mdb" stays as it is.
+    QString nombre = NombreDeRuta(strRuta);
+    return CarpetaDeRuta(strRuta) + nombre.replace(QLatin1String(".mdb"), QLatin1String(".mcr"), Qt::CaseSensitive);
 }
 
 QString RutaPlantillaBBDD(const QString& strRutaBBDD) {
@@ -138,6 +144,41 @@ QString RutaIntermediaBBDD(const QString& strRutaBBDD) {
     return CarpetaDeRuta(strRutaBBDD) + BaseDeRuta(strRutaBBDD) + QStringLiteral("bd1.mcr");
 }
 
+// One spelling for a path: absolute, tidied, the folder's links resolved.
+static QString RutaNormalizada(const QString& ruta) {
+    const QFileInfo fi(ruta);
+    QString carpeta = QFileInfo(fi.absolutePath()).canonicalFilePath();
+    if (carpeta.isEmpty()) carpeta = QDir::cleanPath(fi.absolutePath());
+    return carpeta + QLatin1Char('/') + fi.fileName();
+}
+
+QString MotivoCopiaNoValida(const QString& strRutaCopia, const QString& strRutaBBDD) {
+    if (strRutaCopia.trimmed().isEmpty() || strRutaBBDD.trimmed().isEmpty()) return {};
+    const QString mcr = RutaFormaMCR(strRutaBBDD);
+    QStringList reservadas;
+    for (const QString& r : {strRutaBBDD, mcr, RutaTemporalBBDD(strRutaBBDD), RutaIntermediaBBDD(strRutaBBDD),
+                             strRutaBBDD + QStringLiteral("-journal"), mcr + QStringLiteral("-journal"),
+                             Sqlc::RutaBloqueo(strRutaBBDD), Sqlc::RutaBloqueo(mcr)})
+        reservadas << RutaNormalizada(r);
+    const QString carpetaBBDD = QFileInfo(RutaNormalizada(strRutaBBDD)).path();
+    bool coincide = false;
+    for (const QString& c : {strRutaCopia, RutaFormaMCR(strRutaCopia)}) {
+        const QString n = RutaNormalizada(c);
+        if (reservadas.contains(n)) coincide = true;
+        // The template is found without regard to case, and deleted beside a working file.
+        const QFileInfo fi(n);
+        if (fi.path() == carpetaBBDD && fi.fileName().compare(kNombrePlantilla, Qt::CaseInsensitive) == 0) coincide = true;
+    }
+    // The backup is first written to its own scratch copy, which must not be the working file.
+    const QString temporalCopia = RutaNormalizada(RutaTemporalBBDD(strRutaCopia));
+    if (temporalCopia == RutaNormalizada(strRutaBBDD) || temporalCopia == RutaNormalizada(mcr)) coincide = true;
+    if (!coincide) return {};
+    return QStringLiteral("La ruta de la copia de seguridad «%1» no es válida: coincide con la base de datos o con uno "
+                          "de los ficheros que la aplicación crea y borra junto a ella.\nIndique otra ruta en la clave "
+                          "«Copia BBDD» del fichero INI.")
+        .arg(strRutaCopia);
+}
+
 // --- compaction ---------------------------------------------------------------------------
 void CompactarBBDDCifrada(const QString& strOrigen, const QString& strDestino, const QString& strClave) {
     const QString fuente = QStringLiteral("Tools.CompactDatabase");
@@ -148,10 +189,17 @@ void CompactarBBDDCifrada(const QString& strOrigen, const QString& strDestino, c
 
     // The engine attaches with the source's open flags, which never allow creating a file:
     // the copy starts as an empty file of ours.
+    // It is born with the source's mode, so a private database never has a readable copy.
     {
-        QFile vacio(strDestino);
-        if (!vacio.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        struct stat origen {};
+        const mode_t modo = ::stat(QFile::encodeName(strOrigen).constData(), &origen) == 0 ? (origen.st_mode & 0666) : 0600;
+        const int fd = ::open(QFile::encodeName(strDestino).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, modo);
+        if (fd < 0) {
+            if (errno == ENOSPC) throw ErrorDiscoLleno(fuente);
             throw AppError(75, QStringLiteral("No se pudo crear el fichero «%1».").arg(strDestino), fuente);
+        }
+        ::fchmod(fd, modo);
+        ::close(fd);
     }
     sqlite3* db = nullptr;
     try {
@@ -252,6 +300,9 @@ void GuardarBBDDCifrada() {
         if (gstrRutaBBDD.isEmpty()) return;  // nothing was opened this run
         if (gdbBBDD) gobjConexion().closeConnection();
         gstrRutaBBDDTemp = RutaTemporalBBDD(gstrRutaBBDD);
+        // Never over a backup copy that shares a scratch name (the start refuses such a path).
+        const QString motivo = MotivoCopiaNoValida(gstrRutaCopiaBBDD, gstrRutaBBDD);
+        if (!motivo.isEmpty()) throw ErrorFichero(motivo);
         BloqueoBBDD bloqueo;
         if (!bloqueo.Exclusivo(gstrRutaBBDD)) throw ErrorAbiertaPorOtro();
         CompactarBBDDCifrada(gstrRutaBBDD, gstrRutaBBDDTemp, gstrPwdBBDD);
@@ -273,6 +324,13 @@ void GuardarBBDDCifrada() {
 void CompactarRepararBBDD(const QString& strModo) {
     Puntero puntero;
     const QString intermedia = RutaIntermediaBBDD(gstrRutaBBDD);
+    const QString motivo = MotivoCopiaNoValida(gstrRutaCopiaBBDD, gstrRutaBBDD);
+    if (!motivo.isEmpty()) {
+        // The scratch copy would take the backup's place: nothing is done.
+        puntero.Normal();
+        MsgBox(motivo, MsgButtons::Ok, MsgIcon::Exclamation, CargarRecurso(10675));
+        return;
+    }
     try {
         if (!gobjConexion().closeConnection()) {
             puntero.Normal();
@@ -310,6 +368,8 @@ void CopiaSeguridadBBDD() {
         }
         if (gstrRutaCopiaBBDD.trimmed().isEmpty())
             throw ErrorFichero(QStringLiteral("No se ha indicado la ruta de la copia de seguridad (clave «Copia BBDD» del fichero INI)."));
+        if (const QString motivo = MotivoCopiaNoValida(gstrRutaCopiaBBDD, gstrRutaBBDD); !motivo.isEmpty())
+            throw ErrorFichero(motivo);
 
         if (Existe(gstrRutaCopiaBBDD) || Existe(RutaFormaMCR(gstrRutaCopiaBBDD))) {
             puntero.Normal();
@@ -354,7 +414,7 @@ void CopiaSeguridadBBDD() {
 
 void RenombrarCopiaMCR() {
     try {
-        if (!gstrRutaCopiaBBDD.contains(QLatin1String(".mdb"), Qt::CaseSensitive)) return;
+        if (RutaFormaMCR(gstrRutaCopiaBBDD) == gstrRutaCopiaBBDD) return;
         Reemplazar(gstrRutaCopiaBBDD, RutaFormaMCR(gstrRutaCopiaBBDD));
     } catch (const AppError& e) {
         if (e.Number == ErrNum::AbiertaPorOtroUsuario) return;

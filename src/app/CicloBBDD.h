@@ -47,6 +47,13 @@ QString RutaTemporalBBDD(const QString& strRutaBBDD);
 // Scratch file of compact and repair: the same form with "bd1.mcr".
 QString RutaIntermediaBBDD(const QString& strRutaBBDD);
 
+// Why `strRutaCopia` cannot hold the backup copy of the database `strRutaBBDD`, or the empty
+// text when it can. Refused: the working file and its ".mcr" form, the first-run template,
+// and every file the life cycle creates and deletes beside the database (its scratch copies,
+// journal and lock file), whatever the spelling of the path; and a backup whose own scratch
+// copy would be the working file. A backup there would be deleted as a leftover.
+QString MotivoCopiaNoValida(const QString& strRutaCopia, const QString& strRutaBBDD);
+
 // Writes a compacted copy of the database `strOrigen` (keyed with `strClave`) into
 // `strDestino` under the same key: the copy is complete and checked when this returns.
 // A file at `strDestino` is replaced. Raises AppError; leaves no partial `strDestino`.

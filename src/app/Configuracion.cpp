@@ -17,8 +17,18 @@
 
 namespace {
 
+// A value of the program's key as text. One the store holds in a form that is neither a text
+// nor a number (or on a line that cannot be read) raises with the value's name: read as
+// empty, its default would be taken and written back over it.
 QString LeerRegistro(const QString& valor) {
     ClassRegistry reg;
+    const int tipo = reg.TipoValor(HKEY_LOCAL_MACHINE, RutaRegistroVentalio(), valor);
+    if (tipo != 0 && tipo != REG_SZ && tipo != REG_DWORD)
+        throw AppError(ErrConversion::TiposNoCoinciden,
+                       QStringLiteral("El valor \"%1\" del registro (%2, fichero «%3») no se puede leer: no es un texto ni un "
+                                      "número.\nCorríjalo o bórrelo.")
+                           .arg(valor, RutaRegistroVentalio(), ClassRegistry::RutaAlmacen()),
+                       QStringLiteral("LeerConfiguracion"));
     return reg.QueryKey(HKEY_LOCAL_MACHINE, RutaRegistroVentalio(), valor).toString();
 }
 
@@ -86,6 +96,11 @@ ResultadoConfiguracion Leer(QString& strUltimoUsuario, QString& strUltimaEmpresa
 
     gstrURL = LeerIni(rutaIni, seccion, QStringLiteral("URL"));
     gstrRutaCopiaBBDD = LeerIni(rutaIni, seccion, QStringLiteral("Copia BBDD"));
+    // A backup where the program keeps its own files would be deleted as a leftover.
+    if (const QString motivo = MotivoCopiaNoValida(gstrRutaCopiaBBDD, gstrRutaBBDD); !motivo.isEmpty()) {
+        Aviso(motivo);
+        return ResultadoConfiguracion::Detenida;
+    }
     gstrFicheroFiltro = LeerIni(rutaIni, seccion, QStringLiteral("Fichero Filtro Caracteres"));
     gstrFicheroCuentas = LeerIni(rutaIni, seccion, QStringLiteral("Fichero Cuentas validas"));
     gstrFicheroTiposDoc = LeerIni(rutaIni, seccion, QStringLiteral("Fichero Tipos Documento validos"));

@@ -119,7 +119,7 @@ FrmConfiguracion::FrmConfiguracion(QTimer* tmrInactividad, QWidget* parent) : Ve
     raiz->addWidget(Linea(this));
     raiz->addLayout(inactividad);
     raiz->addLayout(botones);
-    raiz->setSizeConstraint(QLayout::SetMinimumSize);
+    raiz->setSizeConstraint(QLayout::SetFixedSize);
 
     setTabOrder(txtInactividad, cmdAceptar);
     connect(cmdAceptar, &BotonComando::clicked, this, &FrmConfiguracion::cmdAceptar_Click);

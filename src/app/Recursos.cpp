@@ -13,31 +13,8 @@ struct Entry {
 
 constexpr Entry kTabla[] = {
 #include "app/RecursosTabla.inc"
-// Each subsystem keeps the strings it adds in a table of its own folder.
-#if __has_include("remittances/RecursosRemesas.inc")
-#include "remittances/RecursosRemesas.inc"
-#endif
-#if __has_include("clients/RecursosClientes.inc")
-#include "clients/RecursosClientes.inc"
-#endif
-#if __has_include("documents/RecursosTalones.inc")
-#include "documents/RecursosTalones.inc"
-#endif
-#if __has_include("mainwindow/RecursosVentanaPrincipal.inc")
-#include "mainwindow/RecursosVentanaPrincipal.inc"
-#endif
-#if __has_include("entry/RecursosEntrada.inc")
-#include "entry/RecursosEntrada.inc"
-#endif
-#if __has_include("sendfile/RecursosEnvio.inc")
-#include "sendfile/RecursosEnvio.inc"
-#endif
-#if __has_include("reports/RecursosInformes.inc")
-#include "reports/RecursosInformes.inc"
-#endif
-#if __has_include("seqimport/RecursosImportSecuencial.inc")
-#include "seqimport/RecursosImportSecuencial.inc"
-#endif
+// Each subsystem keeps the strings it adds in a table of its own folder (the build lists them).
+#include "RecursosSubsistemas.inc"
 };
 
 const QHash<long, QString>& Tabla() {

@@ -50,6 +50,11 @@ QString ValorCampo(const CampoFijo& c, const QVariant& v, const FiltroTexto& fil
         if (s.size() > w) throw Desborde(c, QStringLiteral("no admite «%1»: tiene más de %2 dígitos").arg(s).arg(w));
         return s.rightJustified(w, QLatin1Char('0'));
     }
+    case TipoCampo::TextoCeros: {
+        const QString s = EsNulo(v) ? QString() : v.toString();
+        if (s.size() > w) throw Desborde(c, QStringLiteral("no admite «%1»: tiene más de %2 caracteres").arg(s).arg(w));
+        return s.rightJustified(w, QLatin1Char('0'));
+    }
     case TipoCampo::Importe: {
         const qint64 cent = EsNulo(v) ? 0 : v.toLongLong();
         if (cent < 0) throw Desborde(c, QStringLiteral("no admite un importe negativo"));

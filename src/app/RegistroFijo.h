@@ -19,6 +19,8 @@ enum class TipoCampo {
     Texto,      // T: text, blank-filled on the right
     Derecha,    // R: text preceded by blanks
     Numero,     // N: digits preceded by zeros
+    TextoCeros, // N over a number stored as text (a document number): the text as it is,
+                // preceded by zeros; no digit check
     Importe,    // A: amount in cents without sign, preceded by zeros (0 gives only zeros)
     Fecha,      // D: "ddmmyy"
     Blancos,    // B: spaces

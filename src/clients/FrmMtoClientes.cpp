@@ -4,7 +4,6 @@
 #include "app/MessageService.h"
 #include "app/Recursos.h"
 #include "app/ui/AdaptadorTeclado.h"
-#include "app/ui/CierreAplicacion.h"
 #include "app/ui/HerramientasVentana.h"
 #include "app/ui/Spread.h"
 #include "base/AppError.h"
@@ -54,11 +53,9 @@ QLabel* Etiqueta(QWidget* padre, const char* nombre, const char* tag, const QStr
     return l;
 }
 
-QString NumeroYTexto(const AppError& e) { return QString::number(e.Number) + QLatin1Char(' ') + e.Description; }
-
 }  // namespace
 
-FrmMtoClientes::FrmMtoClientes(QWidget* parent) : QDialog(parent) {
+FrmMtoClientes::FrmMtoClientes(QWidget* parent) : VentanaVTL(parent) {
     setObjectName(QStringLiteral("FrmMtoClientes"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setProperty("Tag", QStringLiteral("0005"));
@@ -263,25 +260,13 @@ void FrmMtoClientes::Mostrar(QWidget* padre) {
     ventana.exec();
 }
 
-void FrmMtoClientes::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!m_cargado) {
-        m_cargado = true;
-        Form_Load();
-    }
-}
-
 bool FrmMtoClientes::HayCambios() const { return cmdAceptar->isEnabled(); }
 
-void FrmMtoClientes::done(int r) {
-    if (HayCambios() && glngContadorInactividad != -1 && !CerrandoAplicacion() &&
-        MsgBox(CargarRecurso(11142), MsgButtons::YesNo, MsgIcon::Question, CargarRecurso(11202)) != MsgAnswer::Yes)
-        return;
-    QDialog::done(r);
-}
+QString FrmMtoClientes::TituloCambios() const { return CargarRecurso(11202); }
 
-void FrmMtoClientes::MostrarError(const QString& numeroYTexto) {
-    MsgBox(numeroYTexto, MsgButtons::Ok, MsgIcon::Exclamation, CargarRecurso(11202));
+void FrmMtoClientes::AvisoError(const AppError& e) {
+    MsgBox(QString::number(e.Number) + QLatin1Char(' ') + e.Description, MsgButtons::Ok, MsgIcon::Exclamation,
+           CargarRecurso(11202));
 }
 
 void FrmMtoClientes::Enfocar(const QString& nombre) {
@@ -307,7 +292,7 @@ void FrmMtoClientes::Form_Load() {
             cmdAltaCli->setEnabled(true);
         }
     } catch (const AppError& e) {
-        MostrarError(NumeroYTexto(e));
+        AvisoError(e);
     }
 }
 
@@ -327,7 +312,7 @@ void FrmMtoClientes::CargaClientes() {
         sprClientes->SetReDraw(true);
     } catch (const AppError& e) {
         sprClientes->SetReDraw(true);
-        MostrarError(NumeroYTexto(e));
+        AvisoError(e);
     }
 }
 
@@ -341,7 +326,7 @@ void FrmMtoClientes::RellenaCliente() {
         txtMovilCli->setText(c.movil);
         txtEmailCli->setText(c.email);
     } catch (const AppError& e) {
-        MostrarError(NumeroYTexto(e));
+        AvisoError(e);
     }
 }
 
@@ -416,7 +401,7 @@ void FrmMtoClientes::sprClientes_Click(int col, int row) {
         }
         cmdAceptar->setEnabled(false);
     } catch (const AppError& e) {
-        MostrarError(NumeroYTexto(e));
+        AvisoError(e);
     }
 }
 
@@ -573,7 +558,7 @@ bool FrmMtoClientes::blnGrabar() {
         v = ctrl.ValidaDatos(e);
     } catch (const AppError& err) {
         // A lookup that fails stops the save.
-        MostrarError(NumeroYTexto(err));
+        AvisoError(err);
         return true;
     }
     mblnCuenta = e.mblnCuenta;
@@ -601,7 +586,7 @@ bool FrmMtoClientes::blnGrabar() {
         ctrl.GrabarEdicion(e, mblnModificado ? &cliente : nullptr);
     } catch (const AppError& err) {
         // Nothing stayed written: the window keeps what was typed, and Aceptar, for another try.
-        MostrarError(NumeroYTexto(err));
+        AvisoError(err);
         return true;
     }
     const QString clave = mblnModificado ? cliente.codCliente : e.Clave();
@@ -645,7 +630,7 @@ void FrmMtoClientes::cmdBajaCli_Click() {
         cmdAceptar->setEnabled(false);
         GestionaBotones(true);
     } catch (const AppError& e) {
-        MostrarError(NumeroYTexto(e));
+        AvisoError(e);
     }
 }
 
@@ -662,7 +647,7 @@ void FrmMtoClientes::cmdBajaCta_Click() {
         cmdAceptar->setEnabled(false);
         GestionaBotones(true);
     } catch (const AppError& e) {
-        MostrarError(NumeroYTexto(e));
+        AvisoError(e);
     }
 }
 
@@ -679,7 +664,7 @@ bool FrmMtoClientes::blnBajaCliente() {
         }
         return true;
     } catch (const AppError& e) {
-        MostrarError(NumeroYTexto(e));
+        AvisoError(e);
         return false;
     }
 }
@@ -698,7 +683,7 @@ bool FrmMtoClientes::blnBajaCuenta() {
         }
         return true;
     } catch (const AppError& e) {
-        MostrarError(NumeroYTexto(e));
+        AvisoError(e);
         return false;
     }
 }

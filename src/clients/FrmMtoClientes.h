@@ -2,7 +2,7 @@
 // Client maintenance window: every client (clients are shared by all companies), the chosen
 // client's data and accounts; new, changed and deleted clients and accounts. Opened modally
 // by the main window; it reaches the database only through CClientesCtrl.
-#include <QDialog>
+#include "app/ui/VentanaVTL.h"
 
 class QFrame;
 class QGroupBox;
@@ -11,8 +11,9 @@ class QLineEdit;
 class QPushButton;
 class Spread;
 struct EdicionCliente;
+class AppError;
 
-class FrmMtoClientes : public QDialog {
+class FrmMtoClientes : public VentanaVTL {
     Q_OBJECT
 public:
     explicit FrmMtoClientes(QWidget* parent = nullptr);
@@ -29,13 +30,13 @@ public:
 
     // The window counts as changed exactly while Aceptar is enabled.
     bool HayCambios() const;
-    void done(int r) override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void Form_Load() override;
+    bool DatosCambiados() const override { return HayCambios(); }
+    QString TituloCambios() const override;
 
 private:
-    void Form_Load();
     void sprClientes_Click(int col, int row);
     void sprCuentas_Click(int col, int row);
     void spr_KeyUp(Spread* spr, int keyCode);
@@ -57,10 +58,10 @@ private:
     // Selects the client row holding `clave` (row 1 when none) and, when given, the account
     // row whose CCC is `cuenta`.
     void SeleccionarCliente(const QString& clave, const QString& cuenta = {});
-    void MostrarError(const QString& numeroYTexto);
+    // A caught error: its number, a blank and its description, under the program's title.
+    static void AvisoError(const AppError& e);
     void Enfocar(const QString& nombre);
 
-    bool m_cargado = false;
     bool mblnModificado = false;
     bool mblnCuenta = false;
     bool mblnCuentaNueva = false;

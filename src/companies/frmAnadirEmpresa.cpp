@@ -147,11 +147,6 @@ void frmAnadirEmpresa::Form_Load() {
     else txtNombre->setFocus();
 }
 
-void frmAnadirEmpresa::Enfocar(const QString& strControl) {
-    if (strControl.isEmpty()) return;
-    if (auto* w = findChild<QWidget*>(strControl)) w->setFocus();
-}
-
 void frmAnadirEmpresa::cmdxAceptarEleccion_Click() {
     try {
         const QString cif = txtCIF->text();

@@ -26,7 +26,6 @@ private:
     bool blnValidarDatosEmpresa();
     bool blnGuardarEmpresa();
     void cmdxAceptarEleccion_Click();
-    void Enfocar(const QString& strControl);
 
 
     QLineEdit* txtCIF;

@@ -97,15 +97,8 @@ frmEmpresas::frmEmpresas(QWidget* parent) : VentanaVTL(parent) {
 
     sprEmpresas = new Spread(this);
     sprEmpresas->setObjectName(QStringLiteral("sprEmpresas"));
-    sprEmpresas->SetMaxCols(2);
-    sprEmpresas->SetMaxRows(0);
-    sprEmpresas->SetText(ColClave, 0, QStringLiteral("0632"));
-    sprEmpresas->SetText(ColDescripcion, 0, QStringLiteral("0659"));
-    sprEmpresas->SetRowHeadersShow(false);
-    sprEmpresas->SetColWidth(0, 0);
-    sprEmpresas->SetColWidth(ColClave, 12);
-    sprEmpresas->SetColWidth(ColDescripcion, 38);
-    sprEmpresas->SetOperationMode(Spread::OperationMode::ExtendedSelect);
+    ConfigurarGrid(sprEmpresas, {{ColClave, "0632", 12}, {ColDescripcion, "0659", 38}},
+                   Spread::OperationMode::ExtendedSelect);
     sprEmpresas->SetLockAll(true);
     sprEmpresas->horizontalHeader()->setStretchLastSection(true);  // the names fill the width
     const QFontMetrics fm(sprEmpresas->font());

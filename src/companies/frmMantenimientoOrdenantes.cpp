@@ -112,15 +112,8 @@ frmMantenimientoOrdenantes::frmMantenimientoOrdenantes(QWidget* parent) : Ventan
 
     sprCuenta = new Spread(this);
     sprCuenta->setObjectName(QStringLiteral("sprCuenta"));
-    sprCuenta->SetMaxCols(2);
-    sprCuenta->SetMaxRows(0);
-    sprCuenta->SetText(ColCuenta, 0, QStringLiteral("0015"));
-    sprCuenta->SetText(ColOrdenante, 0, QStringLiteral("Idordenante"));
-    sprCuenta->SetRowHeadersShow(false);
-    sprCuenta->SetColWidth(0, 0);
-    sprCuenta->SetColWidth(ColCuenta, 26);
-    sprCuenta->SetColWidth(ColOrdenante, 0);
-    sprCuenta->SetOperationMode(Spread::OperationMode::RowMode);
+    ConfigurarGrid(sprCuenta, {{ColCuenta, "0015", 26}, {ColOrdenante, "Idordenante", 0}},
+                   Spread::OperationMode::RowMode);
     sprCuenta->SetLockAll(true);
     // The last visible column reaches the right edge: no empty strip beside the headers.
     sprCuenta->horizontalHeader()->setStretchLastSection(true);
@@ -438,11 +431,6 @@ DatosCuentaEditor frmMantenimientoOrdenantes::DatosEditor() const {
     d.ActiveRow = sprCuenta->ActiveRow();
     if (d.ActiveRow > 0) d.strTextoFilaActiva = sprCuenta->GetText(ColCuenta, d.ActiveRow);
     return d;
-}
-
-void frmMantenimientoOrdenantes::Enfocar(const QString& strControl) {
-    if (strControl.isEmpty()) return;
-    if (auto* w = findChild<QWidget*>(strControl)) w->setFocus();
 }
 
 void frmMantenimientoOrdenantes::cmdAltaCuentas_Click() {

@@ -42,7 +42,6 @@ private:
     void LimpiarCuenta();
     void CargarCuenta(const QString& strCuentaVista);
     DatosCuentaEditor DatosEditor() const;
-    void Enfocar(const QString& strControl);
     QString Titulo() const;
 
     void cmdAltaCuentas_Click();

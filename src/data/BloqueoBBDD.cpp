@@ -2,29 +2,59 @@
 
 #include "data/cConexion.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QThread>
 
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
+namespace {
+constexpr int kEsperaReemplazoPorDefecto = 60000;
+std::atomic<int> g_esperaReemplazo{kEsperaReemplazoPorDefecto};
+
+// Waits a short time with some jitter, so that the copies waiting for one lock do not try
+// again all at the same instant.
+void Pausa(int minimoUs, int maximoUs) {
+    QThread::usleep(ulong(minimoUs + int(QRandomGenerator::global()->bounded(quint32(maximoUs - minimoUs + 1)))));
+}
+}  // namespace
+
+int BloqueoBBDD::EsperaReemplazoMs() { return g_esperaReemplazo; }
+
+void BloqueoBBDD::FijarEsperaReemplazoMs(int ms) { g_esperaReemplazo = ms > 0 ? ms : kEsperaReemplazoPorDefecto; }
+
 BloqueoBBDD::~BloqueoBBDD() { Soltar(); }
 
 bool BloqueoBBDD::Tomar(const QString& dbPath, int operation) {
     Soltar();
+    m_sinEscritura = false;
     const QByteArray path = QFile::encodeName(Sqlc::RutaBloqueo(dbPath));
+    bool escritura = true;
     int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+        // A lock file made by another user can still be locked through a read-only handle.
+        escritura = false;
+        fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) m_sinEscritura = true;
+    }
     if (fd < 0) return false;
-    // A copy in the middle of replacing the file holds the lock briefly: wait a little.
-    for (int attempt = 0; attempt < 20; ++attempt) {
+    // A copy in the middle of replacing the file holds the exclusive lock until it ends: a
+    // start waits for it.
+    QElapsedTimer reloj;
+    reloj.start();
+    for (;;) {
         if (::flock(fd, operation | LOCK_NB) == 0) {
             m_fd = fd;
+            m_escritura = escritura;
             return true;
         }
-        if (errno != EWOULDBLOCK || operation == LOCK_EX) break;
-        QThread::msleep(50);
+        if (errno != EWOULDBLOCK || operation == LOCK_EX || reloj.elapsed() >= g_esperaReemplazo) break;
+        QThread::msleep(20);
     }
     ::close(fd);
     return false;
@@ -34,10 +64,49 @@ bool BloqueoBBDD::Compartido(const QString& dbPath) { return Tomar(dbPath, LOCK_
 
 bool BloqueoBBDD::Exclusivo(const QString& dbPath) { return Tomar(dbPath, LOCK_EX); }
 
+bool BloqueoBBDD::TomarTurno(int esperaMs) {
+    if (m_turno) return true;
+    if (m_fd < 0) return false;
+    if (!m_escritura) return true;
+    // One byte of the lock file, locked per open file (not per process), apart from the
+    // whole-file lock above.
+    struct flock turno {};
+    turno.l_type = F_WRLCK;
+    turno.l_whence = SEEK_SET;
+    turno.l_start = 1;
+    turno.l_len = 1;
+    QElapsedTimer reloj;
+    reloj.start();
+    for (;;) {
+        if (::fcntl(m_fd, F_OFD_SETLK, &turno) == 0) {
+            m_turno = true;
+            return true;
+        }
+        const int error = errno;
+        if (error != EAGAIN && error != EACCES) return true;  // no such lock here: no turn to keep
+        if (reloj.elapsed() >= esperaMs) return false;
+        Pausa(500, 2500);
+    }
+}
+
+void BloqueoBBDD::SoltarTurno() {
+    if (!m_turno || m_fd < 0) return;
+    struct flock turno {};
+    turno.l_type = F_UNLCK;
+    turno.l_whence = SEEK_SET;
+    turno.l_start = 1;
+    turno.l_len = 1;
+    ::fcntl(m_fd, F_OFD_SETLK, &turno);
+    m_turno = false;
+}
+
 void BloqueoBBDD::Soltar() {
+    SoltarTurno();
     if (m_fd >= 0) {
         ::flock(m_fd, LOCK_UN);
         ::close(m_fd);
         m_fd = -1;
     }
+    m_turno = false;
+    m_escritura = false;
 }

@@ -3,6 +3,10 @@
 // shared lock on a lock file beside the database ("<file>.lock"); replacing the file
 // (compaction, repair, backup) needs the exclusive lock, which fails while another copy
 // has the database open.
+//
+// The same lock file also keeps the writers' turn: a copy about to start a write
+// transaction first takes the turn, so that the copies waiting for the database take it one
+// after another instead of one copy that writes without pause winning it again and again.
 #include <QString>
 
 class BloqueoBBDD {
@@ -12,14 +16,32 @@ public:
     BloqueoBBDD(const BloqueoBBDD&) = delete;
     BloqueoBBDD& operator=(const BloqueoBBDD&) = delete;
 
-    // Shared lock; false when another process holds the exclusive one.
+    // Shared lock; waits while another copy replaces the file (EsperaReemplazoMs at most),
+    // false when it still holds the exclusive lock then, or when the lock file cannot be
+    // opened (CarpetaSinEscritura tells the folder cannot be written).
     bool Compartido(const QString& dbPath);
     // Exclusive lock without waiting; false while any other holder exists.
     bool Exclusivo(const QString& dbPath);
     void Soltar();
     bool Tomado() const { return m_fd >= 0; }
+    // The last failure came from a lock file that could not be created: the database's
+    // folder does not let this user write.
+    bool CarpetaSinEscritura() const { return m_sinEscritura; }
+
+    // The writers' turn (needs the shared lock taken). Waits up to `esperaMs`; true when
+    // taken (also when the lock file only allows reading: then there is no turn to keep).
+    bool TomarTurno(int esperaMs);
+    void SoltarTurno();
+
+    // How long a start waits for another copy's compaction, repair or backup to end. A
+    // compaction of a large database takes seconds; tests shorten it.
+    static int EsperaReemplazoMs();
+    static void FijarEsperaReemplazoMs(int ms);  // <= 0: the default
 
 private:
     bool Tomar(const QString& dbPath, int operation);
     int m_fd = -1;
+    bool m_escritura = false;
+    bool m_turno = false;
+    bool m_sinEscritura = false;
 };

@@ -4,17 +4,25 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringList>
 
 #include <optional>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
+
+// Type of a value whose line cannot be read: it is kept as it was written.
+constexpr int kIlegible = -1;
 
 struct Valor {
     QString nombre;
     int tipo = REG_SZ;
+    QString linea;        // kIlegible: the line as found in the file
     QString texto;        // REG_SZ
     quint32 numero = 0;   // REG_DWORD
     QByteArray bytes;     // any other type
@@ -41,6 +49,15 @@ struct Almacen {
     }
     bool Existe(const QString& ruta) {
         return Buscar(ruta) != nullptr || TieneSubclaves(ruta);
+    }
+    // Holds a value that is a secret (the database key, the administrator's password).
+    bool TieneSecreto() const {
+        for (const Clave& c : claves)
+            for (const Valor& v : c.valores)
+                if (v.nombre.compare(QLatin1String("ClaveBBDD"), Qt::CaseInsensitive) == 0 ||
+                    v.nombre.compare(QLatin1String("ClaveAdministrador"), Qt::CaseInsensitive) == 0)
+                    return true;
+        return false;
     }
     Clave& Crear(const QString& ruta) {
         if (Clave* c = Buscar(ruta)) return *c;
@@ -160,6 +177,21 @@ std::optional<Valor> LeerValor(const QString& linea) {
             if (!ok || n > 0xff) return std::nullopt;
             bytes.append(char(n));
         }
+        // A string or a number written as its raw bytes is the same value as in its own form.
+        if (tipo == REG_SZ) {
+            if (bytes.size() % 2 != 0) return std::nullopt;
+            for (qsizetype i = 0; i + 1 < bytes.size(); i += 2)
+                v.texto += QChar(char16_t(uchar(bytes.at(i)) | (uchar(bytes.at(i + 1)) << 8)));
+            v.tipo = REG_SZ;
+            return v;
+        }
+        if (tipo == REG_DWORD) {
+            if (bytes.size() != 4) return std::nullopt;
+            v.numero = quint32(uchar(bytes.at(0))) | quint32(uchar(bytes.at(1))) << 8 | quint32(uchar(bytes.at(2))) << 16 |
+                       quint32(uchar(bytes.at(3))) << 24;
+            v.tipo = REG_DWORD;
+            return v;
+        }
         v.tipo = tipo;
         v.bytes = bytes;
         return v;
@@ -167,7 +199,14 @@ std::optional<Valor> LeerValor(const QString& linea) {
     return std::nullopt;
 }
 
-// Lines that cannot be read are skipped: a damaged line loses that value only.
+// The name of a value line that cannot be read otherwise (empty when even that fails).
+QString NombreDeLinea(const QString& linea) {
+    qsizetype pos = 0;
+    return LeerEntreComillas(linea, pos).value_or(QString());
+}
+
+// A line that cannot be read is kept as it is, so that writing another value never drops it,
+// and its value reads as unreadable.
 Almacen Cargar(const QString& ruta) {
     Almacen a;
     QFile f(ruta);
@@ -195,11 +234,19 @@ Almacen Cargar(const QString& ruta) {
             continue;
         }
         if (actual < 0) continue;
-        if (auto v = LeerValor(linea)) {
+        std::optional<Valor> v = LeerValor(linea);
+        if (!v) {
+            Valor ilegible;
+            ilegible.nombre = NombreDeLinea(linea);
+            ilegible.tipo = kIlegible;
+            ilegible.linea = linea;
+            v = ilegible;
+        }
+        {
             bool sustituido = false;
             Clave& clave = a.claves[actual];
             for (Valor& e : clave.valores)
-                if (e.nombre.compare(v->nombre, Qt::CaseInsensitive) == 0) {
+                if (!v->nombre.isEmpty() && e.nombre.compare(v->nombre, Qt::CaseInsensitive) == 0) {
                     e = *v;
                     sustituido = true;
                 }
@@ -214,6 +261,10 @@ bool Guardar(const QString& ruta, const Almacen& a) {
     for (const Clave& c : a.claves) {
         texto += QStringLiteral("\n[") + c.ruta + QLatin1String("]\n");
         for (const Valor& v : c.valores) {
+            if (v.tipo == kIlegible) {
+                texto += v.linea + QLatin1Char('\n');
+                continue;
+            }
             texto += QLatin1Char('"') + Escapar(v.nombre) + QLatin1String("\"=");
             if (v.tipo == REG_SZ) {
                 texto += QLatin1Char('"') + Escapar(v.texto) + QLatin1Char('"');
@@ -229,10 +280,33 @@ bool Guardar(const QString& ruta, const Almacen& a) {
         }
     }
     QDir().mkpath(QFileInfo(ruta).absolutePath());
-    QSaveFile f(ruta);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    f.write(texto.toUtf8());
-    return f.commit();
+    // The store may hold the database key: a new file is private to its owner, and so is one
+    // that holds a secret; any other keeps the mode it has.
+    mode_t modo = 0600;
+    struct stat actual {};
+    if (::stat(QFile::encodeName(ruta).constData(), &actual) == 0) modo = actual.st_mode & 07777;
+    if (a.TieneSecreto()) modo &= 0700;
+    // Written whole beside the store and renamed over it.
+    const QByteArray destino = QFile::encodeName(ruta);
+    const QByteArray temporal = destino + ".tmp";
+    const int fd = ::open(temporal.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, modo);
+    if (fd < 0) return false;
+    ::fchmod(fd, modo);
+    const QByteArray bytes = texto.toUtf8();
+    qsizetype escrito = 0;
+    while (escrito < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + escrito, size_t(bytes.size() - escrito));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        escrito += n;
+    }
+    const bool ok = escrito == bytes.size() && ::fsync(fd) == 0;
+    ::close(fd);
+    if (!ok || ::rename(temporal.constData(), destino.constData()) != 0) {
+        ::unlink(temporal.constData());
+        return false;
+    }
+    return true;
 }
 
 // Read, change and write back under a lock, so two copies writing at once lose nothing.
@@ -305,6 +379,17 @@ QVariant ClassRegistry::QueryKey(HKEY hKey, const QString& strRegKeyPath, const 
         return QString();
     }
     return QString();
+}
+
+int ClassRegistry::TipoValor(HKEY hKey, const QString& strRegKeyPath, const QString& strRegSubKey) {
+    const QString ruta = RutaCompleta(hKey, strRegKeyPath);
+    if (ruta.isEmpty()) return 0;
+    Almacen a = Cargar(RutaAlmacen());
+    const Clave* c = a.Buscar(ruta);
+    if (!c) return 0;
+    for (const Valor& v : c->valores)
+        if (v.nombre.compare(strRegSubKey, Qt::CaseInsensitive) == 0) return v.tipo;
+    return 0;
 }
 
 bool ClassRegistry::CreateKeyValue(HKEY hKey, const QString& strRegKeyPath, const QString& strRegSubKey,

@@ -12,6 +12,12 @@
 //   "PathINI"="/opt/ventalio/ventalio.ini"     string value (\\ \" \0 \n \r \t escaped)
 //   "Contador"=dword:0000000a                  32-bit number, hexadecimal
 //   "Otro"=hex(2):61,00                        any other type: type number and raw bytes
+// A string or a number may also come as raw bytes (hex(1): UTF-16, hex(4): four bytes, low
+// first): it reads as in its own form. A line that cannot be read is kept as it is when the
+// file is written again, and its value reads as unreadable (TipoValor).
+//
+// A new store file is private to its owner (0600), and so is one that holds a secret
+// ("ClaveBBDD", "ClaveAdministrador"); otherwise a rewrite keeps the file's mode.
 //
 // The class keeps no state: create an instance for each use. It shows nothing and raises
 // nothing; failures come back as false or as the empty text.
@@ -41,6 +47,10 @@ public:
     // A string value up to its first NUL (QString), a DWORD value as a number (qint32), and
     // the empty text for any other type, a missing value or a missing key.
     QVariant QueryKey(HKEY hKey, const QString& strRegKeyPath, const QString& strRegSubKey);
+    // The type of a value: REG_SZ, REG_DWORD or any other number the store holds; 0 when the
+    // value or its key is missing, ValorIlegible when its line cannot be read.
+    int TipoValor(HKEY hKey, const QString& strRegKeyPath, const QString& strRegSubKey);
+    static constexpr int ValorIlegible = -1;
     // Creates the key when needed and writes `varRegData` as text, blanks removed at both ends.
     bool CreateKeyValue(HKEY hKey, const QString& strRegKeyPath, const QString& strRegSubKey,
                         const QVariant& varRegData);

@@ -4,9 +4,16 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <QElapsedTimer>
 #include <QFile>
-#include <cmath>
 #include <QFileInfo>
+#include <QRandomGenerator>
+#include <QThread>
+
+#include <atomic>
+#include <cerrno>
+#include <cmath>
+#include <unistd.h>
 
 #include <unordered_map>
 #include <utility>
@@ -190,6 +197,22 @@ bool EsConflictoDeClave(int extended) {
     return extended == SQLITE_CONSTRAINT_PRIMARYKEY || extended == SQLITE_CONSTRAINT_UNIQUE;
 }
 
+// How long a statement waits for a lock held by another copy before it is refused.
+constexpr int kEsperaBloqueoPorDefecto = 30000;
+std::atomic<int> g_esperaBloqueo{kEsperaBloqueoPorDefecto};
+
+// The engine calls this while another connection holds the lock it needs. Short waits with
+// jitter, growing a little: the copies waiting do not retry in step, and none of them sleeps
+// so long that the others take every free moment.
+int EsperarBloqueo(void*, int intento) {
+    thread_local QElapsedTimer desde;
+    if (intento == 0 || !desde.isValid()) desde.start();
+    if (desde.elapsed() >= g_esperaBloqueo) return 0;
+    const int techoUs = intento < 3 ? 500 << intento : 4000;
+    QThread::usleep(ulong(techoUs / 4 + int(QRandomGenerator::global()->bounded(quint32(techoUs)))));
+    return 1;
+}
+
 AppError SinBaseDeDatos(const QString& source) {
     return AppError(ErrNum::SinBaseDeDatos, QStringLiteral("No hay ninguna base de datos abierta."), source);
 }
@@ -200,9 +223,31 @@ namespace Sqlc {
 
 QString RutaBloqueo(const QString& dbPath) { return dbPath + QStringLiteral(".lock"); }
 
+int EsperaBloqueoMs() { return g_esperaBloqueo; }
+void FijarEsperaBloqueoMs(int ms) { g_esperaBloqueo = ms > 0 ? ms : kEsperaBloqueoPorDefecto; }
+
+AppError CarpetaSinEscritura(const QString& dbPath, const QString& source) {
+    const QString carpeta = QFileInfo(dbPath).absolutePath();
+    return AppError(3051,
+                    QStringLiteral("No se puede escribir en la carpeta de la base de datos «%1». Compruebe los permisos "
+                                   "de la carpeta o consulte con el administrador.")
+                        .arg(carpeta),
+                    source);
+}
+
 AppError ErrorFrom(sqlite3* db, int rc, const QString& source) {
     const int extended = db ? sqlite3_extended_errcode(db) : rc;
     const QString detalle = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    // Errors of a step inside an engine function (the compaction's export) arrive as a plain
+    // error carrying the engine's own text for the real cause.
+    if ((rc & 0xff) == SQLITE_ERROR) {
+        for (int causa : {SQLITE_FULL, SQLITE_IOERR, SQLITE_READONLY, SQLITE_CORRUPT, SQLITE_NOTADB, SQLITE_CANTOPEN, SQLITE_BUSY})
+            if (detalle == QString::fromUtf8(sqlite3_errstr(causa))) rc = causa;
+    }
+    if ((rc & 0xff) == SQLITE_IOERR && db) {
+        const int sistema = sqlite3_system_errno(db);
+        if (sistema == ENOSPC || sistema == EDQUOT) rc = SQLITE_FULL;
+    }
     switch (rc & 0xff) {
     case SQLITE_CANTOPEN:
         return AppError(ErrNum::FicheroBBDDNoEncontrado, QStringLiteral("No se pudo abrir el fichero de la base de datos."), source);
@@ -223,7 +268,7 @@ AppError ErrorFrom(sqlite3* db, int rc, const QString& source) {
     case SQLITE_READONLY:
         return AppError(3051, QStringLiteral("No se puede escribir en la base de datos."), source);
     case SQLITE_FULL:
-        return AppError(3035, QStringLiteral("No queda espacio en el disco."), source);
+        return AppError(3035, QStringLiteral("No queda espacio libre en el disco. Libere espacio y vuelva a intentarlo."), source);
     case SQLITE_ERROR: case SQLITE_RANGE: case SQLITE_MISMATCH:
         return AppError(ErrNum::ErrorSql, QStringLiteral("Error en la instrucción SQL: %1").arg(detalle), source);
     default:
@@ -256,7 +301,7 @@ sqlite3* OpenKeyed(const QString& path, const QString& key, bool create) {
         Exec(db, QStringLiteral("PRAGMA cipher_compatibility = 3"));
         Exec(db, QStringLiteral("PRAGMA cipher_page_size = 1024"));
         Exec(db, QStringLiteral("PRAGMA kdf_iter = 64000"));
-        sqlite3_busy_timeout(db, 5000);
+        sqlite3_busy_handler(db, &EsperarBloqueo, nullptr);
         Exec(db, QStringLiteral("PRAGMA cache_size = -16000"));
         sqlite3_create_collation(db, "NOCASE", SQLITE_UTF8, nullptr, &CompararSinMayusculas);
         // The first read proves the key: a wrong one answers "not a database".
@@ -401,8 +446,14 @@ bool cConexion::openConnection(const QString& strPath, const QString& strClave) 
             if (!QFileInfo::exists(strPath))
                 throw AppError(ErrNum::FicheroBBDDNoEncontrado,
                                QStringLiteral("No se encuentra el fichero de la base de datos «%1».").arg(strPath), {});
-            if (!g_bloqueo.Compartido(strPath))
+            // The engine writes its journal beside the file: a folder this user cannot write
+            // is no database to work on, and no other user's doing.
+            if (::access(QFile::encodeName(QFileInfo(strPath).absolutePath()).constData(), W_OK) != 0)
+                throw Sqlc::CarpetaSinEscritura(strPath, {});
+            if (!g_bloqueo.Compartido(strPath)) {
+                if (g_bloqueo.CarpetaSinEscritura()) throw Sqlc::CarpetaSinEscritura(strPath, {});
                 throw AppError(ErrNum::AbiertaPorOtroUsuario, QStringLiteral("La BBDD se encuentra abierta por otro usuario"), {});
+            }
             try {
                 gdbBBDD = Sqlc::OpenKeyed(strPath, strClave, false);
             } catch (...) {
@@ -486,11 +537,17 @@ qlonglong cConexion::LastInsertId() const { return gdbBBDD ? sqlite3_last_insert
 void cConexion::BeginTransaction() {
     if (!gdbBBDD) throw SinBaseDeDatos(QStringLiteral("CConexion.BeginTrans"));
     if (g_nivelTransaccion == 0) {
+        // The writers' turn first: the copies waiting to write take the database in turn.
+        if (!g_bloqueo.TomarTurno(g_esperaBloqueo))
+            throw AppError(ErrNum::RegistroBloqueado, QStringLiteral("La base de datos está bloqueada por otro usuario."),
+                           QStringLiteral("CConexion.BeginTrans"));
         try {
             Sqlc::Exec(gdbBBDD, QStringLiteral("BEGIN IMMEDIATE"));
         } catch (const AppError& e) {
+            g_bloqueo.SoltarTurno();
             throw e.WithSource(QStringLiteral("CConexion.BeginTrans"));
         }
+        g_bloqueo.SoltarTurno();
         g_soloDeshacer = false;
     }
     ++g_nivelTransaccion;

@@ -76,5 +76,11 @@ void Exec(sqlite3* db, const QString& sql);
 AppError ErrorFrom(sqlite3* db, int rc, const QString& source);
 // The lock file that tells running copies apart from a file that may be replaced.
 QString RutaBloqueo(const QString& dbPath);
+// How long a statement waits for another copy's lock before it is refused (3260); tests
+// shorten it. <= 0: the default.
+int EsperaBloqueoMs();
+void FijarEsperaBloqueoMs(int ms);
+// The error of a database whose folder this user cannot write.
+AppError CarpetaSinEscritura(const QString& dbPath, const QString& source);
 }  // namespace Sqlc
 

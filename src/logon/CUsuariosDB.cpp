@@ -181,11 +181,12 @@ long CUsuariosDB::blnLogonDB(const QString& strNombre, const QString& strPasswor
         };
 
         if (guardada.isEmpty()) {
-            // No password stored: an empty typed password leads to choosing one, never in.
-            if (strPassword.isEmpty()) {
-                if (pblnElegirPassword) *pblnElegirPassword = true;
+            // No password stored: what was typed (even nothing) leads to choosing one, never in.
+            if (pblnElegirPassword) {
+                *pblnElegirPassword = true;
                 return 0L;
             }
+            if (strPassword.isEmpty()) return 0L;
             return rechazar();
         }
         if (EsHashClave(guardada)) {

@@ -32,8 +32,8 @@ public:
     // password stored the older ways (current scrambling, an administrator's clear text);
     // such a password is re-stored as a hash. Answers the user's id, 0 when refused; the
     // caller sets the session.
-    // A user without a password never passes: when the typed password is empty too,
-    // `pblnElegirPassword` (when given) is set, and the user must choose a password first.
+    // A user without a password never passes: whatever was typed, `pblnElegirPassword` (when
+    // given) is set, and the user must choose a password first.
     long blnLogonDB(const QString& strNombre, const QString& strPassword, bool* pblnElegirPassword = nullptr);
     // Old-scheme check: the stored text equals the old-scheme form of the typed password, for a
     // user not marked as current-scheme. Answers the user's id, 0 when refused. Never passes

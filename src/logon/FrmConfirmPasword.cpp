@@ -35,11 +35,13 @@ FrmConfirmPasword::FrmConfirmPasword(QWidget* parent) : VentanaVTL(parent) {
     txtPassword = new QLineEdit(this);
     txtPassword->setObjectName(QStringLiteral("txtPassword"));
     txtPassword->setEchoMode(QLineEdit::Password);
+    txtPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
     txtPassword->setMaxLength(20);
     lblConfirmar = NuevaEtiqueta(this, "lblConfirmar", "0067");
     txtConfirmar = new QLineEdit(this);
     txtConfirmar->setObjectName(QStringLiteral("txtConfirmar"));
     txtConfirmar->setEchoMode(QLineEdit::Password);
+    txtConfirmar->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
     txtConfirmar->setMaxLength(20);
     lblPassword->setBuddy(txtPassword);
     lblConfirmar->setBuddy(txtConfirmar);
@@ -78,6 +80,18 @@ FrmConfirmPasword::FrmConfirmPasword(QWidget* parent) : VentanaVTL(parent) {
     txtPassword->setFocus();
     adjustSize();
     CentrarFormulario(this);
+}
+
+void FrmConfirmPasword::PrimeraPassword(const QString& strTecleada) {
+    setWindowTitle(QStringLiteral("Elegir Password"));
+    Label1->setText(QStringLiteral("Todavía no tiene password. Elija una y escríbala de nuevo para confirmarla."));
+    txtPassword->setText(strTecleada);
+    if (strTecleada.trimmed().isEmpty()) {
+        txtPassword->setFocus();
+    } else {
+        txtConfirmar->setFocus();
+    }
+    adjustSize();
 }
 
 bool FrmConfirmPasword::eventFilter(QObject* watched, QEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
 // Password renewal: the user types his password again (and its confirmation) and it is
-// stored in the current form. Shown modally by the logon window, which puts the user code
+// stored in the current form. The same window lets a user without a password choose his
+// first one (PrimeraPassword). Shown modally by the logon window, which puts the user code
 // into txtUsuario first.
 #include "app/ui/VentanaVTL.h"
 
@@ -21,6 +22,10 @@ public:
     QLineEdit* txtConfirmar;
     BotonComando* cmdAceptar;
     BotonComando* cmdCancelar;
+
+    // A first password rather than a renewal: the window says so, and what the user typed at
+    // the logon is already in txtPassword, so he only has to confirm it.
+    void PrimeraPassword(const QString& strTecleada);
 
     // The password stored, as typed (valid once the window was accepted).
     QString PasswordNueva() const { return m_password; }

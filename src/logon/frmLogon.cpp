@@ -84,6 +84,7 @@ frmLogon::frmLogon(QWidget* parent) : VentanaVTL(parent) {
     txtPassword = new QLineEdit(fraUsuario);
     txtPassword->setObjectName(QStringLiteral("txtPassword"));
     txtPassword->setEchoMode(QLineEdit::Password);
+    txtPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));  // as in every password box
     txtPassword->setMaxLength(20);
     lblCodUsuario->setBuddy(cboUsuario);
     lblPassword->setBuddy(txtPassword);
@@ -352,6 +353,7 @@ void frmLogon::PasoUsuario() {
             {
                 FrmConfirmPasword frm(this);
                 frm.txtUsuario->setText(usuario.trimmed());
+                if (r == ResultadoLogon::ElegirPassword) frm.PrimeraPassword(txtPassword->text());
                 if (frm.exec() == QDialog::Accepted) txtPassword->setText(frm.PasswordNueva());
             }
             if (CerrandoAplicacion()) return;

@@ -76,22 +76,15 @@ frmUsuarios::frmUsuarios(QWidget* parent) : VentanaVTL(parent) {
 
     sprUsuarios = new Spread(this);
     sprUsuarios->setObjectName(QStringLiteral("sprUsuarios"));
-    sprUsuarios->SetMaxCols(7);
-    sprUsuarios->SetMaxRows(0);
-    sprUsuarios->SetText(ColImagen, 0, QString(18, QLatin1Char(' ')) + QStringLiteral("Imagen"));
-    sprUsuarios->SetText(ColUsuario, 0, QStringLiteral("0062"));
-    sprUsuarios->SetText(ColDescripcion, 0, QStringLiteral("0063"));
-    sprUsuarios->SetText(ColIdUsuario, 0, QStringLiteral("IdUsuario"));
-    sprUsuarios->SetText(ColPassword, 0, QStringLiteral("Password"));
-    sprUsuarios->SetText(ColPermisos, 0, QStringLiteral("Permisos"));
-    sprUsuarios->SetText(ColActivo, 0, QStringLiteral("Activo"));
-    sprUsuarios->SetRowHeadersShow(false);
-    sprUsuarios->SetColWidth(0, 0);
-    sprUsuarios->SetColWidth(ColImagen, 2.5);
-    sprUsuarios->SetColWidth(ColUsuario, 11);
-    sprUsuarios->SetColWidth(ColDescripcion, 29.87);
-    for (int c = ColIdUsuario; c <= ColActivo; ++c) sprUsuarios->SetColWidth(c, 0);
-    sprUsuarios->SetOperationMode(Spread::OperationMode::ExtendedSelect);
+    ConfigurarGrid(sprUsuarios,
+                   {{ColImagen, "                  Imagen", 2.5, Spread::CellType::Picture},
+                    {ColUsuario, "0062", 11},
+                    {ColDescripcion, "0063", 29.87},
+                    {ColIdUsuario, "IdUsuario", 0},
+                    {ColPassword, "Password", 0},
+                    {ColPermisos, "Permisos", 0},
+                    {ColActivo, "Activo", 0}},
+                   Spread::OperationMode::ExtendedSelect);
     sprUsuarios->SetLockAll(true);
     // The last visible column reaches the right edge: no empty strip beside the headers.
     sprUsuarios->horizontalHeader()->setStretchLastSection(true);

@@ -1,16 +1,26 @@
 #pragma once
-// The main window of a session: menus, toolbar, the tree of remittance types on the left and
-// the grid area on the right, the status bar with the session's user and company, and the
-// commands that open the program's other windows and tools.
+// The main window of a session: the tree of remittances by type on the left; on the right
+// the remittance grid or the document grid with the totals of one remittance; menus and
+// toolbar whose commands are enabled from one command state; the row commands, the two
+// searches, in-place editing of a remittance's description and a document's amount; the
+// commands that open the program's other windows and tools; the inactivity close, exit and
+// change of user.
+#include "mainwindow/EstadoComandos.h"
+
+#include <QHash>
+#include <QIcon>
 #include "app/ui/VentanaVTL.h"
 
 class QAction;
+class QFrame;
 class QLabel;
 class QMenu;
 class QSplitter;
 class QTimer;
 class QToolBar;
 class QTreeWidget;
+class QTreeWidgetItem;
+class QWidget;
 class Spread;
 
 class frmVTL : public VentanaPrincipalVTL {
@@ -22,24 +32,116 @@ public:
     // Unload from code: no question; the mouse watch removed; the instance released.
     void Descargar();
 
+    // --- Public members -------------------------------------------------------------------
+    double IdRemesa = 0;
+    bool blnTrwExpand = false;
+    long lngNodeSeleccionado = 0;  // 1-based pre-order index of the selected node; 0: none
+    QString strBusqueda;
+    long lngRowSelOrd = 0;
+    long lngRowSelRem = 0;
+    int ColElegida = 0;
+    bool blnQVMayor = false;
+    bool blnQVMenor = false;
+    bool blnOtrasEntMayor = false;
+    bool blnOtrasEntMenor = false;
+
+    // --- Public methods -------------------------------------------------------------------
+    void sprGrid_KeyPress(int Index, int& KeyAscii);
+    void tvwDatos_NodeClick(QTreeWidgetItem* nodo);
+    int intGet_Nivel_Nodo(QTreeWidgetItem* nodo) const;
+    void Carga_Spr_remesas(const QString& strTipo);
+    void Carga_Spr_Talones();
+    void VaciaTotales();
+    void CargaBotones(const EstadoComandos& estado);
+    void EliminaRemesas();
+    void EliminaTalones();
+    void ModificaRemesa(double codRemesa);
+    void ModificaTalon(double IdTalon);
+    void BuscaSeleccionadoRemesa();
+    void BuscaSeleccionadoTalon();
+    QString SetlblMemo(const QString& strAux) const;
+    void CambiaEstado(int Estado);
+    QString BuscaPrimerSeleccionado() const;
+    void CargaMenus(const EstadoComandos& estado);
+    void RellenaTotalesRemesa();
+    void SaveDescRemesa(const QString& strDesc, double dblRemesa);
+    bool SaveImporteTalones(double dblImporte, double dblTalon);
+    QVariant GetImporteTalones(double dblTalon);
+    void RefreshToolbar();
+    void RecargaRemesasTipo();
+    // The tree rebuilt whole (every node collapsed); the remittance form and the importers
+    // call it after they change remittances.
+    void LoadArbolRemesas();
+    // The same, keeping the expansion of the type nodes and the selected node.
+    void ReconstruirArbol();
+    // The node at a 1-based pre-order index (nullptr when out of range) and the node count.
+    QTreeWidgetItem* Nodo(long indice) const;
+    long NumeroNodos() const;
+    // The toolbar button of a key ("EXPORTAR", "NUEVO", ...).
+    QAction* Boton(const QString& key) const { return m_botones.value(key); }
+    // The pictures of ilsMoreIcons by index (1, 2, 7, 8, 9, 10, 11).
+    static QIcon ilsMoreIcons(int indice);
+
+    // --- Controls -------------------------------------------------------------------------
     QMenu* mnuArchivo;
+    QAction* mnuArchivo_Generar_Fich_Envio;
+    QAction* mnuArchivo_Importar_CSB;
+    QAction* mnuArchivo_Importar_BeneCSB;
+    QMenu* mnuArchivo_ImpSec;
+    QAction* mnuArchivo_ImportarDatos;
+    QAction* mnuArchivo_Plantilla;
     QAction* mnuArchivo_Cambio_Usuario;
     QAction* mnuArchivo_Salir;
     QMenu* mnuEdicion;
-    QMenu* mnuHerramientas;
-    QMenu* mnuHerram_BD;
+    QAction* mnuEdicion_Alta;
+    QAction* mnuEdicion_Baja;
+    QAction* mnuEdicion_Modificacion;
+    QAction* mnuEdicion_ModiMasivas;
+    QAction* mnu_Cambio_Moneda;
+    QAction* mnuEdicion_Activar;
+    QAction* mnuEdicion_Desactivar;
+    QAction* mnuEdicion_Buscar;
+    QAction* mnuEdicion_BuscarSig;
+    QMenu* mnuHerram;
+    QMenu* mnuHerram_Informes;
+    QAction* mnuHerram_Informes_Talones;
+    QAction* mnuHerram_Informes_Benef;
+    QAction* mnuHerram_Mante_Clientes;
+    QAction* mnuHerram_Mante_Ordenantes;
+    QAction* mnuHerram_Eurocalc;
+    QAction* mnuHerram_Historicos;
+    QAction* mnuHerram_ConsultaLog;
+    QAction* mnuHerram_Config;
+    QMenu* mnuHerram_HerramBD;
     QAction* mnuHerram_Compact;
     QAction* mnuHerram_Reparar;
     QAction* mnuHerram_CopiaSegur;
-    QAction* mnuHerram_Mante_Ordenantes;
-    QAction* mnuHerram_Config;
+    QMenu* mnuHerram_Lectora;
+    QAction* mnuHerram_ConfigLectora;
+    QAction* mnuHerram_SelLectora;
     QMenu* mnuAyuda;
+    QAction* mnuAyuda_Ayuda;
     QAction* mnuAyuda_AcercaDe;
-    QToolBar* tbrHerramientas;
-    QAction* tbrOrdenantes;  // toolbar button keyed "ORDENANTES"
-    QSplitter* spltPrincipal;
-    QTreeWidget* tvwRemesas;
-    Spread* sprRemesas;
+    QToolBar* tbrBarra;
+    QSplitter* fraResize;  // the splitter between the tree and the pane
+    QWidget* panIzquierdo;
+    QTreeWidget* tvwDatos;
+    QLabel* imgLogo;
+    QWidget* picVarios;
+    Spread* sprGrid[2];
+    QLabel* lblRemSel;
+    QLabel* lblMoneda;
+    QLabel* lblMemo;
+    QFrame* fraTotales;
+    QLabel* lblCampo[5];
+    QLabel* lblNumTalones;
+    QLabel* lblImporteTotal;
+    QLabel* lblTotalAct;
+    QLabel* lblimporteTotalActivadas;
+    QLabel* lblTotalDesac;
+    QLabel* stbPanel1;  // "Elemento Seleccionado :"
+    QLabel* stbMemoIcono;
+    QLabel* stbMemo;    // panel "memo": the selected node's text and picture
     QLabel* stbUsuario;
     QLabel* stbEmpresa;
     QTimer* TmrInactividad;
@@ -47,21 +149,80 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* obj, QEvent* event) override;
 
 private:
+    void ConstruirControles();
+    void ConstruirMenus();
+    void ConstruirBarra();
+    void Conectar();
     void Form_Load() override;
-    void CargarArbolTipos();
+    void Form_Activate();
+    void Form_Deactivate();
+    void AjustaColumnas();
+    void ConfigurarGrids();
+    EstadoComandos EstadoActual() const;
+    void AplicarEstado(const EstadoComandos& estado);
+    bool EsVistaRemesas() const;
+    bool EsVistaTalones() const;
+    QString CodigoTipoSeleccionado() const;
+    void SeleccionarFila(Spread* spr, int fila);
+    void ClickRemesa(int fila);
+
+    // Command handlers.
+    void mnuArchivo_Generar_Fich_Envio_Click();
+    void mnuArchivo_Importar_CSB_Click();
+    void mnuArchivo_Importar_BeneCSB_Click();
+    void mnuArchivo_ImportarDatos_Click();
+    void mnuArchivo_Plantilla_Click();
     void mnuArchivo_Cambio_Usuario_Click();
     void mnuArchivo_Salir_Click();
+    void mnuEdicion_Alta_Click();
+    void mnuEdicion_Baja_Click();
+    void mnuEdicion_Modificacion_Click();
+    void mnuEdicion_Activar_Click() { CambiaEstado(1); }
+    void mnuEdicion_Desactivar_Click() { CambiaEstado(2); }
+    void mnuEdicion_Buscar_Click();
+    void mnuEdicion_BuscarSig_Click();
+    void mnuHerram_Informes_Talones_Click();
+    void mnuHerram_Informes_Benef_Click();
+    void mnuHerram_Informes_Click();
+    void mnuHerram_Mante_Clientes_Click();
+    void mnuHerram_Mante_Ordenantes_Click();
+    void mnuHerram_Historicos_Click();
+    void mnuHerram_ConsultaLog_Click();
+    void mnuHerram_Config_Click();
     void mnuHerram_Compact_Click();
     void mnuHerram_Reparar_Click();
     void mnuHerram_CopiaSegur_Click();
-    void mnuHerram_Config_Click();
+    void mnuHerram_SelLectora_Click();
+    void mnuAyuda_Ayuda_Click();
     void mnuAyuda_AcercaDe_Click();
-    void mnuHerram_Mante_Ordenantes_Click();
+    void imgLogo_Click();
+    void RecargaTrasImportar();
+
+    // Grid and tree events.
+    void sprGrid_Click(int Index, int Col, int Row);
+    void sprGrid_DblClick(int Index, int Col, int Row);
+    void sprGrid_KeyDown(int Index, int KeyCode, int Shift);
+    void sprGrid_KeyUp(int Index, int KeyCode, int Shift);
+    void sprGrid_LeaveCell(int Index, int Col, int Row, int NewCol, int NewRow, bool* Cancel);
+    void FinEdicionDescripcion(int Row);
+    void FinEdicionImporte(int Row);
+    void tvwDatos_Expand(QTreeWidgetItem* nodo);
+    void CargaRemesasTipo(const QString& strTipo);
+    void tvwDatos_KeyDown(int KeyCode);
+
     void TmrInactividad_Timer();
     void CierreInactividad();
     void DescargarOtrasVentanas();
 
+    // Runs a command: an error it raises is shown and the window stays usable.
+    template <typename F> void Proteger(F&& f);
+
+    QHash<QString, QAction*> m_botones;
     bool m_descargaDesdeCodigo = false;
+    bool m_cargado = false;
+    bool m_guardandoCelda = false;
 };

@@ -2,7 +2,10 @@
 #include "app/Arranque.h"
 #include "app/Globals.h"
 #include "app/Inactividad.h"
+#include "data/cConexion.h"
 #include "support/FicherosPrueba.h"
+#include "support/InstalacionPrueba.h"
+#include "support/ScriptedMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -103,6 +106,62 @@ TEST(ReglaTickTest, ActividadReiniciaYElRatonNoDeshaceElCierre) {
     ActividadRaton();
     EXPECT_TRUE(CuentaAtrasAgotada());
     ReiniciarGlobales();
+}
+
+// The start-up step: settings, key, first-run database and open, answered as one result.
+TEST(PrepararArranqueTest, FirstRunOpensTheDatabaseAndAFailedCheckStopsBeforeIt) {
+    ScriptedMessages msgs;
+    {
+        ReiniciarGlobales();
+        InstalacionPrueba inst;
+        inst.FijarRegistro(QStringLiteral("Usuario"), QStringLiteral("ANA"));
+        const ResultadoArranque r = PrepararArranque();
+        EXPECT_EQ(r.estado, EstadoArranque::Correcto) << r.strError.toStdString();
+        EXPECT_EQ(r.strUltimoUsuario, QStringLiteral("ANA"));
+        EXPECT_TRUE(QFile::exists(inst.RutaBBDD()));         // the template became the working file
+        EXPECT_FALSE(QFile::exists(inst.RutaPlantilla()));
+        EXPECT_TRUE(gobjConexion().IsOpen());
+        EXPECT_FALSE(gstrPwdBBDD.isEmpty());
+        gobjConexion().closeConnection();
+        LiberarConexion();
+    }
+    {
+        ReiniciarGlobales();
+        gstrPwdBBDD = QStringLiteral("anterior");
+        InstalacionPrueba::Opciones sinIni;
+        sinIni.conIni = false;
+        InstalacionPrueba inst(sinIni);
+        EXPECT_EQ(PrepararArranque().estado, EstadoArranque::Detenido);
+        EXPECT_FALSE(ExisteConexion() && gobjConexion().IsOpen());
+        EXPECT_EQ(gstrPwdBBDD, QStringLiteral("anterior"));
+    }
+    {
+        ReiniciarGlobales();
+        InstalacionPrueba inst;
+        inst.ini.remove(QStringLiteral("Importe Validacion"));
+        inst.EscribirIniCompleto();
+        EXPECT_EQ(PrepararArranque().estado, EstadoArranque::FinInmediato);
+    }
+    ReiniciarGlobales();
+}
+
+// The settings and the session are two structs; the established names stay usable and
+// ReiniciarGlobales puts both back.
+TEST(GlobalesTest, OldNamesAreTheStructFields) {
+    ReiniciarGlobales();
+    glngIdUsuario = 7;
+    gstrIdOrdenante = QStringLiteral("B12345674");
+    gstrRutaBBDD = QStringLiteral("/datos/vtl.mcr");
+    EXPECT_EQ(gSesion.glngIdUsuario, 7);
+    EXPECT_EQ(gSesion.gstrIdOrdenante, QStringLiteral("B12345674"));
+    EXPECT_EQ(gAjustes.gstrRutaBBDD, QStringLiteral("/datos/vtl.mcr"));
+    gAjustes.gstrFormatoFecha = QStringLiteral("x");
+    EXPECT_EQ(gstrFormatoFecha, QStringLiteral("x"));
+    ReiniciarGlobales();
+    EXPECT_EQ(glngIdUsuario, 0);
+    EXPECT_TRUE(gstrIdOrdenante.isEmpty());
+    EXPECT_TRUE(gstrRutaBBDD.isEmpty());
+    EXPECT_EQ(gstrFormatoFecha, QStringLiteral("dd/mm/yyyy"));
 }
 
 }  // namespace

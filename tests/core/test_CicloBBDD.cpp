@@ -16,6 +16,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <sys/stat.h>
+#include <thread>
+
 namespace {
 
 QByteArray Huella(const QString& ruta) {
@@ -48,6 +52,12 @@ QStringList Ficheros(const QString& carpeta) {
     for (const QString& f : QDir(carpeta).entryList(QDir::Files, QDir::Name))
         if (!f.endsWith(QLatin1String(".lock"))) r << f;
     return r;
+}
+
+// A stand-in for a backup copy: any bytes.
+bool EscribirCopia(const QString& ruta) {
+    QFile f(ruta);
+    return f.open(QIODevice::WriteOnly) && f.write("copia de seguridad") > 0;
 }
 
 class CicloTest : public ::testing::Test {
@@ -90,7 +100,10 @@ TEST(NombresBBDDTest, DerivedNamesComeFromTheFileItself) {
     EXPECT_EQ(RutaTemporalBBDD(QStringLiteral("/mis.datos/vtl.mcr")), QStringLiteral("/mis.datos/vtltemp.mcr"));
     EXPECT_EQ(RutaTemporalBBDD(QStringLiteral("/d/vtl.2024.mcr")), QStringLiteral("/d/vtltemp.mcr"));
     EXPECT_EQ(RutaIntermediaBBDD(QStringLiteral("/mis.datos/vtl.mcr")), QStringLiteral("/mis.datos/vtlbd1.mcr"));
-    EXPECT_EQ(RutaFormaMCR(QStringLiteral("/c.mdb/vtl.mdb")), QStringLiteral("/c.mcr/vtl.mcr"));
+    // Only the file's own name takes the ".mcr" form, never a folder.
+    EXPECT_EQ(RutaFormaMCR(QStringLiteral("/c.mdb/vtl.mdb")), QStringLiteral("/c.mdb/vtl.mcr"));
+    EXPECT_EQ(RutaFormaMCR(QStringLiteral("/c.mdb/vtl.bak")), QStringLiteral("/c.mdb/vtl.bak"));
+    EXPECT_EQ(RutaFormaMCR(QStringLiteral("vtl.mdb")), QStringLiteral("vtl.mcr"));
     EXPECT_EQ(RutaFormaMCR(QStringLiteral("/c/vtl.MDB")), QStringLiteral("/c/vtl.MDB"));
     EXPECT_EQ(CarpetaDeRuta(QStringLiteral("/c/d/vtl.mcr")), QStringLiteral("/c/d/"));
     EXPECT_EQ(CarpetaDeRuta(QStringLiteral("vtl.mcr")), QString());
@@ -342,4 +355,146 @@ TEST_F(CicloTest, AFailedReopenEndsWithTheConnectionMessage) {
     EXPECT_FALSE(gdbBBDD);
     EXPECT_EQ(Filas(gstrRutaBBDD, ClaveBBDDPorDefecto()), 3);
     EXPECT_EQ(Ficheros(dir.path()), QStringList{QStringLiteral("vtl.mcr")});
+}
+
+TEST_F(CicloTest, AFolderNamedMdbSurvivesFirstRunAndEveryExit) {
+    const QString carpeta = Ruta(QStringLiteral("datos.mdb"));
+    QDir().mkpath(carpeta);
+    ASSERT_TRUE(QFile::copy(TestDb::InicioPath(), carpeta + QStringLiteral("/inicio.mcr")));
+    for (int arranque = 0; arranque < 2; ++arranque) {
+        gstrRutaBBDD = carpeta + QStringLiteral("/vtl.mdb");
+        PrepararBBDDInicial();
+        EXPECT_EQ(gstrRutaBBDD, carpeta + QStringLiteral("/vtl.mcr"));
+        gobjConexion().openConnection(gstrRutaBBDD, gstrPwdBBDD);
+        gobjConexion().Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS Prueba (Id INTEGER PRIMARY KEY, Txt TEXT)"), false);
+        gobjConexion().Execute(QStringLiteral("INSERT INTO Prueba (Txt) VALUES (?)"), false, {QStringLiteral("x")});
+        GuardarBBDDCifrada();
+        EXPECT_TRUE(msgs.shown.isEmpty()) << qPrintable(msgs.LastText());
+        EXPECT_EQ(Ficheros(carpeta), QStringList{QStringLiteral("vtl.mcr")});
+        EXPECT_EQ(Filas(carpeta + QStringLiteral("/vtl.mcr"), gstrPwdBBDD), arranque + 1);
+    }
+    EXPECT_EQ(Ficheros(dir.path()), QStringList());  // nothing under a ".mcr" folder beside it
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{QStringLiteral("datos.mdb")});
+}
+
+TEST_F(CicloTest, ABackupUnderAScratchNameIsRefusedAndNeverDeleted) {
+    CrearBBDD(Ruta(QStringLiteral("vtl.mcr")));
+    const QByteArray bbdd = Huella(gstrRutaBBDD);
+    // The names the life cycle creates and deletes beside the database, and the database itself.
+    for (const QString& nombre : {QStringLiteral("vtlbd1.mcr"), QStringLiteral("vtltemp.mcr"), QStringLiteral("vtlbd1.mdb"),
+                                  QStringLiteral("./vtltemp.mcr"), QStringLiteral("Inicio.mcr")}) {
+        SCOPED_TRACE(qPrintable(nombre));
+        const QString copia = Ruta(nombre);
+        const QString fichero = RutaFormaMCR(QDir::cleanPath(copia));
+        ASSERT_TRUE(EscribirCopia(fichero));
+        const QByteArray huella = Huella(fichero);
+        gstrRutaCopiaBBDD = copia;
+        EXPECT_FALSE(MotivoCopiaNoValida(copia, gstrRutaBBDD).isEmpty());
+
+        msgs.shown.clear();
+        gobjConexion().openConnection(gstrRutaBBDD, gstrPwdBBDD);
+        CompactarRepararBBDD(QString());
+        CompactarRepararBBDD(QStringLiteral("R"));
+        CopiaSeguridadBBDD();
+        EXPECT_TRUE(gobjConexion().IsOpen());
+        GuardarBBDDCifrada();
+        ASSERT_EQ(msgs.shown.size(), 4);
+        for (const MsgRequest& m : msgs.shown) EXPECT_TRUE(m.text.contains(QStringLiteral("«Copia BBDD»"))) << qPrintable(m.text);
+        EXPECT_EQ(Huella(fichero), huella);
+        EXPECT_EQ(Huella(gstrRutaBBDD), bbdd);
+        QFile::remove(fichero);
+    }
+    // The working file itself, however it is spelt.
+    for (const QString& copia : {gstrRutaBBDD, Ruta(QStringLiteral("sub/../vtl.mcr")), Ruta(QStringLiteral("vtl.mdb"))}) {
+        gstrRutaCopiaBBDD = copia;
+        msgs.shown.clear();
+        gobjConexion().openConnection(gstrRutaBBDD, gstrPwdBBDD);
+        CopiaSeguridadBBDD();
+        ASSERT_EQ(msgs.shown.size(), 1) << qPrintable(copia);
+        EXPECT_TRUE(msgs.LastText().contains(QStringLiteral("«Copia BBDD»")));
+        gobjConexion().closeConnection();
+        EXPECT_EQ(Huella(gstrRutaBBDD), bbdd);
+    }
+    EXPECT_EQ(Ficheros(dir.path()), QStringList{QStringLiteral("vtl.mcr")});
+    // Other names are free.
+    for (const QString& libre : {Ruta(QStringLiteral("copias/vtl.mdb")), Ruta(QStringLiteral("vtl2.mcr")),
+                                 Ruta(QStringLiteral("copias/vtlbd1.mcr"))})
+        EXPECT_TRUE(MotivoCopiaNoValida(libre, gstrRutaBBDD).isEmpty()) << qPrintable(libre);
+}
+
+TEST_F(CicloTest, CopiesAreBornWithTheDatabaseMode) {
+    const mode_t antes = ::umask(022);
+    CrearBBDD(Ruta(QStringLiteral("vtl.mcr")));
+    const QFileDevice::Permissions privado = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+    ASSERT_EQ(QFile::permissions(gstrRutaBBDD), privado);
+
+    // Another connection holds the database, so the compaction waits just after creating its copy.
+    sqlite3* otra = Sqlc::OpenKeyed(gstrRutaBBDD, gstrPwdBBDD, false);
+    Sqlc::Exec(otra, QStringLiteral("BEGIN EXCLUSIVE"));
+    const QString destino = Ruta(QStringLiteral("vtltemp.mcr"));
+    std::atomic<bool> hecho{false};
+    QString error;
+    std::thread compactacion([&] {
+        try {
+            CompactarBBDDCifrada(gstrRutaBBDD, destino, gstrPwdBBDD);
+        } catch (const AppError& e) {
+            error = e.Description;
+        }
+        hecho = true;
+    });
+    struct stat st {};
+    while (!hecho && ::stat(QFile::encodeName(destino).constData(), &st) != 0) std::this_thread::yield();
+    const bool vista = !hecho;
+    Sqlc::Exec(otra, QStringLiteral("ROLLBACK"));
+    Sqlc::Close(otra);
+    compactacion.join();
+    ASSERT_TRUE(error.isEmpty()) << qPrintable(error);
+    ASSERT_TRUE(vista);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(QFile::permissions(destino), privado);
+    QFile::remove(destino);
+
+    // Exit compaction, compact and backup leave private files.
+    GuardarBBDDCifrada();
+    EXPECT_EQ(QFile::permissions(gstrRutaBBDD), privado);
+    gobjConexion().openConnection(gstrRutaBBDD, gstrPwdBBDD);
+    CompactarRepararBBDD(QString());
+    EXPECT_EQ(QFile::permissions(gstrRutaBBDD), privado);
+    gstrRutaCopiaBBDD = Ruta(QStringLiteral("copias/vtl.mdb"));
+    QDir().mkpath(Ruta(QStringLiteral("copias")));
+    CopiaSeguridadBBDD();
+    EXPECT_EQ(QFile::permissions(Ruta(QStringLiteral("copias/vtl.mcr"))), privado);
+    EXPECT_EQ(QFile::permissions(gstrRutaBBDD), privado);
+    ::umask(antes);
+}
+
+TEST_F(CicloTest, AFullDiskIsNamedInTheProgramsWords) {
+    CrearBBDD(Ruta(QStringLiteral("vtl.mcr")));
+    const QString lleno = QStringLiteral("No queda espacio libre en el disco. Libere espacio y vuelva a intentarlo.");
+    // The compaction's export reports a full disk as a plain error carrying the engine's text
+    // for it; a function that fails the same way stands in for it.
+    sqlite3* db = Sqlc::OpenKeyed(gstrRutaBBDD, gstrPwdBBDD, false);
+    sqlite3_create_function(db, "exportar_lleno", 0, SQLITE_UTF8, nullptr,
+                            [](sqlite3_context* ctx, int, sqlite3_value**) { sqlite3_result_error(ctx, sqlite3_errstr(SQLITE_FULL), -1); },
+                            nullptr, nullptr);
+    try {
+        Sqlc::Exec(db, QStringLiteral("SELECT exportar_lleno()"));
+        ADD_FAILURE() << "no error";
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.Number, 3035);
+        EXPECT_EQ(e.Description, lleno);
+    }
+    Sqlc::Close(db);
+
+    // A statement that meets a full database says the same.
+    gobjConexion().openConnection(gstrRutaBBDD, gstrPwdBBDD);
+    const int paginas = gobjConexion().Scalar(QStringLiteral("PRAGMA page_count")).toInt();
+    gobjConexion().Scalar(QStringLiteral("PRAGMA max_page_count = %1").arg(paginas));
+    try {
+        gobjConexion().Execute(QStringLiteral("INSERT INTO Prueba (Txt) VALUES (?)"), false, {QString(20000, QLatin1Char('x'))});
+        ADD_FAILURE() << "no error";
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.Number, 3035);
+        EXPECT_EQ(e.Description, lleno);
+    }
 }

@@ -231,3 +231,22 @@ TEST_F(ImportacionTest, FingerprintIsTheFilesCrc32) {
         EXPECT_EQ(e.Source, QStringLiteral("CImportacionordenantes.Comprobar_CRC"));
     }
 }
+
+TEST_F(ImportacionTest, ImportReturnsAReportAndShowsNothing) {
+    const QByteArray sinNombre = Registro(QStringLiteral("UN"), QStringLiteral("N"), QStringLiteral("B12345674"), QString());
+    const QString ruta = Fichero(kR1 + "\n" + kR1.left(50) + "\n" + sinNombre + "\n" + kR2 + "\n");
+    const InformeImportacion informe = ImportadorUsuariosEmpresas().Importar(ruta, QStringLiteral("045~"));
+    EXPECT_EQ(informe.leidos, 4);
+    EXPECT_EQ(informe.grabados, 1);  // the second company's account is outside the prefix list
+    ASSERT_EQ(informe.incidencias.size(), 3);
+    EXPECT_EQ(informe.incidencias[0].linea, 2);
+    EXPECT_EQ(informe.incidencias[1].linea, 3);
+    EXPECT_EQ(informe.incidencias[2].linea, 4);
+    EXPECT_EQ(informe.incidencias[0].motivo, Linea(2));
+    EXPECT_TRUE(msgs.shown.isEmpty());
+    EXPECT_EQ(CrcGuardado(), QString());  // the caller stores the fingerprint
+    EXPECT_EQ(N(QStringLiteral("SELECT count(*) FROM Usuarios WHERE CodUsuario IN ('U1', 'UN', 'U2')")), 1);
+
+    // Without a way to store users the import refuses to start.
+    EXPECT_THROW(CImportacionOrdenantes().Importar(ruta, QStringLiteral("012~")), AppError);
+}

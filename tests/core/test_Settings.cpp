@@ -15,6 +15,8 @@
 #include <QLocale>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 namespace {
 
 QByteArray LeerBytes(const QString& ruta) {
@@ -408,4 +410,109 @@ TEST(ClavesSecretasTest, RegistryOverridesTheDefaults) {
                        QStringLiteral("Secreta1"));
     EXPECT_EQ(LeerClaveBBDD(), QStringLiteral("otra-clave"));
     EXPECT_EQ(LeerClaveAdministrador(), QStringLiteral("Secreta1"));
+}
+
+// --- values in other forms, unreadable lines, the store's mode -------------------------------
+
+TEST(ClassRegistryTest, StringsAndNumbersWrittenAsRawBytesReadAsInTheirOwnForm) {
+    EntornoTemporal env;
+    QDir().mkpath(env.Ruta(QStringLiteral("reg")));
+    EscribirBytes(ClassRegistry::RutaAlmacen(),
+                  "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Ventalio]\n"
+                  "\"InactivityTimer\"=hex(4):0a,00,00,00\n"
+                  "\"PathINI\"=hex(1):2f,00,f1,00,2e,00,69,00,6e,00,69,00,00,00\n"
+                  "\"Grande\"=hex(4):ff,ff,ff,7f\n");
+    ClassRegistry reg;
+    const QVariant inactividad = reg.QueryKey(HKEY_LOCAL_MACHINE, kClave, QStringLiteral("InactivityTimer"));
+    EXPECT_EQ(inactividad.typeId(), QMetaType::Int);
+    EXPECT_EQ(inactividad.toInt(), 10);
+    EXPECT_EQ(reg.QueryKey(HKEY_LOCAL_MACHINE, kClave, QStringLiteral("PathINI")).toString(), QStringLiteral("/ñ.ini"));
+    EXPECT_EQ(reg.QueryKey(HKEY_LOCAL_MACHINE, kClave, QStringLiteral("Grande")).toInt(), 0x7fffffff);
+    EXPECT_EQ(reg.TipoValor(HKEY_LOCAL_MACHINE, kClave, QStringLiteral("inactivitytimer")), REG_DWORD);
+    EXPECT_EQ(reg.TipoValor(HKEY_LOCAL_MACHINE, kClave, QStringLiteral("PathINI")), REG_SZ);
+    EXPECT_EQ(reg.TipoValor(HKEY_LOCAL_MACHINE, kClave, QStringLiteral("NoExiste")), 0);
+
+    // Writing another value keeps both, with the same meaning.
+    ASSERT_TRUE(reg.CreateKeyValue(HKEY_LOCAL_MACHINE, kClave, QStringLiteral("Usuario"), QStringLiteral("PEPE")));
+    EXPECT_EQ(reg.QueryKey(HKEY_LOCAL_MACHINE, kClave, QStringLiteral("InactivityTimer")).toInt(), 10);
+    EXPECT_EQ(reg.QueryKey(HKEY_LOCAL_MACHINE, kClave, QStringLiteral("PathINI")).toString(), QStringLiteral("/ñ.ini"));
+}
+
+TEST(ClassRegistryTest, AnUnreadableLineIsKeptWhenTheFileIsWrittenAgain) {
+    EntornoTemporal env;
+    QDir().mkpath(env.Ruta(QStringLiteral("reg")));
+    EscribirBytes(ClassRegistry::RutaAlmacen(),
+                  "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Ventalio]\n"
+                  "\"InactivityTimer\"=dword:zz\n"
+                  "\"Corto\"=hex(4):0a,00\n"
+                  "\"Expandible\"=hex(2):25,00,50,00,25,00,00,00\n");
+    ClassRegistry reg;
+    EXPECT_EQ(reg.TipoValor(HKEY_LOCAL_MACHINE, kClave, QStringLiteral("InactivityTimer")), ClassRegistry::ValorIlegible);
+    EXPECT_EQ(reg.TipoValor(HKEY_LOCAL_MACHINE, kClave, QStringLiteral("Corto")), ClassRegistry::ValorIlegible);
+    EXPECT_EQ(reg.TipoValor(HKEY_LOCAL_MACHINE, kClave, QStringLiteral("Expandible")), REG_EXPAND_SZ);
+    EXPECT_EQ(reg.QueryKey(HKEY_LOCAL_MACHINE, kClave, QStringLiteral("Expandible")).toString(), QString());
+    ASSERT_TRUE(reg.CreateKeyValue(HKEY_LOCAL_MACHINE, kClave, QStringLiteral("Usuario"), QStringLiteral("PEPE")));
+    const QByteArray despues = LeerBytes(ClassRegistry::RutaAlmacen());
+    EXPECT_TRUE(despues.contains("\"InactivityTimer\"=dword:zz\n")) << despues.constData();
+    EXPECT_TRUE(despues.contains("\"Corto\"=hex(4):0a,00\n")) << despues.constData();
+    EXPECT_TRUE(despues.contains("\"Expandible\"=hex(2):25,00,50,00,25,00,00,00\n")) << despues.constData();
+    // Setting the value itself replaces the unreadable line.
+    ASSERT_TRUE(reg.CreateKeyValue(HKEY_LOCAL_MACHINE, kClave, QStringLiteral("InactivityTimer"), QStringLiteral("5")));
+    EXPECT_EQ(reg.QueryKey(HKEY_LOCAL_MACHINE, kClave, QStringLiteral("InactivityTimer")).toString(), QStringLiteral("5"));
+    EXPECT_FALSE(LeerBytes(ClassRegistry::RutaAlmacen()).contains("dword:zz"));
+}
+
+TEST(ClassRegistryTest, TheStoreIsPrivateWhenNewOrHoldingASecret) {
+    EntornoTemporal env;
+    const mode_t antes = ::umask(022);
+    ClassRegistry reg;
+    ASSERT_TRUE(reg.CreateKeyValue(HKEY_LOCAL_MACHINE, kClave, QStringLiteral("Usuario"), QStringLiteral("PEPE")));
+    EXPECT_EQ(QFile::permissions(ClassRegistry::RutaAlmacen()), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    // An existing store keeps the mode it was given, until a secret goes into it.
+    QFile::setPermissions(ClassRegistry::RutaAlmacen(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser |
+                                                            QFile::ReadGroup | QFile::ReadOther);
+    ASSERT_TRUE(reg.CreateKeyValue(HKEY_LOCAL_MACHINE, kClave, QStringLiteral("Empresa"), QStringLiteral("E")));
+    EXPECT_TRUE(QFile::permissions(ClassRegistry::RutaAlmacen()) & QFile::ReadOther);
+    ASSERT_TRUE(reg.CreateKeyValue(HKEY_LOCAL_MACHINE, kClave, QStringLiteral("ClaveBBDD"), QStringLiteral("secreta")));
+    EXPECT_EQ(QFile::permissions(ClassRegistry::RutaAlmacen()), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    EXPECT_EQ(QDir(env.Ruta(QStringLiteral("reg"))).entryList(QDir::Files), QStringList{QStringLiteral("registro.reg")});
+    ::umask(antes);
+}
+
+TEST_F(ConfiguracionTest, ARegistryValueThatCannotBeReadStopsTheStartNamingIt) {
+    const QByteArray formas[] = {"hex(2):31,00,30,00,00,00", "dword:zz", "hex(b):0a,00,00,00,00,00,00,00"};
+    for (const QByteArray& forma : formas) {
+        QByteArray t = LeerBytes(ClassRegistry::RutaAlmacen());
+        const qsizetype i = t.indexOf("\"InactivityTimer\"=");
+        ASSERT_GE(i, 0);
+        t = t.left(i) + "\"InactivityTimer\"=" + forma + t.mid(t.indexOf('\n', i));
+        EscribirBytes(ClassRegistry::RutaAlmacen(), t);
+        msgs.shown.clear();
+        EXPECT_EQ(Leer(), ResultadoConfiguracion::Detenida) << forma.constData();
+        ASSERT_EQ(msgs.shown.size(), 1) << forma.constData();
+        EXPECT_TRUE(msgs.LastText().contains(QStringLiteral("\"InactivityTimer\""))) << qPrintable(msgs.LastText());
+        EXPECT_TRUE(msgs.LastText().contains(QStringLiteral("no se puede leer"))) << qPrintable(msgs.LastText());
+        // Nothing was written over it.
+        EXPECT_TRUE(LeerBytes(ClassRegistry::RutaAlmacen()).contains("\"InactivityTimer\"=" + forma));
+    }
+    // As raw bytes of a number it is read.
+    QByteArray t = LeerBytes(ClassRegistry::RutaAlmacen());
+    const qsizetype i = t.indexOf("\"InactivityTimer\"=");
+    t = t.left(i) + "\"InactivityTimer\"=hex(4):0a,00,00,00" + t.mid(t.indexOf('\n', i));
+    EscribirBytes(ClassRegistry::RutaAlmacen(), t);
+    EXPECT_EQ(Leer(), ResultadoConfiguracion::Correcta);
+    EXPECT_EQ(glngInactividad, 10);
+}
+
+TEST_F(ConfiguracionTest, ABackupPathWhereTheProgramKeepsItsOwnFilesStopsTheStart) {
+    for (const QString& nombre : {QStringLiteral("vtlbd1.mcr"), QStringLiteral("vtltemp.mcr"), QStringLiteral("vtl.mcr"),
+                                  QStringLiteral("vtlbd1.mdb"), QStringLiteral("INICIO.MCR")}) {
+        Poner(QStringLiteral("Copia BBDD"), datos + QStringLiteral("/") + nombre);
+        msgs.shown.clear();
+        EXPECT_EQ(Leer(), ResultadoConfiguracion::Detenida) << qPrintable(nombre);
+        ASSERT_EQ(msgs.shown.size(), 1);
+        EXPECT_TRUE(msgs.LastText().contains(QStringLiteral("«Copia BBDD»"))) << qPrintable(msgs.LastText());
+    }
+    Poner(QStringLiteral("Copia BBDD"), datos + QStringLiteral("/copia.mdb"));
+    EXPECT_EQ(Leer(), ResultadoConfiguracion::Correcta);
 }

@@ -76,7 +76,10 @@ TEST_F(UsuariosLogonTest, UserWithoutPasswordMustChooseOneBeforeGoingIn) {
     EXPECT_FALSE(ctrl.blnLogonCtrl(QStringLiteral("U01"), QString()));
     EXPECT_FALSE(ctrl.blnLogonOldCtrl(QStringLiteral("U01"), QString()));
     EXPECT_EQ(glngIdUsuario, 0);
-    EXPECT_EQ(ctrl.ComprobarLogon(QStringLiteral("U01"), QStringLiteral("algo")), ResultadoLogon::Incorrecto);
+    // What he typed is the password he chooses (the window keeps it for him to confirm); it
+    // lets nobody in by itself.
+    EXPECT_EQ(ctrl.ComprobarLogon(QStringLiteral("U01"), QStringLiteral("algo")), ResultadoLogon::ElegirPassword);
+    EXPECT_FALSE(ctrl.blnLogonCtrl(QStringLiteral("U01"), QStringLiteral("algo")));
     // Nor does an old-scheme row without a password pass the old check.
     Insertar(QStringLiteral("U00"), QString(), QStringLiteral("0000"));
     EXPECT_FALSE(ctrl.blnLogonOldCtrl(QStringLiteral("U00"), QString()));

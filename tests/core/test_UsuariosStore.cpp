@@ -288,3 +288,21 @@ TEST_F(UsuariosStoreTest, ListsAndSingleValues) {
     EXPECT_EQ(CUsuariosDB().getPermisos(QStringLiteral("nadie")), QString());
     EXPECT_FALSE(ctrl.blnAdministrador(id));
 }
+
+TEST_F(UsuariosStoreTest, TheLastSystemAdministratorIsNeverDeleted) {
+    CUsuariosCtrl ctrl;
+    const long admin = ctrl.getIdUsuario(TestDb::AdminUser());
+    const long oper = Insertar(QStringLiteral("OPER"), QStringLiteral("0011"));
+    // The only system administrator: refused even for a system administrator.
+    const Comprobacion ultimo = ctrl.ComprobarBajaUsuario(admin, true);
+    ASSERT_TRUE(ultimo.has_value());
+    EXPECT_EQ(ultimo->texto, CargarRecurso(10610));
+    EXPECT_EQ(ultimo->titulo, CargarRecurso(10615));
+    // With a second one, only a system administrator may delete another one.
+    const long otro = Insertar(QStringLiteral("ADM2"), QStringLiteral("1101"));
+    EXPECT_FALSE(ctrl.ComprobarBajaUsuario(otro, true).has_value());
+    EXPECT_TRUE(ctrl.ComprobarBajaUsuario(otro, false).has_value());
+    // Anybody else may go.
+    EXPECT_FALSE(ctrl.ComprobarBajaUsuario(oper, false).has_value());
+    EXPECT_TRUE(msgs.shown.isEmpty());
+}

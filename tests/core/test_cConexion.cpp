@@ -153,7 +153,9 @@ TEST_F(ConexionTest, OpenRefusedWhileAnotherCopyReplacesTheFile) {
     gobjConexion().closeConnection();
     BloqueoBBDD otro;
     ASSERT_TRUE(otro.Exclusivo(db->Path()));
+    BloqueoBBDD::FijarEsperaReemplazoMs(200);  // the start waits this long for the other copy
     EXPECT_EQ(ErrorNumber([&] { gobjConexion().openConnection(db->Path(), gstrPwdBBDD); }), ErrNum::AbiertaPorOtroUsuario);
+    BloqueoBBDD::FijarEsperaReemplazoMs(0);
     otro.Soltar();
     EXPECT_TRUE(gobjConexion().openConnection(db->Path(), gstrPwdBBDD));
     BloqueoBBDD reemplazo;

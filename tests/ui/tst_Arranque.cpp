@@ -224,18 +224,22 @@ private slots:
         QVERIFY(!inst.LeerIniPrueba(QStringLiteral("CRC")).isEmpty());
         QCOMPARE(l->cboUsuario->currentIndex(), 0);  // the first code after the import
 
-        // ANA has no password yet: the renewal window asks her to choose one.
+        // ANA has no password yet: the window asks her to choose one, in its own words, and
+        // keeps what she typed at the logon; she only confirms it.
         msgs.shown.clear();
         EnModal([](QWidget* m) {
             auto* frm = qobject_cast<FrmConfirmPasword*>(m);
             QVERIFY(frm);
             QCOMPARE(frm->txtUsuario->text(), QStringLiteral("ANA"));
-            QCOMPARE(frm->windowTitle(), QStringLiteral("Confirmar Password"));
-            frm->txtPassword->setText(QStringLiteral("Señal1"));
+            QCOMPARE(frm->windowTitle(), QStringLiteral("Elegir Password"));
+            QVERIFY(!frm->Label1->text().contains(QStringLiteral("de nuevo su password")));
+            QVERIFY(frm->Label1->text().contains(QStringLiteral("Todavía no tiene password")));
+            QCOMPARE(frm->txtPassword->text(), QStringLiteral("Señal1"));
+            QCOMPARE(frm->focusWidget(), frm->txtConfirmar);
             frm->txtConfirmar->setText(QStringLiteral("Señal1"));
             QTest::keyClick(frm->txtConfirmar, Qt::Key_Return);  // Enter accepts
         });
-        Entrar(l, QStringLiteral("ANA"), QString());
+        Entrar(l, QStringLiteral("ANA"), QStringLiteral("Señal1"));
         QVERIFY2(msgs.shown.isEmpty(), qPrintable(msgs.Texts().join(QLatin1Char('|'))));
         QVERIFY(l->fraEmpresa->isVisible());
         QVERIFY(!l->fraUsuario->isVisible());
@@ -259,7 +263,7 @@ private slots:
         QVERIFY(v->stbEmpresa->text().contains(QStringLiteral("Talleres Demostración S.L.")));
         QCOMPARE(v->mnuArchivo_Cambio_Usuario->text(), QStringLiteral("Cambio de &usuario"));
         QCOMPARE(v->mnuAyuda_AcercaDe->text(), QStringLiteral("A&cerca de..."));
-        QCOMPARE(v->tvwRemesas->topLevelItemCount(), 4);
+        QCOMPARE(v->tvwDatos->topLevelItemCount(), 4);
 
         // "Cambio de usuario": the logon window again, last user and company preselected; the
         // file is not offered again (its CRC is stored), and the database file is not

@@ -302,7 +302,7 @@ void TstClientes::existingClientAsksBeforeSavingAndKeepsAccountId() {
     Escribir(H<QLineEdit>("txtCuenta"), QStringLiteral("0000000001"));
     QTest::mouseClick(H<QPushButton>("cmdAceptar"), Qt::LeftButton);
     QCOMPARE(m_msg->LastText(), CargarRecurso(11360) + QStringLiteral("\r\n") + CargarRecurso(11361));
-    // The second account (no documents) takes a new number and keeps its id; the IBAN emptied.
+    // The second account (no documents) takes a new number and keeps its id.
     H<Spread>("sprCuentas")->setFocus();
     QTest::keyClick(H<Spread>("sprCuentas"), Qt::Key_Down);
     Escribir(H<QLineEdit>("txtEntidad"), kCcc3.left(4));

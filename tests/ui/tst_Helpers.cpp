@@ -248,7 +248,7 @@ void TstHelpers::selectionFlagsStayApartFromTheActiveRow() {
 
     // The user: a Ctrl+click adds a row and moves the cursor there.
     QSignalSpy clics(&spr, &Spread::Click);
-    const QRect celda = spr.visualItemRect(spr.item(0, 0));
+    const QRect celda = spr.visualRect(spr.model()->index(0, 0));
     QTest::mouseClick(spr.viewport(), Qt::LeftButton, Qt::ControlModifier, celda.center());
     QCOMPARE(spr.ActiveRow(), 1);
     QCOMPARE(spr.SelectedRows(), QList<int>({1, 2, 4, 5}));
@@ -284,7 +284,7 @@ void TstHelpers::headerClickIsReportedAndSelectsNothing() {
 
     // A row chosen by the user is flagged whole, hidden columns included.
     spr.SetColHidden(2, true);
-    QTest::mouseClick(spr.viewport(), Qt::LeftButton, Qt::ControlModifier, spr.visualItemRect(spr.item(0, 0)).center());
+    QTest::mouseClick(spr.viewport(), Qt::LeftButton, Qt::ControlModifier, spr.visualRect(spr.model()->index(0, 0)).center());
     QCOMPARE(spr.SelectedRows(), QList<int>({1, 2}));
     QTest::keyClick(&spr, Qt::Key_Down, Qt::ShiftModifier);
     QVERIFY(spr.SelModeSelected(2));
@@ -484,12 +484,12 @@ void TstHelpers::cellTypesAndLocking() {
     spr.SetPicture(3, 1, QIcon(), 1);
     QCOMPARE(spr.PictureIndex(3, 1), 1);
     QCOMPARE(spr.PictureIndex(3, 2), 0);
-    QVERIFY(!(spr.item(0, 2)->flags() & Qt::ItemIsEditable));
+    QVERIFY(!(spr.model()->flags(spr.model()->index(0, 2)) & Qt::ItemIsEditable));
 
-    QVERIFY(spr.item(1, 3)->flags() & Qt::ItemIsEditable);
+    QVERIFY(spr.model()->flags(spr.model()->index(1, 3)) & Qt::ItemIsEditable);
     spr.LockBlock(1, 1);
     QVERIFY(spr.Lock(4, 2));
-    QVERIFY(!(spr.item(1, 3)->flags() & Qt::ItemIsEditable));
+    QVERIFY(!(spr.model()->flags(spr.model()->index(1, 3)) & Qt::ItemIsEditable));
     spr.SetMaxRows(3);  // rows added later are not locked by the block
     QVERIFY(!spr.Lock(4, 3));
     spr.SetLockAll(true);

@@ -5,7 +5,5 @@
 void MostrarRechazo(const Rechazo& r, QWidget* ventana) {
     MsgBox(r.texto, MsgButtons::Ok, r.icono, r.titulo);
     if (!ventana || r.campo.isEmpty()) return;
-    if (auto* w = ventana->findChild<QWidget*>(r.campo)) {
-        if (w->isEnabled() && w->isVisible()) w->setFocus();
-    }
+    if (auto* w = ventana->findChild<QWidget*>(r.campo)) w->setFocus();
 }

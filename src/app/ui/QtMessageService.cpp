@@ -35,23 +35,23 @@ MsgAnswer QtMessageService::Show(const MsgRequest& request) {
 
     std::vector<Boton> botones;
     switch (request.buttons) {
-    case MsgButtons::Ok: botones = {{MsgAnswer::Ok, u"Aceptar", QMessageBox::AcceptRole}}; break;
+    case MsgButtons::Ok: botones = {{MsgAnswer::Ok, u"&Aceptar", QMessageBox::AcceptRole}}; break;
     case MsgButtons::OkCancel:
-        botones = {{MsgAnswer::Ok, u"Aceptar", QMessageBox::AcceptRole}, {MsgAnswer::Cancel, u"Cancelar", QMessageBox::RejectRole}};
+        botones = {{MsgAnswer::Ok, u"&Aceptar", QMessageBox::AcceptRole}, {MsgAnswer::Cancel, u"&Cancelar", QMessageBox::RejectRole}};
         break;
     case MsgButtons::YesNo:
-        botones = {{MsgAnswer::Yes, u"Sí", QMessageBox::YesRole}, {MsgAnswer::No, u"No", QMessageBox::NoRole}};
+        botones = {{MsgAnswer::Yes, u"&Sí", QMessageBox::YesRole}, {MsgAnswer::No, u"&No", QMessageBox::NoRole}};
         break;
     case MsgButtons::YesNoCancel:
-        botones = {{MsgAnswer::Yes, u"Sí", QMessageBox::YesRole}, {MsgAnswer::No, u"No", QMessageBox::NoRole},
-                   {MsgAnswer::Cancel, u"Cancelar", QMessageBox::RejectRole}};
+        botones = {{MsgAnswer::Yes, u"&Sí", QMessageBox::YesRole}, {MsgAnswer::No, u"&No", QMessageBox::NoRole},
+                   {MsgAnswer::Cancel, u"&Cancelar", QMessageBox::RejectRole}};
         break;
     case MsgButtons::RetryCancel:
-        botones = {{MsgAnswer::Retry, u"Reintentar", QMessageBox::AcceptRole}, {MsgAnswer::Cancel, u"Cancelar", QMessageBox::RejectRole}};
+        botones = {{MsgAnswer::Retry, u"&Reintentar", QMessageBox::AcceptRole}, {MsgAnswer::Cancel, u"&Cancelar", QMessageBox::RejectRole}};
         break;
     case MsgButtons::AbortRetryIgnore:
-        botones = {{MsgAnswer::Abort, u"Anular", QMessageBox::RejectRole}, {MsgAnswer::Retry, u"Reintentar", QMessageBox::AcceptRole},
-                   {MsgAnswer::Ignore, u"Ignorar", QMessageBox::AcceptRole}};
+        botones = {{MsgAnswer::Abort, u"A&nular", QMessageBox::RejectRole}, {MsgAnswer::Retry, u"&Reintentar", QMessageBox::AcceptRole},
+                   {MsgAnswer::Ignore, u"&Ignorar", QMessageBox::AcceptRole}};
         break;
     }
     std::vector<QAbstractButton*> qtBotones;

@@ -1,6 +1,6 @@
 #pragma once
 // The message service of the running program: Qt message boxes (plain text, Spanish
-// buttons) and Qt file dialogs.
+// buttons with access keys: "&Sí", "&No", "&Aceptar", "&Cancelar"...) and Qt file dialogs.
 #include "app/MessageService.h"
 
 class QtMessageService final : public MessageService {

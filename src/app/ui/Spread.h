@@ -1,12 +1,15 @@
 #pragma once
-// The program's data grid: a QTableWidget addressed the way the windows and logic classes
-// address their grids.
+// The program's data grid: a table view over its own model (ModeloSpread), addressed the way
+// the windows and logic classes address their grids. No widget item per cell: a grid of a
+// hundred thousand rows fills and scrolls as one of ten. For a bulk fill, turn drawing off
+// (SetReDraw(false)), size the grid once (SetMaxRows, or ReserveRows and InsertRows), set
+// the cells and turn drawing on: the view is told once.
 //
 // Addressing: data rows 1..MaxRows() and columns 1..MaxCols(); row 0 is the header row
 // (GetText(col, 0) / SetText(col, 0, ...) are the column headers; a header that reads as a
 // number is a resource code until TraducirFormulario replaces it); column 0 is the row
-// header column (its width 0 hides it). The inherited QTableWidget API stays available
-// and is 0-based: prefer the methods below.
+// header column (its width 0 hides it). The inherited QTableView API stays available and
+// is 0-based: prefer the methods below.
 //
 // Three things are kept apart:
 //  - Row()/Col(): the addressed cell of the property-style calls (Text(), SetText(text),
@@ -24,10 +27,12 @@
 #include <QDate>
 #include <QIcon>
 #include <QList>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVariant>
 
-class Spread : public QTableWidget {
+class ModeloSpread;
+
+class Spread : public QTableView {
     Q_OBJECT
 public:
     enum class OperationMode {
@@ -43,10 +48,12 @@ public:
     explicit Spread(QWidget* parent = nullptr);
 
     // --- Size -----------------------------------------------------------------------------
-    int MaxRows() const { return rowCount(); }
+    int MaxRows() const;
     void SetMaxRows(int n);  // 0 empties the grid (headers stay)
-    int MaxCols() const { return columnCount(); }
+    int MaxCols() const;
     void SetMaxCols(int n);
+    // Room for n rows without reallocating (a bulk fill); the row count does not change.
+    void ReserveRows(int n);
     // Empties every data cell and every selection flag, keeping MaxRows, MaxCols and headers.
     void ClearData();
     void InsertRows(int row, int count = 1);
@@ -101,6 +108,12 @@ public:
     void LockBlock(int col, int row, int col2 = -1, int row2 = -1, bool locked = true);
     // Every data cell, current and added later.
     void SetLockAll(bool locked);
+    // Every cell of the column, current and added later.
+    void SetColLock(int col, bool locked);
+    // The type the cells of a column take: the empty cells now and every cell added later
+    // (float: intDecimales decimals, thousands grouping when blnSeparadorMiles). Cells with
+    // contents keep theirs.
+    void SetColType(int col, CellType tipo, int intDecimales = 2, bool blnSeparadorMiles = true);
 
     void SetCellAlignment(int col, int row, Qt::Alignment alignment);
     void SetColAlignment(int col, Qt::Alignment alignment);
@@ -115,6 +128,10 @@ public:
     void SetRowHeight(int row, double pixels);
     bool RowHidden(int row) const;
     void SetRowHidden(int row, bool hidden);
+    // The row's own value (the window's mark for it: a state, a key), moving with its row
+    // when sorted; 0 for a new row.
+    int RowData(int row) const;
+    void SetRowData(int row, int value);
     void SetColHeadersShow(bool show);
     void SetRowHeadersShow(bool show);
 
@@ -151,6 +168,9 @@ public:
     // Typing does not jump to a matching row.
     void keyboardSearch(const QString& search) override;
 
+    // The grid's model (0-based).
+    ModeloSpread* Modelo() const { return m_modelo; }
+
 signals:
     // A click on a cell; row 0 is the header row, column 0 the row header.
     void Click(int col, int row);
@@ -174,21 +194,19 @@ protected slots:
     void commitData(QWidget* editor) override;
 
 private:
-    QTableWidgetItem* Celda(int col, int row) const;
-    QTableWidgetItem* CeldaCreada(int col, int row);
     bool EsCeldaDatos(int col, int row) const;
-    void AplicarBloqueo(QTableWidgetItem* item, bool locked) const;
     void AsegurarCursor();
+    void FijarCursor(int row0, int col0, QItemSelectionModel::SelectionFlags flags);
     void AplicarModo();
     int AnchoCaracter() const;
 
+    ModeloSpread* m_modelo;
     int m_row = 1;
     int m_col = 1;
     OperationMode m_modo = OperationMode::Normal;
     bool m_redraw = true;
     bool m_lockAll = false;
     bool m_cambiandoCursor = false;
-    bool m_editando = false;
     int m_sortKey = 0;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     QList<double> m_anchos;  // width in characters per column, index = column (0: row header)

@@ -3,7 +3,7 @@
 #include "app/Globals.h"
 #include "app/Recursos.h"
 #include "app/ui/CierreAplicacion.h"
-#include "app/ui/HerramientasVentana.h"
+#include "app/ui/KitVentana.h"
 #include "base/AppError.h"
 
 void MostrarError(const AppError& e, EstiloError estilo, MsgIcon icono) {

@@ -1,0 +1,78 @@
+#include "sendfile/ComprobacionesExportacion.h"
+
+#include "app/Fechas.h"
+#include "app/Formato.h"
+#include "app/Recursos.h"
+#include "sendfile/CConsultasEnvio.h"
+
+namespace {
+const QString kErrorExportacion = QStringLiteral("Error en la Exportación");
+const QString kNoSeGenerara = QStringLiteral("\r\nEl fichero de exportación no se generará");
+}  // namespace
+
+QDate FechaComprobacion(const QString& tipo, const QDate& fechaProceso) {
+    return tipo.startsWith(QLatin1String("QV")) ? fechaProceso : SiguienteDiaHabil(fechaProceso);
+}
+
+ResultadoComprobacion ComprobarRemesasExportacion(const QList<RemesaSeleccionada>& filas, const QDate& fechaProceso,
+                                                  const QDate& hoy, const QString& titulo, const QString& umbralTexto,
+                                                  long umbral,
+                                                  const std::function<QString(const PreguntaCuadre&)>& cuadre) {
+    ResultadoComprobacion r;
+    auto parar = [&](const QString& texto, MsgIcon icono, const QString& t) {
+        r.rechazo = Rechazo{texto, t, icono, {}};
+        r.strRemesas.clear();
+        return r;
+    };
+    if (hoy > fechaProceso)
+        return parar(QStringLiteral("La Fecha de Proceso debe de ser mayor o igual a la del día."), MsgIcon::Exclamation,
+                     titulo);
+    if (filas.isEmpty()) return parar(QStringLiteral("Seleccione al menos una remesa"), MsgIcon::Exclamation, titulo);
+
+    const QString tipo = filas.first().tipo;
+    const QDate fechaCheck = FechaComprobacion(tipo, fechaProceso);
+    for (const RemesaSeleccionada& f : filas) {
+        const bool sinActivos = CConsultasEnvio::GetNumActivosExport(f.id) < 1;
+        if (sinActivos)
+            return parar(QStringLiteral("La remesa ") + f.descripcion +
+                             QStringLiteral(" no tiene talones activos para la exportación \r\n Se interrumpirá el proceso."),
+                         MsgIcon::Exclamation, titulo);
+        if (f.tipo != tipo) return parar(CargarRecurso(10731), MsgIcon::Exclamation, titulo);
+
+        if (!CConsultasEnvio::ComprobarFecVto_Export(f.id, fechaCheck)) {
+            const QString texto =
+                tipo.startsWith(QLatin1String("QV"))
+                    ? QStringLiteral("Existen Talones cuya Fecha de Vencimiento es mayor a la fecha de proceso en la remesa :")
+                    : QStringLiteral("Existen Talones cuya Fecha de Vencimiento es mayor al siquiente día habil a fecha de "
+                                     "proceso en la remesa :");
+            return parar(texto + f.descripcion + kNoSeGenerara, MsgIcon::Information, kErrorExportacion);
+        }
+        if (!CConsultasEnvio::Comp_Fec_Proc_Emi_export(fechaProceso, f.id))
+            return parar(QStringLiteral("Existen Talones de Cheques-Nomina en los cuales la fecha de proceso menos la fecha "
+                                        "de vencimiento menos uno es mayor de 45 en la remesa :") +
+                             f.descripcion + kNoSeGenerara,
+                         MsgIcon::Information, kErrorExportacion);
+        if ((tipo == QLatin1String("QVN") || tipo == QLatin1String("OEN")) &&
+            !CConsultasEnvio::Comprobar_Importes_Doc_Remesa(f.id, umbral))
+            return parar(QStringLiteral("La remesa '") + f.descripcion +
+                             QStringLiteral("' tiene documentos cuyo importe debe ser superior a ") + umbralTexto +
+                             QStringLiteral(" euros.") + kNoSeGenerara,
+                         MsgIcon::Information, kErrorExportacion);
+
+        const QString declarado = FormatoCentimos(f.declarado, QStringLiteral("#.00"));
+        const QString documentos = FormatoCentimos(f.activos, QStringLiteral("#.00"));
+        if (declarado != documentos) {
+            const QString respuesta =
+                cuadre(PreguntaCuadre{QStringLiteral("Cuadre de Remesa ") + f.descripcion, declarado, documentos});
+            if (respuesta == QLatin1String("AUTOMATICO")) {
+                CConsultasEnvio::UpdateImporteRemesa(f.activos, f.id);
+            } else if (respuesta != QLatin1String("NOCUADRAR")) {
+                r.revisar = true;  // "REVISAR", or the dialog closed without an answer
+                r.strRemesas.clear();
+                return r;
+            }
+        }
+        r.strRemesas += QString::number(f.id, 'f', 0) + QLatin1Char('~');
+    }
+    return r;
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The checks of one Generar run of the export window, before anything is written: process
+// date, selection, type, active documents, due dates, payroll cheques, amount class and the
+// balance between declared and document amounts (asked through `cuadre`). The first failed
+// check stops the whole run with its message; otherwise the answer carries the ids of the
+// accepted remittances, each followed by "~".
+#include "app/Rechazo.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+struct RemesaSeleccionada {
+    double id = 0;
+    QString descripcion;
+    QString tipo;                 // QVT, QVN, OET, OEN
+    qint64 declarado = 0;         // cents
+    qint64 activos = 0;           // sum of the active documents, cents
+};
+
+// What the balancing dialog is shown with.
+struct PreguntaCuadre {
+    QString titulo;             // "Cuadre de Remesa " + description
+    QString importeRemesa;      // "#.00"
+    QString importeDocumentos;  // "#.00"
+};
+
+struct ResultadoComprobacion {
+    std::optional<Rechazo> rechazo;  // a check failed: show it, nothing is written
+    bool revisar = false;            // the user chose to review: the run ends without a message
+    QString strRemesas;              // accepted ids, each followed by "~"
+};
+
+// The date the due dates are checked against: the process date for QVT and QVN; for OET and
+// OEN the next working day after it (not a Saturday, a Sunday, 1 January or 25 December).
+QDate FechaComprobacion(const QString& tipo, const QDate& fechaProceso);
+
+// `cuadre` answers "AUTOMATICO", "REVISAR" or "NOCUADRAR". "AUTOMATICO" stores the documents'
+// sum as the declared amount at once. `titulo`: the window's caption, title of its messages.
+// `umbralTexto`: the threshold as shown (gstrImporteTruncable); `umbral`: in whole euros.
+// A failing query raises AppError and stops the run.
+ResultadoComprobacion ComprobarRemesasExportacion(const QList<RemesaSeleccionada>& filas, const QDate& fechaProceso,
+                                                  const QDate& hoy, const QString& titulo, const QString& umbralTexto,
+                                                  long umbral,
+                                                  const std::function<QString(const PreguntaCuadre&)>& cuadre);

@@ -1,0 +1,341 @@
+#include "sendfile/FrmExportacion.h"
+
+#include "app/Formato.h"
+#include "app/Globals.h"
+#include "app/MessageService.h"
+#include "app/Recursos.h"
+#include "base/AppError.h"
+#include "companies/COrdenantesCtrl.h"
+#include "sendfile/CExportImport.h"
+#include "sendfile/frmCuadreRemesa.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+// ---- grid model ---------------------------------------------------------------------------
+
+namespace {
+QString Etiqueta(const QString& tipo) {
+    if (tipo == QLatin1String("QVT")) return gstrEtiquetaQVT;
+    if (tipo == QLatin1String("QVN")) return gstrEtiquetaQVN;
+    if (tipo == QLatin1String("OET")) return gstrEtiquetaOET;
+    return gstrEtiquetaOEN;
+}
+}  // namespace
+
+void ModeloRemesasEnvio::Cargar(QList<FilaRemesaEnvio> filas) {
+    beginResetModel();
+    m_filas = std::move(filas);
+    endResetModel();
+}
+
+QVariant ModeloRemesasEnvio::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= m_filas.size()) return {};
+    const FilaRemesaEnvio& f = m_filas.at(index.row());
+    if (role == Qt::TextAlignmentRole && (index.column() == 2 || index.column() == 4))
+        return int(Qt::AlignRight | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole) return {};
+    switch (index.column()) {
+    case 0: return Etiqueta(f.tipo);
+    case 1: return f.descripcion;
+    case 2: return FormatoCentimos(f.importeDeclarado, QStringLiteral("#,##0.00"));
+    case 3: return QString::number(f.idRemesa, 'f', 0);
+    case 4: return FormatoCentimos(f.importeActivos, QStringLiteral("#,##0.00"));
+    }
+    return {};
+}
+
+QVariant ModeloRemesasEnvio::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, orientation, role);
+    static const char* const kCabeceras[] = {"Tipo", "Descripción", "Importe", "Id", "Importe activos"};
+    return section >= 0 && section < 5 ? QString::fromUtf8(kCabeceras[section]) : QVariant();
+}
+
+void ModeloRemesasEnvio::sort(int column, Qt::SortOrder order) {
+    beginResetModel();
+    std::stable_sort(m_filas.begin(), m_filas.end(), [&](const FilaRemesaEnvio& a, const FilaRemesaEnvio& b) {
+        auto menor = [&](const FilaRemesaEnvio& x, const FilaRemesaEnvio& y) {
+            switch (column) {
+            case 0: return x.tipo < y.tipo;
+            case 1: return x.descripcion.localeAwareCompare(y.descripcion) < 0;
+            case 2: return x.importeDeclarado < y.importeDeclarado;
+            case 3: return x.idRemesa < y.idRemesa;
+            default: return x.importeActivos < y.importeActivos;
+            }
+        };
+        return order == Qt::AscendingOrder ? menor(a, b) : menor(b, a);
+    });
+    endResetModel();
+}
+
+// ---- window -------------------------------------------------------------------------------
+
+namespace {
+
+// The inactivity timer is off while a run lasts, and on again (count at 0) on every way out.
+class PausaInactividad {
+public:
+    explicit PausaInactividad(QTimer* t) : m_t(t) {
+        if (m_t) m_t->stop();
+        glngContadorInactividad = 0;
+    }
+    ~PausaInactividad() {
+        if (glngInactividad > 0) {
+            if (m_t) m_t->start();
+            glngContadorInactividad = 0;
+        }
+    }
+    PausaInactividad(const PausaInactividad&) = delete;
+    PausaInactividad& operator=(const PausaInactividad&) = delete;
+
+private:
+    QTimer* m_t;
+};
+
+QLineEdit* CajaSoloLectura(QWidget* padre, const char* nombre) {
+    auto* e = new QLineEdit(padre);
+    e->setObjectName(QLatin1String(nombre));
+    e->setReadOnly(true);
+    return e;
+}
+
+}  // namespace
+
+FrmExportacion::FrmExportacion(QTimer* tmrInactividad, QWidget* parent)
+    : QDialog(parent), m_tmrInactividad(tmrInactividad) {
+    setObjectName(QStringLiteral("FrmExportacion"));
+    setWindowTitle(CargarRecurso(11265));
+    auto* raiz = new QVBoxLayout(this);
+
+    auto* rutas = new QFormLayout;
+    TxtRutaExport = CajaSoloLectura(this, "TxtRutaExport");
+    TxtRutaHist = CajaSoloLectura(this, "TxtRutaHist");
+    rutas->addRow(QStringLiteral("Ruta Exportación:"), TxtRutaExport);
+    rutas->addRow(QStringLiteral("Ruta Histórico:"), TxtRutaHist);
+    raiz->addLayout(rutas);
+
+    FraProducto = new QGroupBox(CargarRecurso(10032), this);
+    FraProducto->setObjectName(QStringLiteral("FraProducto"));
+    auto* tipos = new QGridLayout(FraProducto);
+    auto opcion = [&](const char* nombre, int recurso, int fila, int col) {
+        auto* o = new QRadioButton(CargarRecurso(recurso), FraProducto);
+        o->setObjectName(QLatin1String(nombre));
+        tipos->addWidget(o, fila, col);
+        connect(o, &QRadioButton::clicked, this, [this] { CargarSpreadRemesas(); });
+        return o;
+    };
+    optQVMenor = opcion("optQVMenor", 11204, 0, 0);
+    optQVMayor = opcion("optQVMayor", 11205, 0, 1);
+    optOtrasEntMenor = opcion("optOtrasEntMenor", 11273, 1, 0);
+    OptOtrasEntMayor = opcion("OptOtrasEntMayor", 11274, 1, 1);
+    optOtrasEntMenor->setChecked(true);
+    raiz->addWidget(FraProducto);
+
+    m_modelo = new ModeloRemesasEnvio(this);
+    SprRemesas = new QTableView(this);
+    SprRemesas->setObjectName(QStringLiteral("SprRemesas"));
+    SprRemesas->setModel(m_modelo);
+    SprRemesas->setSelectionBehavior(QAbstractItemView::SelectRows);
+    SprRemesas->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    SprRemesas->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    SprRemesas->setSortingEnabled(true);
+    SprRemesas->verticalHeader()->hide();
+    SprRemesas->horizontalHeader()->setStretchLastSection(true);
+    raiz->addWidget(SprRemesas, 1);
+
+    auto* fecha = new QHBoxLayout;
+    fecha->addWidget(new QLabel(QStringLiteral("Fecha Proceso"), this));
+    dtpFecha = new QDateEdit(this);
+    dtpFecha->setObjectName(QStringLiteral("dtpFecha"));
+    dtpFecha->setCalendarPopup(true);
+    fecha->addWidget(dtpFecha);
+    fecha->addStretch();
+    raiz->addLayout(fecha);
+
+    fraCuenta = new QGroupBox(CargarRecurso(10037), this);
+    fraCuenta->setObjectName(QStringLiteral("fraCuenta"));
+    auto* cuenta = new QFormLayout(fraCuenta);
+    txtOrdenante = CajaSoloLectura(fraCuenta, "txtOrdenante");
+    cmbCuentas = new QComboBox(fraCuenta);
+    cmbCuentas->setObjectName(QStringLiteral("cmbCuentas"));
+    cmbCuentas->setEditable(true);
+    cmbCuentas->setInsertPolicy(QComboBox::NoInsert);
+    cuenta->addRow(QString(), txtOrdenante);
+    cuenta->addRow(QStringLiteral("Cuenta"), cmbCuentas);
+    raiz->addWidget(fraCuenta);
+    connect(cmbCuentas, &QComboBox::currentTextChanged, this,
+            [this](const QString& t) { CmdGenera->setEnabled(!t.isEmpty() && !m_enCurso); });
+
+    auto* totales = new QFormLayout;
+    TxtTalones = new QLineEdit(this);
+    TxtTalones->setObjectName(QStringLiteral("TxtTalones"));
+    TxtImporteActivos = new QLineEdit(this);
+    TxtImporteActivos->setObjectName(QStringLiteral("TxtImporteActivos"));
+    for (QLineEdit* e : {TxtTalones, TxtImporteActivos}) {
+        e->setEnabled(false);
+        e->setAlignment(Qt::AlignRight);
+    }
+    totales->addRow(CargarRecurso(10725), TxtTalones);
+    totales->addRow(CargarRecurso(10726), TxtImporteActivos);
+    raiz->addLayout(totales);
+
+    txtIncidencias = new QPlainTextEdit(this);
+    txtIncidencias->setObjectName(QStringLiteral("txtIncidencias"));
+    txtIncidencias->setReadOnly(true);
+    txtIncidencias->setLineWrapMode(QPlainTextEdit::NoWrap);
+    raiz->addWidget(txtIncidencias);
+
+    auto* botones = new QHBoxLayout;
+    botones->addStretch();
+    CmdGenera = new QPushButton(CargarRecurso(10730), this);
+    CmdGenera->setObjectName(QStringLiteral("CmdGenera"));
+    CmdGenera->setEnabled(false);
+    CmdGenera->setAutoDefault(false);
+    CmdSalir = new QPushButton(CargarRecurso(10509), this);
+    CmdSalir->setObjectName(QStringLiteral("CmdSalir"));
+    CmdSalir->setAutoDefault(false);
+    botones->addWidget(CmdGenera);
+    botones->addWidget(CmdSalir);
+    raiz->addLayout(botones);
+    connect(CmdGenera, &QPushButton::clicked, this, &FrmExportacion::CmdGenera_Click);
+    connect(CmdSalir, &QPushButton::clicked, this, &QDialog::reject);
+
+    preguntarCuadre = [this](const PreguntaCuadre& p) {
+        return frmCuadreRemesa::Preguntar(this, p.titulo, p.importeRemesa, p.importeDocumentos);
+    };
+}
+
+bool FrmExportacion::Cargar() {
+    CargarSpreadRemesas();
+    TxtRutaExport->setText(gstrRutaExportacion);
+    TxtRutaHist->setText(gstrRutaHistorico);
+    dtpFecha->setDate(hoy());
+    const QString umbral = QStringLiteral(" ") + gstrImporteTruncable + QStringLiteral(" €");
+    for (QRadioButton* o : {optOtrasEntMenor, OptOtrasEntMayor, optQVMenor, optQVMayor}) o->setText(o->text() + umbral);
+    txtOrdenante->setText(COrdenantesCtrl().GetDescOrdenante(gstrIdOrdenante));
+    cmbCuentas->clear();
+    cmbCuentas->addItems(COrdenantesCtrl().Carga_combo_cuentas_ordenantes());
+    cmbCuentas->setCurrentIndex(-1);
+    CmdGenera->setEnabled(false);
+    if (!CargarFiltroCaracteres(m_filtro)) return false;
+    QString formato = gstrFormatoFecha.isEmpty() ? QStringLiteral("dd/MM/yyyy") : gstrFormatoFecha;
+    dtpFecha->setDisplayFormat(formato.replace(QLatin1Char('m'), QLatin1Char('M')));
+    return true;
+}
+
+QString FrmExportacion::TipoMarcado() const {
+    if (optQVMenor->isChecked()) return QStringLiteral("QVT");
+    if (optQVMayor->isChecked()) return QStringLiteral("QVN");
+    if (optOtrasEntMenor->isChecked()) return QStringLiteral("OET");
+    return QStringLiteral("OEN");
+}
+
+void FrmExportacion::CargarSpreadRemesas() {
+    try {
+        m_modelo->Cargar(CConsultasEnvio::RemesasTalones(gstrIdOrdenante, TipoMarcado()));
+    } catch (const AppError& e) {
+        MsgBox(QString::number(e.Number) + QLatin1Char(' ') + e.Description, MsgButtons::Ok, MsgIcon::Critical,
+               windowTitle());
+    }
+}
+
+void FrmExportacion::CmdGenera_Click() {
+    if (m_enCurso) return;  // no second run from within a running one
+    m_enCurso = true;
+    struct FinRun {
+        FrmExportacion* w;
+        ~FinRun() {
+            w->m_enCurso = false;
+            w->CmdGenera->setEnabled(!w->cmbCuentas->currentText().isEmpty());
+            w->CmdSalir->setEnabled(true);
+        }
+    } fin{this};
+    PausaInactividad pausa(m_tmrInactividad);
+    BusyCursorGuard reloj;
+    CmdGenera->setEnabled(false);
+    CmdSalir->setEnabled(false);
+    txtIncidencias->clear();
+    try {
+        QList<RemesaSeleccionada> filas;
+        QList<int> seleccion;
+        for (const QModelIndex& i : SprRemesas->selectionModel()->selectedRows()) seleccion << i.row();
+        std::sort(seleccion.begin(), seleccion.end());
+        for (int r : seleccion) {
+            const FilaRemesaEnvio& f = m_modelo->Fila(r);
+            filas << RemesaSeleccionada{f.idRemesa, f.descripcion, f.tipo, f.importeDeclarado, f.importeActivos};
+        }
+        const ResultadoComprobacion res = ComprobarRemesasExportacion(
+            filas, dtpFecha->date(), hoy(), windowTitle(), gstrImporteTruncable, glngImporteTruncable,
+            [&](const PreguntaCuadre& p) {
+                reloj.Release();
+                const QString r = preguntarCuadre(p);
+                strCuadreRemesa = r;
+                return r;
+            });
+        reloj.Release();
+        if (res.rechazo) {
+            MsgBox(res.rechazo->texto, MsgButtons::Ok, res.rechazo->icono, res.rechazo->titulo);
+            return;
+        }
+        if (res.revisar) return;
+        GenerarFichero(res.strRemesas);
+    } catch (const AppError& e) {
+        reloj.Release();
+        MsgBox(QStringLiteral("Error ") + QString::number(e.Number) + QStringLiteral(": ") + e.Description,
+               MsgButtons::Ok, MsgIcon::None, TituloPrograma());
+    }
+}
+
+void FrmExportacion::GenerarFichero(const QString& strRemesas) {
+    const PeticionEnvio mColordenante{gstrIdOrdenante, cmbCuentas->currentText()};
+    txtIncidencias->setPlainText(CargarRecurso(10734) + QStringLiteral("\r\n\r\n"));
+
+    QProgressDialog progreso(CargarRecurso(10734), QString(), 0, int(strRemesas.count(QLatin1Char('~'))), this);
+    progreso.setObjectName(QStringLiteral("prgExportacion"));
+    progreso.setWindowModality(Qt::WindowModal);
+    progreso.setMinimumDuration(0);
+
+    AjustesEnvio ajustes;
+    ajustes.rutaExportacion = gstrRutaExportacion;
+    ajustes.rutaHistorico = gstrRutaHistorico;
+    ajustes.hoy = hoy;
+    // The filter file is looked for once per run.
+    if (!gstrFicheroFiltro.isEmpty() && QFileInfo::exists(gstrFicheroFiltro))
+        ajustes.filtro = [this](const QString& s) { return m_filtro.Aplicar(s); };
+    ajustes.progreso = [&](int hechas, int) { progreso.setValue(hechas); };
+
+    CExportImport exportacion(ajustes);
+    const auto totales = exportacion.Exportacion_global(mColordenante, strRemesas, dtpFecha->date());
+    progreso.reset();
+    if (!totales) {
+        txtIncidencias->setPlainText(CargarRecurso(10734));
+        return;
+    }
+    TxtRutaExport->setText(exportacion.RutaEnvio());
+    TxtRutaHist->setText(exportacion.RutaHistorico());
+    txtIncidencias->setPlainText(txtIncidencias->toPlainText() + CargarRecurso(10736) + QStringLiteral("\r\n") +
+                                 CargarRecurso(10737) + QStringLiteral("\r\n"));
+    TxtTalones->setText(Formato(double(totales->Talones), QStringLiteral("###,###")));
+    TxtImporteActivos->setText(FormatoCentimos(totales->ImporteCentimos, QStringLiteral("###,###.00")));
+    SprRemesas->clearSelection();
+    CargarSpreadRemesas();
+    strCuadreRemesa.clear();
+}

@@ -1,0 +1,236 @@
+// Send-file generation on a real database: names and counters, the whole file of several
+// remittances and its history copy, and runs that fail leaving nothing behind.
+#include "app/Globals.h"
+#include "base/AppError.h"
+#include "data/Consultas.h"
+#include "sendfile/CExportImport.h"
+#include "support/ScriptedMessages.h"
+#include "support/TestDb.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray Bl(int n) { return QByteArray(n, ' '); }
+QByteArray Linea(const QByteArray& r) {
+    EXPECT_EQ(r.size(), 150) << r.constData();
+    return r + "\r\n";
+}
+
+QByteArray Leer(const QString& ruta) {
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no se pudo leer>");
+}
+
+class GeneracionEnvio : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(QDir().mkpath(Exp()));
+        ASSERT_TRUE(QDir().mkpath(Hist()));
+        Sql("INSERT INTO Ordenantes (Idordenante, Nombre) VALUES (?, ?)", {"B12345674", "EMPRESA"});
+        Sql("INSERT INTO Cuentas_Ordenantes (IdCuenta, IdOrdenante, IBAN) VALUES (?, ?, ?)",
+            {"09990001121234567890", "B12345674", "ES12"});
+    }
+
+    QString Exp() const { return dir.path() + QStringLiteral("/exp/"); }
+    QString Hist() const { return dir.path() + QStringLiteral("/hist/"); }
+
+    static void Sql(const char* sql, const Params& p) { gobjConexion().Execute(QString::fromUtf8(sql), false, p); }
+    static void Remesa(double id, const QString& desc, const QVariant& ref12 = {}, const QVariant& ref16 = {}) {
+        Sql("INSERT INTO Remesas (IdRemesa, Idordenante, Descripcion, FAlta, IdTipo, Referencia12, Referencia16, Importe)"
+            " VALUES (?, 'B12345674', ?, '2026-12-01', 'OET', ?, ?, 0)",
+            {id, desc, ref12, ref16});
+    }
+    static void Cliente(const QString& id, const QVariant& nombre, const QVariant& tel, double idCta, const QString& cuenta,
+                        const QString& iban) {
+        Sql("INSERT INTO Clientes (IdCliente, Nombre, Telefono) VALUES (?, ?, ?)", {id, nombre, tel});
+        Sql("INSERT INTO Cuentas_Cliente (IdCuentaCliente, Cuenta, IdCliente, IBAN) VALUES (?, ?, ?, ?)",
+            {idCta, cuenta, id, iban});
+    }
+    static void Talon(double id, double remesa, double cta, const QString& codDoc, const QString& cc, const QVariant& vto,
+                      const QVariant& ind, double importe, const QString& ref, const QString& num, const QString& chk,
+                      int estado) {
+        Sql("INSERT INTO Talones (IdTalon, IdRemesa, IdCuentaCliente, CodDoc, CCDoc, FecVto, IndCobroTimbre, Importe,"
+            " RefTal, NumDoc, ChkDoc, Estado) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            {id, remesa, cta, codDoc, cc, vto, ind, importe, ref, num, chk, estado});
+    }
+    static void Ref(double talon, int pos, const QString& num, const QString& concepto, double importe) {
+        Sql("INSERT INTO Multireferencia (IdTalon, Posicion, NumFact, Concepto, Importe) VALUES (?, ?, ?, ?, ?)",
+            {talon, pos, num, concepto, importe});
+    }
+
+    // Two remittances with documents, and one whose only document has no client account.
+    void Datos() {
+        Remesa(1, QStringLiteral("Remesa uno"), QStringLiteral("R12"), QStringLiteral("R16"));
+        Cliente(QStringLiteral("12345678z"), QStringLiteral("Ana"), QStringLiteral("912345678"), 11,
+                QStringLiteral("00111234561234567890"), QStringLiteral("ES34"));
+        Talon(10, 1, 11, "8201", "3", "2026-12-20", "N", 100.50, "PROPIA", "1234", "5", 1);
+        Ref(10, 2, QStringLiteral("FAC2"), QStringLiteral("Concepto 2"), 40.00);
+        Ref(10, 1, QStringLiteral("FAC1"), QStringLiteral("Concepto 1"), 60.50);
+        Talon(11, 1, 11, "8201", "3", "2026-12-20", "N", 5.00, "BAJA", "1235", "6", 2);   // deactivated
+        Talon(12, 1, 11, "8201", "3", "2026-12-20", "N", 7.00, "ERROR", "1236", "7", 3);  // erroneous
+
+        Remesa(2, QStringLiteral("Remesa dos"));
+        Cliente(QStringLiteral("CLI2"), {}, {}, 21, QStringLiteral("00241111220000000001"), QStringLiteral("ES56"));
+        Talon(20, 2, 21, "9001", "7", {}, {}, 8.40, "R2", "7654321", "0", 1);
+
+        Remesa(3, QStringLiteral("Remesa vacía"));
+        Talon(30, 3, 999, "8201", "3", {}, {}, 1.00, "X", "1", "1", 1);  // its account row does not exist
+    }
+
+    AjustesEnvio Ajustes() const {
+        AjustesEnvio a;
+        a.rutaExportacion = Exp();
+        a.rutaHistorico = Hist();
+        a.hoy = [] { return QDate(2026, 12, 14); };
+        return a;
+    }
+    static PeticionEnvio Peticion() {
+        return {QStringLiteral("B12345674"), QString::fromUtf8("0999·0001·12·1234567890")};
+    }
+    static QStringList Ficheros(const QString& carpeta) { return QDir(carpeta).entryList(QDir::Files | QDir::Hidden); }
+    static QVariant Emision(double id) {
+        return gobjConexion().Scalar(QStringLiteral("SELECT FEmision FROM Remesas WHERE IdRemesa = ?"), {id});
+    }
+    static qlonglong Cuenta(const char* tabla) {
+        return gobjConexion().Scalar(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(tabla)).toLongLong();
+    }
+    void NadaQueda() {
+        EXPECT_TRUE(Ficheros(Exp()).isEmpty()) << Ficheros(Exp()).join(u',').toStdString();
+        EXPECT_TRUE(Ficheros(Hist()).isEmpty()) << Ficheros(Hist()).join(u',').toStdString();
+        for (double id : {1.0, 2.0, 3.0}) EXPECT_FALSE(Emision(id).isValid()) << id;
+        EXPECT_EQ(Cuenta("Historicos"), 0);
+        EXPECT_EQ(Cuenta("Remesas_Historico"), 0);
+    }
+
+    TestDb db;
+    QTemporaryDir dir;
+    ScriptedMessages mensajes;
+};
+
+const QByteArray k1056 = QByteArray("1056") + "B12345674 " + Bl(12) + "OET" + "141226" + "151226" + "ES12" + "0999" +
+                         "0001" + "1234567890" + "12";
+
+}  // namespace
+
+TEST_F(GeneracionEnvio, WholeFileOfSeveralRemittancesAndItsHistoryCopy) {
+    Datos();
+    CExportImport exp(Ajustes());
+    const auto totales = exp.Exportacion_global(Peticion(), QStringLiteral("1~99~2~3~"), QDate(2026, 12, 15));
+    ASSERT_TRUE(totales);
+    EXPECT_EQ(totales->Talones, 2);
+    EXPECT_EQ(totales->ImporteCentimos, 10050 + 840);  // equal to the sum of the footers below
+
+    const QByteArray esperado =
+        // remittance 1: one active document with a client record and two references
+        Linea(k1056 + "R12" + Bl(9) + "R16" + Bl(13) + Bl(57)) +
+        Linea(QByteArray("2056") + "B12345674 " + "12345678Z   " + "0001234" + "5" + "ES34" + "0011" + "1234" +
+              "1234567890" + "56" + "8201" + "3" + "0000000010050" + "201226" + "N" + "FAC1" + Bl(8) + Bl(55)) +
+        Linea(QByteArray("2556") + "B12345674 " + "12345678Z   " + "Ana" + Bl(32) + "912345678" + Bl(9) + Bl(62) + Bl(9)) +
+        Linea(QByteArray("3056") + "B12345674 " + "12345678Z   " + "FAC1" + Bl(8) + "Concepto 1" + Bl(40) + "+" +
+              "0000000006050" + Bl(48)) +
+        Linea(QByteArray("3056") + "B12345674 " + "12345678Z   " + "FAC2" + Bl(8) + "Concepto 2" + Bl(40) + "+" +
+              "0000000004000" + Bl(48)) +
+        Linea(QByteArray("4056") + "B12345674" + Bl(13) + "000000000010050" + "0000000001" + "0000000006" + Bl(89)) +
+        // remittance 2: no client data, no references, no due date, no indicator
+        Linea(k1056 + Bl(12) + Bl(16) + Bl(57)) +
+        Linea(QByteArray("2056") + "B12345674 " + "CLI2" + Bl(8) + "7654321" + "0" + "ES56" + "0024" + "1111" +
+              "0000000001" + "22" + "9001" + "7" + "0000000000840" + Bl(6) + " " + "R2" + Bl(10) + Bl(55)) +
+        Linea(QByteArray("4056") + "B12345674" + Bl(13) + "000000000000840" + "0000000001" + "0000000003" + Bl(89)) +
+        // remittance 3: nothing written but its header and footer
+        Linea(k1056 + Bl(12) + Bl(16) + Bl(57)) +
+        Linea(QByteArray("4056") + "B12345674" + Bl(13) + "000000000000000" + "0000000000" + "0000000002" + Bl(89));
+
+    EXPECT_EQ(exp.RutaEnvio(), Exp() + QStringLiteral("141226.csb"));
+    EXPECT_EQ(exp.RutaHistorico(), Hist() + QStringLiteral("hist141226.csb"));
+    EXPECT_EQ(Leer(exp.RutaEnvio()), esperado);
+    EXPECT_EQ(Leer(exp.RutaHistorico()), esperado);
+    EXPECT_EQ(Ficheros(Exp()), QStringList{QStringLiteral("141226.csb")});  // no temporary file left
+    EXPECT_EQ(Ficheros(Hist()), QStringList{QStringLiteral("hist141226.csb")});
+
+    for (double id : {1.0, 2.0, 3.0}) EXPECT_EQ(Emision(id).toString(), QStringLiteral("2026-12-15")) << id;
+    RecordsetPtr h = Consulta(QStringLiteral("SELECT IdHistorico, FechaGeneracion, Descripcion FROM Historicos"));
+    ASSERT_FALSE(h->IsEOF());
+    EXPECT_EQ(h->Text(QStringLiteral("FechaGeneracion")), QStringLiteral("2026-12-14"));
+    EXPECT_EQ(h->Text(QStringLiteral("Descripcion")), exp.RutaHistorico());
+    EXPECT_EQ(Cuenta("Remesas_Historico"), 4);  // one link per listed id
+    EXPECT_TRUE(mensajes.shown.isEmpty());
+}
+
+TEST_F(GeneracionEnvio, CountersPerFolder) {
+    Remesa(1, QStringLiteral("R"));
+    for (const char* n : {"141226.csb", "1412261.csb", "1412262.csb"}) {
+        QFile f(Exp() + QLatin1String(n));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    {
+        QFile f(Hist() + QStringLiteral("hist141226.csb"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    CExportImport exp(Ajustes());
+    ASSERT_TRUE(exp.Exportacion_global(Peticion(), QStringLiteral("1~"), QDate(2026, 12, 15)));
+    EXPECT_EQ(exp.RutaEnvio(), Exp() + QStringLiteral("1412263.csb"));
+    EXPECT_EQ(exp.RutaHistorico(), Hist() + QStringLiteral("hist1412261.csb"));
+    EXPECT_EQ(Leer(exp.RutaEnvio()).size(), 2 * 152);
+}
+
+TEST_F(GeneracionEnvio, MissingFolderShowsItsMessageAndCreatesNothing) {
+    Datos();
+    for (bool faltaExportacion : {true, false}) {
+        AjustesEnvio a = Ajustes();
+        (faltaExportacion ? a.rutaExportacion : a.rutaHistorico) = dir.path() + QStringLiteral("/no/");
+        CExportImport exp(a);
+        EXPECT_FALSE(exp.Exportacion_global(Peticion(), QStringLiteral("1~"), QDate(2026, 12, 15)));
+        ASSERT_FALSE(mensajes.shown.isEmpty());
+        EXPECT_EQ(mensajes.shown.last().text, faltaExportacion ? QStringLiteral("No existe el directorio de Exportación")
+                                                               : QStringLiteral("No existe el directorio de Histórico"));
+        EXPECT_EQ(mensajes.shown.last().title, QStringLiteral("Cheques Quorvel"));
+        NadaQueda();
+    }
+}
+
+TEST_F(GeneracionEnvio, FailuresLeaveNothingBehind) {
+    Datos();
+    struct Caso {
+        const char* nombre;
+        std::function<void(AjustesEnvio&, PeticionEnvio&)> preparar;
+        const char* mensaje;  // part of the error's description
+    } casos[] = {
+        {"overlong client name in the second block",
+         [](AjustesEnvio&, PeticionEnvio&) {
+             gobjConexion().Execute(QStringLiteral("UPDATE Clientes SET Nombre = ? WHERE IdCliente = 'CLI2'"), false,
+                                    {QString(40, QLatin1Char('N'))});
+         },
+         "Remesa «Remesa dos» (2), documento nº 7654321: El campo Nombre"},
+        {"unwritable history folder", [](AjustesEnvio& a, PeticionEnvio&) { a.rutaHistorico = QStringLiteral("/proc/"); },
+         "/proc/hist141226.csb"},
+        {"account not of the company",
+         [](AjustesEnvio&, PeticionEnvio& p) { p.IdCuenta = QString::fromUtf8("0999·0001·12·0000000000"); },
+         "no tiene la cuenta"},
+        {"negative document amount",
+         [](AjustesEnvio&, PeticionEnvio&) {
+             gobjConexion().Execute(QStringLiteral("UPDATE Talones SET Importe = -1 WHERE IdTalon = 20"), false, {});
+         },
+         "Remesa «Remesa dos» (2), documento nº 7654321: El campo Importe"},
+    };
+    for (const Caso& c : casos) {
+        AjustesEnvio a = Ajustes();
+        PeticionEnvio p = Peticion();
+        c.preparar(a, p);
+        QString error;
+        try {
+            CExportImport exp(a);
+            exp.Exportacion_global(p, QStringLiteral("1~2~3~"), QDate(2026, 12, 15));
+        } catch (const AppError& e) {
+            error = e.Description;
+        }
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.mensaje))) << c.nombre << ": " << error.toStdString();
+        NadaQueda();
+        gobjConexion().Execute(QStringLiteral("UPDATE Clientes SET Nombre = NULL WHERE IdCliente = 'CLI2'"), false, {});
+        gobjConexion().Execute(QStringLiteral("UPDATE Talones SET Importe = 8.40 WHERE IdTalon = 20"), false, {});
+    }
+}

@@ -1,0 +1,159 @@
+// Several running copies on one database: saving at once, a start meeting another copy's
+// compaction, and the causes named when the database cannot be worked on.
+#include "app/Globals.h"
+#include "app/Secretos.h"
+#include "data/BloqueoBBDD.h"
+#include "data/cConexion.h"
+#include "support/TestDb.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// Runs `cuerpo` in a child process, whose text comes back through a pipe.
+QByteArray EnOtroProceso(const std::function<QByteArray()>& cuerpo) {
+    int tubo[2];
+    if (::pipe(tubo) != 0) return "sin tubo";
+    const pid_t hijo = ::fork();
+    if (hijo < 0) return "sin proceso";
+    if (hijo == 0) {
+        ::close(tubo[0]);
+        const QByteArray salida = cuerpo();
+        const bool ok = ::write(tubo[1], salida.constData(), size_t(salida.size())) == salida.size();
+        ::_exit(ok ? 0 : 2);
+    }
+    ::close(tubo[1]);
+    QByteArray leido;
+    char buf[512];
+    for (ssize_t n; (n = ::read(tubo[0], buf, sizeof buf)) > 0;) leido.append(buf, n);
+    ::close(tubo[0]);
+    int estado = 0;
+    ::waitpid(hijo, &estado, 0);
+    return leido;
+}
+
+QByteArray Error(const AppError& e) { return QByteArray::number(qlonglong(e.Number)) + '|' + e.Description.toUtf8(); }
+
+}  // namespace
+
+// Each copy saves as fast as it can, one transaction per save; none may be refused while one
+// copy keeps winning the database.
+TEST(VariasCopiasTest, CopiesSavingAtOnceAreNeverRefused) {
+    // On the disk: each commit waits for it, which is what lets one copy keep the lock.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    gstrPwdBBDD = ClaveBBDDPorDefecto();
+    const QString ruta = dir.filePath(QStringLiteral("vtl.mcr"));
+    ASSERT_TRUE(QFile::copy(TestDb::InicioPath(), ruta));
+    QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner);
+    gobjConexion().openConnection(ruta, gstrPwdBBDD);
+    gobjConexion().Execute(QStringLiteral("CREATE TABLE Guardado (Id INTEGER PRIMARY KEY, Copia INTEGER, N INTEGER)"), false);
+    gobjConexion().closeConnection();
+
+    constexpr int kCopias = 16;
+    constexpr int kGuardados = 30;
+    int puerta[2];  // the copies start together when it closes
+    ASSERT_EQ(::pipe(puerta), 0);
+    std::vector<pid_t> copias;
+    for (int c = 0; c < kCopias; ++c) {
+        const pid_t hijo = ::fork();
+        ASSERT_GE(hijo, 0);
+        if (hijo == 0) {
+            ::close(puerta[1]);
+            int rechazos = 0;
+            try {
+                gobjConexion().openConnection(ruta, gstrPwdBBDD);
+                char b;
+                while (::read(puerta[0], &b, 1) > 0) {
+                }
+                for (int n = 0; n < kGuardados; ++n) {
+                    try {
+                        cTransaccion t(gobjConexion());
+                        gobjConexion().Execute(QStringLiteral("INSERT INTO Guardado (Copia, N) VALUES (?, ?)"), false, {c, n});
+                        t.Commit();
+                    } catch (const AppError&) {
+                        ++rechazos;
+                    }
+                }
+                gobjConexion().closeConnection();
+            } catch (const AppError&) {
+                ::_exit(100);
+            }
+            ::_exit(std::min(rechazos, 99));
+        }
+        copias.push_back(hijo);
+    }
+    ::close(puerta[0]);
+    ::close(puerta[1]);
+    int rechazadas = 0;
+    for (pid_t hijo : copias) {
+        int estado = 0;
+        ASSERT_EQ(::waitpid(hijo, &estado, 0), hijo);
+        ASSERT_TRUE(WIFEXITED(estado));
+        EXPECT_NE(WEXITSTATUS(estado), 100) << "a copy could not open the database";
+        rechazadas += WEXITSTATUS(estado);
+    }
+    EXPECT_EQ(rechazadas, 0);
+    gobjConexion().openConnection(ruta, gstrPwdBBDD);
+    EXPECT_EQ(gobjConexion().Scalar(QStringLiteral("SELECT count(*) FROM Guardado")).toInt(), kCopias * kGuardados);
+    gobjConexion().closeConnection();
+}
+
+TEST(VariasCopiasTest, AStartWaitsForAnotherCopysCompactionToEnd) {
+    TestDb db(false);
+    std::atomic<int> paso{0};
+    // Another copy replaces the file: it holds the exclusive lock for a second and a half, as a
+    // compaction of a few tens of megabytes does.
+    std::thread otra([&] {
+        BloqueoBBDD reemplazo;
+        if (!reemplazo.Exclusivo(db.Path())) {
+            paso = -1;
+            return;
+        }
+        paso = 1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    });
+    while (paso == 0) std::this_thread::yield();
+    ASSERT_EQ(paso, 1);
+    EXPECT_NO_THROW(gobjConexion().openConnection(db.Path(), gstrPwdBBDD));
+    otra.join();
+    EXPECT_TRUE(gobjConexion().IsOpen());
+}
+
+TEST(VariasCopiasTest, AFolderThatCannotBeWrittenIsNamedAsSuch) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+    const QString carpeta = dir.filePath(QStringLiteral("datos"));
+    QDir().mkpath(carpeta);
+    const QString ruta = carpeta + QStringLiteral("/vtl.mcr");
+    ASSERT_TRUE(QFile::copy(TestDb::InicioPath(), ruta));
+    ::chmod(QFile::encodeName(ruta).constData(), 0666);
+    ::chmod(QFile::encodeName(carpeta).constData(), 0555);
+    const QByteArray salida = EnOtroProceso([&] {
+        // The folder's owner could still write: the check runs as another user.
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return QByteArray("sin cambio de usuario");
+        try {
+            gobjConexion().openConnection(ruta, gstrPwdBBDD);
+            return QByteArray("abierta");
+        } catch (const AppError& e) {
+            return Error(e);
+        }
+    });
+    ::chmod(QFile::encodeName(carpeta).constData(), 0755);
+    EXPECT_EQ(salida, "3051|No se puede escribir en la carpeta de la base de datos «" + QFile::encodeName(carpeta) +
+                          "». Compruebe los permisos de la carpeta o consulte con el administrador.");
+}

@@ -1,0 +1,305 @@
+// Export window and balancing dialog: check dates, each stop with its text and no file, the
+// three balancing answers and the close box, and the inactivity timer running again after
+// every way out of a run.
+#include "app/Globals.h"
+#include "data/cConexion.h"
+#include "sendfile/ComprobacionesExportacion.h"
+#include "sendfile/FrmExportacion.h"
+#include "sendfile/frmCuadreRemesa.h"
+#include "support/LocalePrueba.h"
+#include "support/SesionPrueba.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+const QDate kHoy(2026, 12, 11);
+
+void Exec(const char* sql, const Params& p) { gobjConexion().Execute(QString::fromUtf8(sql), false, p); }
+QVariant Valor(const char* sql, const Params& p = {}) { return gobjConexion().Scalar(QString::fromUtf8(sql), p); }
+
+}  // namespace
+
+class TstExportacion : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        locale = std::make_unique<LocalePorDefecto>(kEspanol);
+        sesion = std::make_unique<SesionPrueba>();
+        carpeta = std::make_unique<QTemporaryDir>();
+        QTemporaryDir& dir = *carpeta;
+        QVERIFY(QDir().mkpath(dir.path() + QStringLiteral("/exp")));
+        QVERIFY(QDir().mkpath(dir.path() + QStringLiteral("/hist")));
+        gstrRutaExportacion = dir.path() + QStringLiteral("/exp/");
+        gstrRutaHistorico = dir.path() + QStringLiteral("/hist/");
+        gstrFicheroFiltro = dir.path() + QStringLiteral("/filtro.txt");
+        QFile f(gstrFicheroFiltro);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("FILTRO CARACTERES\r\n164=n\r\n");
+        f.close();
+        gstrImporteTruncable = QStringLiteral("3.000");
+        glngImporteTruncable = 3000;
+        gstrIdOrdenante = QStringLiteral("B12345674");
+        glngIdUsuario = sesion->admin;
+        glngInactividad = 5;
+        glngContadorInactividad = 3;
+        Exec("INSERT INTO Ordenantes (Idordenante, Nombre) VALUES ('B12345674', 'EMPRESA')", {});
+        Exec("INSERT INTO Cuentas_Ordenantes (IdCuenta, IdOrdenante, IBAN) VALUES ('09990001121234567890', 'B12345674', 'ES12')", {});
+        Exec("INSERT INTO Cuentas_ordenantes_Usuarios (IdUsuario, Idordenante, IdCuenta) VALUES (?, 'B12345674', '09990001121234567890')",
+             {qlonglong(sesion->admin)});
+        Exec("INSERT INTO Clientes (IdCliente, Nombre) VALUES ('CLI', 'Cliente')", {});
+        Exec("INSERT INTO Cuentas_Cliente (IdCuentaCliente, Cuenta, IdCliente, IBAN) VALUES (1, '00241111220000000001', 'CLI', 'ES56')", {});
+        timer = std::make_unique<QTimer>();
+        timer->setInterval(100000);
+        timer->start();
+    }
+    void cleanup() {
+        w.reset();
+        timer.reset();
+        carpeta.reset();
+        sesion.reset();
+        locale.reset();
+        glngInactividad = 0;
+    }
+
+    void checkDates() {
+        QCOMPARE(FechaComprobacion(QStringLiteral("OET"), QDate(2026, 12, 11)), QDate(2026, 12, 14));
+        QCOMPARE(FechaComprobacion(QStringLiteral("OEN"), QDate(2026, 12, 24)), QDate(2026, 12, 28));
+        QCOMPARE(FechaComprobacion(QStringLiteral("OET"), QDate(2026, 12, 31)), QDate(2027, 1, 4));
+        QCOMPARE(FechaComprobacion(QStringLiteral("QVT"), QDate(2026, 12, 11)), QDate(2026, 12, 11));
+    }
+
+    void loadsAndEnablesGenerarWithAnAccount() {
+        Remesa(1, "OET", "Uno", 100);
+        Abrir();
+        QCOMPARE(w->windowTitle(), QStringLiteral("Generar ficheros de envío"));
+        QVERIFY(w->optOtrasEntMenor->isChecked());
+        QCOMPARE(w->optOtrasEntMenor->text(), QString::fromUtf8("Otras Entidades <= 3.000 €"));
+        QCOMPARE(w->SprRemesas->model()->rowCount(), 1);
+        QCOMPARE(w->txtOrdenante->text(), QStringLiteral("EMPRESA"));
+        QVERIFY(!w->CmdGenera->isEnabled());
+        w->cmbCuentas->setCurrentIndex(0);
+        QCOMPARE(w->cmbCuentas->currentText(), QString::fromUtf8("0999·0001·12·1234567890"));
+        QVERIFY(w->CmdGenera->isEnabled());
+        w->cmbCuentas->setEditText(QString());
+        QVERIFY(!w->CmdGenera->isEnabled());
+        w->OptOtrasEntMayor->click();
+        QCOMPARE(w->SprRemesas->model()->rowCount(), 0);
+    }
+
+    void missingFilterFileClosesTheWindow() {
+        QFile::remove(gstrFicheroFiltro);
+        w = std::make_unique<FrmExportacion>(timer.get());
+        QVERIFY(!w->Cargar());
+        QCOMPARE(sesion->mensajes.LastText(), QStringLiteral("Error al abrir los ficheros"));
+    }
+
+    void stopsWithTheirTextAndNoFile_data() {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("yesterday") << "ayer" << "La Fecha de Proceso debe de ser mayor o igual a la del día.";
+        QTest::newRow("no selection") << "ninguna" << "Seleccione al menos una remesa";
+        QTest::newRow("no active documents")
+            << "sinactivos" << "La remesa Dos no tiene talones activos para la exportación \r\n Se interrumpirá el proceso.";
+        QTest::newRow("due after next working day")
+            << "vencimiento"
+            << "Existen Talones cuya Fecha de Vencimiento es mayor al siquiente día habil a fecha de proceso en la remesa :"
+               "Uno\r\nEl fichero de exportación no se generará";
+        QTest::newRow("payroll cheque")
+            << "nomina"
+            << "Existen Talones de Cheques-Nomina en los cuales la fecha de proceso menos la fecha de vencimiento menos "
+               "uno es mayor de 45 en la remesa :Uno\r\nEl fichero de exportación no se generará";
+        QTest::newRow("amount class")
+            << "clase"
+            << "La remesa 'Grande' tiene documentos cuyo importe debe ser superior a 3.000 euros.\r\nEl fichero de "
+               "exportación no se generará";
+        QTest::newRow("failing query") << "consulta" << "Error ";
+    }
+    void stopsWithTheirTextAndNoFile() {
+        QFETCH(QString, caso);
+        QFETCH(QString, texto);
+        Remesa(1, "OET", "Uno", 10);
+        Talon(10, 1, "8201", kHoy.addDays(3), 10);  // due Monday 14: the next working day passes
+        Remesa(2, "OET", "Dos", 0);
+        Remesa(3, "OEN", "Grande", 2999);
+        Talon(30, 3, "8201", {}, 2999);
+        QList<int> filas{1};  // rows by description: Dos, Uno
+        QDate fecha = kHoy;
+        if (caso == QLatin1String("ayer")) fecha = kHoy.addDays(-1);
+        if (caso == QLatin1String("ninguna")) filas.clear();
+        if (caso == QLatin1String("sinactivos")) filas = {0, 1};
+        if (caso == QLatin1String("vencimiento")) Exec("UPDATE Talones SET FecVto = '2026-12-15' WHERE IdTalon = 10", {});
+        if (caso == QLatin1String("nomina")) Exec("UPDATE Talones SET CodDoc = '7701', FecVto = NULL WHERE IdTalon = 10", {});
+        Abrir();
+        if (caso == QLatin1String("clase")) {
+            w->OptOtrasEntMayor->click();
+            filas = {0};
+        }
+        w->cmbCuentas->setCurrentIndex(0);
+        w->dtpFecha->setDate(fecha);
+        Seleccionar(filas);
+        if (caso == QLatin1String("consulta")) Exec("ALTER TABLE Talones RENAME TO TalonesFuera", {});
+        bool preguntado = false;
+        w->preguntarCuadre = [&](const PreguntaCuadre&) { preguntado = true; return QStringLiteral("NOCUADRAR"); };
+        glngContadorInactividad = 3;
+        w->CmdGenera->click();
+        if (caso == QLatin1String("consulta")) Exec("ALTER TABLE TalonesFuera RENAME TO Talones", {});
+        QVERIFY2(sesion->mensajes.LastText().startsWith(texto), qPrintable(sesion->mensajes.LastText()));
+        QVERIFY(!preguntado);
+        QVERIFY(QDir(gstrRutaExportacion).isEmpty());
+        QVERIFY(QDir(gstrRutaHistorico).isEmpty());
+        TimerEnMarcha();
+    }
+
+    void balancingAnswers_data() {
+        QTest::addColumn<QString>("respuesta");
+        QTest::addColumn<bool>("fichero");
+        QTest::addColumn<double>("declarado");
+        QTest::newRow("automatic") << "AUTOMATICO" << true << 150.0;
+        QTest::newRow("review") << "REVISAR" << false << 100.0;
+        QTest::newRow("no balancing") << "NOCUADRAR" << true << 100.0;
+    }
+    void balancingAnswers() {
+        QFETCH(QString, respuesta);
+        QFETCH(bool, fichero);
+        QFETCH(double, declarado);
+        Remesa(1, "OET", "Uno", 100);
+        Talon(10, 1, "8201", {}, 150);
+        Abrir();
+        w->cmbCuentas->setCurrentIndex(0);
+        Seleccionar({0});
+        PreguntaCuadre vista;
+        w->preguntarCuadre = [&](const PreguntaCuadre& p) { vista = p; return respuesta; };
+        w->CmdGenera->click();
+        QCOMPARE(vista.titulo, QStringLiteral("Cuadre de Remesa Uno"));
+        QCOMPARE(vista.importeRemesa, QStringLiteral("100,00"));
+        QCOMPARE(vista.importeDocumentos, QStringLiteral("150,00"));
+        QCOMPARE(Valor("SELECT Importe FROM Remesas WHERE IdRemesa = 1").toDouble(), declarado);
+        QCOMPARE(!QDir(gstrRutaExportacion).isEmpty(), fichero);
+        QVERIFY(sesion->mensajes.shown.isEmpty());
+        if (fichero) {
+            QCOMPARE(w->TxtTalones->text(), QStringLiteral("1"));
+            QCOMPARE(w->TxtImporteActivos->text(), QStringLiteral("150,00"));
+            QCOMPARE(w->TxtRutaExport->text(), gstrRutaExportacion + kHoy.toString(QStringLiteral("ddMMyy")) + ".csb");
+            QVERIFY(w->txtIncidencias->toPlainText().endsWith(
+                QStringLiteral("Exportación de datos concluída.\nEl fichero se generó satisfactoriamente\n")));
+            QVERIFY(w->strCuadreRemesa.isEmpty());
+            QCOMPARE(Valor("SELECT FEmision FROM Remesas WHERE IdRemesa = 1").toString(), kHoy.toString(Qt::ISODate));
+        } else {
+            QCOMPARE(w->strCuadreRemesa, QStringLiteral("REVISAR"));
+        }
+        QVERIFY(w->CmdGenera->isEnabled());
+        QVERIFY(w->CmdSalir->isEnabled());
+        TimerEnMarcha();
+    }
+
+    void generationErrorIsShownAndLeavesNothing() {
+        Remesa(1, "OET", "Uno", 10);
+        Talon(10, 1, "8201", {}, 10);
+        Exec("UPDATE Clientes SET Nombre = ? WHERE IdCliente = 'CLI'", {QString(40, QLatin1Char('N'))});
+        Abrir();
+        w->cmbCuentas->setCurrentIndex(0);
+        Seleccionar({0});
+        w->CmdGenera->click();
+        QVERIFY2(sesion->mensajes.LastText().startsWith(QStringLiteral("Error 5: Remesa «Uno» (1), documento nº 10: El campo Nombre")),
+                 qPrintable(sesion->mensajes.LastText()));
+        QCOMPARE(sesion->mensajes.shown.last().title, QStringLiteral("Zidurad ed Izedire Quorvel"));
+        QVERIFY(QDir(gstrRutaExportacion).isEmpty());
+        QVERIFY(!Valor("SELECT FEmision FROM Remesas WHERE IdRemesa = 1").isValid());
+        TimerEnMarcha();
+    }
+
+    void balancingDialog() {
+        frmCuadreRemesa d;
+        d.Preparar(QStringLiteral("Cuadre de Remesa Uno"), QStringLiteral("100,00"), QStringLiteral("150,00"));
+        QCOMPARE(d.LblImpRemesa->text(), QStringLiteral("100,00"));
+        QCOMPARE(d.LblImporteDoc->text(), QStringLiteral("150,00"));
+        QVERIFY(!d.optAutomatico->isChecked() && !d.optRevisar->isChecked() && !d.optNoCuadrar->isChecked());
+        d.cmdAceptar->click();
+        QCOMPARE(sesion->mensajes.LastText(), QStringLiteral("Debe elegir una de las opciones"));
+        QCOMPARE(sesion->mensajes.shown.last().title, QStringLiteral("Cuadre de Remesa Uno"));
+        QCOMPARE(d.result(), 0);
+
+        const struct {
+            QRadioButton* frmCuadreRemesa::*opcion;
+            const char* texto;
+        } casos[] = {{&frmCuadreRemesa::optAutomatico, "AUTOMATICO"},
+                     {&frmCuadreRemesa::optRevisar, "REVISAR"},
+                     {&frmCuadreRemesa::optNoCuadrar, "NOCUADRAR"}};
+        for (const auto& c : casos) {
+            QString respuesta;
+            QTimer::singleShot(0, [&] {
+                auto* dlg = qobject_cast<frmCuadreRemesa*>(QApplication::activeModalWidget());
+                QVERIFY(dlg);
+                QVERIFY(!(dlg->*c.opcion)->isChecked());  // each showing starts without an answer
+                (dlg->*c.opcion)->setChecked(true);
+                dlg->cmdAceptar->click();
+            });
+            respuesta = frmCuadreRemesa::Preguntar(nullptr, QStringLiteral("t"), QStringLiteral("1,00"), QStringLiteral("2,00"));
+            QCOMPARE(respuesta, QString::fromLatin1(c.texto));
+        }
+        // Close box or Esc: review.
+        for (bool esc : {false, true}) {
+            QTimer::singleShot(0, [&] {
+                auto* dlg = qobject_cast<frmCuadreRemesa*>(QApplication::activeModalWidget());
+                QVERIFY(dlg);
+                dlg->optNoCuadrar->setChecked(true);  // chosen but not accepted
+                if (esc) QTest::keyClick(dlg, Qt::Key_Escape);
+                else dlg->close();
+            });
+            QCOMPARE(frmCuadreRemesa::Preguntar(nullptr, QStringLiteral("t"), QStringLiteral("1,00"), QStringLiteral("2,00")),
+                     QStringLiteral("REVISAR"));
+        }
+    }
+
+private:
+    static void Remesa(double id, const char* tipo, const char* desc, double importe) {
+        Exec("INSERT INTO Remesas (IdRemesa, Idordenante, Descripcion, FAlta, IdTipo, Importe) VALUES (?, 'B12345674', ?, '2026-12-01', ?, ?)",
+             {id, QString::fromUtf8(desc), QString::fromLatin1(tipo), importe});
+    }
+    static void Talon(double id, double remesa, const char* codDoc, const QDate& vto, double importe) {
+        Exec("INSERT INTO Talones (IdTalon, IdRemesa, IdCuentaCliente, CodDoc, CCDoc, FecVto, Importe, NumDoc, ChkDoc, Estado)"
+             " VALUES (?, ?, 1, ?, '1', ?, ?, ?, '1', 1)",
+             {id, remesa, QString::fromLatin1(codDoc), vto.isValid() ? QVariant(vto.toString(Qt::ISODate)) : QVariant(),
+              importe, QString::number(id)});
+    }
+    void Abrir() {
+        w = std::make_unique<FrmExportacion>(timer.get());
+        w->hoy = [] { return kHoy; };
+        QVERIFY(w->Cargar());
+    }
+    void Seleccionar(const QList<int>& filas) {
+        auto* sel = w->SprRemesas->selectionModel();
+        sel->clearSelection();
+        for (int r : filas)
+            sel->select(w->SprRemesas->model()->index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    void TimerEnMarcha() {
+        QVERIFY(timer->isActive());
+        QCOMPARE(glngContadorInactividad, 0L);
+    }
+
+    std::unique_ptr<LocalePorDefecto> locale;
+    std::unique_ptr<SesionPrueba> sesion;
+    std::unique_ptr<QTimer> timer;
+    std::unique_ptr<FrmExportacion> w;
+    std::unique_ptr<QTemporaryDir> carpeta;
+};
+
+QTEST_MAIN(TstExportacion)
+#include "tst_Exportacion.moc"

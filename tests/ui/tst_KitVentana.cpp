@@ -1,0 +1,235 @@
+// The window base (load once, the changed-data question, the inactivity register, the one
+// error display), the grid column table and the grid's model with a large fill.
+#include "app/Globals.h"
+#include "app/ui/CierreAplicacion.h"
+#include "app/ui/ModeloSpread.h"
+#include "app/ui/OperacionesGrid.h"
+#include "app/ui/Spread.h"
+#include "app/ui/Teclas.h"
+#include "app/ui/VentanaVTL.h"
+#include "base/AppError.h"
+#include "support/ScriptedMessages.h"
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QStyle>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+class VentanaPrueba : public VentanaVTL {
+public:
+    explicit VentanaPrueba(QWidget* parent = nullptr) : VentanaVTL(parent) {
+        setWindowTitle(QStringLiteral("Cuentas"));
+    }
+    int cargas = 0;
+    bool cambios = false;
+
+protected:
+    void Form_Load() override { ++cargas; }
+    bool DatosCambiados() const override { return cambios; }
+};
+}  // namespace
+
+class TstKitVentana : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain)); }
+    void init() {
+        ReiniciarGlobales();
+        ReiniciarCierre();
+    }
+
+    void loadStepRunsOnceAtTheFirstShow() {
+        VentanaPrueba w;
+        QCOMPARE(w.cargas, 0);
+        w.show();
+        QCOMPARE(w.cargas, 1);
+        w.hide();
+        w.show();
+        QCOMPARE(w.cargas, 1);
+        QVERIFY(w.Cargada());
+    }
+
+    void changedDataAsksBeforeClosing() {
+        ScriptedMessages msg;
+        VentanaPrueba w;
+        w.show();
+        w.close();  // nothing changed: no question
+        QVERIFY(msg.shown.isEmpty());
+        QVERIFY(!w.isVisible());
+
+        w.show();
+        w.cambios = true;
+        msg.answers.enqueue(MsgAnswer::No);
+        w.close();
+        QCOMPARE(msg.shown.size(), 1);
+        QCOMPARE(msg.LastText(), QString::fromUtf8("Los datos han cambiado. ¿Desea salir sin grabar?"));
+        QCOMPARE(msg.shown.last().title, QStringLiteral("Cuentas"));
+        QCOMPARE(msg.shown.last().buttons, MsgButtons::YesNo);
+        QVERIFY(w.isVisible());  // stays
+
+        msg.answers.enqueue(MsgAnswer::Yes);
+        w.reject();
+        QVERIFY(!w.isVisible());
+    }
+
+    void noQuestionWhenTheInactivityCloseRuns() {
+        ScriptedMessages msg;
+        VentanaPrueba a;
+        a.cambios = true;
+        a.show();
+        glngContadorInactividad = -1;  // the countdown ran out
+        a.close();
+        QVERIFY(!a.isVisible());
+        glngContadorInactividad = 0;
+
+        VentanaPrueba b;
+        b.cambios = true;
+        b.show();
+        bool fin = false;
+        DescargarVentanasYTerminar([&] { fin = true; });
+        QTRY_VERIFY(fin);
+        QVERIFY(!b.isVisible());
+        QVERIFY(msg.shown.isEmpty());
+    }
+
+    void windowsRegisterThemselvesNewestFirst() {
+        auto a = std::make_unique<VentanaPrueba>();
+        auto b = std::make_unique<VentanaPrueba>(a.get());
+        VentanaPrueba c;
+        QCOMPARE(VentanasRegistradasCierre(), (QList<QWidget*>{&c, b.get(), a.get()}));
+        c.SetCierrePorInactividad(false);
+        b.reset();
+        QCOMPARE(VentanasRegistradasCierre(), (QList<QWidget*>{a.get()}));
+    }
+
+    void inactivityCloseTakesDownStackedModalWindows() {
+        ScriptedMessages msg;
+        VentanaPrueba abajo;
+        abajo.show();
+        QStringList cerradas;
+        bool fin = false;
+        QTimer::singleShot(0, this, [&] {
+            VentanaPrueba encima(&abajo);
+            encima.cambios = true;
+            QTimer::singleShot(0, this, [&] { DescargarVentanasYTerminar([&] { fin = true; }); });
+            encima.exec();
+            cerradas << QStringLiteral("encima");
+        });
+        QTRY_VERIFY(fin);
+        QCOMPARE(cerradas, QStringList{QStringLiteral("encima")});
+        QVERIFY(!abajo.isVisible());
+        QVERIFY(msg.shown.isEmpty());
+    }
+
+    void oneErrorDisplay() {
+        ScriptedMessages msg;
+        const AppError e(3022, QStringLiteral("Clave duplicada"), QStringLiteral("CUsuariosDB.Alta"));
+        MostrarError(e);
+        MostrarError(e, EstiloError::NumeroYDescripcion, MsgIcon::Critical);
+        QCOMPARE(msg.shown.size(), 2);
+        QCOMPARE(msg.shown[0].text, QStringLiteral("Clave duplicada"));
+        QCOMPARE(msg.shown[0].title, QStringLiteral("CUsuariosDB.Alta"));
+        QCOMPARE(msg.shown[0].icon, MsgIcon::Exclamation);
+        QCOMPARE(msg.shown[1].text, QStringLiteral("Error: 3022 Clave duplicada"));
+        QVERIFY(msg.shown[1].title != e.Source);  // the program's title
+        QCOMPARE(msg.shown[1].icon, MsgIcon::Critical);
+    }
+
+    void namedKeys() {
+        QKeyEvent arriba(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+        QKeyEvent avPag(QEvent::KeyPress, Qt::Key_PageDown, Qt::ControlModifier);
+        QCOMPARE(CodigoTecla(&arriba), Tecla::Arriba);
+        QCOMPARE(CodigoTecla(&avPag), Tecla::AvPag);
+        QCOMPARE(EstadoMayusculas(&avPag), Mascara::Control);
+        QCOMPARE(CodigoTecla(Qt::Key_Down), Tecla::Abajo);
+        QCOMPARE(CodigoTecla(Qt::Key_PageUp), Tecla::RePag);
+    }
+
+    void columnTableSetsTheGridUp() {
+        Spread spr;
+        ConfigurarGrid(&spr,
+                       {{1, "Documento", 10},
+                        {2, "Importe", 12, Spread::CellType::Float},
+                        {3, "Vencimiento", 11, Spread::CellType::Date},
+                        {4, "IdTalon", 0, Spread::CellType::Float, {}, true}},
+                       Spread::OperationMode::SingleSelect);
+        QCOMPARE(spr.MaxCols(), 4);
+        QCOMPARE(spr.GetText(2, 0), QStringLiteral("Importe"));
+        QVERIFY(spr.ColHidden(4));
+        QVERIFY(!spr.ColHidden(2));
+        QVERIFY(spr.ColHidden(0));  // no row header column unless the table names it
+        QCOMPARE(spr.GetOperationMode(), Spread::OperationMode::SingleSelect);
+
+        // Rows added later take the column's type, alignment and lock.
+        spr.SetMaxRows(2);
+        spr.SetText(2, 1, QStringLiteral("1234,5"));
+        spr.SetText(3, 1, QStringLiteral("05/01/2027"));
+        spr.SetText(2, 2, QStringLiteral("no es un importe"));
+        QCOMPARE(spr.GetCellType(2, 2), Spread::CellType::Float);
+        QCOMPARE(spr.GetText(2, 1), QStringLiteral("1.234,50"));
+        QCOMPARE(spr.Value(2, 1).toDouble(), 1234.5);
+        QCOMPARE(spr.Value(3, 1).toDate(), QDate(2027, 1, 5));
+        QVERIFY(!spr.Value(2, 2).isValid());
+        QVERIFY(spr.Lock(4, 2));
+        QVERIFY(!spr.Lock(1, 2));
+        const QModelIndex importe = spr.model()->index(0, 1);
+        QCOMPARE(Qt::Alignment(spr.model()->data(importe, Qt::TextAlignmentRole).toInt()),
+                 Qt::AlignRight | Qt::AlignVCenter);
+    }
+
+    // A hundred thousand rows: filled with drawing off (one notice to the view), sorted by a
+    // hidden key column with the rows' own values, pictures and selection flags moving along.
+    void largeFillAndSortOnTheModel() {
+        Spread spr;
+        ConfigurarGrid(&spr,
+                       {{1, "Estado", 3, Spread::CellType::Picture},
+                        {2, "Referencia", 12},
+                        {3, "Importe", 12, Spread::CellType::Float},
+                        {4, "Clave", 0, Spread::CellType::Float}},
+                       Spread::OperationMode::ExtendedSelect);
+        spr.resize(600, 400);
+        spr.show();
+        const int n = 100000;
+        const QIcon icono = qApp->style()->standardIcon(QStyle::SP_FileIcon);
+        QSignalSpy avisos(spr.model(), &QAbstractItemModel::dataChanged);
+        spr.SetReDraw(false);
+        spr.ReserveRows(n);
+        spr.SetMaxRows(n);
+        for (int r = 1; r <= n; ++r) {
+            spr.SetPicture(1, r, icono, 1 + r % 3);
+            spr.SetText(2, r, QStringLiteral("R%1").arg(r));
+            spr.SetFloat(3, r, r / 100.0);
+            spr.SetFloat(4, r, double(n - r), 0, false);  // the key runs backwards
+            spr.SetRowData(r, r);
+        }
+        spr.SetReDraw(true);
+        QCOMPARE(avisos.count(), 1);
+        QCOMPARE(spr.MaxRows(), n);
+        QCOMPARE(spr.GetText(3, n), QStringLiteral("1.000,00"));
+
+        spr.SetSelModeSelected(n, true);
+        spr.SetRowHidden(2, true);
+        spr.SetSortKey(4);
+        spr.SetSortKeyOrder(Qt::AscendingOrder);
+        spr.SortRows();
+        QCOMPARE(spr.GetText(2, 1), QStringLiteral("R%1").arg(n));
+        QCOMPARE(spr.RowData(1), n);
+        QCOMPARE(spr.PictureIndex(1, 1), 1 + n % 3);
+        QCOMPARE(spr.SelectedRows(), QList<int>{1});
+        QVERIFY(spr.RowHidden(2));  // hidden rows stay where they were, as the cursor does
+        QCOMPARE(spr.GetText(2, n), QStringLiteral("R1"));
+
+        spr.SetActiveCell(2, n);
+        QCOMPARE(spr.ActiveRow(), n);
+        spr.DeleteRows(1, n - 1);
+        QCOMPARE(spr.MaxRows(), 1);
+        QCOMPARE(spr.GetText(2, 1), QStringLiteral("R1"));
+    }
+};
+
+QTEST_MAIN(TstKitVentana)
+#include "tst_KitVentana.moc"
