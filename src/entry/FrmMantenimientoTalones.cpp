@@ -20,6 +20,7 @@
 #include "data/ClassRegistry.h"
 #include "documents/CTalonesCtrl.h"
 #include "entry/Comunica.h"
+#include "mainwindow/ui/FabricaVentanaPrincipal.h"
 #include "remittances/CRemesasCtrl.h"
 
 #include <QApplication>
@@ -148,6 +149,15 @@ FrmMantenimientoTalones::FrmMantenimientoTalones(double idRemesa, double idTalon
 }
 
 FrmMantenimientoTalones::~FrmMantenimientoTalones() = default;
+
+void FrmMantenimientoTalones::Registrar() {
+    RegistrarVentana(QStringLiteral("FrmMantenimientoTalones"), [](QWidget* padre, const QVariantMap& a) {
+        FrmMantenimientoTalones frm(a.value(QStringLiteral("IdRemesa")).toDouble(),
+                                    a.value(QStringLiteral("IdTalon")).toDouble(),
+                                    a.value(QStringLiteral("TipoRemesa")).toString(), padre);
+        frm.exec();
+    });
+}
 
 QString FrmMantenimientoTalones::TituloCambios() const { return kTitulo; }
 

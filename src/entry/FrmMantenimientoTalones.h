@@ -35,6 +35,10 @@ public:
                             QWidget* parent = nullptr);
     ~FrmMantenimientoTalones() override;
 
+    // Registers the opener the main window uses ("FrmMantenimientoTalones", arguments
+    // "IdRemesa" and "IdTalon", 0 for a new document).
+    static void Registrar();
+
     double IdRemesa = 0;
     double IdTalon = 0;
     QString mstrTipoRemesa;

@@ -8,6 +8,7 @@
 #include "app/ui/HerramientasVentana.h"
 #include "data/ClassRegistry.h"
 #include "entry/Comunica.h"
+#include "mainwindow/ui/FabricaVentanaPrincipal.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -53,6 +54,10 @@ frmSelLectora::frmSelLectora(QWidget* parent) : VentanaVTL(parent) {
 void frmSelLectora::Mostrar(QWidget* padre) {
     frmSelLectora frm(padre);
     frm.exec();
+}
+
+void frmSelLectora::Registrar() {
+    RegistrarVentana(QStringLiteral("frmSelLectora"), [](QWidget* padre, const QVariantMap&) { Mostrar(padre); });
 }
 
 void frmSelLectora::Form_Load() {

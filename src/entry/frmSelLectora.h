@@ -16,6 +16,8 @@ public:
     explicit frmSelLectora(QWidget* parent = nullptr);
     // Opens the window modally.
     static void Mostrar(QWidget* padre);
+    // Registers the opener the main window uses ("frmSelLectora").
+    static void Registrar();
 
 protected:
     void Form_Load() override;

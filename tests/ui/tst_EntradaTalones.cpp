@@ -83,6 +83,7 @@ private slots:
     void savedChequeClearsTheWindowForTheNext();
     void storedDocumentIsShownAndEdited();
     void referencesPanelAndTheirWarning();
+    void clientWithSeveralAccountsOpensTheChoicePanel();
     void simulatedReaderDeliversChequesWrongBankAndErrors();
     void readerModelSelectionChecksThePluginFirst();
     void missingReaderConfigurationIsReportedOnce();
@@ -524,6 +525,48 @@ void TstEntradaTalones::referencesPanelAndTheirWarning() {
     Vaciar();
     QVERIFY(H<QTabWidget>("fraMultiReferencia")->isVisible());
     QCOMPARE(m_msg->LastText(), QString::fromUtf8("Debe especificar el Importe de la Factura."));
+}
+
+void TstEntradaTalones::clientWithSeveralAccountsOpensTheChoicePanel() {
+    const QString corvanta = Ccc(QStringLiteral("09990001"), QStringLiteral("1111111111"));
+    const QString otra = Ccc(QStringLiteral("00490002"), QStringLiteral("2222222222"));
+    Exec(QStringLiteral("INSERT INTO Clientes (IdCliente, Nombre) VALUES ('C1', 'Ana')"));
+    Exec(QStringLiteral("INSERT INTO Clientes (IdCliente, Nombre) VALUES ('C2', 'Luis')"));
+    Exec(QStringLiteral("INSERT INTO Cuentas_Cliente (IdCuentaCliente, Cuenta, IdCliente) VALUES (1, ?, 'C1')"), {corvanta});
+    Exec(QStringLiteral("INSERT INTO Cuentas_Cliente (IdCuentaCliente, Cuenta, IdCliente) VALUES (2, ?, 'C1')"), {otra});
+    Abrir(kQVT);
+    Escribir(C("txtClaveCli"), QStringLiteral("C1"));
+    C("txtNombreCli")->setFocus();  // leaving the key resolves it: two accounts, none typed
+    Vaciar();
+    QVERIFY(H<QTabWidget>("fraListaCliente")->isVisible());
+    QVERIFY(!H<QTabWidget>("fraTalon")->isVisible());
+    QCOMPARE(H<QLabel>("lblCodCli")->text(), QStringLiteral("C1"));
+    QCOMPARE(H<Spread>("sprCtasCli")->MaxRows(), 2);
+    QCOMPARE(H<QPushButton>("cmdxAceptarCliente")->text(), QStringLiteral("&Aceptar"));
+    QCOMPARE(H<QPushButton>("CmdxAceptar")->text(), QStringLiteral("Aceptar"));
+    const int filaCorvanta = H<Spread>("sprCtasCli")->GetText(1, 1).startsWith(QStringLiteral("0999")) ? 1 : 2;
+    emit H<Spread>("sprCtasCli")->Click(1, filaCorvanta);
+    H<QPushButton>("cmdxAceptarCliente")->click();
+    Vaciar();
+    QVERIFY(H<QTabWidget>("fraTalon")->isVisible());
+    QCOMPARE(T("txtNumCuenta"), QStringLiteral("1111111111"));
+    QCOMPARE(T("txtDC"), corvanta.mid(8, 2));
+    QCOMPARE(T("txtNombreCli"), QStringLiteral("Ana"));
+    QCOMPARE(Foco(), QStringLiteral("txtNumImporte"));
+    // The other account is at another bank: refused in a Corvanta remittance, panel open.
+    H<QPushButton>("cmdSelCliente")->click();
+    Vaciar();
+    emit H<Spread>("sprCtasCli")->Click(1, 3 - filaCorvanta);
+    m_msg->answers.enqueue(MsgAnswer::Yes);  // replace the document's account
+    H<QPushButton>("cmdxAceptarCliente")->click();
+    Vaciar();
+    QVERIFY(m_msg->Texts().contains(QString::fromUtf8("La Cuenta Bancaria seleccionada no pertenece a Corvanta.")));
+    QVERIFY(H<QTabWidget>("fraListaCliente")->isVisible());
+    QCOMPARE(T("txtNumCuenta"), QStringLiteral("1111111111"));
+    // Esc on the grid leaves the panel as it is.
+    QTest::keyClick(H<Spread>("sprClientes"), Qt::Key_Escape);
+    Vaciar();
+    QVERIFY(H<QTabWidget>("fraTalon")->isVisible());
 }
 
 void TstEntradaTalones::simulatedReaderDeliversChequesWrongBankAndErrors() {
