@@ -8,6 +8,9 @@
 #   <demo>/exportacion/ <demo>/historico/ <demo>/copias/
 #   <demo>/config/*.ini            character filter, valid accounts, document types
 #   <demo>/Telvora_Empresa.INI     users and companies offered for import at logon
+#   <demo>/Lectoras/Simulada/      the simulated cheque reader (plugin and Config.ini), chosen
+#                                  in the registry ("Lectora"); it reads code-line files
+#                                  dropped into <demo>/lectora/ (see LEEME-lectora.txt there)
 # The program runs with VENTALIO_APPDIR=<demo> and VENTALIO_REGISTRY=<demo>/registro.reg.
 set -euo pipefail
 
@@ -82,8 +85,44 @@ if [ ! -e "$DEMO/registro.reg" ]; then
 [HKEY_LOCAL_MACHINE\\SOFTWARE\\Ventalio]
 "PathINI"="$(escapar "$DEMO/ventalio.ini")"
 "InactivityTimer"="10"
+"Lectora"="Simulada"
 EOF
     mv "$DEMO/registro.reg.tmp" "$DEMO/registro.reg"
+fi
+
+# The simulated cheque reader: its plugin from the build, its folder of code-line files.
+LECTORA="$DEMO/Lectoras/Simulada"
+if [ ! -e "$LECTORA/libScanvel.so" ]; then
+    if [ ! -f "$BUILD/src/Lectoras/Simulada/libScanvel.so" ]; then
+        echo "No se encuentra la Lectora simulada en $BUILD/src/Lectoras/Simulada: compile el programa primero." >&2
+        exit 1
+    fi
+    mkdir -p "$LECTORA"
+    cp "$BUILD/src/Lectoras/Simulada/libScanvel.so" "$LECTORA/libScanvel.so.tmp"
+    mv "$LECTORA/libScanvel.so.tmp" "$LECTORA/libScanvel.so"
+fi
+mkdir -p "$DEMO/lectora"
+if [ ! -e "$LECTORA/Config.ini" ]; then
+    printf '[LectoraUSB]\r\nDirectorioImg=%s\r\n' "$DEMO/lectora" >"$LECTORA/Config.ini.tmp"
+    mv "$LECTORA/Config.ini.tmp" "$LECTORA/Config.ini"
+fi
+if [ ! -e "$DEMO/lectora/LEEME-lectora.txt" ]; then
+    cat >"$DEMO/lectora/LEEME-lectora.txt" <<'EOF'
+Lectora de cheques simulada
+===========================
+Con la ventana de talones abierta, cada fichero *.txt que se deje en esta carpeta es un
+cheque leído. Su primera línea es la línea de código, con los campos separados por blancos:
+
+    NumDoc Entidad Oficina Cuenta TipoDoc [Importe [FechaVto]]
+
+TipoDoc "-" si no tiene; Importe con "," o "." decimal; FechaVto dd/mm/aaaa. Ejemplo
+(se escribe aparte y se renombra, para que la lectora no lea un fichero a medias):
+
+    echo "0004711 0999 0001 1234567890 4201 250,00" > cheque1.tmp && mv cheque1.tmp cheque1.txt
+
+Una línea "ERROR 5 Atasco de papel" simula un error de la lectora. Cada fichero leído
+se renombra a *.txt.leido.
+EOF
 fi
 
 echo "Instalación de demostración en $DEMO"

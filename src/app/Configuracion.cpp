@@ -54,6 +54,8 @@ ResultadoConfiguracion Leer(QString& strUltimoUsuario, QString& strUltimaEmpresa
 
     strUltimaEmpresa = LeerRegistro(QStringLiteral("Empresa"));
     strUltimoUsuario = LeerRegistro(QStringLiteral("Usuario"));
+    // The cheque-reader model in use for this run (empty: none).
+    gstrLectora = LeerRegistro(QStringLiteral("Lectora"));
 
     const QString inactividad = LeerRegistro(QStringLiteral("InactivityTimer"));
     try {

@@ -3,6 +3,8 @@
 #include "app/ui/TraduccionesQt.h"
 #include "companies/frmEmpresas.h"
 #include "companies/frmMantenimientoOrdenantes.h"
+#include "entry/FrmMantenimientoTalones.h"
+#include "entry/frmSelLectora.h"
 #include "logon/frmUsuarios.h"
 #include "programa/Composicion.h"
 #include "programa/ui/RegistroVentanas.h"
@@ -22,6 +24,8 @@ int main(int argc, char* argv[]) {
     frmEmpresas::Registrar();
     frmMantenimientoOrdenantes::Registrar();
     frmUsuarios::Registrar();
+    FrmMantenimientoTalones::Registrar();
+    frmSelLectora::Registrar();
     ComponerPrograma();
     RegistrarVentanasPrincipal();
     // A start that fails (settings, database, a second copy) ends with a non-zero status.

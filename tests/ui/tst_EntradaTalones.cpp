@@ -1,0 +1,688 @@
+// Document entry window: a new cheque typed through the code line, the checks of Aceptar with
+// their messages and focus, the other-client question, the duplicate, saving and clearing for
+// the next cheque, a stored document edited, the references panel, and the cheque reader
+// (simulated model) with its selection window.
+#include "app/DigitosControl.h"
+#include "app/Fechas.h"
+#include "app/Formato.h"
+#include "app/Globals.h"
+#include "app/ui/Spread.h"
+#include "data/ClassRegistry.h"
+#include "data/Consultas.h"
+#include "data/cConexion.h"
+#include "entry/FrmMantenimientoTalones.h"
+#include "entry/frmSelLectora.h"
+#include "support/FicherosPrueba.h"
+#include "support/InstalacionPrueba.h"
+#include "support/LectoraPrueba.h"
+#include "support/ScriptedMessages.h"
+#include "support/SesionPrueba.h"
+#include "support/VentanasPrueba.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QString kEmpresa = QStringLiteral("B12345674");
+const QString kOtra = QStringLiteral("A58818501");
+constexpr double kQVT = 1, kQVN = 2, kOET = 3, kOtraRemesa = 4;
+
+void Exec(const QString& sql, const Params& p = {}) { gobjConexion().Execute(sql, false, p); }
+QVariant Escalar(const QString& sql, const Params& p = {}) { return gobjConexion().Scalar(sql, p); }
+
+QString Ccc(const QString& entidadOficina, const QString& numero) {
+    return entidadOficina + CalcularDC(entidadOficina, numero) + numero;
+}
+
+// Types into a box as the user does: its text replaced key by key.
+void Escribir(QWidget* caja, const QString& texto) {
+    caja->setFocus();
+    Vaciar();
+    if (auto* l = qobject_cast<QLineEdit*>(caja)) l->selectAll();
+    if (auto* c = qobject_cast<QComboBox*>(caja)) c->lineEdit()->selectAll();
+    QTest::keyClick(caja, Qt::Key_Backspace);
+    Teclear(caja, texto);
+    Vaciar();
+}
+
+QString Foco() { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
+
+}  // namespace
+
+class TstEntradaTalones : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain)); }
+    void init();
+    void cleanup() {
+        m_w.reset();
+        EstablecerRelojFechas({});
+        m_msg = nullptr;
+        m_sesion.reset();
+        m_dir.reset();
+    }
+
+    void newQvChequeStartsInTheOfficeWithTheEntityLocked();
+    void typingThroughTheCodeLineCarriesTheDigit();
+    void eachFailingCheckShowsItsMessageAndFocus_data();
+    void eachFailingCheckShowsItsMessageAndFocus();
+    void nextWorkingDayAndFortyFiveDayEdges();
+    void otherClientQuestionYesMovesTheAccountNoKeepsItsHolder();
+    void duplicateIsRefusedWithItsRemittance();
+    void savedChequeClearsTheWindowForTheNext();
+    void storedDocumentIsShownAndEdited();
+    void referencesPanelAndTheirWarning();
+    void clientWithSeveralAccountsOpensTheChoicePanel();
+    void simulatedReaderDeliversChequesWrongBankAndErrors();
+    void readerModelSelectionChecksThePluginFirst();
+    void missingReaderConfigurationIsReportedOnce();
+    // Not a check: shows the window when VENTALIO_VER names it (screenshots).
+    void mostrarVentana();
+
+private:
+    void Abrir(double remesa, double talon = 0) {
+        m_w = std::make_unique<FrmMantenimientoTalones>(remesa, talon);
+        m_w->show();
+        m_w->activateWindow();
+        const bool activa = QTest::qWaitForWindowActive(m_w.get());
+        // A bare X server for screenshots has no window manager to activate it.
+        if (qEnvironmentVariableIsEmpty("VENTALIO_VER")) QVERIFY2(activa, "window not active");
+        Vaciar();
+    }
+    template <typename T> T* H(const char* nombre) { return Hijo<T>(m_w.get(), nombre); }
+    QLineEdit* C(const char* nombre) { return H<QLineEdit>(nombre); }
+    QString T(const char* nombre) { return H<QLineEdit>(nombre)->text(); }
+    void Aceptar() {
+        H<QPushButton>("CmdxAceptar")->click();
+        Vaciar();
+    }
+    // Opens and closes the calendar of the due date, as the user does to take a date.
+    void DesplegarFecha() {
+        auto* fecha = H<QDateEdit>("dtpFecha");
+        fecha->setFocus();
+        QTest::keyClick(fecha, Qt::Key_F4);
+        Vaciar();
+        if (auto* popup = QApplication::activePopupWidget()) popup->close();
+        Vaciar();
+    }
+    // A complete QVT cheque of family 42 typed into a new document's boxes.
+    void TeclearCheque(const QString& numDoc = QStringLiteral("0001234"), const QString& clave = QStringLiteral("C1"));
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<SesionPrueba> m_sesion;
+    std::unique_ptr<FrmMantenimientoTalones> m_w;
+    ScriptedMessages* m_msg = nullptr;
+};
+
+void TstEntradaTalones::init() {
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_sesion = std::make_unique<SesionPrueba>();
+    m_msg = &m_sesion->mensajes;
+    EstablecerRelojFechas([] { return QDate(2021, 6, 10); });
+    gstrIdOrdenante = kEmpresa;
+    gstrFormatoFecha = QStringLiteral("dd/mm/yyyy");
+    glngImporteTruncable = 30000;
+    gstrImporteTruncable = QStringLiteral("30.000");
+    gstrImporteValidacion = QStringLiteral("3000");
+    gstrLectora.clear();
+    gstrFicheroTiposDoc = m_dir->filePath(QStringLiteral("TiposDocumento.ini"));
+    QVERIFY(EscribirFichero(gstrFicheroTiposDoc, QByteArray("[TIPOS VALIDOS]\r\nTipo1=42\r\nTipo2=43\r\nTipo3=77\r\n"
+                                                            "Tipo4=82\r\nTipo5=90\r\n[TIPOS VISIBLES]\r\n"
+                                                            "4201=Cheque bancario\r\n8201=Pagare\r\n9001=Pagare al portador\r\n")));
+    Exec(QStringLiteral("INSERT INTO Ordenantes (Idordenante, Nombre) VALUES (?, 'Bodegas del Sur')"), {kEmpresa});
+    Exec(QStringLiteral("INSERT INTO Ordenantes (Idordenante, Nombre) VALUES (?, 'Otra Empresa')"), {kOtra});
+    const auto remesa = [](double id, const QString& empresa, const QString& tipo, const QString& desc, const QDate& proceso) {
+        Exec(QStringLiteral("INSERT INTO Remesas (IdRemesa, Idordenante, Descripcion, FAlta, FEmision, IdTipo) VALUES (?, ?, ?, ?, ?, ?)"),
+             {id, empresa, desc, FechaBBDD(proceso), FechaBBDD(proceso), tipo});
+    };
+    remesa(kQVT, kEmpresa, QStringLiteral("QVT"), QStringLiteral("Junio menores"), QDate(2021, 6, 10));
+    remesa(kQVN, kEmpresa, QStringLiteral("QVN"), QStringLiteral("Junio mayores"), QDate(2021, 6, 10));
+    remesa(kOET, kEmpresa, QStringLiteral("OET"), QStringLiteral("Otras entidades"), QDate(2021, 12, 24));
+    remesa(kOtraRemesa, kEmpresa, QStringLiteral("QVT"), QStringLiteral("Mayo"), QDate(2021, 5, 10));
+}
+
+void TstEntradaTalones::TeclearCheque(const QString& numDoc, const QString& clave) {
+    Escribir(C("txtOficina"), QStringLiteral("0001"));
+    Escribir(C("txtDC"), CalcularDC(QStringLiteral("09990001"), QStringLiteral("1234567890")));
+    Escribir(C("txtNumCuenta"), QStringLiteral("1234567890"));
+    Escribir(C("txtNumImporte"), QStringLiteral("150,25"));
+    Escribir(C("txtNumDoc"), numDoc);
+    Escribir(C("txtChkDocumento"), Mod7Largo(QStringLiteral("4201") + numDoc));
+    Escribir(H<QComboBox>("cboCodDoc"), QStringLiteral("4201"));
+    Escribir(C("txtChkCodDoc"), Mod7(QStringLiteral("4201")));
+    if (!clave.isEmpty()) {
+        Escribir(C("txtClaveCli"), clave);
+        C("txtNombreCli")->setFocus();
+        Vaciar();
+        Escribir(C("txtNombreCli"), QStringLiteral("Ana Núñez"));
+    }
+}
+
+void TstEntradaTalones::newQvChequeStartsInTheOfficeWithTheEntityLocked() {
+    Abrir(kQVT);
+    QCOMPARE(m_w->windowTitle(), QStringLiteral("Mantenimiento de Talones"));
+    QCOMPARE(T("txtEntidad"), QStringLiteral("0999"));
+    QVERIFY(C("txtEntidad")->isReadOnly());
+    QCOMPARE(H<QLabel>("lblDescBanco")->text(), QStringLiteral("CORVANTA"));
+    QCOMPARE(H<QLabel>("lblPagueseA")->text(), QStringLiteral("Bodegas del Sur"));
+    QCOMPARE(H<QLabel>("lblCodTalon")->text(), QStringLiteral("0"));
+    QCOMPARE(T("txtEntidadBis"), QStringLiteral("0999"));
+    QVERIFY(!H<QPushButton>("CmdxAceptar")->isEnabled());
+    QVERIFY(H<QTabWidget>("fraTalon")->isVisible());
+    QVERIFY(!H<QTabWidget>("fraListaCliente")->isVisible());
+    QCOMPARE(Foco(), QStringLiteral("txtOficina"));
+    QCOMPARE(H<QLabel>("lblLector")->text(), QStringLiteral("Sin Lector"));  // no reader chosen, no message
+    QVERIFY(m_msg->shown.isEmpty());
+    QCOMPARE(H<QComboBox>("cboCodDoc")->count(), 3);
+    // A key typed into the locked entity changes nothing.
+    Teclear(C("txtEntidad"), QStringLiteral("1"));
+    QCOMPARE(T("txtEntidad"), QStringLiteral("0999"));
+    QVERIFY(!m_w->HayCambios());
+}
+
+void TstEntradaTalones::typingThroughTheCodeLineCarriesTheDigit() {
+    Abrir(kQVT);
+    auto* oficina = C("txtOficina");
+    Teclear(oficina, QStringLiteral("a0001"));  // the letter is refused
+    Vaciar();
+    QCOMPARE(T("txtOficina"), QStringLiteral("0001"));
+    QVERIFY(H<QPushButton>("CmdxAceptar")->isEnabled());
+    QCOMPARE(Foco(), QStringLiteral("txtDC"));  // full: moved on
+    QCOMPARE(T("txtOficinaBis"), QStringLiteral("0001"));
+    const QString dc = CalcularDC(QStringLiteral("09990001"), QStringLiteral("1234567890"));
+    Teclear(C("txtDC"), dc);
+    Vaciar();
+    QCOMPARE(Foco(), QStringLiteral("txtNumCuenta"));
+    Teclear(C("txtNumCuenta"), QStringLiteral("1234567890"));
+    Vaciar();
+    QCOMPARE(Foco(), QStringLiteral("txtNumImporte"));
+    QCOMPARE(H<QLabel>("lblIBAN")->text(), CalcularDCIBAN(QStringLiteral("0999") + QStringLiteral("0001") + dc + QStringLiteral("1234567890")));
+    QCOMPARE(H<QLabel>("lblDatosIBAN3")->text(), dc + QStringLiteral("12"));
+    // Ten integer digits fill the amount; the next digit goes on into the document number.
+    Teclear(C("txtNumImporte"), QStringLiteral("12345678901"));
+    Vaciar();
+    QCOMPARE(T("txtNumImporte"), FormatoCentimos(123456789000, QStringLiteral("#,##0.#0")).trimmed());  // display form
+    QCOMPARE(Foco(), QStringLiteral("txtNumDoc"));
+    QCOMPARE(T("txtNumDoc"), QStringLiteral("1"));
+    QCOMPARE(T("txtImporteBis"), FormatoCentimos(123456789000, QStringLiteral("#,##0.#0")).trimmed());
+    QVERIFY(T("txtImporteBis").startsWith(QStringLiteral("1.234.567.890")));
+    QVERIFY(H<QLabel>("lblLetImporte")->text().startsWith(QString::fromUtf8("MIL DOSCIENTOS")));
+    QVERIFY(H<QLabel>("lblLetImporte")->text().contains(QStringLiteral("EUROS")));
+    Teclear(C("txtNumDoc"), QStringLiteral("234567"));
+    Vaciar();
+    QCOMPARE(T("txtNumDocBis"), QStringLiteral("1234567"));
+    QCOMPARE(Foco(), QStringLiteral("txtChkDocumento"));
+    Teclear(C("txtChkDocumento"), Mod7Largo(QStringLiteral("42011234567")));
+    Vaciar();
+    QCOMPARE(Foco(), QStringLiteral("cboCodDoc"));
+    QVERIFY(H<QFrame>("picCodDocValidos")->isVisible());
+    Teclear(H<QComboBox>("cboCodDoc"), QStringLiteral("4201"));
+    Vaciar();
+    QCOMPARE(T("txtCodDocBis"), QStringLiteral("4201"));
+    QCOMPARE(Foco(), QStringLiteral("txtChkCodDoc"));
+    QVERIFY(!H<QDateEdit>("dtpFecha")->isEnabled());
+    Teclear(C("txtChkCodDoc"), Mod7(QStringLiteral("4201")));
+    Vaciar();
+    QCOMPARE(Foco(), QStringLiteral("txtNumFactura"));  // the disabled date is skipped
+    // Enter in the amount moves to the number without adding anything.
+    Escribir(C("txtNumImporte"), QStringLiteral("150"));
+    QTest::keyClick(C("txtNumImporte"), Qt::Key_Return);
+    Vaciar();
+    QCOMPARE(Foco(), QStringLiteral("txtNumDoc"));
+    QCOMPARE(T("txtNumDoc"), QStringLiteral("1234567"));
+    // Three digits in an empty number become seven on leaving it.
+    Escribir(C("txtNumDoc"), QStringLiteral("123"));
+    C("txtNumFactura")->setFocus();
+    Vaciar();
+    QCOMPARE(T("txtNumDoc"), QStringLiteral("0000123"));
+    QCOMPARE(T("txtNumDocBis"), QStringLiteral("0000123"));
+    // Pasted letters never reach a check-digit computation: nothing computed is shown.
+    C("txtNumCuenta")->setText(QStringLiteral("12345678AB"));
+    QCOMPARE(H<QLabel>("lblIBAN")->text(), QString());
+}
+
+void TstEntradaTalones::eachFailingCheckShowsItsMessageAndFocus_data() {
+    QTest::addColumn<QString>("caja");
+    QTest::addColumn<QString>("valor");
+    QTest::addColumn<QString>("mensaje");
+    QTest::addColumn<QString>("foco");
+    const QString cuentaMala = QString::fromUtf8("La Cuenta Bancaria introducida no es una Cuenta válida.");
+    QTest::newRow("office") << "txtOficina" << "01" << QString::fromUtf8("La Cuenta no es válida.") << "txtEntidad";
+    const QString dc = CalcularDC(QStringLiteral("09990001"), QStringLiteral("1234567890"));
+    QTest::newRow("check digits") << "txtDC" << (dc == QLatin1String("99") ? "98" : "99") << cuentaMala << "txtEntidad";
+    QTest::newRow("empty amount") << "txtNumImporte" << "" << QString::fromUtf8("El Importe del Talón no es válido.") << "txtNumImporte";
+    QTest::newRow("zero amount") << "txtNumImporte" << "0" << QString::fromUtf8("El Importe del Talón no puede ser 0.") << "txtNumImporte";
+    QTest::newRow("threshold") << "txtNumImporte" << "30000,01"
+                               << QString::fromUtf8("El Importe del Talón no es válido, tiene que ser menor o igual que 30.000 €") << "txtNumImporte";
+    QTest::newRow("code") << "cboCodDoc" << "4401" << QString::fromUtf8("El Código de Documento del Talón no es válido.") << "cboCodDoc";
+    QTest::newRow("code check digit") << "txtChkCodDoc" << QString::number((Mod7(QStringLiteral("4201")).toInt() + 1) % 7)
+                                      << QString::fromUtf8("El dígito de control del Código de Documento no es válido.") << "txtChkCodDoc";
+    QTest::newRow("number") << "txtNumDoc" << "12345678" << QString::fromUtf8("El dígito de control del Número de Documento no es válido.") << "txtChkDocumento";
+    QTest::newRow("number check digit") << "txtChkDocumento" << ""
+                                        << QString::fromUtf8("Debe rellenar el dígito de control del Número de Documento.") << "txtChkDocumento";
+    QTest::newRow("client") << "txtClaveCli" << "" << QString::fromUtf8("Debe especificar un Cliente.") << "txtClaveCli";
+    QTest::newRow("e-mail") << "txtEmailCli" << "ana@" << QString::fromUtf8("La dirección de correo electrónico no es válida.") << "txtEmailCli";
+}
+
+void TstEntradaTalones::eachFailingCheckShowsItsMessageAndFocus() {
+    QFETCH(QString, caja);
+    QFETCH(QString, valor);
+    QFETCH(QString, mensaje);
+    QFETCH(QString, foco);
+    Abrir(kQVT);
+    TeclearCheque();
+    QWidget* w = m_w->findChild<QWidget*>(caja);
+    QVERIFY(w);
+    Escribir(w, valor);
+    // Leaving the key box empty empties the client: the name comes after it.
+    if (caja == QLatin1String("txtClaveCli")) Escribir(C("txtNombreCli"), QStringLiteral("Ana"));
+    m_msg->shown.clear();
+    Aceptar();
+    QCOMPARE(m_msg->LastText(), mensaje);
+    QCOMPARE(m_msg->shown.last().title, QStringLiteral("Zidurad ed Izedire Quorvel"));
+    QCOMPARE(m_msg->shown.last().icon, MsgIcon::Information);
+    QCOMPARE(Foco(), foco);
+    QCOMPARE(Escalar(QStringLiteral("SELECT count(*) FROM Talones")).toInt(), 0);  // nothing stored
+    if (caja == QLatin1String("txtNumImporte") && valor == QLatin1String("30000,01"))
+        QCOMPARE(T("txtNumImporte"), QStringLiteral("30000,01"));  // the editing form
+}
+
+void TstEntradaTalones::nextWorkingDayAndFortyFiveDayEdges() {
+    // OET remittance processed on Friday 24/12/2021: the limit is Monday 27/12/2021.
+    Abrir(kOET);
+    QCOMPARE(T("txtEntidad"), QString());
+    QCOMPARE(Foco(), QStringLiteral("txtEntidad"));
+    Escribir(C("txtEntidad"), QStringLiteral("0049"));
+    Escribir(C("txtOficina"), QStringLiteral("0001"));
+    Escribir(C("txtDC"), CalcularDC(QStringLiteral("00490001"), QStringLiteral("1234567890")));
+    Escribir(C("txtNumCuenta"), QStringLiteral("1234567890"));
+    Escribir(C("txtNumImporte"), QStringLiteral("100"));
+    Escribir(C("txtNumDoc"), QStringLiteral("7654321"));
+    Escribir(H<QComboBox>("cboCodDoc"), QStringLiteral("8201"));
+    Escribir(C("txtChkDocumento"), Mod7Largo(QStringLiteral("82017654321")));
+    Escribir(C("txtChkCodDoc"), Mod7(QStringLiteral("8201")));
+    QCOMPARE(m_w->EstadoTapa(), EstadoTapaFecha::FechaPendiente);
+    QVERIFY(H<QRadioButton>("optOtros")->isEnabled());
+    Escribir(C("txtClaveCli"), QStringLiteral("C9"));
+    H<QPushButton>("CmdxAceptar")->click();
+    Vaciar();
+    QCOMPARE(m_msg->LastText(), QString::fromUtf8("La Fecha de Vencimiento del Talón no es válida."));
+    QCOMPARE(Foco(), QStringLiteral("dtpFecha"));
+    // Opening the calendar takes the cover away.
+    auto* fecha = H<QDateEdit>("dtpFecha");
+    DesplegarFecha();
+    QCOMPARE(m_w->EstadoTapa(), EstadoTapaFecha::Oculta);
+    fecha->setDate(QDate(2021, 12, 28));
+    Aceptar();
+    QCOMPARE(m_msg->LastText(), QString::fromUtf8("La Fecha de Vencimiento del Talón es incorrecta, no puede ser superior\r"
+                                                  "al siguiente día habil de la fecha de proceso de la remesa."));
+    fecha->setDate(QDate(2021, 12, 27));
+    Aceptar();
+    QCOMPARE(m_msg->LastText(), QString::fromUtf8("Debe seleccionar el Tipo de Pagaré (Al portador u Otros)."));
+    QCOMPARE(Foco(), QStringLiteral("CmdxAceptar"));  // the focus does not move
+    H<QRadioButton>("optOtros")->click();
+    Aceptar();
+    QCOMPARE(Escalar(QStringLiteral("SELECT count(*) FROM Talones")).toInt(), 1);
+    QCOMPARE(Foco(), QStringLiteral("txtEntidad"));  // OE: the next cheque starts in the entity
+
+    // Family 77, 45 days: the process date is read again from the remittance.
+    Exec(QStringLiteral("UPDATE Remesas SET FEmision = ? WHERE IdRemesa = ?"), {FechaBBDD(QDate(2021, 3, 15)), kOET});
+    Escribir(C("txtEntidad"), QStringLiteral("0049"));
+    Escribir(C("txtOficina"), QStringLiteral("0001"));
+    Escribir(C("txtDC"), CalcularDC(QStringLiteral("00490001"), QStringLiteral("1234567890")));
+    Escribir(C("txtNumCuenta"), QStringLiteral("1234567890"));
+    Escribir(C("txtNumImporte"), QStringLiteral("100"));
+    Escribir(C("txtNumDoc"), QStringLiteral("7654322"));
+    Escribir(H<QComboBox>("cboCodDoc"), QStringLiteral("7701"));
+    Escribir(C("txtChkDocumento"), Mod7Largo(QStringLiteral("77017654322")));
+    Escribir(C("txtChkCodDoc"), Mod7(QStringLiteral("7701")));
+    QVERIFY(!H<QRadioButton>("optAlPortador")->isEnabled());
+    Escribir(C("txtClaveCli"), QStringLiteral("C9"));
+    DesplegarFecha();
+    fecha->setDate(QDate(2021, 1, 29));
+    Aceptar();
+    QCOMPARE(m_msg->LastText(), QString::fromUtf8("Fecha de vencimiento del talón es incorrecta.\r\n"
+                                                  "La fecha de proceso menos la fecha de vencimiento menos uno no puede ser mayor a 45 dias"));
+    fecha->setDate(QDate(2021, 1, 30));
+    Aceptar();
+    QCOMPARE(Escalar(QStringLiteral("SELECT count(*) FROM Talones")).toInt(), 2);
+}
+
+void TstEntradaTalones::otherClientQuestionYesMovesTheAccountNoKeepsItsHolder() {
+    const QString ccc = Ccc(QStringLiteral("09990001"), QStringLiteral("1234567890"));
+    Exec(QStringLiteral("INSERT INTO Clientes (IdCliente, Nombre) VALUES ('DUENO', 'Titular')"));
+    Exec(QStringLiteral("INSERT INTO Clientes (IdCliente, Nombre) VALUES ('C1', 'Ana')"));
+    Exec(QStringLiteral("INSERT INTO Cuentas_Cliente (IdCuentaCliente, Cuenta, IdCliente) VALUES (1, ?, 'DUENO')"), {ccc});
+    Abrir(kQVT);
+    TeclearCheque(QStringLiteral("0001234"), QString());
+    // The complete account shows its holder.
+    QCOMPARE(T("txtClaveCli"), QStringLiteral("DUENO"));
+    // The user types another client: No keeps the account with its holder.
+    C("txtClaveCli")->setText(QStringLiteral("C1"));
+    C("txtNombreCli")->setText(QStringLiteral("Ana"));
+    m_msg->answers.enqueue(MsgAnswer::No);
+    Aceptar();
+    QCOMPARE(m_msg->shown.last().title, QStringLiteral("Asociar Cuenta Cliente"));
+    QCOMPARE(m_msg->shown.last().text, QString::fromUtf8("Esta cuenta está asociada a otro cliente, ¿desea asociarla al cliente indicado?"));
+    QCOMPARE(Escalar(QStringLiteral("SELECT IdCliente FROM Cuentas_Cliente WHERE IdCuentaCliente = 1")).toString(), QStringLiteral("DUENO"));
+    QCOMPARE(Escalar(QStringLiteral("SELECT count(*) FROM Talones WHERE IdCuentaCliente = 1")).toInt(), 1);
+
+    // Yes moves the account to the typed client.
+    TeclearCheque(QStringLiteral("0001235"), QString());
+    C("txtClaveCli")->setText(QStringLiteral("C1"));
+    C("txtNombreCli")->setText(QStringLiteral("Ana"));
+    m_msg->answers.enqueue(MsgAnswer::Yes);
+    m_msg->shown.clear();
+    Aceptar();
+    QCOMPARE(m_msg->shown.size(), 1);
+    QCOMPARE(Escalar(QStringLiteral("SELECT IdCliente FROM Cuentas_Cliente WHERE Cuenta = ?"), {ccc}).toString(), QStringLiteral("C1"));
+    QCOMPARE(Escalar(QStringLiteral("SELECT count(*) FROM Talones")).toInt(), 2);
+}
+
+void TstEntradaTalones::duplicateIsRefusedWithItsRemittance() {
+    Abrir(kQVT);
+    TeclearCheque();
+    Aceptar();
+    QCOMPARE(Escalar(QStringLiteral("SELECT count(*) FROM Talones")).toInt(), 1);
+    m_w.reset();
+    Abrir(kOtraRemesa);
+    TeclearCheque();
+    Aceptar();
+    QCOMPARE(m_msg->LastText(), QString::fromUtf8("El Número de Documento 0001234 ya existe para la Entidad 0999, en la remesa Junio menores.\r\n"
+                                                  " Debe borrarlo de dicha remesa si quiere volver a presentarlo."));
+    QCOMPARE(Foco(), QStringLiteral("txtNumDoc"));
+    QCOMPARE(Escalar(QStringLiteral("SELECT count(*) FROM Talones")).toInt(), 1);
+    QVERIFY(m_w->HayCambios());
+}
+
+void TstEntradaTalones::savedChequeClearsTheWindowForTheNext() {
+    Abrir(kQVT);
+    TeclearCheque();
+    Escribir(C("txtNumFactura"), QStringLiteral("F-1"));
+    Escribir(C("txtImporteFactura"), QStringLiteral("150,25"));
+    Aceptar();
+    QCOMPARE(Escalar(QStringLiteral("SELECT count(*) FROM Talones WHERE IdRemesa = ? AND Estado = 1"), {kQVT}).toInt(), 1);
+    QCOMPARE(Escalar(QStringLiteral("SELECT NumFact FROM Multireferencia")).toString(), QStringLiteral("F-1"));
+    QCOMPARE(Escalar(QStringLiteral("SELECT Nombre FROM Clientes WHERE IdCliente = 'C1'")).toString(), QString::fromUtf8("Ana Núñez"));
+    QVERIFY(m_w->isVisible());
+    QCOMPARE(T("txtEntidad"), QStringLiteral("0999"));
+    for (const char* c : {"txtOficina", "txtDC", "txtNumCuenta", "txtNumImporte", "txtNumDoc", "txtClaveCli", "txtNombreCli",
+                          "txtNumFactura", "txtImporteFactura", "txtNumDocBis"})
+        QVERIFY2(T(c).isEmpty(), c);
+    QCOMPARE(H<QComboBox>("cboCodDoc")->currentText(), QString());
+    QCOMPARE(H<QLabel>("lblCodTalon")->text(), QStringLiteral("0"));
+    QCOMPARE(H<QLabel>("lblIBAN")->text(), QString());
+    QCOMPARE(H<Spread>("sprMultiReferencias")->MaxRows(), 0);
+    QVERIFY(!H<QPushButton>("CmdxAceptar")->isEnabled());
+    QVERIFY(!m_w->HayCambios());
+    QCOMPARE(Foco(), QStringLiteral("txtOficina"));
+    // The next cheque goes in the same way.
+    TeclearCheque(QStringLiteral("0001299"), QStringLiteral("C2"));
+    Aceptar();
+    QCOMPARE(Escalar(QStringLiteral("SELECT count(*) FROM Talones")).toInt(), 2);
+    // A cheque without a client key is saved for the account's holder shown by the account.
+    TeclearCheque(QStringLiteral("0001300"), QString());
+    Aceptar();
+    QCOMPARE(Escalar(QStringLiteral("SELECT count(*) FROM Talones")).toInt(), 3);
+}
+
+void TstEntradaTalones::storedDocumentIsShownAndEdited() {
+    Abrir(kQVT);
+    TeclearCheque();
+    Escribir(C("txtNumFactura"), QStringLiteral("F-1"));
+    Escribir(C("txtImporteFactura"), QStringLiteral("100"));
+    // Two more references through the panel.
+    H<QPushButton>("cmdMultiRefer")->click();
+    Vaciar();
+    auto* grid = H<Spread>("sprMultiReferencias");
+    QVERIFY(grid->isVisible());
+    QCOMPARE(grid->MaxRows(), 1);
+    H<QPushButton>("cmdAltaRef")->click();
+    grid->SetText(1, 2, QStringLiteral("F-2"));
+    grid->SetText(3, 2, QStringLiteral("50,25"));
+    emit grid->Change(3, 2);
+    H<QPushButton>("cmdAceptarMultiRefer")->click();
+    Vaciar();
+    QVERIFY(H<QTabWidget>("fraTalon")->isVisible());
+    QCOMPARE(m_w->TotalReferenciasCentimos(), 15025);
+    Aceptar();
+    const double id = Escalar(QStringLiteral("SELECT IdTalon FROM Talones")).toDouble();
+    QCOMPARE(Escalar(QStringLiteral("SELECT count(*) FROM Multireferencia")).toInt(), 2);
+    m_w.reset();
+
+    Abrir(kQVT, id);
+    QCOMPARE(H<QLabel>("lblCodTalon")->text(), QString::number(qint64(id)));
+    QCOMPARE(T("txtNumDoc"), QStringLiteral("0001234"));
+    QCOMPARE(T("txtNumImporte"), QStringLiteral("150,25"));
+    QCOMPARE(H<QComboBox>("cboCodDoc")->currentText(), QStringLiteral("4201"));
+    QCOMPARE(T("txtClaveCli"), QStringLiteral("C1"));
+    QCOMPARE(T("txtNumFactura"), QStringLiteral("F-1"));
+    QVERIFY(!H<QPushButton>("CmdxAceptar")->isEnabled());
+    QVERIFY(m_msg->shown.isEmpty());
+    // Changing the amount and saving closes the window and keeps both references.
+    Escribir(C("txtNumImporte"), QStringLiteral("200"));
+    m_msg->answers.enqueue(MsgAnswer::Ok);  // the references' total no longer matches: go on
+    Aceptar();
+    QCOMPARE(m_msg->shown.first().text, QString::fromUtf8("AVISO: El importe total de las Referencias no coincide con el importe del Talón."));
+    QVERIFY(!m_w->isVisible());
+    QCOMPARE(m_w->result(), int(QDialog::Accepted));
+    QCOMPARE(Escalar(QStringLiteral("SELECT Importe FROM Talones")).toDouble(), 200.0);
+    QCOMPARE(Escalar(QStringLiteral("SELECT count(*) FROM Multireferencia")).toInt(), 2);
+}
+
+void TstEntradaTalones::referencesPanelAndTheirWarning() {
+    Abrir(kQVT);
+    TeclearCheque();
+    Escribir(C("txtNumFactura"), QStringLiteral("F-1"));
+    auto* grid = H<Spread>("sprMultiReferencias");
+    QCOMPARE(grid->MaxRows(), 1);
+    QCOMPARE(grid->GetText(1, 1), QStringLiteral("F-1"));
+    // A reference without amount: check 21.
+    Aceptar();
+    QCOMPARE(m_msg->LastText(), QString::fromUtf8("Debe especificar el Importe de la Factura."));
+    QCOMPARE(Foco(), QStringLiteral("txtImporteFactura"));
+    // Cancel on the warning stores nothing.
+    Escribir(C("txtImporteFactura"), QStringLiteral("150,24"));
+    m_msg->answers.enqueue(MsgAnswer::Cancel);
+    Aceptar();
+    QCOMPARE(m_msg->LastText(), QString::fromUtf8("AVISO: El importe total de las Referencias no coincide con el importe del Talón."));
+    QCOMPARE(Foco(), QStringLiteral("txtImporteFactura"));
+    QCOMPARE(Escalar(QStringLiteral("SELECT count(*) FROM Talones")).toInt(), 0);
+    // Panel: a second row without amount; emptying the first reference runs the panel's
+    // Aceptar, which shows its panel before it asks for the amount.
+    H<QPushButton>("cmdMultiRefer")->click();
+    H<QPushButton>("cmdAltaRef")->click();
+    grid->SetText(1, 2, QStringLiteral("F-2"));
+    emit grid->Change(1, 2);
+    H<QPushButton>("cmdCancelarMultiRefer")->click();  // Cancelar restores the snapshot
+    QCOMPARE(grid->MaxRows(), 1);
+    QVERIFY(H<QTabWidget>("fraTalon")->isVisible());
+    H<QPushButton>("cmdMultiRefer")->click();
+    H<QPushButton>("cmdAltaRef")->click();
+    grid->SetText(1, 2, QStringLiteral("F-2"));
+    emit grid->Change(1, 2);
+    H<QPushButton>("cmdAceptarMultiRefer")->click();
+    QCOMPARE(m_msg->LastText(), QString::fromUtf8("Debe especificar el Importe de la Factura."));
+    QVERIFY(H<QTabWidget>("fraMultiReferencia")->isVisible());
+    grid->SetText(3, 2, QStringLiteral("10"));
+    H<QPushButton>("cmdAceptarMultiRefer")->click();
+    QVERIFY(H<QTabWidget>("fraTalon")->isVisible());
+    QCOMPARE(m_w->TotalReferenciasCentimos(), 16024);
+    grid->SetText(3, 2, QString());
+    C("txtNumFactura")->clear();
+    C("txtImporteFactura")->clear();
+    Vaciar();
+    QVERIFY(H<QTabWidget>("fraMultiReferencia")->isVisible());
+    QCOMPARE(m_msg->LastText(), QString::fromUtf8("Debe especificar el Importe de la Factura."));
+}
+
+void TstEntradaTalones::clientWithSeveralAccountsOpensTheChoicePanel() {
+    const QString corvanta = Ccc(QStringLiteral("09990001"), QStringLiteral("1111111111"));
+    const QString otra = Ccc(QStringLiteral("00490002"), QStringLiteral("2222222222"));
+    Exec(QStringLiteral("INSERT INTO Clientes (IdCliente, Nombre) VALUES ('C1', 'Ana')"));
+    Exec(QStringLiteral("INSERT INTO Clientes (IdCliente, Nombre) VALUES ('C2', 'Luis')"));
+    Exec(QStringLiteral("INSERT INTO Cuentas_Cliente (IdCuentaCliente, Cuenta, IdCliente) VALUES (1, ?, 'C1')"), {corvanta});
+    Exec(QStringLiteral("INSERT INTO Cuentas_Cliente (IdCuentaCliente, Cuenta, IdCliente) VALUES (2, ?, 'C1')"), {otra});
+    Abrir(kQVT);
+    Escribir(C("txtClaveCli"), QStringLiteral("C1"));
+    C("txtNombreCli")->setFocus();  // leaving the key resolves it: two accounts, none typed
+    Vaciar();
+    QVERIFY(H<QTabWidget>("fraListaCliente")->isVisible());
+    QVERIFY(!H<QTabWidget>("fraTalon")->isVisible());
+    QCOMPARE(H<QLabel>("lblCodCli")->text(), QStringLiteral("C1"));
+    QCOMPARE(H<Spread>("sprCtasCli")->MaxRows(), 2);
+    QCOMPARE(H<QPushButton>("cmdxAceptarCliente")->text(), QStringLiteral("&Aceptar"));
+    QCOMPARE(H<QPushButton>("CmdxAceptar")->text(), QStringLiteral("Aceptar"));
+    const int filaCorvanta = H<Spread>("sprCtasCli")->GetText(1, 1).startsWith(QStringLiteral("0999")) ? 1 : 2;
+    emit H<Spread>("sprCtasCli")->Click(1, filaCorvanta);
+    H<QPushButton>("cmdxAceptarCliente")->click();
+    Vaciar();
+    QVERIFY(H<QTabWidget>("fraTalon")->isVisible());
+    QCOMPARE(T("txtNumCuenta"), QStringLiteral("1111111111"));
+    QCOMPARE(T("txtDC"), corvanta.mid(8, 2));
+    QCOMPARE(T("txtNombreCli"), QStringLiteral("Ana"));
+    QCOMPARE(Foco(), QStringLiteral("txtNumImporte"));
+    // The other account is at another bank: refused in a Corvanta remittance, panel open.
+    H<QPushButton>("cmdSelCliente")->click();
+    Vaciar();
+    emit H<Spread>("sprCtasCli")->Click(1, 3 - filaCorvanta);
+    m_msg->answers.enqueue(MsgAnswer::Yes);  // replace the document's account
+    H<QPushButton>("cmdxAceptarCliente")->click();
+    Vaciar();
+    QVERIFY(m_msg->Texts().contains(QString::fromUtf8("La Cuenta Bancaria seleccionada no pertenece a Corvanta.")));
+    QVERIFY(H<QTabWidget>("fraListaCliente")->isVisible());
+    QCOMPARE(T("txtNumCuenta"), QStringLiteral("1111111111"));
+    // Esc on the grid leaves the panel as it is.
+    QTest::keyClick(H<Spread>("sprClientes"), Qt::Key_Escape);
+    Vaciar();
+    QVERIFY(H<QTabWidget>("fraTalon")->isVisible());
+}
+
+void TstEntradaTalones::simulatedReaderDeliversChequesWrongBankAndErrors() {
+    InstalacionPrueba inst;
+    const QString entrada = InstalarLectoraSimulada(inst.Carpeta());
+    if (entrada.isEmpty()) QSKIP("the simulated reader is not built");
+    gstrLectora = QStringLiteral("Simulada");
+    const QString ccc = Ccc(QStringLiteral("09990001"), QStringLiteral("1234567890"));
+    Exec(QStringLiteral("INSERT INTO Clientes (IdCliente, Nombre) VALUES ('DUENO', 'Titular')"));
+    Exec(QStringLiteral("INSERT INTO Cuentas_Cliente (IdCuentaCliente, Cuenta, IdCliente) VALUES (1, ?, 'DUENO')"), {ccc});
+    Abrir(kQVT);
+    QCOMPARE(H<QLabel>("lblLector")->text(), QStringLiteral("Lector de Cheques"));
+    QVERIFY(H<QLabel>("picLectorON")->isVisible());
+    QCOMPARE(H<QLabel>("picLed")->property("imagen").toInt(), 1);
+
+    QVERIFY(SoltarLineaCodigo(entrada, QStringLiteral("1"), QStringLiteral("1234567 0999 0001 1234567890 4201 150.25")));
+    QTRY_COMPARE_WITH_TIMEOUT(T("txtNumDoc"), QStringLiteral("1234567"), 20000);
+    QCOMPARE(T("txtDC"), ccc.mid(8, 2));  // computed, never read
+    QCOMPARE(T("txtNumImporte"), QStringLiteral("150,25"));
+    QCOMPARE(H<QComboBox>("cboCodDoc")->currentText(), QStringLiteral("4201"));
+    QCOMPARE(T("txtChkCodDoc"), Mod7(QStringLiteral("4201")));
+    QCOMPARE(T("txtChkDocumento"), Mod7Largo(QStringLiteral("42011234567")));
+    QCOMPARE(T("txtClaveCli"), QStringLiteral("DUENO"));  // the account's holder
+    QVERIFY(H<QPushButton>("CmdxAceptar")->isEnabled());
+    Aceptar();
+    QCOMPARE(Escalar(QStringLiteral("SELECT count(*) FROM Talones")).toInt(), 1);
+
+    // Another bank in a Corvanta remittance: refused, nothing filled, Aceptar enabled.
+    QVERIFY(SoltarLineaCodigo(entrada, QStringLiteral("2"), QStringLiteral("7654321 0049 0001 1234567890 4201 10,00")));
+    QTRY_COMPARE_WITH_TIMEOUT(m_msg->LastText(), QString::fromUtf8("El talón que se quiere procesar no pertenece a Corvanta."), 20000);
+    QCOMPARE(T("txtNumDoc"), QString());
+    QVERIFY(H<QPushButton>("CmdxAceptar")->isEnabled());
+
+    // Letters where digits belong: nothing computed, nothing fails.
+    QVERIFY(SoltarLineaCodigo(entrada, QStringLiteral("3"), QStringLiteral("12345X7 0999 0001 12345678AB 42A1 5")));
+    QTRY_COMPARE_WITH_TIMEOUT(T("txtNumCuenta"), QStringLiteral("12345678AB"), 20000);
+    QCOMPARE(T("txtDC"), QString());
+    QCOMPARE(T("txtChkCodDoc"), QString());
+    QCOMPARE(T("txtChkDocumento"), QString());
+    QCOMPARE(H<QLabel>("lblIBAN")->text(), QString());
+
+    QVERIFY(SoltarLineaCodigo(entrada, QStringLiteral("4"), QStringLiteral("ERROR 5 Atasco de papel")));
+    QTRY_COMPARE_WITH_TIMEOUT(m_msg->LastText(), QStringLiteral("Error: 5 Atasco de papel"), 20000);
+    QCOMPARE(m_msg->shown.last().title, QStringLiteral("Lectora de Cheques"));
+    QCOMPARE(H<QLabel>("picLed")->property("imagen").toInt(), 3);
+    // The reader switched off and on again.
+    QVERIFY(QDir(entrada).removeRecursively());
+    QTRY_COMPARE_WITH_TIMEOUT(H<QLabel>("lblLector")->text(), QStringLiteral("Sin Lector"), 20000);
+    QVERIFY(QDir().mkpath(entrada));
+    QTRY_COMPARE_WITH_TIMEOUT(H<QLabel>("lblLector")->text(), QStringLiteral("Lector de Cheques"), 20000);
+}
+
+void TstEntradaTalones::readerModelSelectionChecksThePluginFirst() {
+    InstalacionPrueba inst;
+    if (InstalarLectoraSimulada(inst.Carpeta()).isEmpty()) QSKIP("the simulated reader is not built");
+    // A model whose library is not a plugin.
+    const QString rota = inst.Carpeta() + QStringLiteral("/Lectoras/Rota");
+    QVERIFY(QDir().mkpath(rota));
+    QVERIFY(EscribirFichero(rota + QStringLiteral("/libScanvel.so"), QByteArray("no")));
+    QVERIFY(EscribirFichero(rota + QStringLiteral("/Config.ini"), QByteArray("[LectoraUSB]\r\nDirectorioImg=Img\r\n")));
+    {
+        frmSelLectora frm;
+        frm.show();
+        Vaciar();
+        auto* lista = Hijo<QListWidget>(&frm, "List1");
+        QCOMPARE(lista->count(), 2);
+        lista->item(0)->setCheckState(Qt::Checked);  // "Rota"
+        QCOMPARE(Hijo<QLabel>(&frm, "Label3")->text(), QStringLiteral("Rota"));
+        m_msg->answers.enqueue(MsgAnswer::Yes);  // create the images folder
+        Hijo<QPushButton>(&frm, "CmdxAceptar")->click();
+        QVERIFY(m_msg->LastText().startsWith(QString::fromUtf8("Error de Configuración de Lectora.")));
+        QCOMPARE(inst.Registro(QStringLiteral("Lectora")), QString());  // never written for it
+        lista->item(1)->setCheckState(Qt::Checked);
+        QCOMPARE(lista->item(0)->checkState(), Qt::Unchecked);
+        m_msg->answers.enqueue(MsgAnswer::No);  // stay in the program
+        Hijo<QPushButton>(&frm, "CmdxAceptar")->click();
+        QCOMPARE(inst.Registro(QStringLiteral("Lectora")), QStringLiteral("Simulada"));
+        QVERIFY(m_msg->LastText().endsWith(QString::fromUtf8("¿Desea salir de la aplicación?")));
+        QVERIFY(!frm.isVisible());
+    }
+    frmSelLectora otra;
+    otra.show();
+    Vaciar();
+    QCOMPARE(Hijo<QLabel>(&otra, "Label3")->text(), QStringLiteral("Simulada"));  // the current one ticked
+}
+
+void TstEntradaTalones::missingReaderConfigurationIsReportedOnce() {
+    InstalacionPrueba inst;
+    const QString entrada = InstalarLectoraSimulada(inst.Carpeta());
+    if (entrada.isEmpty()) QSKIP("the simulated reader is not built");
+    QVERIFY(QFile::remove(inst.Carpeta() + QStringLiteral("/Lectoras/Simulada/libScanvel.so")));
+    QVERIFY(QFile::remove(inst.Carpeta() + QStringLiteral("/Lectoras/Simulada/Config.ini")));
+    inst.FijarRegistro(QStringLiteral("Lectora"), QStringLiteral("Simulada"));
+    gstrLectora = QStringLiteral("Simulada");
+    Abrir(kQVT);
+    QCOMPARE(m_msg->shown.size(), 1);
+    QVERIFY(m_msg->LastText().startsWith(QString::fromUtf8("El fichero de configuración de la Lectora no es válido o no existe.")));
+    QCOMPARE(inst.Registro(QStringLiteral("Lectora")), QString());
+    QCOMPARE(H<QLabel>("lblLector")->text(), QStringLiteral("Sin Lector"));
+}
+
+void TstEntradaTalones::mostrarVentana() {
+    const QString destino = qEnvironmentVariable("VENTALIO_VER");
+    if (destino.isEmpty()) QSKIP("VENTALIO_VER not set");
+    Abrir(kQVT);
+    TeclearCheque();
+    Escribir(C("txtNumFactura"), QStringLiteral("F-2021-0042"));
+    Escribir(C("txtConceptoFactura"), QStringLiteral("Suministro de junio"));
+    Escribir(C("txtImporteFactura"), QStringLiteral("150,25"));
+    C("txtTelefonoCli")->setFocus();
+    Vaciar();
+    QTest::qWait(300);
+    m_w->grab().save(destino);
+    // Kept on screen for a screen capture (VENTALIO_VER_SEGUNDOS).
+    QTest::qWait(qEnvironmentVariableIntValue("VENTALIO_VER_SEGUNDOS") * 1000);
+}
+
+QTEST_MAIN(TstEntradaTalones)
+#include "tst_EntradaTalones.moc"
