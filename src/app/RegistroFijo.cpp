@@ -2,6 +2,9 @@
 
 #include "base/AppError.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 AppError Desborde(const CampoFijo& c, const QString& motivo) {
@@ -22,55 +25,96 @@ bool SoloDigitos(const QString& s) {
     return true;
 }
 
-QString ValorCampo(const CampoFijo& c, const QVariant& v, const FiltroTexto& filtro) {
-    const int w = c.longitud;
+// Writes `s` into its field at `destino` (the field's own `longitud` characters) by the
+// rules of the text kinds and of N over text.
+void PonerTexto(QChar* destino, const CampoFijo& c, QString s, const FiltroTexto& filtro) {
+    const qsizetype w = c.longitud;
     switch (c.tipo) {
-    case TipoCampo::Constante: {
-        const QString s = QLatin1String(c.constante ? c.constante : "");
-        if (s.size() != w) throw Desborde(c, QStringLiteral("no tiene la longitud de su constante"));
-        return s;
-    }
-    case TipoCampo::Blancos:
-        return QString(w, QLatin1Char(' '));
     case TipoCampo::Filtrado:
     case TipoCampo::Texto:
     case TipoCampo::Derecha: {
-        QString s = EsNulo(v) ? QString() : v.toString();
         if (c.tipo == TipoCampo::Filtrado && filtro && !s.isEmpty()) s = filtro(s);
         if (s.size() > w) throw Desborde(c, QStringLiteral("no admite «%1»: tiene más de %2 caracteres").arg(s).arg(w));
-        return c.tipo == TipoCampo::Derecha ? s.rightJustified(w, QLatin1Char(' ')) : s.leftJustified(w, QLatin1Char(' '));
+        const qsizetype relleno = w - s.size();
+        QChar* p = destino;
+        if (c.tipo == TipoCampo::Derecha) p = std::fill_n(p, relleno, QLatin1Char(' '));
+        p = std::copy_n(s.constData(), s.size(), p);
+        if (c.tipo != TipoCampo::Derecha) std::fill_n(p, relleno, QLatin1Char(' '));
+        return;
     }
-    case TipoCampo::Numero: {
-        QString s;
-        if (!EsNulo(v)) {
-            if (v.typeId() == QMetaType::QString) s = v.toString();
-            else s = QString::number(v.toLongLong());
-        }
+    case TipoCampo::Numero:
         if (!SoloDigitos(s)) throw Desborde(c, QStringLiteral("solo admite dígitos y recibe «%1»").arg(s));
         if (s.size() > w) throw Desborde(c, QStringLiteral("no admite «%1»: tiene más de %2 dígitos").arg(s).arg(w));
-        return s.rightJustified(w, QLatin1Char('0'));
-    }
-    case TipoCampo::TextoCeros: {
-        const QString s = EsNulo(v) ? QString() : v.toString();
+        break;
+    case TipoCampo::TextoCeros:
         if (s.size() > w) throw Desborde(c, QStringLiteral("no admite «%1»: tiene más de %2 caracteres").arg(s).arg(w));
-        return s.rightJustified(w, QLatin1Char('0'));
+        break;
+    default:
+        throw Desborde(c, QStringLiteral("no admite un texto"));
     }
-    case TipoCampo::Importe: {
-        const qint64 cent = EsNulo(v) ? 0 : v.toLongLong();
-        if (cent < 0) throw Desborde(c, QStringLiteral("no admite un importe negativo"));
-        const QString s = cent == 0 ? QString() : QString::number(cent);
-        if (s.size() > w) throw Desborde(c, QStringLiteral("no admite el importe %1: tiene más de %2 dígitos").arg(s).arg(w));
-        return s.rightJustified(w, QLatin1Char('0'));
+    std::copy_n(s.constData(), s.size(), std::fill_n(destino, w - s.size(), QLatin1Char('0')));
+}
+
+// Digits of a non-negative whole number, right-aligned over zeros (0 gives only zeros).
+void PonerCifras(QChar* destino, const CampoFijo& c, qint64 valor, const QString& queEs) {
+    char cifras[24];
+    int n = 0;
+    for (qint64 v = valor; v > 0; v /= 10) cifras[n++] = char('0' + v % 10);
+    if (n > c.longitud) {
+        const QString s = QString::number(valor);
+        throw Desborde(c, QStringLiteral("no admite %1%2: tiene más de %3 dígitos").arg(queEs, s).arg(c.longitud));
     }
-    case TipoCampo::Fecha: {
-        const QDate d = EsNulo(v) ? QDate() : v.toDate();
-        if (!d.isValid()) return QString(w, QLatin1Char(' '));
-        const QString s = d.toString(QStringLiteral("ddMMyy"));
-        if (s.size() != w) throw Desborde(c, QStringLiteral("no admite una fecha de %1 caracteres").arg(s.size()));
-        return s;
+    QChar* p = std::fill_n(destino, c.longitud - n, QLatin1Char('0'));
+    while (n > 0) *p++ = QLatin1Char(cifras[--n]);
+}
+
+void PonerEntero(QChar* destino, const CampoFijo& c, qint64 valor) {
+    switch (c.tipo) {
+    case TipoCampo::Importe:
+        if (valor < 0) throw Desborde(c, QStringLiteral("no admite un importe negativo"));
+        PonerCifras(destino, c, valor, QStringLiteral("el importe "));
+        return;
+    default:
+        PonerTexto(destino, c, QString::number(valor), {});
     }
+}
+
+void PonerFecha(QChar* destino, const CampoFijo& c, const QDate& d) {
+    if (!d.isValid()) {
+        std::fill_n(destino, c.longitud, QLatin1Char(' '));
+        return;
     }
-    return QString(w, QLatin1Char(' '));
+    const int y = d.year();
+    if (c.longitud == 6 && y > 0 && y <= 9999) {
+        const int partes[3] = {d.day(), d.month(), y % 100};
+        for (int i = 0; i < 3; ++i) {
+            destino[2 * i] = QLatin1Char(char('0' + partes[i] / 10));
+            destino[2 * i + 1] = QLatin1Char(char('0' + partes[i] % 10));
+        }
+        return;
+    }
+    const QString s = d.toString(QStringLiteral("ddMMyy"));
+    if (s.size() != c.longitud) throw Desborde(c, QStringLiteral("no admite una fecha de %1 caracteres").arg(s.size()));
+    std::copy_n(s.constData(), s.size(), destino);
+}
+
+// The field's value when none is given: the constant, blanks, or zeros for the numeric kinds.
+void PonerVacio(QChar* destino, const CampoFijo& c) {
+    switch (c.tipo) {
+    case TipoCampo::Constante: {
+        const QLatin1String k(c.constante ? c.constante : "");
+        if (k.size() != c.longitud) throw Desborde(c, QStringLiteral("no tiene la longitud de su constante"));
+        std::copy(k.begin(), k.end(), destino);
+        return;
+    }
+    case TipoCampo::Numero:
+    case TipoCampo::TextoCeros:
+    case TipoCampo::Importe:
+        std::fill_n(destino, c.longitud, QLatin1Char('0'));
+        return;
+    default:
+        std::fill_n(destino, c.longitud, QLatin1Char(' '));
+    }
 }
 
 }  // namespace
@@ -81,13 +125,68 @@ int LongitudRegistro(std::span<const CampoFijo> campos) {
     return fin;
 }
 
+EscritorRegistro::EscritorRegistro(std::span<const CampoFijo> campos, const FiltroTexto& filtro)
+    : m_campos(campos), m_filtro(filtro), m_linea(LongitudRegistro(campos), QLatin1Char(' ')) {
+    Vaciar();
+}
+
+void EscritorRegistro::Vaciar() {
+    QChar* linea = m_linea.data();
+    for (const CampoFijo& c : m_campos) PonerVacio(linea + c.inicio - 1, c);
+}
+
+const CampoFijo& EscritorRegistro::Campo(const char* nombre) const {
+    for (const CampoFijo& c : m_campos)
+        if (std::strcmp(c.nombre, nombre) == 0) return c;
+    throw AppError(ErrNum::ArgumentoInvalido, QStringLiteral("El registro no tiene el campo %1.").arg(QLatin1String(nombre)),
+                   QStringLiteral("RegistroFijo.EscribirRegistro"));
+}
+
+void EscritorRegistro::Texto(const char* nombre, const QString& valor) {
+    const CampoFijo& c = Campo(nombre);
+    if (c.tipo == TipoCampo::Constante || c.tipo == TipoCampo::Blancos) return;
+    if (c.tipo == TipoCampo::Importe) return Entero(nombre, valor.toLongLong());
+    if (c.tipo == TipoCampo::Fecha) return Fecha(nombre, QVariant(valor).toDate());
+    PonerTexto(m_linea.data() + c.inicio - 1, c, valor, m_filtro);
+}
+
+void EscritorRegistro::Entero(const char* nombre, qint64 valor) {
+    const CampoFijo& c = Campo(nombre);
+    if (c.tipo == TipoCampo::Constante || c.tipo == TipoCampo::Blancos) return;
+    if (c.tipo == TipoCampo::Fecha) return Fecha(nombre, QVariant(valor).toDate());
+    PonerEntero(m_linea.data() + c.inicio - 1, c, valor);
+}
+
+void EscritorRegistro::Fecha(const char* nombre, const QDate& valor) {
+    const CampoFijo& c = Campo(nombre);
+    if (c.tipo != TipoCampo::Fecha) return Texto(nombre, QVariant(valor).toString());
+    PonerFecha(m_linea.data() + c.inicio - 1, c, valor);
+}
+
 QString EscribirRegistro(const ValoresRegistro& valores, std::span<const CampoFijo> campos, const FiltroTexto& filtro) {
-    QString linea(LongitudRegistro(campos), QLatin1Char(' '));
+    EscritorRegistro e(campos, filtro);
     for (const CampoFijo& c : campos) {
-        const QString v = ValorCampo(c, valores.value(QLatin1String(c.nombre)), filtro);
-        linea.replace(c.inicio - 1, c.longitud, v);
+        const QVariant v = valores.value(QLatin1String(c.nombre));
+        if (EsNulo(v)) continue;
+        switch (c.tipo) {
+        case TipoCampo::Constante:
+        case TipoCampo::Blancos:
+            break;
+        case TipoCampo::Numero:
+            if (v.typeId() == QMetaType::QString) e.Texto(c.nombre, v.toString());
+            else e.Entero(c.nombre, v.toLongLong());
+            break;
+        case TipoCampo::Importe:
+            e.Entero(c.nombre, v.toLongLong());
+            break;
+        case TipoCampo::Fecha:
+            e.Fecha(c.nombre, v.toDate());
+            break;
+        default:
+            e.Texto(c.nombre, v.toString());
+        }
     }
-    return linea;
+    return e.Linea();
 }
 
 bool LeerRegistro(const QString& linea, std::span<const CampoFijo> campos, ValoresRegistro& valores, bool admitirCorta) {

@@ -51,6 +51,27 @@ int LongitudRegistro(std::span<const CampoFijo> campos);
 QString EscribirRegistro(const ValoresRegistro& valores, std::span<const CampoFijo> campos,
                          const FiltroTexto& filtro = {});
 
+// The same writer, field by field and without a table of values: every field starts empty
+// (as a missing name above) and each call fills one by its name. The rules and errors are
+// those of EscribirRegistro. One writer can build many records of its layout: Vaciar()
+// starts the next one in the same line.
+class EscritorRegistro {
+public:
+    explicit EscritorRegistro(std::span<const CampoFijo> campos, const FiltroTexto& filtro = {});
+    void Vaciar();
+    void Filtro(const FiltroTexto& filtro) { m_filtro = filtro; }
+    void Texto(const char* nombre, const QString& valor);  // text kinds, N and N over text
+    void Entero(const char* nombre, qint64 valor);         // N and amounts (cents)
+    void Fecha(const char* nombre, const QDate& valor);
+    const QString& Linea() const { return m_linea; }
+
+private:
+    const CampoFijo& Campo(const char* nombre) const;
+    std::span<const CampoFijo> m_campos;
+    FiltroTexto m_filtro;
+    QString m_linea;
+};
+
 // Cuts the fields of `linea` (already decoded) into text values, untrimmed. A line shorter
 // than the layout gives false and leaves `valores` untouched, unless `admitirCorta`: then
 // the fields beyond the end are empty and those cut by it keep what is there.

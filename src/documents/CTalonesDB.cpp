@@ -328,16 +328,36 @@ RecordsetPtr CTalonesDB::GetMultireferenciasTalon(double dblIdTalon, int lngPosi
     return Consulta(sql, p);
 }
 
+namespace {
+// The reference of the current row of a GetMultireferenciasTalon-shaped record set.
+Referencia LeerReferencia(const cRecordset& r) {
+    Referencia ref;
+    ref.posicion = int(r.Integer(QStringLiteral("Posicion")));
+    ref.numFact = r.Text(QStringLiteral("NumFact"));
+    ref.concepto = r.Text(QStringLiteral("Concepto"));
+    ref.importeCentimos = Centimos(r, QStringLiteral("Importe"));
+    return ref;
+}
+}  // namespace
+
 QList<Referencia> CTalonesDB::LeerReferencias(double dblIdTalon) {
     QList<Referencia> refs;
     RecordsetPtr rs = GetMultireferenciasTalon(dblIdTalon);
     ParaCadaFila(*rs, [&](const cRecordset& r) {
-        Referencia ref;
-        ref.posicion = int(r.Integer(QStringLiteral("Posicion")));
-        ref.numFact = r.Text(QStringLiteral("NumFact"));
-        ref.concepto = r.Text(QStringLiteral("Concepto"));
-        ref.importeCentimos = Centimos(r, QStringLiteral("Importe"));
-        refs << ref;
+        refs << LeerReferencia(r);
+    });
+    return refs;
+}
+
+QHash<double, QList<Referencia>> CTalonesDB::LeerReferenciasRemesa(double dblidremesa) {
+    QHash<double, QList<Referencia>> refs;
+    RecordsetPtr rs = Consulta(QStringLiteral("Select M.IdTalon as CodTalon, M.Posicion as Posicion, M.NumFact as NumFact,"
+                                              " M.Concepto as Concepto, M.Importe as Importe"
+                                              " From Multireferencia M Inner Join Talones T On M.IdTalon = T.IdTalon"
+                                              " Where T.IdRemesa = ? Order by M.IdTalon, M.Posicion ASC"),
+                               {Id(dblidremesa)});
+    ParaCadaFila(*rs, [&](const cRecordset& r) {
+        refs[r.Number(QStringLiteral("CodTalon"))] << LeerReferencia(r);
     });
     return refs;
 }

@@ -14,6 +14,7 @@
 #include "data/cConexion.h"
 #include "documents/Talon.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -89,6 +90,9 @@ public:
     // (lngPosicion 0) or that position alone.
     RecordsetPtr GetMultireferenciasTalon(double dblIdTalon, int lngPosicion = 0);
     QList<Referencia> LeerReferencias(double dblIdTalon);
+    // The references of every document of a remittance in one reading, by document id, each
+    // list by position.
+    QHash<double, QList<Referencia>> LeerReferenciasRemesa(double dblidremesa);
     // Inserts one reference at r.posicion (0: Null position); empty texts are stored as Null.
     bool UpdateReferenciasTalon(double dblCodTalon, const Referencia& r);
     bool TieneLogImport(double dblIdTalon);

@@ -7,7 +7,9 @@
 #include "base/AppError.h"
 #include "companies/COrdenantesDB.h"
 #include "data/cConexion.h"
-#include "sendfile/CConsultasEnvio.h"
+#include "documents/CTalonesDB.h"
+#include "remittances/CHistoricosDB.h"
+#include "remittances/CRemesasDB.h"
 #include "sendfile/RegistrosEnvio.h"
 
 #include <QFile>
@@ -19,6 +21,7 @@ namespace {
 const QString kFuente = QStringLiteral("CExportImport");
 constexpr long kErrorFichero = 75;      // path/file access error
 constexpr long kSinRegistro = 3021;     // no current record
+constexpr qsizetype kBufer = 256 * 1024;  // records gathered before each write to the two files
 
 AppError ErrorFichero(const QString& ruta, const QString& detalle) {
     return AppError(kErrorFichero, QStringLiteral("No se pudo escribir el fichero %1: %2").arg(ruta, detalle), kFuente);
@@ -102,41 +105,41 @@ void CExportImport::Rellena_Type_ordenante(const cRecordset& rs) {
     Envio::PartirCuentaOrdenante(rs.Text(QStringLiteral("IdCuenta")), tOrdenante);
 }
 
-void CExportImport::Rellena_Type_Remesa(const cRecordset& rs) {
+void CExportImport::Rellena_Type_Remesa(const Remesa& r) {
     tRemesa = {};
-    tRemesa.Descripcion = rs.Text(QStringLiteral("Descripcion"));
-    tRemesa.FAlta = rs.Date(QStringLiteral("FAlta"));
-    tRemesa.FEmision = rs.Date(QStringLiteral("FEmision"));
-    tRemesa.Referencia12 = rs.Text(QStringLiteral("Referencia12"));
-    tRemesa.Referencia16 = rs.Text(QStringLiteral("Referencia16"));
-    tRemesa.Idordenante = rs.Text(QStringLiteral("Idordenante"));
-    tRemesa.IdTipo = rs.Text(QStringLiteral("IdTipo"));
-    tRemesa.Importe = ACentimos(rs.Number(QStringLiteral("Importe")));
+    tRemesa.Descripcion = r.descripcion;
+    tRemesa.FAlta = r.alta;
+    tRemesa.FEmision = r.emision;
+    tRemesa.Referencia12 = r.referencia12;
+    tRemesa.Referencia16 = r.referencia16;
+    tRemesa.Idordenante = r.idOrdenante;
+    tRemesa.IdTipo = r.tipo;
+    tRemesa.Importe = r.importeCentimos.value_or(0);
 }
 
-void CExportImport::RellenaTalon(const cRecordset& rs) {
+void CExportImport::RellenaTalon(const TalonExportacion& f) {
     tTalon = {};
     tBenef = {};
-    tTalon.IdTalon = rs.Number(QStringLiteral("IdTalon"));
-    tTalon.IdRemesa = rs.Text(QStringLiteral("IdRemesa"));
-    tTalon.IdCtaCliente = rs.Text(QStringLiteral("IdCuenta"));
-    tTalon.FechaVto = rs.Date(QStringLiteral("FecVto"));
-    tTalon.RefTal = rs.Text(QStringLiteral("Referencia12"));
-    tTalon.Estado = int(rs.Integer(QStringLiteral("Estado")));
-    tTalon.CodDoc = rs.Text(QStringLiteral("TipoDoc"));
-    tTalon.ChkCodDoc = rs.Text(QStringLiteral("CheckTipoDoc"));
-    tTalon.NumDoc = rs.Text(QStringLiteral("NumDoc"));
-    tTalon.ChkNumDoc = rs.Text(QStringLiteral("CheckNumDoc"));
-    tTalon.Importe = ACentimos(rs.Number(QStringLiteral("Importe")));
-    tTalon.CobroTimbre = rs.Text(QStringLiteral("IndCobroTimbre"));
-    tBenef.CodCliente = Envio::NormalizarClaveCliente(rs.Text(QStringLiteral("IdCliente")));
-    tBenef.Nombre = rs.Text(QStringLiteral("NombreCli"));
-    tBenef.Telefono = rs.Text(QStringLiteral("Telefono"));
-    tBenef.Email = rs.Text(QStringLiteral("Email"));
-    tBenef.Movil = rs.Text(QStringLiteral("Movil"));
-    tBenef.Referencia = rs.Text(QStringLiteral("RefCli"));
-    tBenef.IBAN = rs.Text(QStringLiteral("IBAN"));
-    Envio::PartirCuentaCliente(rs.Text(QStringLiteral("CuentaAdeudo")), tBenef);
+    tTalon.IdTalon = f.idTalon;
+    tTalon.IdRemesa = QString::number(f.idRemesa, 'f', 0);
+    tTalon.IdCtaCliente = QString::number(f.idCuenta, 'f', 0);
+    tTalon.FechaVto = f.fecVto;
+    tTalon.RefTal = f.referencia12;
+    tTalon.Estado = f.estado;
+    tTalon.CodDoc = f.tipoDoc;
+    tTalon.ChkCodDoc = f.checkTipoDoc;
+    tTalon.NumDoc = f.numDoc;
+    tTalon.ChkNumDoc = f.checkNumDoc;
+    tTalon.Importe = f.importeCentimos.value_or(0);
+    tTalon.CobroTimbre = f.indCobroTimbre;
+    tBenef.CodCliente = Envio::NormalizarClaveCliente(f.idCliente);
+    tBenef.Nombre = f.nombreCli;
+    tBenef.Telefono = f.telefono;
+    tBenef.Email = f.email;
+    tBenef.Movil = f.movil;
+    tBenef.Referencia = f.refCli;
+    tBenef.IBAN = f.iban;
+    Envio::PartirCuentaCliente(f.cuentaAdeudo, tBenef);
 }
 
 void CExportImport::Contexto(const AppError& e, bool conDocumento) const {
@@ -146,12 +149,17 @@ void CExportImport::Contexto(const AppError& e, bool conDocumento) const {
 }
 
 void CExportImport::Escribir(const QString& registro) {
-    const QByteArray linea = Envio::LineaEnvio(registro);
+    Envio::AnadirLineaEnvio(registro, m_bufer);
+    ++m_registrosBloque;
+    if (m_bufer.size() >= kBufer) Volcar();
+}
+
+void CExportImport::Volcar() {
     for (QSaveFile* f : {m_envio.get(), m_historico.get()}) {
         if (!f) continue;
-        if (f->write(linea) != linea.size()) throw ErrorFichero(f->fileName(), f->errorString());
+        if (f->write(m_bufer) != m_bufer.size()) throw ErrorFichero(f->fileName(), f->errorString());
     }
-    ++m_registrosBloque;
+    m_bufer.clear();
 }
 
 void CExportImport::Rellena_Cabeceras() {
@@ -221,44 +229,43 @@ std::optional<TotalesExportacion> CExportImport::Exportacion_global(const Petici
         }
 
         TotalesExportacion totales;
+        CRemesasDB remesas;
+        CTalonesDB talones;
+        m_bufer.clear();
+        m_bufer.reserve(kBufer + 4 * (Envio::kLongitudRegistro + 2));
         int hechas = 0;
+        QList<double> idsRemesa;
         for (const QString& idTexto : ids) {
             if (m_ajustes.progreso) m_ajustes.progreso(hechas++, int(ids.size()));
             m_idRemesa = Val(idTexto);
-            CConsultasEnvio::UpdateFechaRemesa(fechaProceso, m_idRemesa);
-            {
-                RecordsetPtr rs = CConsultasEnvio::GetRemesa(m_idRemesa);
-                if (rs->IsEOF()) continue;
-                Rellena_Type_Remesa(*rs);
-            }
+            idsRemesa << idTexto.trimmed().toDouble();
+            remesas.UpdateFechaRemesa(fechaProceso, m_idRemesa);
+            const std::optional<Remesa> remesa = remesas.LeerRemesa(m_idRemesa);
+            if (!remesa) continue;
+            Rellena_Type_Remesa(*remesa);
             m_talonesBloque = 0;
             m_registrosBloque = 0;
             m_sumaBloque = 0;
             Rellena_Cabeceras();
 
-            RecordsetPtr talones = CConsultasEnvio::GetTalonesBenefRemesaExport(m_idRemesa);
-            for (; !talones->IsEOF(); talones->MoveNext()) {
-                if (talones->Integer(QStringLiteral("Estado")) != 1) continue;
-                RellenaTalon(*talones);
+            const QHash<double, QList<Referencia>> referencias = talones.LeerReferenciasRemesa(m_idRemesa);
+            for (const TalonExportacion& fila : talones.LeerTalonesExportacion(m_idRemesa)) {
+                if (fila.estado != 1) continue;
+                RellenaTalon(fila);
                 m_sumaBloque += tTalon.Importe;
 
-                QList<tMultireferImport> referencias;
-                {
-                    RecordsetPtr rs = CConsultasEnvio::GetMultireferenciasTalon(tTalon.IdTalon);
-                    for (; !rs->IsEOF(); rs->MoveNext()) {
-                        tMultireferImport m;
-                        m.CodTalon = tTalon.IdTalon;
-                        m.Posicion = long(rs->Integer(QStringLiteral("Posicion")));
-                        m.NumFact = rs->Text(QStringLiteral("NumFact"));
-                        m.Concepto = rs->Text(QStringLiteral("Concepto"));
-                        m.Importe = ACentimos(rs->Number(QStringLiteral("Importe")));
-                        referencias.append(m);
-                    }
-                }
-                if (!referencias.isEmpty()) tTalon.RefTal = referencias.first().NumFact;
+                const auto refs = referencias.constFind(tTalon.IdTalon);
+                const bool conReferencias = refs != referencias.cend() && !refs->isEmpty();
+                if (conReferencias) tTalon.RefTal = refs->first().numFact;
                 rellenar_Detalle();
-                for (const tMultireferImport& m : referencias) {
-                    tMultirefer = m;
+                if (!conReferencias) continue;
+                for (const Referencia& r : *refs) {
+                    tMultirefer = {};
+                    tMultirefer.CodTalon = tTalon.IdTalon;
+                    tMultirefer.Posicion = r.posicion;
+                    tMultirefer.NumFact = r.numFact;
+                    tMultirefer.Concepto = r.concepto;
+                    tMultirefer.Importe = r.importeCentimos.value_or(0);
                     rellenar_MultiRefer();
                 }
             }
@@ -270,8 +277,15 @@ std::optional<TotalesExportacion> CExportImport::Exportacion_global(const Petici
             m_sumaBloque = 0;
         }
         if (m_ajustes.progreso) m_ajustes.progreso(hechas, int(ids.size()));
+        Volcar();
 
-        if (CConsultasEnvio::InsertarHistorico(m_hoy, m_rutaHistorico, ids) == 0)
+        // The entry and its links join this run's transaction.
+        Historico historico;
+        historico.fechaGeneracion = m_hoy;
+        historico.descripcion = m_rutaHistorico;
+        double idHistorico = 0;
+        CHistoricosDB().UpdateHistorico(historico, idsRemesa, &idHistorico);
+        if (idHistorico == 0)
             throw AppError(kErrorFichero,
                            QStringLiteral("El Registro de historicos no se pudo grabar por solapamiento con otro "
                                           "usuario que está realizando la misma acción "),

@@ -10,6 +10,7 @@
 // history entry, and raises the error to the caller.
 #include "app/RegistroFijo.h"
 #include "data/cRecordset.h"
+#include "remittances/Remesa.h"
 #include "sendfile/RegistrosImportacion.h"
 
 #include <QByteArray>
@@ -73,9 +74,10 @@ public:
     tTalonImport tTalon;
     tMultireferImport tMultirefer;
 
-    // Copy the current row of a record set into the held company or remittance.
+    // Copy the current row of a record set into the held company; the remittance into the
+    // held remittance.
     void Rellena_Type_ordenante(const cRecordset& rs);
-    void Rellena_Type_Remesa(const cRecordset& rs);
+    void Rellena_Type_Remesa(const Remesa& remesa);
 
     // Each builds one record (two for a document whose client has data) from the held
     // records and counters and writes it to the run's file. A value that does not fit its
@@ -89,7 +91,8 @@ private:
     void Escribir(const QString& registro);
     [[noreturn]] void Contexto(const class AppError& e, bool conDocumento) const;
     void Descartar();
-    void RellenaTalon(const cRecordset& rs);
+    void RellenaTalon(const struct TalonExportacion& fila);
+    void Volcar();
 
     AjustesEnvio m_ajustes;
     QDate m_hoy;
@@ -98,6 +101,7 @@ private:
     QString m_rutaEnvio;
     QString m_rutaHistorico;
     bool m_reservados = false;
+    QByteArray m_bufer;  // written lines not yet handed to the two files
     std::unique_ptr<QSaveFile> m_envio;
     std::unique_ptr<QSaveFile> m_historico;
     // per block

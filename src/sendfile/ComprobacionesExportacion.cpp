@@ -3,7 +3,7 @@
 #include "app/Fechas.h"
 #include "app/Formato.h"
 #include "app/Recursos.h"
-#include "sendfile/CConsultasEnvio.h"
+#include "remittances/CRemesasDB.h"
 
 namespace {
 const QString kErrorExportacion = QStringLiteral("Error en la Exportación");
@@ -31,15 +31,23 @@ ResultadoComprobacion ComprobarRemesasExportacion(const QList<RemesaSeleccionada
 
     const QString tipo = filas.first().tipo;
     const QDate fechaCheck = FechaComprobacion(tipo, fechaProceso);
+    CRemesasDB remesas;
+    // False when an active document's amount (Null counts as 0) is below the threshold.
+    auto importesSobreUmbral = [&](double idRemesa) {
+        RecordsetPtr rs = remesas.rs_Comprobar_Importes_Doc_Remesa(idRemesa);
+        for (; !rs->IsEOF(); rs->MoveNext())
+            if (rs->Number(QStringLiteral("ImpTalon")) < double(umbral)) return false;
+        return true;
+    };
     for (const RemesaSeleccionada& f : filas) {
-        const bool sinActivos = CConsultasEnvio::GetNumActivosExport(f.id) < 1;
+        const bool sinActivos = remesas.lngCountActivosExport(f.id) < 1;
         if (sinActivos)
             return parar(QStringLiteral("La remesa ") + f.descripcion +
                              QStringLiteral(" no tiene talones activos para la exportación \r\n Se interrumpirá el proceso."),
                          MsgIcon::Exclamation, titulo);
         if (f.tipo != tipo) return parar(CargarRecurso(10731), MsgIcon::Exclamation, titulo);
 
-        if (!CConsultasEnvio::ComprobarFecVto_Export(f.id, fechaCheck)) {
+        if (!remesas.ComprobarFecVto_Export(f.id, fechaCheck)) {
             const QString texto =
                 tipo.startsWith(QLatin1String("QV"))
                     ? QStringLiteral("Existen Talones cuya Fecha de Vencimiento es mayor a la fecha de proceso en la remesa :")
@@ -47,13 +55,13 @@ ResultadoComprobacion ComprobarRemesasExportacion(const QList<RemesaSeleccionada
                                      "proceso en la remesa :");
             return parar(texto + f.descripcion + kNoSeGenerara, MsgIcon::Information, kErrorExportacion);
         }
-        if (!CConsultasEnvio::Comp_Fec_Proc_Emi_export(fechaProceso, f.id))
+        if (!remesas.Comp_Fec_Proc_Emi_export(fechaProceso, f.id))
             return parar(QStringLiteral("Existen Talones de Cheques-Nomina en los cuales la fecha de proceso menos la fecha "
                                         "de vencimiento menos uno es mayor de 45 en la remesa :") +
                              f.descripcion + kNoSeGenerara,
                          MsgIcon::Information, kErrorExportacion);
         if ((tipo == QLatin1String("QVN") || tipo == QLatin1String("OEN")) &&
-            !CConsultasEnvio::Comprobar_Importes_Doc_Remesa(f.id, umbral))
+            !importesSobreUmbral(f.id))
             return parar(QStringLiteral("La remesa '") + f.descripcion +
                              QStringLiteral("' tiene documentos cuyo importe debe ser superior a ") + umbralTexto +
                              QStringLiteral(" euros.") + kNoSeGenerara,
@@ -65,7 +73,7 @@ ResultadoComprobacion ComprobarRemesasExportacion(const QList<RemesaSeleccionada
             const QString respuesta =
                 cuadre(PreguntaCuadre{QStringLiteral("Cuadre de Remesa ") + f.descripcion, declarado, documentos});
             if (respuesta == QLatin1String("AUTOMATICO")) {
-                CConsultasEnvio::UpdateImporteRemesa(f.activos, f.id);
+                remesas.UpdateImporteRemesa(f.activos, f.id);
             } else if (respuesta != QLatin1String("NOCUADRAR")) {
                 r.revisar = true;  // "REVISAR", or the dialog closed without an answer
                 r.strRemesas.clear();

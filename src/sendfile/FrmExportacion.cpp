@@ -1,5 +1,10 @@
 #include "sendfile/FrmExportacion.h"
 
+#include "app/ui/AdaptadorTeclado.h"
+#include "app/ui/KitVentana.h"
+#include "app/ui/TraduccionVentana.h"
+#include "remittances/CRemesasDB.h"
+
 #include "app/Formato.h"
 #include "app/Globals.h"
 #include "app/MessageService.h"
@@ -120,9 +125,10 @@ QLineEdit* CajaSoloLectura(QWidget* padre, const char* nombre) {
 }  // namespace
 
 FrmExportacion::FrmExportacion(QTimer* tmrInactividad, QWidget* parent)
-    : QDialog(parent), m_tmrInactividad(tmrInactividad) {
+    : VentanaVTL(parent), m_tmrInactividad(tmrInactividad) {
     setObjectName(QStringLiteral("FrmExportacion"));
     setWindowTitle(CargarRecurso(11265));
+    setProperty("Tag", QStringLiteral("1265"));
     auto* raiz = new QVBoxLayout(this);
 
     auto* rutas = new QFormLayout;
@@ -134,10 +140,12 @@ FrmExportacion::FrmExportacion(QTimer* tmrInactividad, QWidget* parent)
 
     FraProducto = new QGroupBox(CargarRecurso(10032), this);
     FraProducto->setObjectName(QStringLiteral("FraProducto"));
+    FraProducto->setProperty("Tag", QStringLiteral("0032"));
     auto* tipos = new QGridLayout(FraProducto);
     auto opcion = [&](const char* nombre, int recurso, int fila, int col) {
         auto* o = new QRadioButton(CargarRecurso(recurso), FraProducto);
         o->setObjectName(QLatin1String(nombre));
+        o->setProperty("Tag", QString::number(recurso - 10000).rightJustified(4, QLatin1Char('0')));
         tipos->addWidget(o, fila, col);
         connect(o, &QRadioButton::clicked, this, [this] { CargarSpreadRemesas(); });
         return o;
@@ -172,12 +180,14 @@ FrmExportacion::FrmExportacion(QTimer* tmrInactividad, QWidget* parent)
 
     fraCuenta = new QGroupBox(CargarRecurso(10037), this);
     fraCuenta->setObjectName(QStringLiteral("fraCuenta"));
+    fraCuenta->setProperty("Tag", QStringLiteral("0037"));
     auto* cuenta = new QFormLayout(fraCuenta);
     txtOrdenante = CajaSoloLectura(fraCuenta, "txtOrdenante");
     cmbCuentas = new QComboBox(fraCuenta);
     cmbCuentas->setObjectName(QStringLiteral("cmbCuentas"));
     cmbCuentas->setEditable(true);
     cmbCuentas->setInsertPolicy(QComboBox::NoInsert);
+    AplicarAutoCompletarCombo(cmbCuentas);
     cuenta->addRow(QString(), txtOrdenante);
     cuenta->addRow(QStringLiteral("Cuenta"), cmbCuentas);
     raiz->addWidget(fraCuenta);
@@ -193,8 +203,9 @@ FrmExportacion::FrmExportacion(QTimer* tmrInactividad, QWidget* parent)
         e->setEnabled(false);
         e->setAlignment(Qt::AlignRight);
     }
-    totales->addRow(CargarRecurso(10725), TxtTalones);
-    totales->addRow(CargarRecurso(10726), TxtImporteActivos);
+    totales->addRow(NuevaEtiqueta(this, "lblTalones", "0725", CargarRecurso(10725), TxtTalones), TxtTalones);
+    totales->addRow(NuevaEtiqueta(this, "lblImporteActivos", "0726", CargarRecurso(10726), TxtImporteActivos),
+                    TxtImporteActivos);
     raiz->addLayout(totales);
 
     txtIncidencias = new QPlainTextEdit(this);
@@ -205,18 +216,18 @@ FrmExportacion::FrmExportacion(QTimer* tmrInactividad, QWidget* parent)
 
     auto* botones = new QHBoxLayout;
     botones->addStretch();
-    CmdGenera = new QPushButton(CargarRecurso(10730), this);
-    CmdGenera->setObjectName(QStringLiteral("CmdGenera"));
+    CmdGenera = NuevoBoton(this, "CmdGenera", "0730", CargarRecurso(10730));
     CmdGenera->setEnabled(false);
-    CmdGenera->setAutoDefault(false);
-    CmdSalir = new QPushButton(CargarRecurso(10509), this);
-    CmdSalir->setObjectName(QStringLiteral("CmdSalir"));
-    CmdSalir->setAutoDefault(false);
+    CmdSalir = NuevoBoton(this, "CmdSalir", "0509", CargarRecurso(10509));
     botones->addWidget(CmdGenera);
     botones->addWidget(CmdSalir);
     raiz->addLayout(botones);
     connect(CmdGenera, &QPushButton::clicked, this, &FrmExportacion::CmdGenera_Click);
     connect(CmdSalir, &QPushButton::clicked, this, &QDialog::reject);
+
+    // Loaded from code (Cargar), not at the first show.
+    MarcarCargada();
+    PrepararVentana(true);
 
     preguntarCuadre = [this](const PreguntaCuadre& p) {
         return frmCuadreRemesa::Preguntar(this, p.titulo, p.importeRemesa, p.importeDocumentos);
@@ -224,6 +235,12 @@ FrmExportacion::FrmExportacion(QTimer* tmrInactividad, QWidget* parent)
 }
 
 bool FrmExportacion::Cargar() {
+    try {
+        TraducirFormulario(this);
+    } catch (const AppError& e) {
+        MostrarError(e);
+        return false;
+    }
     CargarSpreadRemesas();
     TxtRutaExport->setText(gstrRutaExportacion);
     TxtRutaHist->setText(gstrRutaHistorico);
@@ -250,7 +267,19 @@ QString FrmExportacion::TipoMarcado() const {
 
 void FrmExportacion::CargarSpreadRemesas() {
     try {
-        m_modelo->Cargar(CConsultasEnvio::RemesasTalones(gstrIdOrdenante, TipoMarcado()));
+        const QString tipo = TipoMarcado();
+        QList<FilaRemesaEnvio> filas;
+        RecordsetPtr rs = CRemesasDB().GetRemesaOpcion(gstrIdOrdenante, tipo);
+        for (; !rs->IsEOF(); rs->MoveNext()) {
+            FilaRemesaEnvio f;
+            f.idRemesa = rs->Number(QStringLiteral("IdRemesa"));
+            f.descripcion = rs->Text(QStringLiteral("Descripcion"));
+            f.tipo = tipo;
+            f.importeDeclarado = ACentimos(rs->Number(QStringLiteral("Importe")));
+            f.importeActivos = ACentimos(rs->Number(QStringLiteral("SumaDeImporte")));
+            filas.append(f);
+        }
+        m_modelo->Cargar(filas);
     } catch (const AppError& e) {
         MsgBox(QString::number(e.Number) + QLatin1Char(' ') + e.Description, MsgButtons::Ok, MsgIcon::Critical,
                windowTitle());

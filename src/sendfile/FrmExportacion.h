@@ -3,7 +3,7 @@
 // the company and a process date, and Generar checks every selected remittance and writes
 // the send file with its history copy.
 #include "app/FiltroCaracteres.h"
-#include "sendfile/CConsultasEnvio.h"
+#include "app/ui/VentanaVTL.h"
 #include "sendfile/ComprobacionesExportacion.h"
 
 #include <QAbstractTableModel>
@@ -20,6 +20,15 @@ class QPushButton;
 class QRadioButton;
 class QTableView;
 class QTimer;
+
+// One row of the remittance grid.
+struct FilaRemesaEnvio {
+    double idRemesa = 0;
+    QString descripcion;
+    QString tipo;                 // IdTipo
+    qint64 importeDeclarado = 0;  // Remesas.Importe, cents (0 when Null)
+    qint64 importeActivos = 0;    // sum of the documents in state 1, cents
+};
 
 // The remittances of one type, as the grid shows them.
 class ModeloRemesasEnvio : public QAbstractTableModel {
@@ -38,7 +47,7 @@ private:
     QList<FilaRemesaEnvio> m_filas;
 };
 
-class FrmExportacion : public QDialog {
+class FrmExportacion : public VentanaVTL {
     Q_OBJECT
 public:
     // `tmrInactividad`: the main window's inactivity timer, paused while Generar runs.

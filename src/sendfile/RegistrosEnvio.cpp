@@ -69,87 +69,146 @@ void PartirCuentaCliente(const QString& cuenta, tBenefImport& c) {
     c.Cuenta = cuenta.mid(10, 10);
 }
 
+namespace {
+
+// The keys repeat on every record of a run: the last key normalised by each rule is kept,
+// per thread.
+template <QString (*Normalizar)(const QString&)>
+const QString& ClaveNormalizada(const QString& clave) {
+    thread_local QString ultima, normalizada;
+    thread_local bool hay = false;
+    if (!hay || ultima != clave) {
+        normalizada = Ansi(Normalizar(clave));
+        ultima = clave;
+        hay = true;
+    }
+    return normalizada;
+}
+
+const QString& ClaveOrdenante(const QString& clave) { return ClaveNormalizada<NormalizarClaveOrdenante>(clave); }
+const QString& ClaveCliente(const QString& clave) { return ClaveNormalizada<NormalizarClaveCliente>(clave); }
+
+// One writer per layout and thread, reused record after record. The filter is set anew
+// for every record.
+EscritorRegistro& Escritor(std::span<const CampoFijo> campos, const FiltroTexto& filtro) {
+    thread_local EscritorRegistro e1056(kRegistro1056), e2056(kRegistro2056), e2556(kRegistro2556),
+        e3056(kRegistro3056), e4056(kRegistro4056);
+    EscritorRegistro& e = campos.data() == kRegistro1056   ? e1056
+                          : campos.data() == kRegistro2056 ? e2056
+                          : campos.data() == kRegistro2556 ? e2556
+                          : campos.data() == kRegistro3056 ? e3056
+                                                           : e4056;
+    e.Filtro(filtro);
+    e.Vaciar();
+    return e;
+}
+
+}  // namespace
+
 QString Registro1056(const tOrdenanteImport& o, const tRemesaImport& r, const QDate& fechaGeneracion,
                      const QDate& fechaProceso, const FiltroTexto& filtro) {
-    ValoresRegistro v;
-    v.insert(QStringLiteral("IdOrdenante"), Ansi(NormalizarClaveOrdenante(o.IdOrdenante)));
-    v.insert(QStringLiteral("IdTipo"), Ansi(r.IdTipo));
-    v.insert(QStringLiteral("FechaGeneracion"), fechaGeneracion);
-    v.insert(QStringLiteral("FechaProceso"), fechaProceso);
-    v.insert(QStringLiteral("IBAN"), Ansi(o.IBAN));
-    v.insert(QStringLiteral("Entidad"), Ansi(o.Entidad));
-    v.insert(QStringLiteral("Oficina"), Ansi(o.Oficina));
-    v.insert(QStringLiteral("Cuenta"), Ansi(o.Cuenta));
-    v.insert(QStringLiteral("DC"), Ansi(o.DC));
-    v.insert(QStringLiteral("Referencia12"), Ansi(r.Referencia12));
-    v.insert(QStringLiteral("Referencia16"), Ansi(r.Referencia16));
-    return EscribirRegistro(v, kRegistro1056, filtro);
+    EscritorRegistro& e = Escritor(kRegistro1056, filtro);
+    e.Texto("IdOrdenante", ClaveOrdenante(o.IdOrdenante));
+    e.Texto("IdTipo", Ansi(r.IdTipo));
+    e.Fecha("FechaGeneracion", fechaGeneracion);
+    e.Fecha("FechaProceso", fechaProceso);
+    e.Texto("IBAN", Ansi(o.IBAN));
+    e.Texto("Entidad", Ansi(o.Entidad));
+    e.Texto("Oficina", Ansi(o.Oficina));
+    e.Texto("Cuenta", Ansi(o.Cuenta));
+    e.Texto("DC", Ansi(o.DC));
+    e.Texto("Referencia12", Ansi(r.Referencia12));
+    e.Texto("Referencia16", Ansi(r.Referencia16));
+    return e.Linea();
 }
 
 QString Registro2056(const tOrdenanteImport& o, const tTalonImport& t, const tBenefImport& c, const FiltroTexto& filtro) {
-    ValoresRegistro v;
-    v.insert(QStringLiteral("IdOrdenante"), Ansi(NormalizarClaveOrdenante(o.IdOrdenante)));
-    v.insert(QStringLiteral("CodCliente"), Ansi(NormalizarClaveCliente(c.CodCliente)));
-    v.insert(QStringLiteral("NumDoc"), Ansi(t.NumDoc));
-    v.insert(QStringLiteral("ChkNumDoc"), Ansi(t.ChkNumDoc));
-    v.insert(QStringLiteral("IBAN"), Ansi(c.IBAN));
-    v.insert(QStringLiteral("Entidad"), Ansi(c.Entidad));
-    v.insert(QStringLiteral("Oficina"), Ansi(c.Oficina));
-    v.insert(QStringLiteral("Cuenta"), Ansi(c.Cuenta));
-    v.insert(QStringLiteral("DC"), Ansi(c.DC));
-    v.insert(QStringLiteral("CodDoc"), Ansi(t.CodDoc));
-    v.insert(QStringLiteral("ChkCodDoc"), Ansi(t.ChkCodDoc));
-    v.insert(QStringLiteral("Importe"), t.Importe);  // a negative amount is refused by the field
-    v.insert(QStringLiteral("FechaVto"), t.FechaVto);
+    EscritorRegistro& e = Escritor(kRegistro2056, filtro);
+    e.Texto("IdOrdenante", ClaveOrdenante(o.IdOrdenante));
+    e.Texto("CodCliente", ClaveCliente(c.CodCliente));
+    e.Texto("NumDoc", Ansi(t.NumDoc));
+    e.Texto("ChkNumDoc", Ansi(t.ChkNumDoc));
+    e.Texto("IBAN", Ansi(c.IBAN));
+    e.Texto("Entidad", Ansi(c.Entidad));
+    e.Texto("Oficina", Ansi(c.Oficina));
+    e.Texto("Cuenta", Ansi(c.Cuenta));
+    e.Texto("DC", Ansi(c.DC));
+    e.Texto("CodDoc", Ansi(t.CodDoc));
+    e.Texto("ChkCodDoc", Ansi(t.ChkCodDoc));
+    e.Entero("Importe", t.Importe);  // a negative amount is refused by the field
+    e.Fecha("FechaVto", t.FechaVto);
     // Null, empty or blank: one blank.
-    v.insert(QStringLiteral("CobroTimbre"), t.CobroTimbre.trimmed().isEmpty() ? QString() : Ansi(t.CobroTimbre));
-    v.insert(QStringLiteral("RefTal"), Ansi(t.RefTal));
-    return EscribirRegistro(v, kRegistro2056, filtro);
+    if (!t.CobroTimbre.trimmed().isEmpty()) e.Texto("CobroTimbre", Ansi(t.CobroTimbre));
+    e.Texto("RefTal", Ansi(t.RefTal));
+    return e.Linea();
 }
 
 QString Registro2556(const tOrdenanteImport& o, const tBenefImport& c, const FiltroTexto& filtro) {
-    ValoresRegistro v;
-    v.insert(QStringLiteral("IdOrdenante"), Ansi(NormalizarClaveOrdenante(o.IdOrdenante)));
-    v.insert(QStringLiteral("CodCliente"), Ansi(NormalizarClaveCliente(c.CodCliente)));
-    v.insert(QStringLiteral("Nombre"), Ansi(c.Nombre));
-    v.insert(QStringLiteral("Telefono"), Ansi(c.Telefono));
-    v.insert(QStringLiteral("Movil"), Ansi(c.Movil));
-    v.insert(QStringLiteral("Email"), Ansi(c.Email));
-    return EscribirRegistro(v, kRegistro2556, filtro);
+    EscritorRegistro& e = Escritor(kRegistro2556, filtro);
+    e.Texto("IdOrdenante", ClaveOrdenante(o.IdOrdenante));
+    e.Texto("CodCliente", ClaveCliente(c.CodCliente));
+    e.Texto("Nombre", Ansi(c.Nombre));
+    e.Texto("Telefono", Ansi(c.Telefono));
+    e.Texto("Movil", Ansi(c.Movil));
+    e.Texto("Email", Ansi(c.Email));
+    return e.Linea();
 }
 
 QString Registro3056(const tOrdenanteImport& o, const tBenefImport& c, const tMultireferImport& m,
                      const FiltroTexto& filtro) {
-    ValoresRegistro v;
-    v.insert(QStringLiteral("IdOrdenante"), Ansi(NormalizarClaveOrdenante(o.IdOrdenante)));
-    v.insert(QStringLiteral("CodCliente"), Ansi(NormalizarClaveCliente(c.CodCliente)));
-    v.insert(QStringLiteral("NumFact"), Ansi(m.NumFact));
-    v.insert(QStringLiteral("Concepto"), Ansi(m.Concepto));
-    v.insert(QStringLiteral("Signo"), m.Importe < 0 ? QStringLiteral("-") : QStringLiteral("+"));
-    v.insert(QStringLiteral("Importe"), m.Importe < 0 ? -m.Importe : m.Importe);
-    return EscribirRegistro(v, kRegistro3056, filtro);
+    EscritorRegistro& e = Escritor(kRegistro3056, filtro);
+    e.Texto("IdOrdenante", ClaveOrdenante(o.IdOrdenante));
+    e.Texto("CodCliente", ClaveCliente(c.CodCliente));
+    e.Texto("NumFact", Ansi(m.NumFact));
+    e.Texto("Concepto", Ansi(m.Concepto));
+    e.Texto("Signo", m.Importe < 0 ? QStringLiteral("-") : QStringLiteral("+"));
+    e.Entero("Importe", m.Importe < 0 ? -m.Importe : m.Importe);
+    return e.Linea();
 }
 
 QString Registro4056(const tOrdenanteImport& o, qint64 sumaCentimos, qint64 numDocumentos, qint64 numRegistros,
                      const FiltroTexto& filtro) {
-    ValoresRegistro v;
-    v.insert(QStringLiteral("IdOrdenante"), Ansi(NormalizarClaveOrdenante(o.IdOrdenante)));
-    v.insert(QStringLiteral("SumaImportes"), sumaCentimos);
-    v.insert(QStringLiteral("NumDocumentos"), numDocumentos);
-    v.insert(QStringLiteral("NumRegistros"), numRegistros);
-    return EscribirRegistro(v, kRegistro4056, filtro);
+    EscritorRegistro& e = Escritor(kRegistro4056, filtro);
+    e.Texto("IdOrdenante", ClaveOrdenante(o.IdOrdenante));
+    e.Entero("SumaImportes", sumaCentimos);
+    e.Entero("NumDocumentos", numDocumentos);
+    e.Entero("NumRegistros", numRegistros);
+    return e.Linea();
 }
 
-QByteArray LineaEnvio(const QString& registro) {
-    QByteArray b = CodePages::TextoAAnsi(registro);
-    if (b.size() != kLongitudRegistro)
+void AnadirLineaEnvio(const QString& registro, QByteArray& destino) {
+    const qsizetype antes = destino.size();
+    destino.resize(antes + registro.size());
+    char* p = destino.data() + antes;
+    bool simple = true;
+    for (QChar c : registro) {
+        if (c.unicode() >= 0x80) {
+            simple = false;
+            break;
+        }
+        *p++ = char(c.unicode());
+    }
+    if (!simple) {
+        destino.truncate(antes);
+        destino.append(CodePages::TextoAAnsi(registro));
+    }
+    if (destino.size() - antes != kLongitudRegistro) {
+        const qsizetype tiene = destino.size() - antes;
+        destino.truncate(antes);
         throw AppError(ErrNum::ArgumentoInvalido,
                        QStringLiteral("El registro %1 tiene %2 caracteres en lugar de %3.")
                            .arg(registro.left(4))
-                           .arg(b.size())
+                           .arg(tiene)
                            .arg(kLongitudRegistro),
                        QStringLiteral("Envio.LineaEnvio"));
-    b.append("\r\n", 2);
+    }
+    destino.append("\r\n", 2);
+}
+
+QByteArray LineaEnvio(const QString& registro) {
+    QByteArray b;
+    b.reserve(kLongitudRegistro + 2);
+    AnadirLineaEnvio(registro, b);
     return b;
 }
 

@@ -129,5 +129,7 @@ QString Registro4056(const tOrdenanteImport& ordenante, qint64 sumaCentimos, qin
 // One line of the file: the record in windows-1252 followed by CR LF. Raises AppError
 // when the record is not 150 bytes long.
 QByteArray LineaEnvio(const QString& registro);
+// The same line appended to `destino` (left as it was when the record is refused).
+void AnadirLineaEnvio(const QString& registro, QByteArray& destino);
 
 }  // namespace Envio

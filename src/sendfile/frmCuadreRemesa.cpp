@@ -2,6 +2,8 @@
 
 #include "app/MessageService.h"
 #include "app/Recursos.h"
+#include "app/ui/KitVentana.h"
+#include "app/ui/TraduccionVentana.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -11,7 +13,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-frmCuadreRemesa::frmCuadreRemesa(QWidget* parent) : QDialog(parent) {
+frmCuadreRemesa::frmCuadreRemesa(QWidget* parent) : VentanaVTL(parent) {
     setObjectName(QStringLiteral("frmCuadreRemesa"));
     setWindowTitle(QStringLiteral("Cuadre de remesa"));
     auto* raiz = new QVBoxLayout(this);
@@ -38,14 +40,17 @@ frmCuadreRemesa::frmCuadreRemesa(QWidget* parent) : QDialog(parent) {
     for (QRadioButton* o : {optAutomatico, optRevisar, optNoCuadrar}) opciones->addWidget(o);
     raiz->addWidget(marco);
 
-    cmdAceptar = new QPushButton(CargarRecurso(10001), this);
-    cmdAceptar->setObjectName(QStringLiteral("cmdAceptar"));
-    cmdAceptar->setDefault(true);
+    cmdAceptar = NuevoBoton(this, "cmdAceptar", "0001", CargarRecurso(10001));
     raiz->addWidget(cmdAceptar, 0, Qt::AlignRight);
     connect(cmdAceptar, &QPushButton::clicked, this, &frmCuadreRemesa::cmdAceptar_Click);
     setTabOrder(optAutomatico, optRevisar);
     setTabOrder(optRevisar, optNoCuadrar);
     setTabOrder(optNoCuadrar, cmdAceptar);
+    // Esc closes from any control (no answer: "REVISAR"); Enter accepts.
+    PrepararVentana(true);
+    cmdAceptar->setDefault(true);
+    MarcarCargada();
+    TraducirFormulario(this);
 }
 
 void frmCuadreRemesa::Preparar(const QString& titulo, const QString& importeRemesa, const QString& importeDocumentos) {

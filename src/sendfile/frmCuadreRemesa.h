@@ -3,13 +3,13 @@
 // documents and asks how to go on. Its answer is "AUTOMATICO", "REVISAR" or "NOCUADRAR";
 // closed without an answer (close box, Esc) it answers "REVISAR", and every showing starts
 // without an answer.
-#include <QDialog>
+#include "app/ui/VentanaVTL.h"
 
 class QLabel;
 class QRadioButton;
 class QPushButton;
 
-class frmCuadreRemesa : public QDialog {
+class frmCuadreRemesa : public VentanaVTL {
     Q_OBJECT
 public:
     explicit frmCuadreRemesa(QWidget* parent = nullptr);
