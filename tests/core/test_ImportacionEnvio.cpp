@@ -413,3 +413,29 @@ TEST_F(LectorEnvio, ImportacionSoloClientes) {
     EXPECT_EQ(run.contadores.ClientesImp, 2);
     EXPECT_TRUE(s.talones.isEmpty());
 }
+
+// Bytes the file may hold anywhere: high windows-1252 bytes and NUL in fields, digits that are
+// not digits, and a line of 50 MB (kept only as far as a record reaches).
+TEST_F(LectorEnvio, EntradaDanada) {
+    Doc d;
+    d.importe = QStringLiteral("00000000008A0");  // not a number: the amount reads as 0
+    QByteArray bytes = (Cabecera() + QStringLiteral("\r\n")).toLatin1();
+    QByteArray doc = Documento(d).toLatin1();
+    doc[20] = '\0';
+    doc[90] = char(0xF1);
+    bytes += doc + "\r\n";
+    QByteArray larga = Documento(Doc{}).toLatin1();
+    larga.append(50 * 1024 * 1024, 'x');
+    bytes += larga + "\n";
+    bytes += "\r";
+    bytes += Pie(2, 5).toLatin1();  // no line end after the footer
+    ImportacionEnvio run(s, ctx);
+    QBuffer b(&bytes);
+    b.open(QIODevice::ReadOnly);
+    run.LeerImportacion(b, QStringLiteral("REMESA A"), QStringLiteral("QVT"));
+    ASSERT_EQ(s.talones.size(), 2) << run.txtIncidencias.toStdString();
+    EXPECT_EQ(s.talones[0].Importe, 0);
+    EXPECT_EQ(s.talones[1].Importe, 840);
+    // The footer's sum (8.40) is the block's: the unreadable amount counted as 0.
+    EXPECT_EQ(run.txtIncidencias.toStdString(), "La linea 4 es una linea en blanco\r\n");
+}
