@@ -191,10 +191,12 @@ int main(int argc, char** argv) {
     QTreeWidgetItem* qvn = v->tvwDatos->topLevelItem(3);
     QTreeWidgetItem* grande = qvn->child(0);
     QTreeWidgetItem* oet = v->tvwDatos->topLevelItem(0);
+    // What the window asks of the document logic: the row values and the totals in one pass
+    // (the grid formats the cells it shows).
     const double datosT = Medir([&] {
         QList<FilaTalonLista> filas;
-        CTalonesCtrl().LoadSprTalones(filas, 1);
-        CRemesasCtrl().GetTotalesRemesa(1);
+        TotalesTalones totales;
+        CTalonesCtrl().LoadSprTalones(filas, 1, TextosLista::Sin, &totales);
     }, repeticiones);
     std::printf("  filas de la lógica de documentos y totales: %.1f ms\n", datosT);
     const double ventT = Medir([&] { v->tvwDatos_NodeClick(grande); }, repeticiones);

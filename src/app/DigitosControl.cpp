@@ -1,5 +1,7 @@
 #include "app/DigitosControl.h"
 
+#include <algorithm>
+
 #include "base/AppError.h"
 #include "app/Formato.h"
 #include "app/Numeros.h"
@@ -134,6 +136,19 @@ QString QuitarGuionesCuenta(const QString& strCuenta) {
 
 QString CuentaConPuntos(const QString& strCuenta) {
     const QChar punto(0x00B7);
-    return strCuenta.mid(0, 4) + punto + strCuenta.mid(4, 4) + punto + strCuenta.mid(8, 2) + punto +
-           strCuenta.mid(10);
+    const QStringView c(strCuenta);
+    auto tramo = [&c](qsizetype desde, qsizetype largo) {
+        if (desde >= c.size()) return QStringView();
+        return c.sliced(desde, largo < 0 ? c.size() - desde : std::min(largo, c.size() - desde));
+    };
+    QString r;
+    r.reserve(c.size() + 3);
+    r += tramo(0, 4);
+    r += punto;
+    r += tramo(4, 4);
+    r += punto;
+    r += tramo(8, 2);
+    r += punto;
+    r += tramo(10, -1);
+    return r;
 }

@@ -191,45 +191,68 @@ bool EsFecha(const QString& strFecha, const QDate& hoy) {
     return ConvertirFecha(strFecha, hoy).isValid();
 }
 
-QString FormatoFecha(const QDateTime& dtmFecha, const QString& strPatron) {
-    if (!dtmFecha.isValid()) return QString();
-    const QDate d = dtmFecha.date();
-    const QTime t = dtmFecha.time();
+namespace {
+// A date and time written with a pattern; digits are put in directly (the date lists call
+// this once a row).
+QString ComponerFecha(const QDate& d, const QTime& t, const QString& strPatron) {
     const QString sep = gstrSeparadorFecha.isEmpty() ? QStringLiteral("/") : gstrSeparadorFecha;
-    auto dos = [](int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); };
     QString r;
+    r.reserve(strPatron.size() + 4);
+    auto numero = [&r](int v, int minimo) {
+        char16_t buf[12];
+        int n = 0;
+        const bool negativo = v < 0;
+        unsigned u = negativo ? 0u - unsigned(v) : unsigned(v);
+        do {
+            buf[n++] = char16_t(u'0' + u % 10u);
+            u /= 10u;
+        } while (u > 0);
+        if (negativo) {
+            r += QLatin1Char('-');
+            --minimo;  // the sign takes a place of the width
+        }
+        for (int k = n; k < minimo; ++k) r += QLatin1Char('0');
+        while (n > 0) r += QChar(buf[--n]);
+    };
     bool trasHora = false;
     for (int i = 0; i < strPatron.size();) {
         const QChar c = strPatron.at(i).toLower();
         int n = 1;
         while (i + n < strPatron.size() && strPatron.at(i + n).toLower() == c) ++n;
         if (c == QLatin1Char('d')) {
-            r += n >= 2 ? dos(d.day()) : QString::number(d.day());
+            numero(d.day(), n >= 2 ? 2 : 1);
         } else if (c == QLatin1Char('m') && !trasHora) {
-            r += n >= 2 ? dos(d.month()) : QString::number(d.month());
+            numero(d.month(), n >= 2 ? 2 : 1);
         } else if (c == QLatin1Char('m') || c == QLatin1Char('n')) {
-            r += n >= 2 ? dos(t.minute()) : QString::number(t.minute());
+            numero(t.minute(), n >= 2 ? 2 : 1);
             trasHora = false;
         } else if (c == QLatin1Char('y')) {
-            r += n >= 3 ? QStringLiteral("%1").arg(d.year(), 4, 10, QLatin1Char('0')) : dos(d.year() % 100);
+            if (n >= 3) numero(d.year(), 4);
+            else numero(d.year() % 100, 2);
         } else if (c == QLatin1Char('h')) {
-            r += n >= 2 ? dos(t.hour()) : QString::number(t.hour());
+            numero(t.hour(), n >= 2 ? 2 : 1);
             trasHora = true;
         } else if (c == QLatin1Char('s')) {
-            r += n >= 2 ? dos(t.second()) : QString::number(t.second());
+            numero(t.second(), n >= 2 ? 2 : 1);
         } else if (c == QLatin1Char('/')) {
             for (int k = 0; k < n; ++k) r += sep;
         } else {
-            r += strPatron.mid(i, n);
+            r += QStringView(strPatron).mid(i, n);
         }
         i += n;
     }
     return r;
 }
+}  // namespace
+
+QString FormatoFecha(const QDateTime& dtmFecha, const QString& strPatron) {
+    if (!dtmFecha.isValid()) return QString();
+    return ComponerFecha(dtmFecha.date(), dtmFecha.time(), strPatron);
+}
 
 QString FormatoFecha(const QDate& dtmFecha, const QString& strPatron) {
     if (!dtmFecha.isValid()) return QString();
-    return FormatoFecha(QDateTime(dtmFecha, QTime(0, 0)), strPatron);
+    return ComponerFecha(dtmFecha, QTime(0, 0), strPatron);
 }
 
 QString FechaParaMostrar(const QDate& dtmFecha) {

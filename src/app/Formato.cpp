@@ -7,6 +7,9 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <optional>
+#include <charconv>
+#include <cstdlib>
 
 namespace {
 
@@ -212,11 +215,75 @@ QString FormatoDecimal(const NumeroDecimal& n, const QString& strPatron) {
     return AplicarSeccion(n, secciones.at(0), true);
 }
 
+// The amount pattern of every grid and total, "#,##0.00", written straight from cents:
+// the same text the general pattern code gives, without its digit strings.
+bool EsPatronImporte(const QString& strPatron) { return strPatron == QLatin1String("#,##0.00"); }
+
+QString ImporteConMiles(qint64 lngCentimos) {
+    const bool negativo = lngCentimos < 0;
+    quint64 magnitud = negativo ? (~static_cast<quint64>(lngCentimos) + 1u) : static_cast<quint64>(lngCentimos);
+    const int fraccion = int(magnitud % 100u);
+    magnitud /= 100u;
+    char16_t entero[20];
+    int n = 0;
+    do {
+        entero[n++] = char16_t(u'0' + magnitud % 10u);
+        magnitud /= 10u;
+    } while (magnitud > 0);
+    const QString grupos = SeparadorGrupos();
+    const QString decimal = SeparadorDecimal();
+    QString r;
+    r.reserve(n + n / 3 * grupos.size() + decimal.size() + 3);
+    if (negativo) r += QLatin1Char('-');
+    for (int i = n - 1; i >= 0; --i) {
+        r += QChar(entero[i]);
+        if (i > 0 && i % 3 == 0) r += grupos;
+    }
+    r += decimal;
+    r += QChar(u'0' + fraccion / 10);
+    r += QChar(u'0' + fraccion % 10);
+    return r;
+}
+
+// ACentimos without digit strings: the double read to 15 significant digits (as
+// DesdeDouble), rounded half away from zero to cents with integers. nullopt when the
+// amount is too large for this road.
+std::optional<qint64> CentimosRapido(double dblImporte) {
+    if (dblImporte == 0.0) return qint64(0);
+    char buf[64];
+    const auto fin = std::to_chars(buf, buf + sizeof buf - 1, std::fabs(dblImporte), std::chars_format::scientific, 14);
+    if (fin.ec != std::errc()) return std::nullopt;
+    *fin.ptr = '\0';
+    // buf: d.dddddddddddddde[+-]XX, as printf's "%.14e" writes it
+    qint64 mantisa = buf[0] - '0';
+    for (int i = 2; i < 16; ++i) mantisa = mantisa * 10 + (buf[i] - '0');
+    if (buf[16] != 'e') return std::nullopt;
+    const int exponente = std::atoi(buf + 17);
+    // value = mantisa * 10^(exponente - 14); cents = mantisa * 10^(exponente - 12).
+    const int escala = exponente - 12;
+    if (escala > 3) return std::nullopt;
+    qint64 centimos;
+    if (escala >= 0) {
+        centimos = mantisa;
+        for (int i = 0; i < escala; ++i) centimos *= 10;
+    } else if (escala < -17) {
+        centimos = 0;
+    } else {
+        qint64 divisor = 1;
+        for (int i = 0; i < -escala; ++i) divisor *= 10;
+        centimos = mantisa / divisor;
+        if ((mantisa % divisor) * 2 >= divisor) ++centimos;
+    }
+    return dblImporte < 0 ? -centimos : centimos;
+}
+
 }  // namespace
 
 QString Formato(double dblValor, const QString& strPatron) {
     if (std::isnan(dblValor)) return QString();
     if (strPatron.isEmpty()) return CStr(dblValor);
+    if (EsPatronImporte(strPatron) && std::isfinite(dblValor))
+        if (const auto c = CentimosRapido(dblValor)) return ImporteConMiles(*c);
     return FormatoDecimal(DesdeDouble(dblValor), strPatron);
 }
 
@@ -228,6 +295,7 @@ QString Formato(const QString& strValor, const QString& strPatron) {
 
 QString FormatoCentimos(qint64 lngCentimos, const QString& strPatron) {
     if (strPatron.isEmpty()) return CStr(DeCentimos(lngCentimos));
+    if (EsPatronImporte(strPatron)) return ImporteConMiles(lngCentimos);
     return FormatoDecimal(DesdeCentimos(lngCentimos), strPatron);
 }
 
@@ -280,6 +348,7 @@ qint64 CLngLng(double dblValor) {
 
 qint64 ACentimos(double dblImporte) {
     if (!std::isfinite(dblImporte)) Desbordamiento();
+    if (const auto c = CentimosRapido(dblImporte)) return *c;
     const NumeroDecimal n = Redondear(DesdeDouble(dblImporte), 2, false);
     const QString todos = n.entero + n.fraccion;
     bool ok = false;
@@ -289,6 +358,9 @@ qint64 ACentimos(double dblImporte) {
 }
 
 double DeCentimos(qint64 lngCentimos) {
+    // Exact integers divide to the nearest double of the decimal amount, as reading it would.
+    constexpr qint64 kExacto = qint64(1) << 53;
+    if (lngCentimos > -kExacto && lngCentimos < kExacto) return double(lngCentimos) / 100.0;
     return ADouble(DesdeCentimos(lngCentimos));
 }
 

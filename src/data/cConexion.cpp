@@ -359,13 +359,27 @@ QString cRecordset::FieldDeclType(int index) const {
     return t ? QString::fromUtf8(t) : QString();
 }
 
-bool cRecordset::HasField(const QString& name) const { return m_index.contains(name.toLower()); }
+bool cRecordset::HasField(const QString& name) const { return Indice(name) >= 0; }
+
+int cRecordset::Indice(const QString& name) const {
+    // A handful of columns: comparing without case beats lower-casing the name into a key.
+    for (int i = 0; i < m_names.size(); ++i)
+        if (QString::compare(m_names.at(i), name, Qt::CaseInsensitive) == 0) return i;
+    return m_index.value(name.toLower(), -1);
+}
 
 int cRecordset::IndexOf(const QString& name) const {
-    auto it = m_index.constFind(name.toLower());
-    if (it == m_index.constEnd())
+    const int i = Indice(name);
+    if (i < 0)
         throw AppError(3265, QStringLiteral("No se encuentra el campo «%1».").arg(name), QStringLiteral("Recordset.Fields"));
-    return *it;
+    return i;
+}
+
+int cRecordset::Columna(int index) const {
+    if (index < 0 || index >= m_names.size())
+        throw AppError(3265, QStringLiteral("No se encuentra el campo %1.").arg(index), QStringLiteral("Recordset.Fields"));
+    if (m_eof) throw AppError(3021, QStringLiteral("No hay registro actual."), QStringLiteral("Recordset.Fields"));
+    return index;
 }
 
 QVariant cRecordset::Field(int index) const {
@@ -387,11 +401,23 @@ QVariant cRecordset::Field(int index) const {
 
 QVariant cRecordset::Field(const QString& name) const { return Field(IndexOf(name)); }
 
-bool cRecordset::IsNull(const QString& name) const { return !Field(name).isValid(); }
+bool cRecordset::IsNull(const QString& name) const { return IsNull(IndexOf(name)); }
 
-QString cRecordset::Text(const QString& name) const {
-    const QVariant v = Field(name);
-    if (!v.isValid()) return {};
+bool cRecordset::IsNull(int index) const { return sqlite3_column_type(m_stmt, Columna(index)) == SQLITE_NULL; }
+
+QString cRecordset::Text(const QString& name) const { return Text(IndexOf(name)); }
+
+QString cRecordset::Text(int index) const {
+    switch (sqlite3_column_type(m_stmt, Columna(index))) {
+    case SQLITE_NULL: return {};
+    case SQLITE_TEXT: {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index));
+        return QString::fromUtf8(p, sqlite3_column_bytes(m_stmt, index));
+    }
+    case SQLITE_INTEGER: return QString::number(qlonglong(sqlite3_column_int64(m_stmt, index)));
+    default: break;
+    }
+    const QVariant v = Field(index);
     if (v.typeId() == QMetaType::Double) {
         const double d = v.toDouble();
         if (d == double(qlonglong(d))) return QString::number(qlonglong(d));
@@ -399,16 +425,26 @@ QString cRecordset::Text(const QString& name) const {
     return v.toString();
 }
 
-double cRecordset::Number(const QString& name) const {
-    const QVariant v = Field(name);
-    return v.isValid() ? v.toDouble() : 0.0;
+double cRecordset::Number(const QString& name) const { return Number(IndexOf(name)); }
+
+double cRecordset::Number(int index) const {
+    switch (sqlite3_column_type(m_stmt, Columna(index))) {
+    case SQLITE_NULL: return 0.0;
+    case SQLITE_FLOAT: return sqlite3_column_double(m_stmt, index);
+    case SQLITE_INTEGER: return double(qlonglong(sqlite3_column_int64(m_stmt, index)));
+    default: return Field(index).toDouble();
+    }
 }
 
-qlonglong cRecordset::Integer(const QString& name) const {
-    const QVariant v = Field(name);
-    if (!v.isValid()) return 0;
-    if (v.typeId() == QMetaType::Double) return qlonglong(std::llround(v.toDouble()));
-    return v.toLongLong();
+qlonglong cRecordset::Integer(const QString& name) const { return Integer(IndexOf(name)); }
+
+qlonglong cRecordset::Integer(int index) const {
+    switch (sqlite3_column_type(m_stmt, Columna(index))) {
+    case SQLITE_NULL: return 0;
+    case SQLITE_FLOAT: return qlonglong(std::llround(sqlite3_column_double(m_stmt, index)));
+    case SQLITE_INTEGER: return qlonglong(sqlite3_column_int64(m_stmt, index));
+    default: return Field(index).toLongLong();
+    }
 }
 
 bool cRecordset::Boolean(const QString& name) const {
@@ -422,8 +458,25 @@ bool cRecordset::Boolean(const QString& name) const {
     return v.toDouble() != 0.0;
 }
 
-QDate cRecordset::Date(const QString& name) const {
-    const QString s = Text(name);
+QDate cRecordset::Date(const QString& name) const { return Date(IndexOf(name)); }
+
+QDate cRecordset::Date(int index) const {
+    if (sqlite3_column_type(m_stmt, Columna(index)) == SQLITE_TEXT && sqlite3_column_bytes(m_stmt, index) >= 10) {
+        // The stored form "yyyy-mm-dd" read straight from the row.
+        const auto* p = reinterpret_cast<const unsigned char*>(sqlite3_column_text(m_stmt, index));
+        auto digito = [p](int i) { return p[i] >= '0' && p[i] <= '9'; };
+        bool iso = p[4] == '-' && p[7] == '-';
+        for (int i : {0, 1, 2, 3, 5, 6, 8, 9}) iso = iso && digito(i);
+        if (iso) {
+            auto num = [p](int i, int n) {
+                int v = 0;
+                for (int k = 0; k < n; ++k) v = v * 10 + (p[i + k] - '0');
+                return v;
+            };
+            return QDate(num(0, 4), num(5, 2), num(8, 2));
+        }
+    }
+    const QString s = Text(index);
     if (s.isEmpty()) return {};
     return QDate::fromString(s.left(10), Qt::ISODate);
 }

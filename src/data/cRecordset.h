@@ -44,11 +44,22 @@ public:
     QDate Date(const QString& name) const;
     QDateTime DateTime(const QString& name) const;
 
+    // A loop over many rows finds its columns once (Indice, -1 when there is no such
+    // column) and reads each row by index, with the same rules as the calls by name. An
+    // index out of range raises AppError like an unknown name.
+    int Indice(const QString& name) const;
+    bool IsNull(int index) const;
+    QString Text(int index) const;
+    double Number(int index) const;
+    qlonglong Integer(int index) const;
+    QDate Date(int index) const;
+
 private:
     friend class cConexion;
     // `alCerrar` gives the statement back to its owner; without it the statement is finalized.
     cRecordset(sqlite3_stmt* stmt, std::function<void()> alCerrar);
     int IndexOf(const QString& name) const;
+    int Columna(int index) const;  // the index itself, after checking it and the current row
     void Step();
 
     sqlite3_stmt* m_stmt = nullptr;

@@ -228,30 +228,54 @@ Comprobacion CTalonesCtrl::ComprobarDocumentoDuplicado(const QString& strEntidad
 
 // --- Grids -------------------------------------------------------------------------------------
 
-long CTalonesCtrl::LoadSprTalones(QList<FilaTalonLista>& ListaTalones, double IdRemesa) {
+long CTalonesCtrl::LoadSprTalones(QList<FilaTalonLista>& ListaTalones, double IdRemesa, TextosLista textos,
+                                  TotalesTalones* totales) {
     BusyCursorGuard reloj;
     ListaTalones.clear();
     try {
         RecordsetPtr rs = CTalonesDB().GetTalonesRemesa(IdRemesa);
+        // Columns found once; every row is read by index.
+        const int cEstado = rs->Indice(QStringLiteral("estado")), cCliente = rs->Indice(QStringLiteral("Cliente")),
+                  cIdCuenta = rs->Indice(QStringLiteral("IdCuentaCli")), cCuenta = rs->Indice(QStringLiteral("CuentaCli")),
+                  cImporte = rs->Indice(QStringLiteral("importe")), cFecha = rs->Indice(QStringLiteral("Fecha")),
+                  cId = rs->Indice(QStringLiteral("CodTalon")), cNumDoc = rs->Indice(QStringLiteral("NumDoc")),
+                  cCodDoc = rs->Indice(QStringLiteral("CodDoc")), cCentimos = rs->Indice(QStringLiteral("CentimosTotal"));
+        const QString patron = QStringLiteral("#,##0.00");
+        const bool conTextos = textos == TextosLista::Con;
+        TotalesTalones suma;
         ParaCadaFila(*rs, [&](const cRecordset& r) {
             FilaTalonLista f;
-            f.estado = int(r.Integer(QStringLiteral("estado")));
+            f.estado = int(r.Integer(cEstado));
             f.imagen = f.estado == int(EstadoTalon::Activo)        ? ImagenTalon::Activo
                        : f.estado == int(EstadoTalon::Desactivado) ? ImagenTalon::Desactivado
                                                                    : ImagenTalon::Otro;
-            f.cliente = r.Text(QStringLiteral("Cliente"));
-            if (!r.IsNull(QStringLiteral("IdCuentaCli"))) f.cuenta = CuentaConPuntos(r.Text(QStringLiteral("CuentaCli")));
-            if (!r.IsNull(QStringLiteral("importe"))) {
-                f.importeCentimos = ACentimos(r.Number(QStringLiteral("importe")));
-                f.importe = FormatoCentimos(*f.importeCentimos, QStringLiteral("#,##0.00"));
+            f.cliente = r.Text(cCliente);
+            if (!r.IsNull(cIdCuenta)) f.cuenta = CuentaConPuntos(r.Text(cCuenta));
+            if (!r.IsNull(cImporte)) {
+                f.importeCentimos = ACentimos(r.Number(cImporte));
+                if (conTextos) f.importe = FormatoCentimos(*f.importeCentimos, patron);
             }
-            f.fecha = r.Date(QStringLiteral("Fecha"));
-            f.fechaVto = FechaParaMostrar(f.fecha);
-            f.idTalon = r.Number(QStringLiteral("CodTalon"));
-            f.numDoc = r.Text(QStringLiteral("NumDoc"));
-            f.codDoc = r.Text(QStringLiteral("CodDoc"));
+            f.fecha = r.Date(cFecha);
+            if (conTextos) f.fechaVto = FechaParaMostrar(f.fecha);
+            if (totales) {
+                // As the totals query: Estado = 1 compares numbers; the sums skip Null amounts.
+                const QVariant estado = r.Field(cEstado);
+                const bool activo = (estado.typeId() == QMetaType::LongLong && estado.toLongLong() == 1) ||
+                                    (estado.typeId() == QMetaType::Double && estado.toDouble() == 1.0);
+                const qint64 centimos = r.IsNull(cCentimos) ? 0 : qint64(r.Number(cCentimos));
+                ++suma.numTalones;
+                suma.importeTotal += centimos;
+                if (activo) {
+                    ++suma.activos;
+                    suma.importeActivos += centimos;
+                }
+            }
+            f.idTalon = r.Number(cId);
+            f.numDoc = r.Text(cNumDoc);
+            f.codDoc = r.Text(cCodDoc);
             ListaTalones << f;
         });
+        if (totales) *totales = suma;
         return 0;
     } catch (const AppError& e) {
         return e.Number;

@@ -59,7 +59,10 @@ public:
     // --- Grids --------------------------------------------------------------------------------
     // Fills `ListaTalones` with the rows of the remittance's documents (emptied first).
     // 0 after a complete fill, else the error's number (rows read so far stay). Never raises.
-    long LoadSprTalones(QList<FilaTalonLista>& ListaTalones, double IdRemesa);
+    // With `totales`, the remittance's totals are counted in the same pass (left as they
+    // were when the fill fails).
+    long LoadSprTalones(QList<FilaTalonLista>& ListaTalones, double IdRemesa, TextosLista textos = TextosLista::Con,
+                        TotalesTalones* totales = nullptr);
     QList<FilaTalonLista> DatosSprTalones(double IdRemesa);
     // The document's references in position order, as the reference grid shows them.
     QList<FilaReferencia> GetMultiReferencias(double dblCodTalon);

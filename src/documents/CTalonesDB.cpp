@@ -53,7 +53,8 @@ RecordsetPtr CTalonesDB::GetTalonesRemesa(double dblidremesa) {
                         " O.NumDoc AS NumDoc, O.CodDoc AS CodDoc, "
                         " O.Estado AS estado, CC.Cuenta AS CuentaCli, CC.IdCuentaCliente AS IdCuentaCli, "
                         " (select C.Nombre from clientes C "
-                        " where C.IdCliente = CC.IdCliente ) AS Cliente"
+                        " where C.IdCliente = CC.IdCliente ) AS Cliente,"
+                        " ROUND(O.Importe * 100) AS CentimosTotal"
                         " FROM Talones AS O LEFT JOIN Cuentas_Cliente AS CC "
                         " ON CC.IdCuentaCliente = O.IdCuentaCliente"
                         " WHERE O.IdRemesa = ? ORDER BY O.IdTalon"),

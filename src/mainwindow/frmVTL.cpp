@@ -31,6 +31,8 @@
 #include "remittances/FrmMantenimientoRemesas.h"
 
 #include <QApplication>
+#include <QHash>
+#include <QPointer>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDialog>
@@ -185,6 +187,21 @@ template <typename F> void frmVTL::Proteger(F&& f) {
 }
 
 QIcon frmVTL::ilsMoreIcons(int indice) {
+    // Drawn (or read from the style) once per window; the lists ask for them row by row.
+    // Kept for the whole run (never destroyed after the application object).
+    static QPointer<QStyle> estilo;
+    static auto* hechos = new QHash<int, QIcon>;
+    if (estilo != QApplication::style()) {
+        hechos->clear();
+        estilo = QApplication::style();
+    }
+    if (const auto it = hechos->constFind(indice); it != hechos->constEnd()) return *it;
+    QIcon icono = ilsMoreIconsNuevo(indice);
+    hechos->insert(indice, icono);
+    return icono;
+}
+
+QIcon frmVTL::ilsMoreIconsNuevo(int indice) {
     switch (indice) {
     case 1: return Circulo(QColor(0x2e, 0x7d, 0x32), QChar(0x2713));  // in a generated send file
     case 2: return Circulo(QColor(0x90, 0xa4, 0xae));                 // not sent
@@ -948,11 +965,13 @@ void frmVTL::Carga_Spr_Talones() {
     if (s->GetOperationMode() == Spread::OperationMode::Normal) s->SetOperationMode(Spread::OperationMode::ExtendedSelect);
     s->SetReDraw(false);
     bool correcto = true;
+    TotalesTalones totales;
     {
         BusyCursorGuard reloj;
         try {
             QList<FilaTalonLista> filas;
-            const long error = CTalonesCtrl().LoadSprTalones(filas, IdRemesa);
+            // The grid formats the cells it shows: values only, and the totals in the same pass.
+            const long error = CTalonesCtrl().LoadSprTalones(filas, IdRemesa, TextosLista::Sin, &totales);
             s->SetMaxRows(0);
             s->SetMaxRows(int(filas.size()));
             const QIcon activo = ilsMoreIcons(7), desactivado = ilsMoreIcons(8), erroneo = ilsMoreIcons(9);
@@ -981,7 +1000,13 @@ void frmVTL::Carga_Spr_Talones() {
     if (correcto) {
         lblMemo->setText(SetlblMemo(QStringLiteral("0117")));
         lblMemo->setVisible(false);
-        RellenaTotalesRemesa();
+        TotalesRemesa t;
+        t.numTalones = totales.numTalones;
+        t.importeTotal = totales.importeTotal;
+        t.activos = totales.activos;
+        t.importeActivos = totales.importeActivos;
+        t.otros = totales.numTalones - totales.activos;
+        MostrarTotales(t);
         AplicarEstado(s->MaxRows() == 0 ? EstadoComandos::ListaVacia() : EstadoComandos::TalonesConFilas());
     }
     s->setVisible(true);
@@ -1009,14 +1034,17 @@ void frmVTL::VaciaTotales() {
     lblNumTalones->setText(QStringLiteral("0"));
 }
 
+void frmVTL::MostrarTotales(const TotalesRemesa& t) {
+    lblNumTalones->setText(t.NumTalones());
+    lblImporteTotal->setText(t.ImporteTotal());
+    lblTotalAct->setText(t.Activos());
+    lblimporteTotalActivadas->setText(t.ImporteActivos());
+    lblTotalDesac->setText(t.Otros());
+}
+
 void frmVTL::RellenaTotalesRemesa() {
     try {
-        const TotalesRemesa t = CRemesasCtrl().GetTotalesRemesa(IdRemesa);
-        lblNumTalones->setText(t.NumTalones());
-        lblImporteTotal->setText(t.ImporteTotal());
-        lblTotalAct->setText(t.Activos());
-        lblimporteTotalActivadas->setText(t.ImporteActivos());
-        lblTotalDesac->setText(t.Otros());
+        MostrarTotales(CRemesasCtrl().GetTotalesRemesa(IdRemesa));
     } catch (const AppError& e) {
         MsgBox(e.Description, MsgButtons::Ok, MsgIcon::Information, TituloPrograma());
     }

@@ -17,6 +17,7 @@ class QLabel;
 class QMenu;
 class QSplitter;
 class QTimer;
+struct TotalesRemesa;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -64,6 +65,7 @@ public:
     QString BuscaPrimerSeleccionado() const;
     void CargaMenus(const EstadoComandos& estado);
     void RellenaTotalesRemesa();
+    void MostrarTotales(const TotalesRemesa& t);  // the five labels of fraTotales
     void SaveDescRemesa(const QString& strDesc, double dblRemesa);
     bool SaveImporteTalones(double dblImporte, double dblTalon);
     QVariant GetImporteTalones(double dblTalon);
@@ -81,6 +83,7 @@ public:
     QAction* Boton(const QString& key) const { return m_botones.value(key); }
     // The pictures of ilsMoreIcons by index (1, 2, 7, 8, 9, 10, 11).
     static QIcon ilsMoreIcons(int indice);
+    static QIcon ilsMoreIconsNuevo(int indice);  // drawn afresh, without the cache
 
     // --- Controls -------------------------------------------------------------------------
     QMenu* mnuArchivo;

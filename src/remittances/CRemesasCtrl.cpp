@@ -135,17 +135,19 @@ QList<FilaRemesa> CRemesasCtrl::LoadSprRemesas(const QString& idOrdenante, const
     return RelanzarCtrl(QStringLiteral(" CRemesasCtrl.LoadListaRemesas "), [&] {
         BusyCursorGuard reloj;
         QList<FilaRemesa> filas;
-        CHistoricosCtrl historicos;
         RecordsetPtr rs = CRemesasDB().GetRemesasSpr(idOrdenante, strTipo);
+        const int cId = rs->Indice(QStringLiteral("IdRemesa")), cEnviada = rs->Indice(QStringLiteral("Enviada")),
+                  cDescripcion = rs->Indice(QStringLiteral("Descripcion")), cImporte = rs->Indice(QStringLiteral("Importe")),
+                  cNumTalones = rs->Indice(QStringLiteral("NumTalones"));
         ParaCadaFila(*rs, [&](cRecordset& r) {
             FilaRemesa f;
-            f.idRemesa = r.Number(QStringLiteral("IdRemesa"));
-            f.enviada = historicos.TieneHistoricos(f.idRemesa);
+            f.idRemesa = r.Number(cId);
+            f.enviada = r.Integer(cEnviada) != 0;
             f.imagen = f.enviada ? kImagenEnviada : kImagenNoEnviada;
-            f.descripcion = r.Text(QStringLiteral("Descripcion"));
-            f.importeCentimos = Centimos(r, QStringLiteral("Importe"));
+            f.descripcion = r.Text(cDescripcion);
+            f.importeCentimos = r.IsNull(cImporte) ? 0 : ACentimos(r.Number(cImporte));
             f.importe = FormatoCentimos(f.importeCentimos, kPatronImporte);
-            f.numTalones = long(r.Integer(QStringLiteral("NumTalones")));
+            f.numTalones = long(r.Integer(cNumTalones));
             filas << f;
         });
         return filas;
@@ -178,12 +180,12 @@ QList<FilaSeleccionRemesa> CRemesasCtrl::LoadSpreadRemesasTalones(const QString&
 
 TotalesRemesa CRemesasCtrl::GetTotalesRemesa(double dblRemesa) {
     return RelanzarCtrl(QStringLiteral("CRemesasCtrl.GetTotalesRemesa"), [&] {
-        CRemesasDB db;
+        const CRemesasDB::Totales leidos = CRemesasDB().GetTotales(dblRemesa);
         TotalesRemesa t;
-        t.numTalones = db.NumTalones(dblRemesa);
-        t.importeTotal = db.GetImporteRemesa(dblRemesa, 0);
-        t.activos = db.lngCountActivos(dblRemesa);
-        t.importeActivos = t.activos > 0 ? db.GetImporteRemesa(dblRemesa, 1) : 0;
+        t.numTalones = leidos.numTalones;
+        t.importeTotal = leidos.importeTotal;
+        t.activos = leidos.activos;
+        t.importeActivos = leidos.importeActivos;
         t.otros = t.numTalones - t.activos;
         return t;
     });

@@ -103,8 +103,11 @@ RecordsetPtr CRemesasDB::GetRemesasSpr(const QString& idOrdenante, const QString
     return RelanzarDB("GetRemesasSpr", [&] {
         Params p{Txt(idOrdenante)};
         const QString tipo = CondicionTipo(strTipo, p);
+        // Enviada: the remittance went into at least one send file still on record.
         return Consulta(QStringLiteral("SELECT R.IdRemesa AS IdRemesa, R.Descripcion AS Descripcion, R.Importe AS Importe,"
-                                       " (SELECT count(*) FROM Talones T WHERE T.IdRemesa = R.IdRemesa) AS NumTalones"
+                                       " (SELECT count(*) FROM Talones T WHERE T.IdRemesa = R.IdRemesa) AS NumTalones,"
+                                       " EXISTS (SELECT 1 FROM Historicos H INNER JOIN Remesas_Historico RH"
+                                       " ON H.IdHistorico = RH.IdHistorico WHERE RH.IdRemesa = R.IdRemesa) AS Enviada"
                                        " FROM Remesas R WHERE R.Idordenante = ?") +
                             tipo + QStringLiteral(" ORDER BY R.Descripcion, R.IdRemesa"),
                         p);
@@ -303,6 +306,29 @@ qint64 CRemesasDB::GetImporteRemesa(double dblRemesa, int estado) {
         }
         const QVariant v = gobjConexion().Scalar(sql, p);
         return v.isValid() ? qint64(v.toDouble()) : qint64(0);
+    });
+}
+
+CRemesasDB::Totales CRemesasDB::GetTotales(double dblRemesa) {
+    return RelanzarDB("GetTotales", [&] {
+        // The same counts and cent sums as the single queries above, in one statement.
+        if (!gobjConexion().IsOpen())
+            throw AppError(ErrNum::SinBaseDeDatos, QStringLiteral("No hay ninguna base de datos abierta."),
+                           QStringLiteral("CConexion.openrecordset"));
+        RecordsetPtr rs = Consulta(
+            QStringLiteral("SELECT count(IdTalon), SUM(ROUND(Importe * 100)),"
+                           " count(CASE WHEN Estado = 1 THEN IdTalon END),"
+                           " SUM(CASE WHEN Estado = 1 THEN ROUND(Importe * 100) END)"
+                           " FROM Talones WHERE IdRemesa = ?"),
+            {Clave(dblRemesa)});
+        Totales t;
+        if (rs->IsEOF()) return t;
+        auto centimos = [](const QVariant& v) { return v.isValid() ? qint64(v.toDouble()) : qint64(0); };
+        t.numTalones = Entero(rs->Field(0));
+        t.importeTotal = centimos(rs->Field(1));
+        t.activos = Entero(rs->Field(2));
+        t.importeActivos = t.activos > 0 ? centimos(rs->Field(3)) : 0;
+        return t;
     });
 }
 

@@ -83,6 +83,15 @@ public:
     long NumTalones(double dblRemesa);
     // Sum of the document amounts in cents, of one state (1 active...) or of every state (0).
     qint64 GetImporteRemesa(double dblRemesa, int estado = 0);
+    // NumTalones, GetImporteRemesa of every state and of the active ones, and lngCountActivos
+    // read in one pass over the remittance's documents.
+    struct Totales {
+        long numTalones = 0;
+        qint64 importeTotal = 0;
+        long activos = 0;
+        qint64 importeActivos = 0;
+    };
+    Totales GetTotales(double dblRemesa);
     // True when no active document of the families 82, 90, 91, 83 or 77 falls due after the
     // date (a document due that very day, or without due date, passes).
     bool ComprobarFecVto_Export(double dblidremesa, const QDate& fechacomprobacion);
