@@ -2,6 +2,7 @@
 
 #include "app/ui/AdaptadorTeclado.h"
 #include "app/ui/KitVentana.h"
+#include "app/ui/PausaInactividad.h"
 #include "app/ui/TraduccionVentana.h"
 #include "remittances/CRemesasDB.h"
 
@@ -94,26 +95,6 @@ void ModeloRemesasEnvio::sort(int column, Qt::SortOrder order) {
 // ---- window -------------------------------------------------------------------------------
 
 namespace {
-
-// The inactivity timer is off while a run lasts, and on again (count at 0) on every way out.
-class PausaInactividad {
-public:
-    explicit PausaInactividad(QTimer* t) : m_t(t) {
-        if (m_t) m_t->stop();
-        glngContadorInactividad = 0;
-    }
-    ~PausaInactividad() {
-        if (glngInactividad > 0) {
-            if (m_t) m_t->start();
-            glngContadorInactividad = 0;
-        }
-    }
-    PausaInactividad(const PausaInactividad&) = delete;
-    PausaInactividad& operator=(const PausaInactividad&) = delete;
-
-private:
-    QTimer* m_t;
-};
 
 QLineEdit* CajaSoloLectura(QWidget* padre, const char* nombre) {
     auto* e = new QLineEdit(padre);

@@ -5,6 +5,7 @@
 #include "app/MessageService.h"
 #include "app/Recursos.h"
 #include "app/ui/HerramientasVentana.h"
+#include "app/ui/PausaInactividad.h"
 #include "app/ui/Spread.h"
 #include "base/AppError.h"
 #include "logon/CUsuariosCtrl.h"
@@ -47,27 +48,6 @@ QRadioButton* Opcion(QWidget* padre, const char* nombre, const char* tag) {
     o->setProperty("Tag", QLatin1String(tag));
     return o;
 }
-
-// The main window's inactivity watch stops for the length of a run and starts again, with
-// the count at 0, on every way out.
-class PausaInactividad {
-public:
-    explicit PausaInactividad(QTimer* tmr) : m_tmr(tmr) {
-        if (m_tmr) m_tmr->stop();
-        glngContadorInactividad = 0;
-    }
-    ~PausaInactividad() {
-        if (glngInactividad > 0) {
-            if (m_tmr) m_tmr->start();
-            glngContadorInactividad = 0;
-        }
-    }
-    PausaInactividad(const PausaInactividad&) = delete;
-    PausaInactividad& operator=(const PausaInactividad&) = delete;
-
-private:
-    QTimer* m_tmr;
-};
 
 }  // namespace
 

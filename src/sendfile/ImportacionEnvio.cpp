@@ -354,13 +354,17 @@ bool ImportacionEnvio::Updateordenante() {
 
 // ---------------------------------------------------------------------------------------
 // Client.
+namespace {
+bool ClienteRelleno(const tBenefImport& b) {
+    return !b.CodCliente.isEmpty() || !b.Nombre.isEmpty() || !b.Referencia.isEmpty() || !b.Telefono.isEmpty() ||
+           !b.Movil.isEmpty() || !b.Email.isEmpty() || !b.IBAN.isEmpty() || !b.Entidad.isEmpty() ||
+           !b.Oficina.isEmpty() || !b.DC.isEmpty() || !b.Cuenta.isEmpty();
+}
+}  // namespace
+
 bool ImportacionEnvio::TypeBenefRelleno(bool blnpreview) {
-    const tBenefImport& b = tBenef;
-    const bool relleno = !b.CodCliente.isEmpty() || !b.Nombre.isEmpty() || !b.Referencia.isEmpty() ||
-                         !b.Telefono.isEmpty() || !b.Movil.isEmpty() || !b.Email.isEmpty() || !b.IBAN.isEmpty() ||
-                         !b.Entidad.isEmpty() || !b.Oficina.isEmpty() || !b.DC.isEmpty() || !b.Cuenta.isEmpty();
-    if (!relleno) return false;
-    if (b.CodCliente.isEmpty() && !blnpreview) {
+    if (!ClienteRelleno(tBenef)) return false;
+    if (tBenef.CodCliente.isEmpty() && !blnpreview) {
         ComprobarTypeBenef(false);
         tTalon.IdCtaCliente.clear();
         ++contadores.ClientesErroneos;
@@ -371,12 +375,8 @@ bool ImportacionEnvio::TypeBenefRelleno(bool blnpreview) {
 }
 
 bool ImportacionEnvio::TypeBenefRellenoImportBenef() {
-    const tBenefImport& b = tBenef;
-    const bool relleno = !b.CodCliente.isEmpty() || !b.Nombre.isEmpty() || !b.Referencia.isEmpty() ||
-                         !b.Telefono.isEmpty() || !b.Movil.isEmpty() || !b.Email.isEmpty() || !b.IBAN.isEmpty() ||
-                         !b.Entidad.isEmpty() || !b.Oficina.isEmpty() || !b.DC.isEmpty() || !b.Cuenta.isEmpty();
-    if (!relleno) return false;
-    if (!b.CodCliente.isEmpty()) return true;
+    if (!ClienteRelleno(tBenef)) return false;
+    if (!tBenef.CodCliente.isEmpty()) return true;
     ComprobarTypeBenef(true);
     ++contadores.ClientesErroneos;
     VaciaTypeBenef();
