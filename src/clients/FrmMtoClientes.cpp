@@ -45,14 +45,6 @@ QPushButton* Boton(QWidget* padre, const char* nombre, const char* tag, const QS
     return b;
 }
 
-QLabel* Etiqueta(QWidget* padre, const char* nombre, const char* tag, const QString& texto, QWidget* companero) {
-    auto* l = new QLabel(texto, padre);
-    l->setObjectName(QString::fromLatin1(nombre));
-    l->setProperty("Tag", QString::fromLatin1(tag));
-    if (companero) l->setBuddy(companero);
-    return l;
-}
-
 }  // namespace
 
 FrmMtoClientes::FrmMtoClientes(QWidget* parent) : VentanaVTL(parent) {
@@ -137,17 +129,17 @@ FrmMtoClientes::FrmMtoClientes(QWidget* parent) : VentanaVTL(parent) {
     txtEmailCli = Caja(FraClteGenerico, "txtEmailCli", 62, 30);
     auto* cliente = new QGridLayout(FraClteGenerico);
     cliente->setContentsMargins(0, 0, 0, 0);
-    cliente->addWidget(Etiqueta(FraClteGenerico, "lblClaveCli", "0010", QStringLiteral("Clave Cliente"), txtClaveCli), 0, 0, 1, 2);
+    cliente->addWidget(NuevaEtiqueta(FraClteGenerico, "lblClaveCli", "0010", QStringLiteral("Clave Cliente"), txtClaveCli), 0, 0, 1, 2);
     cliente->addWidget(txtClaveCli, 1, 0, 1, 2, Qt::AlignLeft);
-    cliente->addWidget(Etiqueta(FraClteGenerico, "lblNombreCli", "0016", QStringLiteral("Nombre Cliente"), txtNombreCli), 2, 0, 1, 2);
+    cliente->addWidget(NuevaEtiqueta(FraClteGenerico, "lblNombreCli", "0016", QStringLiteral("Nombre Cliente"), txtNombreCli), 2, 0, 1, 2);
     cliente->addWidget(txtNombreCli, 3, 0, 1, 2);
-    cliente->addWidget(Etiqueta(FraClteGenerico, "lblReferenciaCli", "0031", QStringLiteral("Referencia"), txtReferenciaCli), 4, 0, 1, 2);
+    cliente->addWidget(NuevaEtiqueta(FraClteGenerico, "lblReferenciaCli", "0031", QStringLiteral("Referencia"), txtReferenciaCli), 4, 0, 1, 2);
     cliente->addWidget(txtReferenciaCli, 5, 0, 1, 2, Qt::AlignLeft);
-    cliente->addWidget(Etiqueta(FraClteGenerico, "lblTelefonoCli", "0023", QStringLiteral("Teléfono"), txtTelefonoCli), 6, 0);
-    cliente->addWidget(Etiqueta(FraClteGenerico, "lblMovilCli", "1280", QStringLiteral("Móvil"), txtMovilCli), 6, 1);
+    cliente->addWidget(NuevaEtiqueta(FraClteGenerico, "lblTelefonoCli", "0023", QStringLiteral("Teléfono"), txtTelefonoCli), 6, 0);
+    cliente->addWidget(NuevaEtiqueta(FraClteGenerico, "lblMovilCli", "1280", QStringLiteral("Móvil"), txtMovilCli), 6, 1);
     cliente->addWidget(txtTelefonoCli, 7, 0, Qt::AlignLeft);
     cliente->addWidget(txtMovilCli, 7, 1, Qt::AlignLeft);
-    cliente->addWidget(Etiqueta(FraClteGenerico, "lblEmailCli", "1203", QStringLiteral("E-Mail"), txtEmailCli), 8, 0, 1, 2);
+    cliente->addWidget(NuevaEtiqueta(FraClteGenerico, "lblEmailCli", "1203", QStringLiteral("E-Mail"), txtEmailCli), 8, 0, 1, 2);
     cliente->addWidget(txtEmailCli, 9, 0, 1, 2);
     cliente->setColumnStretch(1, 1);
 
@@ -168,10 +160,10 @@ FrmMtoClientes::FrmMtoClientes(QWidget* parent) : VentanaVTL(parent) {
     txtDC = Caja(fraCuenta, "txtDC", 2, 2);
     txtCuenta = Caja(fraCuenta, "txtCuenta", 10, 10);
     auto* cuenta = new QGridLayout(fraCuenta);
-    cuenta->addWidget(Etiqueta(fraCuenta, "lblEntidad", "0012", QStringLiteral("Entidad"), txtEntidad), 0, 0);
-    cuenta->addWidget(Etiqueta(fraCuenta, "lblOficina", "0013", QStringLiteral("Oficina"), txtOficina), 0, 1);
-    cuenta->addWidget(Etiqueta(fraCuenta, "lblDC", "0014", QStringLiteral("DC"), txtDC), 0, 2);
-    cuenta->addWidget(Etiqueta(fraCuenta, "lblCuenta", "0015", QStringLiteral("Cuenta"), txtCuenta), 0, 3);
+    cuenta->addWidget(NuevaEtiqueta(fraCuenta, "lblEntidad", "0012", QStringLiteral("Entidad"), txtEntidad), 0, 0);
+    cuenta->addWidget(NuevaEtiqueta(fraCuenta, "lblOficina", "0013", QStringLiteral("Oficina"), txtOficina), 0, 1);
+    cuenta->addWidget(NuevaEtiqueta(fraCuenta, "lblDC", "0014", QStringLiteral("DC"), txtDC), 0, 2);
+    cuenta->addWidget(NuevaEtiqueta(fraCuenta, "lblCuenta", "0015", QStringLiteral("Cuenta"), txtCuenta), 0, 3);
     cuenta->addWidget(txtEntidad, 1, 0);
     cuenta->addWidget(txtOficina, 1, 1);
     cuenta->addWidget(txtDC, 1, 2);
