@@ -91,7 +91,7 @@ QString Poblar(int n) {
 }
 
 // The bare road: one join, snprintf, one buffered file.
-long long Desnudo(const QString& ruta) {
+[[gnu::noinline]] long long Desnudo(const QString& ruta) {
     FILE* f = std::fopen(QFile::encodeName(ruta).constData(), "wb");
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(gdbBBDD,

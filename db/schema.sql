@@ -160,7 +160,9 @@ CREATE TABLE Talones (
   ChkDoc VARCHAR(1) COLLATE NOCASE,
   Estado SMALLINT
 );
-CREATE INDEX ixTalonesRemesa ON Talones (IdRemesa);
+-- A remittance's documents come out of this index in id order, the order every list and
+-- the send file want.
+CREATE INDEX ixTalonesRemesa ON Talones (IdRemesa, IdTalon);
 CREATE INDEX ixTalonesCuentaCliente ON Talones (IdCuentaCliente);
 CREATE INDEX ixTalonesNumDoc ON Talones (NumDoc, Estado);
 

@@ -348,6 +348,13 @@ qint64 CLngLng(double dblValor) {
 
 qint64 ACentimos(double dblImporte) {
     if (!std::isfinite(dblImporte)) Desbordamiento();
+    // An amount that is whole cents give or take floating-point noise: its decimal value
+    // (15 significant digits) is within far less than half a cent of the same whole number.
+    const double x = dblImporte * 100.0;
+    if (std::fabs(x) < 1e12) {
+        const double r = std::nearbyint(x);
+        if (std::fabs(x - r) < 1e-4) return qint64(r);
+    }
     if (const auto c = CentimosRapido(dblImporte)) return *c;
     const NumeroDecimal n = Redondear(DesdeDouble(dblImporte), 2, false);
     const QString todos = n.entero + n.fraccion;

@@ -3,6 +3,7 @@
 #include "base/AppError.h"
 #include "app/Formato.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -17,6 +18,20 @@ bool EsDigito(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); 
 }  // namespace
 
 bool LeerNumeroLocal(const QString& strValor, double& dblValor) {
+    // Plain digits (most keys and codes) read the same in every locale: no separators looked up.
+    if (!strValor.isEmpty() && strValor.size() <= 15 &&
+        std::all_of(strValor.cbegin(), strValor.cend(), [](QChar c) { return EsDigito(c); })) {
+        qint64 v = 0;
+        for (QChar c : strValor) v = v * 10 + (c.unicode() - u'0');
+        dblValor = double(v);
+        return true;
+    }
+    // Nor does a text that begins with a letter (a code, a key) hold a number.
+    for (QChar c : strValor) {
+        if (c.isSpace()) continue;
+        if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')) return false;
+        break;
+    }
     const QString s = strValor.trimmed();
     const QString dec = SeparadorDecimal();
     const QString grp = SeparadorGrupos();

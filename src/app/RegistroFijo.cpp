@@ -25,15 +25,19 @@ bool SoloDigitos(const QString& s) {
     return true;
 }
 
-// Writes `s` into its field at `destino` (the field's own `longitud` characters) by the
+// Writes `valor` into its field at `destino` (the field's own `longitud` characters) by the
 // rules of the text kinds and of N over text.
-void PonerTexto(QChar* destino, const CampoFijo& c, QString s, const FiltroTexto& filtro) {
+void PonerTexto(QChar* destino, const CampoFijo& c, const QString& valor, const FiltroTexto& filtro) {
     const qsizetype w = c.longitud;
     switch (c.tipo) {
     case TipoCampo::Filtrado:
     case TipoCampo::Texto:
     case TipoCampo::Derecha: {
-        if (c.tipo == TipoCampo::Filtrado && filtro && !s.isEmpty()) s = filtro(s);
+        // Only a filtered value is copied: the rest is written straight from the caller's text.
+        QString filtrado;
+        const bool filtrar = c.tipo == TipoCampo::Filtrado && filtro && !valor.isEmpty();
+        if (filtrar) filtrado = filtro(valor);
+        const QString& s = filtrar ? filtrado : valor;
         if (s.size() > w) throw Desborde(c, QStringLiteral("no admite «%1»: tiene más de %2 caracteres").arg(s).arg(w));
         const qsizetype relleno = w - s.size();
         QChar* p = destino;
@@ -43,16 +47,16 @@ void PonerTexto(QChar* destino, const CampoFijo& c, QString s, const FiltroTexto
         return;
     }
     case TipoCampo::Numero:
-        if (!SoloDigitos(s)) throw Desborde(c, QStringLiteral("solo admite dígitos y recibe «%1»").arg(s));
-        if (s.size() > w) throw Desborde(c, QStringLiteral("no admite «%1»: tiene más de %2 dígitos").arg(s).arg(w));
+        if (!SoloDigitos(valor)) throw Desborde(c, QStringLiteral("solo admite dígitos y recibe «%1»").arg(valor));
+        if (valor.size() > w) throw Desborde(c, QStringLiteral("no admite «%1»: tiene más de %2 dígitos").arg(valor).arg(w));
         break;
     case TipoCampo::TextoCeros:
-        if (s.size() > w) throw Desborde(c, QStringLiteral("no admite «%1»: tiene más de %2 caracteres").arg(s).arg(w));
+        if (valor.size() > w) throw Desborde(c, QStringLiteral("no admite «%1»: tiene más de %2 caracteres").arg(valor).arg(w));
         break;
     default:
         throw Desborde(c, QStringLiteral("no admite un texto"));
     }
-    std::copy_n(s.constData(), s.size(), std::fill_n(destino, w - s.size(), QLatin1Char('0')));
+    std::copy_n(valor.constData(), valor.size(), std::fill_n(destino, w - valor.size(), QLatin1Char('0')));
 }
 
 // Digits of a non-negative whole number, right-aligned over zeros (0 gives only zeros).
@@ -126,18 +130,27 @@ int LongitudRegistro(std::span<const CampoFijo> campos) {
 }
 
 EscritorRegistro::EscritorRegistro(std::span<const CampoFijo> campos, const FiltroTexto& filtro)
-    : m_campos(campos), m_filtro(filtro), m_linea(LongitudRegistro(campos), QLatin1Char(' ')) {
-    Vaciar();
+    : m_campos(campos), m_filtro(filtro), m_vacia(LongitudRegistro(campos), QLatin1Char(' ')) {
+    QChar* linea = m_vacia.data();
+    for (const CampoFijo& c : m_campos) PonerVacio(linea + c.inicio - 1, c);
+    m_linea = QString(m_vacia.constData(), m_vacia.size());  // a copy of its own, written in place
 }
 
 void EscritorRegistro::Vaciar() {
-    QChar* linea = m_linea.data();
-    for (const CampoFijo& c : m_campos) PonerVacio(linea + c.inicio - 1, c);
+    m_siguiente = 0;
+    std::copy_n(m_vacia.constData(), m_vacia.size(), m_linea.data());
 }
 
 const CampoFijo& EscritorRegistro::Campo(const char* nombre) const {
-    for (const CampoFijo& c : m_campos)
-        if (std::strcmp(c.nombre, nombre) == 0) return c;
+    // Fields are mostly filled in layout order: the search starts after the last one found.
+    const size_t n = m_campos.size();
+    for (size_t k = 0; k < n; ++k) {
+        const size_t i = (m_siguiente + k) % n;
+        if (std::strcmp(m_campos[i].nombre, nombre) == 0) {
+            m_siguiente = i + 1;
+            return m_campos[i];
+        }
+    }
     throw AppError(ErrNum::ArgumentoInvalido, QStringLiteral("El registro no tiene el campo %1.").arg(QLatin1String(nombre)),
                    QStringLiteral("RegistroFijo.EscribirRegistro"));
 }

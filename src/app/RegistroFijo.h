@@ -59,7 +59,9 @@ class EscritorRegistro {
 public:
     explicit EscritorRegistro(std::span<const CampoFijo> campos, const FiltroTexto& filtro = {});
     void Vaciar();
-    void Filtro(const FiltroTexto& filtro) { m_filtro = filtro; }
+    void Filtro(const FiltroTexto& filtro) {
+        if (filtro || m_filtro) m_filtro = filtro;
+    }
     void Texto(const char* nombre, const QString& valor);  // text kinds, N and N over text
     void Entero(const char* nombre, qint64 valor);         // N and amounts (cents)
     void Fecha(const char* nombre, const QDate& valor);
@@ -69,7 +71,9 @@ private:
     const CampoFijo& Campo(const char* nombre) const;
     std::span<const CampoFijo> m_campos;
     FiltroTexto m_filtro;
+    QString m_vacia;  // the record with every field empty
     QString m_linea;
+    mutable size_t m_siguiente = 0;  // where the next field search starts
 };
 
 // Cuts the fields of `linea` (already decoded) into text values, untrimmed. A line shorter

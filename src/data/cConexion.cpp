@@ -31,19 +31,18 @@ bool g_soloDeshacer = false;
 int CompararSinMayusculas(void*, int n1, const void* p1, int n2, const void* p2) {
     const auto* a = static_cast<const unsigned char*>(p1);
     const auto* b = static_cast<const unsigned char*>(p2);
-    bool ascii = true;
-    for (int i = 0; i < n1 && ascii; ++i) ascii = a[i] < 0x80;
-    for (int i = 0; i < n2 && ascii; ++i) ascii = b[i] < 0x80;
-    if (ascii) {
-        const int n = std::min(n1, n2);
-        for (int i = 0; i < n; ++i) {
-            int ca = a[i], cb = b[i];
-            if (ca >= 'A' && ca <= 'Z') ca += 32;
-            if (cb >= 'A' && cb <= 'Z') cb += 32;
-            if (ca != cb) return ca - cb;
-        }
-        return n1 - n2;
+    // While both texts are ASCII the first difference decides; a byte above 0x7F before it
+    // sends the whole comparison the Unicode way.
+    const int n = std::min(n1, n2);
+    int i = 0;
+    for (; i < n; ++i) {
+        int ca = a[i], cb = b[i];
+        if ((ca | cb) & 0x80) break;
+        if (ca >= 'A' && ca <= 'Z') ca += 32;
+        if (cb >= 'A' && cb <= 'Z') cb += 32;
+        if (ca != cb) return ca - cb;
     }
+    if (i == n) return n1 - n2;  // one is a prefix of the other: the shorter sorts first
     const QString sa = QString::fromUtf8(reinterpret_cast<const char*>(a), n1);
     const QString sb = QString::fromUtf8(reinterpret_cast<const char*>(b), n2);
     return sa.compare(sb, Qt::CaseInsensitive);
@@ -285,7 +284,9 @@ void Exec(sqlite3* db, const QString& sql) {
 
 sqlite3* OpenKeyed(const QString& path, const QString& key, bool create) {
     sqlite3* db = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    // A connection is used by one thread only (each thread opens its own), so the engine's
+    // per-call locking is left out.
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
     int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         AppError e = ErrorFrom(nullptr, rc, {});

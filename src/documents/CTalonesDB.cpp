@@ -20,6 +20,24 @@ std::optional<qint64> Centimos(const cRecordset& rs, const QString& campo) {
     return ACentimos(rs.Number(campo));
 }
 
+// Cents of a "-1234.50" text (the query's own two-decimal form) without a trip through a
+// double; any other form goes the general way.
+qint64 CentimosDeDosDecimales(const QString& texto) {
+    const qsizetype n = texto.size();
+    const bool negativo = n > 0 && texto.front() == QLatin1Char('-');
+    const qsizetype desde = negativo ? 1 : 0;
+    bool forma = n - desde >= 4 && n - desde <= 18 && texto.at(n - 3) == QLatin1Char('.');
+    qint64 v = 0;
+    for (qsizetype i = desde; forma && i < n; ++i) {
+        if (i == n - 3) continue;
+        const char16_t c = texto.at(i).unicode();
+        forma = c >= u'0' && c <= u'9';
+        v = v * 10 + (c - u'0');
+    }
+    if (!forma) return ACentimos(texto.toDouble());
+    return negativo ? -v : v;
+}
+
 const QString kInsertTalon = QStringLiteral(
     "INSERT INTO Talones (IdTalon, IdRemesa, IdCuentaCliente, CodDoc, CCDoc, FecVto,"
     " IndCobroTimbre, Importe, RefTal, NumDoc, ChkDoc, Estado)"
@@ -233,30 +251,38 @@ RecordsetPtr CTalonesDB::GetTalonesBenefRemesaExport(double dblidremesa) {
 QList<TalonExportacion> CTalonesDB::LeerTalonesExportacion(double dblidremesa) {
     QList<TalonExportacion> filas;
     RecordsetPtr rs = GetTalonesBenefRemesaExport(dblidremesa);
+    // Columns found once; every row is read by index (a send file reads every document).
+    const auto c = [&](const char* nombre) { return rs->Indice(QLatin1String(nombre)); };
+    const int cRefCli = c("RefCli"), cNumDoc = c("NumDoc"), cCheckNumDoc = c("CheckNumDoc"),
+              cCuenta = c("CuentaAdeudo"), cIban = c("IBAN"), cTipoDoc = c("TipoDoc"), cCheckTipo = c("CheckTipoDoc"),
+              cImporte = c("Importe"), cFecVto = c("FecVto"), cRef12 = c("Referencia12"), cNombre = c("NombreCli"),
+              cTelefono = c("Telefono"), cMovil = c("Movil"), cEmail = c("Email"), cIdCliente = c("IdCliente"),
+              cIdTalon = c("IdTalon"), cIdRemesa = c("IdRemesa"), cIdCuenta = c("IdCuenta"), cEstado = c("Estado"),
+              cTimbre = c("IndCobroTimbre");
     ParaCadaFila(*rs, [&](const cRecordset& r) {
         TalonExportacion f;
-        f.refCli = r.Text(QStringLiteral("RefCli"));
-        f.numDoc = r.Text(QStringLiteral("NumDoc"));
-        f.checkNumDoc = r.Text(QStringLiteral("CheckNumDoc"));
-        f.cuentaAdeudo = r.Text(QStringLiteral("CuentaAdeudo"));
-        f.iban = r.Text(QStringLiteral("IBAN"));
-        f.tipoDoc = r.Text(QStringLiteral("TipoDoc"));
-        f.checkTipoDoc = r.Text(QStringLiteral("CheckTipoDoc"));
-        f.importe = r.Text(QStringLiteral("Importe"));
-        if (!r.IsNull(QStringLiteral("Importe"))) f.importeCentimos = ACentimos(r.Number(QStringLiteral("Importe")));
-        f.fecVto = r.Date(QStringLiteral("FecVto"));
-        f.referencia12 = r.Text(QStringLiteral("Referencia12"));
-        f.nombreCli = r.Text(QStringLiteral("NombreCli"));
-        f.telefono = r.Text(QStringLiteral("Telefono"));
-        f.movil = r.Text(QStringLiteral("Movil"));
-        f.email = r.Text(QStringLiteral("Email"));
-        f.idCliente = r.Text(QStringLiteral("IdCliente"));
-        f.idTalon = r.Number(QStringLiteral("IdTalon"));
-        f.idRemesa = r.Number(QStringLiteral("IdRemesa"));
-        f.idCuenta = r.Number(QStringLiteral("IdCuenta"));
-        f.estado = int(r.Integer(QStringLiteral("Estado")));
-        f.indCobroTimbre = r.Text(QStringLiteral("IndCobroTimbre"));
-        filas << f;
+        f.refCli = r.Text(cRefCli);
+        f.numDoc = r.Text(cNumDoc);
+        f.checkNumDoc = r.Text(cCheckNumDoc);
+        f.cuentaAdeudo = r.Text(cCuenta);
+        f.iban = r.Text(cIban);
+        f.tipoDoc = r.Text(cTipoDoc);
+        f.checkTipoDoc = r.Text(cCheckTipo);
+        f.importe = r.Text(cImporte);
+        if (!r.IsNull(cImporte)) f.importeCentimos = CentimosDeDosDecimales(f.importe);
+        f.fecVto = r.Date(cFecVto);
+        f.referencia12 = r.Text(cRef12);
+        f.nombreCli = r.Text(cNombre);
+        f.telefono = r.Text(cTelefono);
+        f.movil = r.Text(cMovil);
+        f.email = r.Text(cEmail);
+        f.idCliente = r.Text(cIdCliente);
+        f.idTalon = r.Number(cIdTalon);
+        f.idRemesa = r.Number(cIdRemesa);
+        f.idCuenta = r.Number(cIdCuenta);
+        f.estado = int(r.Integer(cEstado));
+        f.indCobroTimbre = r.Text(cTimbre);
+        filas.append(std::move(f));
     });
     return filas;
 }
@@ -355,10 +381,25 @@ QHash<double, QList<Referencia>> CTalonesDB::LeerReferenciasRemesa(double dblidr
     RecordsetPtr rs = Consulta(QStringLiteral("Select M.IdTalon as CodTalon, M.Posicion as Posicion, M.NumFact as NumFact,"
                                               " M.Concepto as Concepto, M.Importe as Importe"
                                               " From Multireferencia M Inner Join Talones T On M.IdTalon = T.IdTalon"
-                                              " Where T.IdRemesa = ? Order by M.IdTalon, M.Posicion ASC"),
+                                              " Where T.IdRemesa = ? Order by T.IdTalon, M.Posicion ASC"),
                                {Id(dblidremesa)});
+    const int cTalon = rs->Indice(QStringLiteral("CodTalon")), cPosicion = rs->Indice(QStringLiteral("Posicion")),
+              cNumFact = rs->Indice(QStringLiteral("NumFact")), cConcepto = rs->Indice(QStringLiteral("Concepto")),
+              cImporte = rs->Indice(QStringLiteral("Importe"));
+    QList<Referencia>* delTalon = nullptr;
+    double talonPrevio = 0;
     ParaCadaFila(*rs, [&](const cRecordset& r) {
-        refs[r.Number(QStringLiteral("CodTalon"))] << LeerReferencia(r);
+        const double talon = r.Number(cTalon);
+        if (!delTalon || talon != talonPrevio) {  // rows come ordered by document
+            delTalon = &refs[talon];
+            talonPrevio = talon;
+        }
+        Referencia ref;
+        ref.posicion = int(r.Integer(cPosicion));
+        ref.numFact = r.Text(cNumFact);
+        ref.concepto = r.Text(cConcepto);
+        if (!r.IsNull(cImporte)) ref.importeCentimos = ACentimos(r.Number(cImporte));
+        delTalon->append(std::move(ref));
     });
     return refs;
 }

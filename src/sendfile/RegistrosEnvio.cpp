@@ -8,13 +8,29 @@ namespace Envio {
 
 namespace {
 
+bool EsAscii(const QString& s) {
+    for (QChar c : s)
+        if (c.unicode() >= 0x80) return false;
+    return true;
+}
+
 // A text as the file will hold it: every character one windows-1252 byte (a character the
 // code page lacks takes its best-fit byte), so counting characters counts bytes.
 QString Ansi(const QString& s) {
-    bool simple = true;
-    for (QChar c : s)
-        if (c.unicode() >= 0x80) { simple = false; break; }
-    return simple ? s : CodePages::AnsiATexto(CodePages::TextoAAnsi(s));
+    if (EsAscii(s)) return s;
+    QString r(s.size(), Qt::Uninitialized);
+    QChar* d = r.data();
+    for (QChar c : s) {
+        if (c.isSurrogate()) return CodePages::AnsiATexto(CodePages::TextoAAnsi(s));  // pairs become one byte
+        *d++ = QChar(CodePages::AnsiACaracter(CodePages::CaracterAAnsi(c.unicode())));
+    }
+    return r;
+}
+
+// Fills a text field with `s` as the file will hold it, copying nothing when it is ASCII.
+void Poner(EscritorRegistro& e, const char* campo, const QString& s) {
+    if (EsAscii(s)) e.Texto(campo, s);
+    else e.Texto(campo, Ansi(s));
 }
 
 }  // namespace
@@ -109,16 +125,16 @@ QString Registro1056(const tOrdenanteImport& o, const tRemesaImport& r, const QD
                      const QDate& fechaProceso, const FiltroTexto& filtro) {
     EscritorRegistro& e = Escritor(kRegistro1056, filtro);
     e.Texto("IdOrdenante", ClaveOrdenante(o.IdOrdenante));
-    e.Texto("IdTipo", Ansi(r.IdTipo));
+    Poner(e, "IdTipo", r.IdTipo);
     e.Fecha("FechaGeneracion", fechaGeneracion);
     e.Fecha("FechaProceso", fechaProceso);
-    e.Texto("IBAN", Ansi(o.IBAN));
-    e.Texto("Entidad", Ansi(o.Entidad));
-    e.Texto("Oficina", Ansi(o.Oficina));
-    e.Texto("Cuenta", Ansi(o.Cuenta));
-    e.Texto("DC", Ansi(o.DC));
-    e.Texto("Referencia12", Ansi(r.Referencia12));
-    e.Texto("Referencia16", Ansi(r.Referencia16));
+    Poner(e, "IBAN", o.IBAN);
+    Poner(e, "Entidad", o.Entidad);
+    Poner(e, "Oficina", o.Oficina);
+    Poner(e, "Cuenta", o.Cuenta);
+    Poner(e, "DC", o.DC);
+    Poner(e, "Referencia12", r.Referencia12);
+    Poner(e, "Referencia16", r.Referencia16);
     return e.Linea();
 }
 
@@ -126,20 +142,20 @@ QString Registro2056(const tOrdenanteImport& o, const tTalonImport& t, const tBe
     EscritorRegistro& e = Escritor(kRegistro2056, filtro);
     e.Texto("IdOrdenante", ClaveOrdenante(o.IdOrdenante));
     e.Texto("CodCliente", ClaveCliente(c.CodCliente));
-    e.Texto("NumDoc", Ansi(t.NumDoc));
-    e.Texto("ChkNumDoc", Ansi(t.ChkNumDoc));
-    e.Texto("IBAN", Ansi(c.IBAN));
-    e.Texto("Entidad", Ansi(c.Entidad));
-    e.Texto("Oficina", Ansi(c.Oficina));
-    e.Texto("Cuenta", Ansi(c.Cuenta));
-    e.Texto("DC", Ansi(c.DC));
-    e.Texto("CodDoc", Ansi(t.CodDoc));
-    e.Texto("ChkCodDoc", Ansi(t.ChkCodDoc));
+    Poner(e, "NumDoc", t.NumDoc);
+    Poner(e, "ChkNumDoc", t.ChkNumDoc);
+    Poner(e, "IBAN", c.IBAN);
+    Poner(e, "Entidad", c.Entidad);
+    Poner(e, "Oficina", c.Oficina);
+    Poner(e, "Cuenta", c.Cuenta);
+    Poner(e, "DC", c.DC);
+    Poner(e, "CodDoc", t.CodDoc);
+    Poner(e, "ChkCodDoc", t.ChkCodDoc);
     e.Entero("Importe", t.Importe);  // a negative amount is refused by the field
     e.Fecha("FechaVto", t.FechaVto);
     // Null, empty or blank: one blank.
-    if (!t.CobroTimbre.trimmed().isEmpty()) e.Texto("CobroTimbre", Ansi(t.CobroTimbre));
-    e.Texto("RefTal", Ansi(t.RefTal));
+    if (!t.CobroTimbre.trimmed().isEmpty()) Poner(e, "CobroTimbre", t.CobroTimbre);
+    Poner(e, "RefTal", t.RefTal);
     return e.Linea();
 }
 
@@ -147,10 +163,10 @@ QString Registro2556(const tOrdenanteImport& o, const tBenefImport& c, const Fil
     EscritorRegistro& e = Escritor(kRegistro2556, filtro);
     e.Texto("IdOrdenante", ClaveOrdenante(o.IdOrdenante));
     e.Texto("CodCliente", ClaveCliente(c.CodCliente));
-    e.Texto("Nombre", Ansi(c.Nombre));
-    e.Texto("Telefono", Ansi(c.Telefono));
-    e.Texto("Movil", Ansi(c.Movil));
-    e.Texto("Email", Ansi(c.Email));
+    Poner(e, "Nombre", c.Nombre);
+    Poner(e, "Telefono", c.Telefono);
+    Poner(e, "Movil", c.Movil);
+    Poner(e, "Email", c.Email);
     return e.Linea();
 }
 
@@ -159,8 +175,8 @@ QString Registro3056(const tOrdenanteImport& o, const tBenefImport& c, const tMu
     EscritorRegistro& e = Escritor(kRegistro3056, filtro);
     e.Texto("IdOrdenante", ClaveOrdenante(o.IdOrdenante));
     e.Texto("CodCliente", ClaveCliente(c.CodCliente));
-    e.Texto("NumFact", Ansi(m.NumFact));
-    e.Texto("Concepto", Ansi(m.Concepto));
+    Poner(e, "NumFact", m.NumFact);
+    Poner(e, "Concepto", m.Concepto);
     e.Texto("Signo", m.Importe < 0 ? QStringLiteral("-") : QStringLiteral("+"));
     e.Entero("Importe", m.Importe < 0 ? -m.Importe : m.Importe);
     return e.Linea();
@@ -178,19 +194,28 @@ QString Registro4056(const tOrdenanteImport& o, qint64 sumaCentimos, qint64 numD
 
 void AnadirLineaEnvio(const QString& registro, QByteArray& destino) {
     const qsizetype antes = destino.size();
-    destino.resize(antes + registro.size());
+    const qsizetype n = registro.size();
+    destino.resize(antes + n);
     char* p = destino.data() + antes;
-    bool simple = true;
-    for (QChar c : registro) {
-        if (c.unicode() >= 0x80) {
-            simple = false;
-            break;
-        }
-        *p++ = char(c.unicode());
+    const char16_t* u = reinterpret_cast<const char16_t*>(registro.constData());
+    // A record is nearly always plain ASCII: copied in one branch-free pass, then mapped
+    // character by character only when something above 0x7F turned up.
+    char16_t todos = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        todos |= u[i];
+        p[i] = char(u[i]);
     }
-    if (!simple) {
-        destino.truncate(antes);
-        destino.append(CodePages::TextoAAnsi(registro));
+    if (todos >= 0x80) {
+        bool fueraBmp = false;
+        for (qsizetype i = 0; i < n && !fueraBmp; ++i) {
+            if (u[i] < 0x80) continue;
+            fueraBmp = QChar::isSurrogate(u[i]);
+            p[i] = char(CodePages::CaracterAAnsi(u[i]));
+        }
+        if (fueraBmp) {  // a character beyond the BMP: the whole text is converted
+            destino.truncate(antes);
+            destino.append(CodePages::TextoAAnsi(registro));
+        }
     }
     if (destino.size() - antes != kLongitudRegistro) {
         const qsizetype tiene = destino.size() - antes;

@@ -236,7 +236,9 @@ TEST(LeerNumeroLocal, ComoCDbl) {
     EXPECT_DOUBLE_EQ(v, 1500);
     EXPECT_TRUE(LeerNumeroLocal(U(",5"), v));
     EXPECT_DOUBLE_EQ(v, 0.5);
-    for (const char* malo : {"", " ", "-", ",", "1,2,3", "12.", "1e", "12a", "1e400"})
+    EXPECT_TRUE(LeerNumeroLocal(U(" 0042 "), v));
+    EXPECT_DOUBLE_EQ(v, 42);
+    for (const char* malo : {"", " ", "-", ",", "1,2,3", "12.", "1e", "12a", "1e400", "C123", " e5"})
         EXPECT_FALSE(LeerNumeroLocal(U(malo), v)) << malo;
     EXPECT_DOUBLE_EQ(Val(U("12ab")), 12);
     EXPECT_DOUBLE_EQ(Val(U(" 1 2.5x")), 12.5);

@@ -1,6 +1,7 @@
 #include "app/Globals.h"
 #include "data/BloqueoBBDD.h"
 #include "data/cConexion.h"
+#include "data/Consultas.h"
 #include "support/TestDb.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +87,16 @@ TEST_F(ConexionTest, TextKeysCompareWithoutCaseBeyondAscii) {
     c.Execute(QStringLiteral("INSERT INTO T (Id, Cod) VALUES (10, ?)"), false, {QStringLiteral("peñaÁ")});
     EXPECT_EQ(c.Scalar(QStringLiteral("SELECT Id FROM T WHERE Cod = ?"), {QStringLiteral("PEÑAá")}).toInt(), 10);
     EXPECT_FALSE(c.Execute(QStringLiteral("INSERT INTO T (Id, Cod) VALUES (11, ?)"), true, {QStringLiteral("PEÑAÁ")}));
+
+    // Order: the first difference decides, case aside, wherever the texts leave ASCII; a
+    // prefix sorts first.
+    int id = 20;
+    for (const char* cod : {"b", "abÑ", "AB", "ñ", "Aa", "abc"})
+        c.Execute(QStringLiteral("INSERT INTO T (Id, Cod) VALUES (?, ?)"), false, {id++, QString::fromUtf8(cod)});
+    QStringList orden;
+    ParaCadaFila(QStringLiteral("SELECT Cod FROM T WHERE Id >= 20 ORDER BY Cod"), {},
+                 [&](const cRecordset& r) { orden << r.Text(0); });
+    EXPECT_EQ(orden, QStringList({"Aa", "AB", "abc", "abÑ", "b", "ñ"}));
 }
 
 TEST_F(ConexionTest, TransactionRollsBackUnlessCommitted) {
