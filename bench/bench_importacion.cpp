@@ -111,7 +111,7 @@ void BaseNueva(const QString& ruta) {
                            false, {kEmpresa});
 }
 
-double Importar(const QString& carpeta, const QByteArray& fichero) {
+[[gnu::noinline]] double Importar(const QString& carpeta, const QByteArray& fichero) {
     const QString ruta = QDir(carpeta).filePath(QStringLiteral("entrada.csb"));
     QFile f(ruta);
     f.open(QIODevice::WriteOnly);
@@ -133,7 +133,7 @@ double Importar(const QString& carpeta, const QByteArray& fichero) {
     return t;
 }
 
-double Bare(const QString& carpeta, const QList<Doc>& docs) {
+[[gnu::noinline]] double Bare(const QString& carpeta, const QList<Doc>& docs) {
     BaseNueva(QDir(carpeta).filePath(QStringLiteral("bare.mcr")));
     sqlite3* db = gdbBBDD;
     const auto t0 = Reloj::now();

@@ -48,10 +48,22 @@ QString CalcularDCIBAN(QString strCuenta) {
         const int valor = resto * 10 + (c.unicode() - '0');
         resto = valor < 97 ? valor : valor % 97;
     }
-    return QStringLiteral("ES") + Formato(static_cast<double>(98 - resto), QStringLiteral("0#"));
+    const int dc = 98 - resto;  // 2..98, always written with two digits
+    return QStringLiteral("ES") + QLatin1Char(char('0' + dc / 10)) + QLatin1Char(char('0' + dc % 10));
 }
 
 QString Mod7(const QString& strCodigo) {
+    // Up to 15 digits and nothing else: the number is exact either way, so it is taken
+    // straight from the digits.
+    if (!strCodigo.isEmpty() && strCodigo.size() <= 15) {
+        qint64 v = 0;
+        bool digitos = true;
+        for (QChar c : strCodigo) {
+            digitos = digitos && c >= u'0' && c <= u'9';
+            v = v * 10 + (c.unicode() - u'0');
+        }
+        if (digitos) return QString::number(v % 7);
+    }
     const double valor = RedondeoBancario(Val(strCodigo));
     if (std::fabs(valor) < 9.2e18) return QString::number(static_cast<qint64>(valor) % 7);
     return QString::number(static_cast<int>(std::fmod(valor, 7.0)));

@@ -88,12 +88,31 @@ double CClientesDB::UpdateClienteImport(ClienteImportado& colCliente, const Preg
     double id = 0;
     bool mover = false;
     QString claveCuenta = colCliente.codCliente;  // whose account the document goes to
+    // Every account row of the CCC, read once: who else holds it, and the client's own row.
+    QList<std::pair<double, QString>> titulares;
+    auto esDe = [](const QString& titular, const QString& cliente) {
+        return QString::compare(titular, NormalizarTextoBBDD(cliente), Qt::CaseInsensitive) == 0;  // as the key compares
+    };
+    auto propiaDe = [&](const QString& cliente) {  // the last of the client's rows, as ObtieneIdCuenta
+        double propia = 0;
+        for (const auto& [idCuenta, titular] : titulares)
+            if (esDe(titular, cliente)) propia = idCuenta;
+        return propia;
+    };
     if (conCuenta) {
+        ParaCadaFila(QStringLiteral("SELECT IdCuentaCliente, IdCliente FROM Cuentas_Cliente WHERE Cuenta = ?"
+                                    " ORDER BY IdCuentaCliente"),
+                     {Txt(ccc)}, [&](cRecordset& rs) {
+                         // A row without a client matches neither question (Null compares to nothing).
+                         if (!rs.IsNull(1)) titulares.append({double(qint64(rs.Number(0))), rs.Text(1)});
+                     });
         QString titular;
-        CuentaCliente buscada;
-        buscada.codCliente = colCliente.codCliente;
-        buscada.cuenta = ccc;
-        id = dblExisteCuentaOtroCliente(buscada, titular);
+        for (const auto& [idCuenta, quien] : titulares) {
+            if (esDe(quien, colCliente.codCliente)) continue;
+            id = idCuenta;
+            titular = quien;
+            break;
+        }
         if (id != 0 && EsClaveGenerica(colCliente.codCliente)) {
             // The generic client's document goes to the holder of the account, unasked.
             id = 0;
@@ -134,13 +153,14 @@ double CClientesDB::UpdateClienteImport(ClienteImportado& colCliente, const Preg
         t.Commit();
         return 0;
     }
+    // Only moving an account changes its rows after the reading above.
     if (id != 0) {
         if (mover) UpdateIdClienteCuenta(colCliente.codCliente, double(qint64(id)));
     } else {
-        id = ObtieneIdCuenta(colCliente.codCliente, ccc);
+        id = propiaDe(colCliente.codCliente);
     }
     if (id != 0 && !colCliente.iban.isEmpty()) {
-        const double propia = ObtieneIdCuenta(colCliente.codCliente, ccc);
+        const double propia = mover ? ObtieneIdCuenta(colCliente.codCliente, ccc) : propiaDe(colCliente.codCliente);
         if (propia != 0) UpdateIBAN(colCliente.iban, propia);
     }
     if (id == 0) {

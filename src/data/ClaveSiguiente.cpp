@@ -3,6 +3,8 @@
 #include "base/AppError.h"
 #include "data/cConexion.h"
 
+#include <QHash>
+
 namespace {
 // A table or column name written into the statement text: only plain identifiers pass.
 QString Identificador(const QString& nombre) {
@@ -21,13 +23,20 @@ QString Identificador(const QString& nombre) {
 
 double MaximoId(const QString& tabla, const QString& columna, const QString& columnaFiltro,
                 const QVariant& valorFiltro) {
-    // A bare max() over an indexed column is answered by one step down the index.
-    QString sql = QStringLiteral("SELECT max(%1) FROM %2").arg(Identificador(columna), Identificador(tabla));
-    Params params;
-    if (!columnaFiltro.isEmpty()) {
-        sql += QStringLiteral(" WHERE %1 = ?").arg(Identificador(columnaFiltro));
-        params << valorFiltro;
+    // A bare max() over an indexed column is answered by one step down the index. Imports
+    // ask for the same few keys thousands of times: each text is built (and its names
+    // checked) once.
+    thread_local QHash<QString, QString> textos;
+    const QString clave = tabla + QChar(0x1F) + columna + QChar(0x1F) + columnaFiltro;
+    auto it = textos.constFind(clave);
+    if (it == textos.cend()) {
+        QString sql = QStringLiteral("SELECT max(%1) FROM %2").arg(Identificador(columna), Identificador(tabla));
+        if (!columnaFiltro.isEmpty()) sql += QStringLiteral(" WHERE %1 = ?").arg(Identificador(columnaFiltro));
+        it = textos.insert(clave, sql);
     }
+    const QString& sql = *it;
+    Params params;
+    if (!columnaFiltro.isEmpty()) params << valorFiltro;
     const QVariant v = gobjConexion().Scalar(sql, params);
     if (!v.isValid()) return 0.0;
     bool ok = false;

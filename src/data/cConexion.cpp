@@ -129,25 +129,35 @@ struct SentenciaCacheada {
     sqlite3_stmt* stmt = nullptr;
     bool enUso = false;
     bool huerfana = false;  // no longer in the cache: finalize when given back
+    std::shared_ptr<const cRecordset::Columnas> columnas;  // read at its first record set
 };
 using EntradaCache = std::shared_ptr<SentenciaCacheada>;
 
 class CacheSentencias {
 public:
     EntradaCache Obtener(sqlite3* db, const QString& sql, const QString& source) {
-        auto it = m_sentencias.find(sql);
-        if (it != m_sentencias.end() && !it->second->enUso) {
-            it->second->enUso = true;
-            return it->second;
+        // The same text object comes back again and again (a literal run in a loop): it is
+        // found by its address, confirmed by its text, before its text is hashed.
+        EntradaCache cacheada;
+        if (auto r = m_porDireccion.find(sql.constData()); r != m_porDireccion.end() && r->second.texto == sql) {
+            cacheada = r->second.entrada;
+        } else if (auto it = m_sentencias.find(sql); it != m_sentencias.end()) {
+            cacheada = it->second;
+            Recordar(sql, cacheada);
+        }
+        if (cacheada && !cacheada->enUso) {
+            cacheada->enUso = true;
+            return cacheada;
         }
         auto entrada = std::make_shared<SentenciaCacheada>();
         entrada->stmt = Compilar(db, sql, source);
         entrada->enUso = true;
-        if (it != m_sentencias.end()) {
+        if (cacheada) {
             entrada->huerfana = true;  // the cached one is busy: this one is for a single use
         } else {
             if (m_sentencias.size() >= kMaximo) Vaciar();
             m_sentencias.emplace(sql, entrada);
+            Recordar(sql, entrada);
         }
         return entrada;
     }
@@ -171,11 +181,23 @@ public:
             }
         }
         m_sentencias.clear();
+        m_porDireccion.clear();
     }
 
 private:
+    // The kept copy holds the text alive, so no other text can take its address meanwhile.
+    struct PorDireccion {
+        QString texto;
+        EntradaCache entrada;
+    };
+    void Recordar(const QString& sql, const EntradaCache& entrada) {
+        if (m_porDireccion.size() >= 2 * kMaximo) m_porDireccion.clear();  // texts built afresh each time
+        m_porDireccion[sql.constData()] = PorDireccion{sql, entrada};
+    }
+
     static constexpr size_t kMaximo = 128;
     std::unordered_map<QString, EntradaCache> m_sentencias;
+    std::unordered_map<const QChar*, PorDireccion> m_porDireccion;
 };
 CacheSentencias g_cache;
 
@@ -320,15 +342,22 @@ void Close(sqlite3* db) {
 }  // namespace Sqlc
 
 // ---------------------------------------------------------------------------------------
-cRecordset::cRecordset(sqlite3_stmt* stmt, std::function<void()> alCerrar)
-    : m_stmt(stmt), m_alCerrar(std::move(alCerrar)) {
-    const int n = sqlite3_column_count(stmt);
-    m_names.reserve(n);
+std::shared_ptr<const cRecordset::Columnas> cRecordset::Columnas::De(sqlite3_stmt* stmt) {
+    auto c = std::make_shared<Columnas>();
+    const int n = stmt ? sqlite3_column_count(stmt) : 0;
+    c->nombres.reserve(n);
     for (int i = 0; i < n; ++i) {
         const QString name = QString::fromUtf8(sqlite3_column_name(stmt, i));
-        m_names << name;
-        if (!m_index.contains(name.toLower())) m_index.insert(name.toLower(), i);  // first of a name wins
+        c->nombres << name;
+        if (!c->indice.contains(name.toLower())) c->indice.insert(name.toLower(), i);  // first of a name wins
     }
+    return c;
+}
+
+cRecordset::cRecordset(sqlite3_stmt* stmt, std::function<void()> alCerrar, std::shared_ptr<const Columnas> columnas)
+    : m_stmt(stmt), m_alCerrar(std::move(alCerrar)), m_columnas(std::move(columnas)) {
+    if (!m_columnas || m_columnas->nombres.size() != (stmt ? sqlite3_column_count(stmt) : 0))
+        m_columnas = Columnas::De(stmt);
 }
 
 std::unique_ptr<cRecordset> cRecordset::Vacio() {
@@ -364,9 +393,10 @@ bool cRecordset::HasField(const QString& name) const { return Indice(name) >= 0;
 
 int cRecordset::Indice(const QString& name) const {
     // A handful of columns: comparing without case beats lower-casing the name into a key.
-    for (int i = 0; i < m_names.size(); ++i)
-        if (QString::compare(m_names.at(i), name, Qt::CaseInsensitive) == 0) return i;
-    return m_index.value(name.toLower(), -1);
+    const QStringList& nombres = m_columnas->nombres;
+    for (int i = 0; i < nombres.size(); ++i)
+        if (QString::compare(nombres.at(i), name, Qt::CaseInsensitive) == 0) return i;
+    return m_columnas->indice.value(name.toLower(), -1);
 }
 
 int cRecordset::IndexOf(const QString& name) const {
@@ -377,7 +407,7 @@ int cRecordset::IndexOf(const QString& name) const {
 }
 
 int cRecordset::Columna(int index) const {
-    if (index < 0 || index >= m_names.size())
+    if (index < 0 || index >= m_columnas->nombres.size())
         throw AppError(3265, QStringLiteral("No se encuentra el campo %1.").arg(index), QStringLiteral("Recordset.Fields"));
     if (m_eof) throw AppError(3021, QStringLiteral("No hay registro actual."), QStringLiteral("Recordset.Fields"));
     return index;
@@ -546,7 +576,8 @@ bool cConexion::openrecordset(RecordsetPtr& adoResultado, const QString& strsql,
     Vincular(gdbBBDD, uso.Stmt(), params, source);
     sqlite3_stmt* stmt = uso.Stmt();
     EntradaCache entrada = uso.Soltar();
-    RecordsetPtr rs(new cRecordset(stmt, [entrada] { CacheSentencias::Devolver(entrada); }));
+    if (!entrada->columnas) entrada->columnas = cRecordset::Columnas::De(stmt);
+    RecordsetPtr rs(new cRecordset(stmt, [entrada] { CacheSentencias::Devolver(entrada); }, entrada->columnas));
     rs->Step();  // the first row; an error raises with this method's source
     adoResultado = std::move(rs);
     return true;

@@ -24,8 +24,8 @@ public:
     bool IsEOF() const { return m_eof; }
     void MoveNext();
 
-    int FieldCount() const { return int(m_names.size()); }
-    QString FieldName(int index) const { return m_names.value(index); }
+    int FieldCount() const { return int(m_columnas->nombres.size()); }
+    QString FieldName(int index) const { return m_columnas->nombres.value(index); }
     // Declared type of a column that comes straight from a table ("VARCHAR(50)", "DOUBLE"...).
     QString FieldDeclType(int index) const;
     bool HasField(const QString& name) const;
@@ -54,10 +54,19 @@ public:
     qlonglong Integer(int index) const;
     QDate Date(int index) const;
 
+    // The column names of a statement, read once and shared by every record set of a
+    // compiled statement that is run again and again.
+    struct Columnas {
+        QStringList nombres;
+        QHash<QString, int> indice;  // lower-cased alias -> column (the first of a name wins)
+        static std::shared_ptr<const Columnas> De(sqlite3_stmt* stmt);
+    };
+
 private:
     friend class cConexion;
     // `alCerrar` gives the statement back to its owner; without it the statement is finalized.
-    cRecordset(sqlite3_stmt* stmt, std::function<void()> alCerrar);
+    // `columnas`: the statement's names when already known.
+    cRecordset(sqlite3_stmt* stmt, std::function<void()> alCerrar, std::shared_ptr<const Columnas> columnas = {});
     int IndexOf(const QString& name) const;
     int Columna(int index) const;  // the index itself, after checking it and the current row
     void Step();
@@ -65,6 +74,5 @@ private:
     sqlite3_stmt* m_stmt = nullptr;
     std::function<void()> m_alCerrar;
     bool m_eof = true;
-    QStringList m_names;
-    QHash<QString, int> m_index;  // lower-cased alias -> column
+    std::shared_ptr<const Columnas> m_columnas;
 };

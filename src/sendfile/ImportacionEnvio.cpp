@@ -74,7 +74,7 @@ class LectorLineas {
 public:
     explicit LectorLineas(QIODevice& f) : m_f(f) {}
     bool Siguiente(QString& texto, qint64& longitud) {
-        QByteArray prefijo;
+        m_prefijo.clear();
         longitud = 0;
         bool alguno = false;
         for (;;) {
@@ -86,28 +86,38 @@ public:
                     break;
                 }
             }
-            const char ch = m_buf.at(m_pos++);
+            const char* datos = m_buf.constData();
             if (m_crPendiente) {
                 m_crPendiente = false;
-                if (ch == '\n') continue;  // the LF of a CR LF
+                if (datos[m_pos] == '\n') {  // the LF of a CR LF
+                    ++m_pos;
+                    continue;
+                }
             }
             alguno = true;
-            if (ch == '\r') {
-                m_crPendiente = true;
+            // The rest of the line in this block: up to its CR or LF, or the block's end.
+            const qsizetype desde = m_pos;
+            qsizetype fin = desde;
+            while (fin < m_buf.size() && datos[fin] != '\r' && datos[fin] != '\n') ++fin;
+            const qsizetype tramo = fin - desde;
+            if (m_prefijo.size() < kGuardar) m_prefijo.append(datos + desde, std::min(tramo, kGuardar - m_prefijo.size()));
+            longitud += tramo;
+            m_pos = fin;
+            if (fin < m_buf.size()) {
+                m_crPendiente = datos[fin] == '\r';
+                ++m_pos;
                 break;
             }
-            if (ch == '\n') break;
-            if (prefijo.size() < kGuardar) prefijo.append(ch);
-            ++longitud;
         }
-        texto = CodePages::AnsiATexto(prefijo);
+        texto = CodePages::AnsiATexto(m_prefijo);
         return true;
     }
 
 private:
-    static constexpr int kGuardar = 160;
+    static constexpr qsizetype kGuardar = 160;
     QIODevice& m_f;
     QByteArray m_buf;
+    QByteArray m_prefijo;
     qsizetype m_pos = 0;
     bool m_crPendiente = false;
 };

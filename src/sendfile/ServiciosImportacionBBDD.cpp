@@ -33,37 +33,66 @@ ServiciosImportacionBBDD::~ServiciosImportacionBBDD() = default;
 
 void ServiciosImportacionBBDD::Empezar() { m_transaccion = std::make_unique<cTransaccion>(gobjConexion()); }
 void ServiciosImportacionBBDD::Confirmar() {
+    VolcarPendientes();
     if (m_transaccion) m_transaccion->Commit();
     m_transaccion.reset();
 }
-void ServiciosImportacionBBDD::Deshacer() { m_transaccion.reset(); }
+void ServiciosImportacionBBDD::Deshacer() {
+    m_sumasRemesa.clear();
+    m_referencia.reset();
+    m_transaccion.reset();
+}
+
+void ServiciosImportacionBBDD::VolcarReferencia() {
+    if (!m_referencia) return;
+    const ReferenciaPendiente r = *std::exchange(m_referencia, std::nullopt);
+    Referencia ref;
+    ref.numFact = r.numFact;
+    ref.concepto = r.concepto;
+    ref.importeCentimos = r.centimos;
+    if (!CTalonesDB().UpdateReferenciasTalonImport(r.idTalon, ref))
+        MsgBox(kMsgReferenciaSolapamiento, MsgButtons::Ok, MsgIcon::Information, kTituloGrabarReferencias);
+}
+
+void ServiciosImportacionBBDD::VolcarPendientes() {
+    VolcarReferencia();
+    for (auto it = m_sumasRemesa.cbegin(); it != m_sumasRemesa.cend(); ++it)
+        CRemesasDB().UpdateImporteRemesaImport(it.value(), it.key());
+    m_sumasRemesa.clear();
+}
 
 double ServiciosImportacionBBDD::BuscarRemesa(const QString& descripcion, const QString& tipo) {
+    VolcarPendientes();
     return CRemesasDB().lngBuscarDescripcion(m_idOrdenante, descripcion, tipo);
 }
 
 double ServiciosImportacionBBDD::ActualizarRemesa(const RemesaImportada& remesa) {
+    VolcarPendientes();
     return CRemesasDB().UpdateRemesaImportacion(ComoRemesa(remesa, m_idOrdenante));
 }
 
 double ServiciosImportacionBBDD::InsertarRemesa(const RemesaImportada& remesa) {
+    VolcarPendientes();
     return CRemesasDB().InsertRemesaImportacion(ComoRemesa(remesa, m_idOrdenante));
 }
 
 void ServiciosImportacionBBDD::SumarImporteRemesa(double idRemesa, qint64 centimos) {
-    CRemesasDB().UpdateImporteRemesaImport(centimos, idRemesa);
+    m_sumasRemesa[idRemesa] += centimos;
 }
 
 void ServiciosImportacionBBDD::PonerImporteRemesa(double idRemesa, qint64 centimos) {
+    VolcarPendientes();
     CRemesasDB().UpdateImporteRemesa(centimos, idRemesa);
 }
 
 void ServiciosImportacionBBDD::VaciarRemesa(double idRemesa) {
+    VolcarPendientes();
     CLogDb().DeleteLogRemesa(idRemesa);
     CTalonesDB().DeleteTalonesRemesa(idRemesa);
 }
 
 bool ServiciosImportacionBBDD::GuardarOrdenante(const OrdenanteImportado& o) {
+    VolcarReferencia();
     Coleccion col;
     col.Add(QStringLiteral("strIdordenante"), o.IdOrdenante);
     col.Add(QStringLiteral("strIdCuenta"), o.IdCuenta);
@@ -85,10 +114,12 @@ bool ServiciosImportacionBBDD::CuentaCorvantaValida(const QString& entidad, cons
 }
 
 double ServiciosImportacionBBDD::GuardarCliente(ClienteImportado& cliente) {
+    VolcarReferencia();
     return CClientesDB().UpdateClienteImport(cliente);
 }
 
 double ServiciosImportacionBBDD::InsertarTalon(const TalonImportado& t) {
+    VolcarReferencia();
     Talon talon;
     talon.idRemesa = t.IdRemesa;
     if (t.IdCuentaCliente != 0) talon.idCuentaCliente = t.IdCuentaCliente;
@@ -108,25 +139,30 @@ double ServiciosImportacionBBDD::InsertarTalon(const TalonImportado& t) {
 
 bool ServiciosImportacionBBDD::InsertarReferencia(double idTalon, const QString& numFact, const QString& concepto,
                                                   qint64 centimos) {
-    Referencia r;
-    r.numFact = numFact;
-    r.concepto = concepto;
-    r.importeCentimos = centimos;
-    const bool ok = CTalonesDB().UpdateReferenciasTalonImport(idTalon, r);
-    if (!ok) MsgBox(kMsgReferenciaSolapamiento, MsgButtons::Ok, MsgIcon::Information, kTituloGrabarReferencias);
-    return ok;
+    // Written when the next write comes (its position is the next after the ones before).
+    VolcarReferencia();
+    m_referencia = ReferenciaPendiente{idTalon, numFact, concepto, centimos};
+    return true;
 }
 
-void ServiciosImportacionBBDD::BorrarReferencias(double idTalon) { CTalonesDB().DeleteMultireferenciasTalon(idTalon); }
+void ServiciosImportacionBBDD::BorrarReferencias(double idTalon) {
+    if (m_referencia && m_referencia->idTalon == idTalon) m_referencia.reset();  // never written
+    VolcarReferencia();
+    CTalonesDB().DeleteMultireferenciasTalon(idTalon);
+}
 
 QString ServiciosImportacionBBDD::ExisteDocumento(const QString& entidad, const QString& numDoc) {
     return CTalonesCtrl().ExisteDocumento(entidad, numDoc, QString());
 }
 
-long ServiciosImportacionBBDD::SiguienteOrdenLog(const QDate& fecha) { return CLogDb().GetUltimoOrden(fecha); }
+long ServiciosImportacionBBDD::SiguienteOrdenLog(const QDate& fecha) {
+    VolcarReferencia();
+    return CLogDb().GetUltimoOrden(fecha);
+}
 
 void ServiciosImportacionBBDD::InsertarLog(const QDate& fecha, long orden, double idRemesa, double idTalon,
                                            const QString& descripcion) {
+    VolcarReferencia();
     LineaLog l;
     l.fecha = fecha;
     l.orden = orden;

@@ -4,7 +4,10 @@
 #include "data/cConexion.h"
 #include "sendfile/ServiciosImportacion.h"
 
+#include <QHash>
+
 #include <memory>
+#include <optional>
 
 class ServiciosImportacionBBDD : public ServiciosImportacion {
 public:
@@ -32,7 +35,21 @@ public:
     void InsertarLog(const QDate& fecha, long orden, double idRemesa, double idTalon, const QString& descripcion) override;
 
 private:
+    // Two writes wait until something could see them, so that a run does not write what it
+    // undoes or adds up one statement at a time: the document amounts of each remittance
+    // (added once), and the last reference (a document's own reference is replaced by its
+    // first invoice reference, when it has one).
+    struct ReferenciaPendiente {
+        double idTalon = 0;
+        QString numFact, concepto;
+        qint64 centimos = 0;
+    };
+    void VolcarPendientes();
+    void VolcarReferencia();
+
     QString m_idOrdenante;
     long m_idUsuario;
     std::unique_ptr<cTransaccion> m_transaccion;
+    QHash<double, qint64> m_sumasRemesa;  // remittance -> cents still to add
+    std::optional<ReferenciaPendiente> m_referencia;
 };
