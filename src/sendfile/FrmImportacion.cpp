@@ -107,7 +107,14 @@ FrmImportacion::FrmImportacion(int TipoImportacion, QTimer* tmrInactividad, QWid
 
     SprRemesas = new Spread(this);
     SprRemesas->setObjectName(QStringLiteral("SprRemesas"));
-    SprRemesas->SetMaxCols(5);
+    // The export window's columns, headed and sized to fit the window; the id stays hidden.
+    ConfigurarGrid(SprRemesas,
+                   {{1, "Tipo", 24, Spread::CellType::Edit, {}, true},
+                    {2, "Descripción", 20, Spread::CellType::Edit, {}, true},
+                    {3, "Importe", 10, Spread::CellType::Edit, Qt::AlignRight | Qt::AlignVCenter, true},
+                    {4, "Id", 0, Spread::CellType::Edit, Qt::AlignRight | Qt::AlignVCenter, true},
+                    {5, "Importe activos", 12, Spread::CellType::Edit, Qt::AlignRight | Qt::AlignVCenter, true}},
+                   Spread::OperationMode::SingleSelect);
     SprRemesas->SetMaxRows(0);
     SprRemesas->hide();
     cmdAddRemesa = NuevoBoton(this, "cmdAddRemesa", nullptr, QStringLiteral("S&eleccionar"));
@@ -119,7 +126,7 @@ FrmImportacion::FrmImportacion(int TipoImportacion, QTimer* tmrInactividad, QWid
     txtIncidencias->setObjectName(QStringLiteral("txtIncidencias"));
     txtIncidencias->setReadOnly(true);
     txtIncidencias->setPlainText(kIncidencias);
-    txtIncidencias->setMinimumSize(fontMetrics().averageCharWidth() * 90, fontMetrics().height() * 14);
+    txtIncidencias->setMinimumSize(fontMetrics().averageCharWidth() * 100, fontMetrics().height() * 14);
 
     LblOrdenanteImp = Contador(this, "LblOrdenanteImp");
     LblOrdenanteRepetido = Contador(this, "LblOrdenanteRepetido");
@@ -195,9 +202,10 @@ FrmImportacion::FrmImportacion(int TipoImportacion, QTimer* tmrInactividad, QWid
     connect(cmdCancelar, &BotonComando::clicked, this, [this] { MostrarSeleccion(false); });
     connect(cmdAceptar, &BotonComando::clicked, this, &FrmImportacion::cmdAceptar_Click);
     connect(CmdSalir, &BotonComando::clicked, this, &QDialog::accept);
+    // A type option refills the list for its type, shown or not.
     for (QRadioButton* o : {optQVMenor, optQVMayor, optOtrasEntMenor, OptOtrasEntMayor})
         connect(o, &QRadioButton::toggled, this, [this](bool on) {
-            if (on && SprRemesas->isVisible()) CargarSpreadRemesas();
+            if (on) CargarSpreadRemesas();
         });
     connect(SprRemesas, &Spread::Click, this, [this](int col, int row) {
         if (row == 0) OrdenarSpread(SprRemesas, col);

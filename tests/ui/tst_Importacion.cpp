@@ -1,0 +1,473 @@
+// Import window: loading and enabling, the stops before a run with their texts and nothing
+// stored, a run end to end into a new or an existing remittance, a failing run, the
+// clients-only mode, the keys, and every way out leaving the inactivity timer running and
+// the main window's tree rebuilt.
+#include "app/Arranque.h"
+#include "app/DigitosControl.h"
+#include "app/Fechas.h"
+#include "app/Globals.h"
+#include "app/Recursos.h"
+#include "app/ui/KitVentana.h"
+#include "app/ui/Spread.h"
+#include "data/cConexion.h"
+#include "mainwindow/frmVTL.h"
+#include "mainwindow/ui/FabricaVentanaPrincipal.h"
+#include "programa/ui/RegistroVentanas.h"
+#include "sendfile/CExportImport.h"
+#include "sendfile/FrmImportacion.h"
+#include "support/LocalePrueba.h"
+#include "support/SesionPrueba.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QGroupBox>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+const QString kEmpresa = QStringLiteral("B12345674");
+const QDate kHoy(2026, 12, 14);
+const QString kNoEncontrado = QStringLiteral("No se importará porque el fichero no se ha encontrado en la ubicación indicada");
+const QString kTextoRun = QStringLiteral("** COMENZANDO LA IMPORTACIÓN **\n\n\n\n** IMPORTACIÓN FINALIZADA **\n");
+
+void Exec(const char* sql, const Params& p = {}) { gobjConexion().Execute(QString::fromUtf8(sql), false, p); }
+qlonglong Contar(const char* sql, const Params& p = {}) {
+    return gobjConexion().Scalar(QString::fromUtf8(sql), p).toLongLong();
+}
+void Escribir(const QString& ruta, const QByteArray& datos) {
+    QFile f(ruta);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(datos);
+}
+
+QString CuentaEmpresa() {
+    return QStringLiteral("09990001") + CalcularDC(QStringLiteral("09990001"), QStringLiteral("0123456789")) +
+           QStringLiteral("0123456789");
+}
+QString CuentaCliente(const QString& numero) {
+    return QStringLiteral("09990002") + CalcularDC(QStringLiteral("09990002"), numero) + numero;
+}
+
+// Rows of every table an import writes to: equal before and after means nothing was stored.
+QString Huella() {
+    QStringList l;
+    for (const char* t : {"Remesas", "Talones", "Multireferencia", "Clientes", "Cuentas_Cliente", "Ordenantes",
+                          "Cuentas_Ordenantes", "LogImportaciones"})
+        l << QString::number(gobjConexion().Scalar(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(t)).toLongLong());
+    return l.join(QLatin1Char('/'));
+}
+
+QStringList Textos(std::initializer_list<QLabel*> etiquetas) {
+    QStringList l;
+    for (QLabel* e : etiquetas) l << e->text();
+    return l;
+}
+
+}  // namespace
+
+class TstImportacion : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        locale = std::make_unique<LocalePorDefecto>(kEspanol);
+        sesion = std::make_unique<SesionPrueba>();
+        carpeta = std::make_unique<QTemporaryDir>();
+        EstablecerRelojFechas([] { return kHoy; });
+        gstrFicheroFiltro = Ruta("filtro.txt");
+        Escribir(gstrFicheroFiltro, "FILTRO CARACTERES\r\n164=n\r\n");
+        gstrFicheroCuentas = Ruta("CuentasValidas.ini");
+        Escribir(gstrFicheroCuentas, "[CUENTAS VALIDAS]\r\nPrefijo1=012\r\nPrefijo2=999\r\n");
+        gstrFicheroTiposDoc = Ruta("TiposDocumento.ini");
+        Escribir(gstrFicheroTiposDoc, "[TIPOS]\r\nT1=42\r\nT2=82\r\n[TIPOS VISIBLES]\r\n4201=Cheque\r\n");
+        gstrImporteTruncable = QStringLiteral("3.000");
+        glngImporteTruncable = 3000;
+        gstrImporteValidacion = QStringLiteral("6000");
+        gstrIdOrdenante = kEmpresa;
+        glngIdUsuario = sesion->admin;
+        glngInactividad = 5;
+        glngContadorInactividad = 3;
+        Exec("INSERT INTO Ordenantes (Idordenante, Nombre) VALUES (?, 'EMPRESA')", {kEmpresa});
+        Exec("INSERT INTO Cuentas_Ordenantes (IdCuenta, IdOrdenante, IBAN) VALUES (?, ?, ?)",
+             {CuentaEmpresa(), kEmpresa, CalcularDCIBAN(CuentaEmpresa())});
+        timer = std::make_unique<QTimer>();
+        timer->setInterval(100000);
+    }
+    void cleanup() {
+        w.reset();
+        timer.reset();
+        carpeta.reset();
+        sesion.reset();
+        locale.reset();
+        EstablecerRelojFechas({});
+        gstrFicheroCuentas.clear();
+        gstrFicheroTiposDoc.clear();
+        glngInactividad = 0;
+    }
+
+    // Loading, the enabling of Importar by the two boxes (Previsualizar stays off), a change
+    // resetting the incidences and the counters, and a missing character filter.
+    void cargaYHabilitacion() {
+        Abrir(0);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Importar Corvanta"));
+        QCOMPARE(w->lblFichero->text(), QStringLiteral("Fichero a Importar:"));
+        QCOMPARE(w->optOtrasEntMenor->text(), QString::fromUtf8("Otras Entidades <= 3.000 €"));
+        QCOMPARE(w->optQVMayor->text(), QString::fromUtf8("Corvanta > 3.000 €"));
+        QVERIFY(w->optOtrasEntMenor->isChecked());
+        QVERIFY(Visible(w->FraRemesa) && Visible(w->FraProducto) && Visible(w->LblTalonesImp));
+        QVERIFY(!Visible(w->FraImportacion) && !Visible(w->SprRemesas));
+        QCOMPARE(w->txtIncidencias->toPlainText(), QStringLiteral("Incidencias\n"));
+        QVERIFY(sesion->mensajes.shown.isEmpty());
+
+        const struct {
+            const char* fichero;
+            const char* remesa;
+            bool activo;
+        } casos[] = {{"", "", false},          {"a.csb", "", false},    {"", "DESTINO", false},
+                     {"a.csb", "   ", false},  {"  ", "DESTINO", false}, {"a.csb", "DESTINO", true},
+                     {" a.csb ", " D ", true}};
+        for (const auto& c : casos) {
+            w->TxtFichero->setText(QString::fromLatin1(c.fichero));
+            w->txtRemesa->setText(QString::fromLatin1(c.remesa));
+            QVERIFY2(w->cmdAceptar->isEnabled() == c.activo, c.fichero);
+            QVERIFY(!w->cmdPreview->isEnabled());
+        }
+        w->txtIncidencias->setPlainText(QStringLiteral("texto anterior"));
+        w->LblClientesImp->setText(QStringLiteral("7"));
+        w->txtRemesa->setText(QStringLiteral("OTRA"));
+        QCOMPARE(w->txtIncidencias->toPlainText(), QStringLiteral("Incidencias\n"));
+        QCOMPARE(w->LblClientesImp->text(), QStringLiteral("0"));
+
+        // Without the filter file the window says so and still opens.
+        w.reset();
+        QFile::remove(gstrFicheroFiltro);
+        Abrir(0);
+        QCOMPARE(sesion->mensajes.Texts(),
+                 (QStringList{QStringLiteral("Error al abrir los ficheros"),
+                              QStringLiteral("No se ha encontrado el fichero de filtro de caracteres, no se aplicará dicho filtro")}));
+        QCOMPARE(sesion->mensajes.shown.last().title, QStringLiteral("Importar Corvanta"));
+    }
+
+    // The remittance chosen from the list of the checked type.
+    void eligeRemesaDeLaLista() {
+        Exec("INSERT INTO Remesas (IdRemesa, Idordenante, Descripcion, FAlta, IdTipo, Importe) VALUES"
+             " (1, ?, 'Beta', '2026-12-01', 'QVT', 0), (2, ?, 'Alfa', '2026-12-01', 'QVT', 0),"
+             " (3, ?, 'Otra', '2026-12-01', 'OET', 0)",
+             {kEmpresa, kEmpresa, kEmpresa});
+        Abrir(0);
+        w->optQVMenor->click();
+        w->cmdBuscarRemesa->click();
+        QVERIFY(Visible(w->SprRemesas) && Visible(w->cmdAddRemesa) && !Visible(w->txtIncidencias));
+        QCOMPARE(w->SprRemesas->model()->rowCount(), 2);
+        w->SprRemesas->selectionModel()->setCurrentIndex(w->SprRemesas->model()->index(1, 1),
+                                                         QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        w->cmdAddRemesa->click();
+        QCOMPARE(w->txtRemesa->text(), QStringLiteral("Beta"));
+        QVERIFY(!Visible(w->SprRemesas) && Visible(w->txtIncidencias));
+        w->cmdBuscarRemesa->click();
+        w->optOtrasEntMenor->click();  // another type lists its own; the name stays
+        QCOMPARE(w->SprRemesas->model()->rowCount(), 1);
+        w->cmdCancelar->click();
+        QCOMPARE(w->txtRemesa->text(), QStringLiteral("Beta"));
+        QVERIFY(Visible(w->txtIncidencias));
+    }
+
+    // What stops a run before it stores anything: the text shown, nothing written, the
+    // buttons and the inactivity timer back.
+    void paradasAntesDeImportar_data() {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("titulo");
+        QTest::newRow("missing file") << "inexistente" << kNoEncontrado << "Importación";
+        QTest::newRow("a folder") << "carpeta" << kNoEncontrado << "Importación";
+        QTest::newRow("no valid-accounts file")
+            << "sincuentas" << "No se ha definido un ini para la comprobación de cuentas Validas" << "Validación de cuenta";
+    }
+    void paradasAntesDeImportar() {
+        QFETCH(QString, caso);
+        QFETCH(QString, texto);
+        QFETCH(QString, titulo);
+        QString fichero = GenerarFichero();
+        if (caso == QLatin1String("inexistente")) fichero = Ruta("no.csb");
+        if (caso == QLatin1String("carpeta")) fichero = carpeta->path();
+        if (caso == QLatin1String("sincuentas")) QFile::remove(gstrFicheroCuentas);
+        const QString antes = Huella();
+        Abrir(0);
+        w->TxtFichero->setText(fichero);
+        w->txtRemesa->setText(QStringLiteral("DESTINO"));
+        Importar();
+        QCOMPARE(sesion->mensajes.Texts(), QStringList{texto});
+        QCOMPARE(sesion->mensajes.shown.last().title, titulo);
+        QCOMPARE(Huella(), antes);
+        QVERIFY(!QFileInfo::exists(Ruta("entrada.err")));
+        QCOMPARE(Textos({w->LblTalonesImp, w->LblClientesImp}), (QStringList{"0", "0"}));
+        Salidas();
+    }
+
+    // A run end to end into a new remittance, or into an existing one whose documents are
+    // deleted or kept as answered; kept ones make the same numbers come in erroneous.
+    void importaEnLaRemesa_data() {
+        QTest::addColumn<int>("previa");  // 0: no remittance yet; else the answer to the question
+        QTest::addColumn<qlonglong>("documentos");
+        QTest::addColumn<QString>("erroneos");
+        QTest::addColumn<QString>("texto");
+        const QString duplicados = QStringLiteral(
+            "** COMENZANDO LA IMPORTACIÓN **\n\n"
+            "Error en el documento nº 1 - El Número de Documento ya existe para la Entidad.\n"
+            "Error en el documento nº 2 - El Número de Documento ya existe para la Entidad.\n"
+            "\n\n** IMPORTACIÓN FINALIZADA **\n");
+        QTest::newRow("new remittance") << 0 << 2LL << "0" << kTextoRun;
+        QTest::newRow("existing, delete its documents") << int(MsgAnswer::Yes) << 2LL << "0" << kTextoRun;
+        QTest::newRow("existing, keep them") << int(MsgAnswer::No) << 4LL << "2" << duplicados;
+    }
+    void importaEnLaRemesa() {
+        QFETCH(int, previa);
+        QFETCH(qlonglong, documentos);
+        QFETCH(QString, erroneos);
+        QFETCH(QString, texto);
+        const QString fichero = GenerarFichero();
+        Abrir(0);
+        w->optQVMenor->click();
+        w->TxtFichero->setText(fichero);
+        w->txtRemesa->setText(QStringLiteral("DESTINO"));
+        if (previa) {
+            Importar();
+            sesion->mensajes.shown.clear();
+            sesion->mensajes.answers.enqueue(MsgAnswer(previa));
+        }
+        Importar();
+        if (previa) {
+            QCOMPARE(sesion->mensajes.Texts(),
+                     QStringList{QStringLiteral("La remesa elegida ya existe.\r\n¿Desea eliminar sus Documentos actuales?")});
+            QCOMPARE(sesion->mensajes.shown.last().buttons, MsgButtons::YesNo);
+        } else {
+            QVERIFY2(sesion->mensajes.shown.isEmpty(), qPrintable(sesion->mensajes.Texts().join(u'|')));
+        }
+        QCOMPARE(w->txtIncidencias->toPlainText(), texto);
+        QCOMPARE(Textos({w->LblOrdenanteImp, w->LblOrdenanteRepetido, w->LblOrdenanteError}), (QStringList{"1", "0", "0"}));
+        QCOMPARE(Textos({w->LblClientesImp, w->LblClientesRepetidos, w->LblClientesErroneos}), (QStringList{"2", "0", "0"}));
+        QCOMPARE(Textos({w->LblTalonesImp, w->LblTalonesRepe, w->LblTalonesErroneas}), (QStringList{"2", "0", erroneos}));
+        QCOMPARE(Contar("SELECT COUNT(*) FROM Remesas WHERE Descripcion = 'DESTINO' AND IdTipo = 'QVT' AND Idordenante = ?",
+                        {kEmpresa}),
+                 1LL);
+        QCOMPARE(Contar("SELECT COUNT(*) FROM Talones T JOIN Remesas R ON R.IdRemesa = T.IdRemesa"
+                        " WHERE R.Descripcion = 'DESTINO'"),
+                 documentos);
+        QCOMPARE(Contar("SELECT COUNT(*) FROM Talones WHERE Estado = 3"), erroneos.toLongLong());
+        QCOMPARE(Contar("SELECT COUNT(*) FROM Multireferencia"), documentos);  // two for each copy of the first
+        QCOMPARE(Contar("SELECT COUNT(*) FROM Clientes"), 2LL);
+        QVERIFY(QFileInfo::exists(Ruta("entrada.err")));
+        QCOMPARE(w->TxtFichero->text(), fichero);  // the boxes stay as they were
+        Salidas();
+    }
+
+    // An error in the middle of a run: its text under the program's title, nothing kept.
+    void errorEnLaImportacion() {
+        const QString fichero = GenerarFichero();
+        const QString antes = Huella();
+        Abrir(0);
+        w->optQVMenor->click();
+        w->TxtFichero->setText(fichero);
+        w->txtRemesa->setText(QStringLiteral("DESTINO"));
+        Exec("ALTER TABLE Multireferencia RENAME TO MultireferenciaFuera");
+        Importar();
+        Exec("ALTER TABLE MultireferenciaFuera RENAME TO Multireferencia");
+        QCOMPARE(sesion->mensajes.shown.size(), 1);
+        const QString texto = sesion->mensajes.LastText();
+        QVERIFY2(texto.startsWith(QStringLiteral("Error ")) &&
+                     texto.endsWith(QStringLiteral("Se ha deshecho la importación: no se ha grabado ningún dato.")),
+                 qPrintable(texto));
+        QCOMPARE(sesion->mensajes.shown.last().title, TituloPrograma());
+        QCOMPARE(sesion->mensajes.shown.last().icon, MsgIcon::None);
+        QCOMPARE(Huella(), antes);
+        QCOMPARE(Textos({w->LblTalonesImp, w->LblClientesImp}), (QStringList{"0", "0"}));
+        Salidas();
+    }
+
+    // Clients only: the remittance, type, Empresas and Talones rows hidden, a file alone
+    // enables Importar, and only the clients are stored.
+    void soloClientes() {
+        const QString fichero = GenerarFichero();
+        Abrir(1);
+        QVERIFY(w->optImportacion1->isChecked());
+        QVERIFY(!Visible(w->FraRemesa) && !Visible(w->FraProducto));
+        QVERIFY(!Visible(w->LblOrdenanteImp) && !Visible(w->LblTalonesImp) && Visible(w->LblClientesImp));
+        w->TxtFichero->setText(fichero);
+        QVERIFY(w->cmdAceptar->isEnabled());
+        Importar();
+        QVERIFY2(sesion->mensajes.shown.isEmpty(), qPrintable(sesion->mensajes.Texts().join(u'|')));
+        QCOMPARE(w->txtIncidencias->toPlainText(), kTextoRun);
+        QCOMPARE(Textos({w->LblClientesImp, w->LblClientesRepetidos, w->LblClientesErroneos}), (QStringList{"2", "0", "0"}));
+        QCOMPARE(Textos({w->LblTalonesImp, w->LblOrdenanteImp}), (QStringList{"0", "0"}));
+        QCOMPARE(Contar("SELECT COUNT(*) FROM Clientes"), 2LL);
+        QCOMPARE(Contar("SELECT COUNT(*) FROM Cuentas_Cliente"), 2LL);
+        QCOMPARE(Contar("SELECT COUNT(*) FROM Remesas") + Contar("SELECT COUNT(*) FROM Talones") +
+                     Contar("SELECT COUNT(*) FROM Multireferencia"),
+                 0LL);
+        Salidas();
+    }
+
+    // Keys: the tab order, Enter on a focused Importar runs it, Esc closes only while no
+    // control has the focus.
+    void teclado() {
+        Abrir(0);
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        w->TxtFichero->setFocus();
+        w->TxtFichero->setText(Ruta("no.csb"));
+        w->txtRemesa->setText(QStringLiteral("DESTINO"));
+        QStringList orden;
+        for (int i = 0; i < 9; ++i) {
+            orden << QApplication::focusWidget()->objectName();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(orden, (QStringList{"TxtFichero", "CmdBuscarFichero", "optOtrasEntMenor", "txtRemesa", "cmdBuscarRemesa",
+                                     "cmdAceptar", "CmdSalir", "txtIncidencias", "TxtFichero"}));  // Previsualizar is off
+
+        w->cmdAceptar->setFocus();
+        QTest::keyClick(w->cmdAceptar, Qt::Key_Space);  // the space bar does not press a button
+        QVERIFY(sesion->mensajes.shown.isEmpty());
+        QTest::keyClick(w->cmdAceptar, Qt::Key_Return);
+        QTRY_COMPARE(sesion->mensajes.LastText(), kNoEncontrado);
+        Salidas();
+
+        QSignalSpy cerrada(w.get(), &QDialog::finished);
+        w->TxtFichero->setFocus();
+        QTest::keyClick(w->TxtFichero, Qt::Key_Escape);
+        QVERIFY(w->isVisible());
+        QCOMPARE(cerrada.count(), 0);
+        QApplication::focusWidget()->clearFocus();
+        QTest::keyClick(w.get(), Qt::Key_Escape);
+        QVERIFY(!w->isVisible());
+        QCOMPARE(cerrada.count(), 1);
+    }
+
+    // Opened from the main window: whichever way it closes, the main window's tree shows
+    // what was imported and its inactivity timer runs.
+    void cierresDesdeLaVentanaPrincipal_data() {
+        QTest::addColumn<QString>("salida");
+        QTest::newRow("Salir") << "salir";
+        QTest::newRow("close box") << "cierre";
+        QTest::newRow("Esc") << "esc";
+    }
+    void cierresDesdeLaVentanaPrincipal() {
+        QFETCH(QString, salida);
+        ConstruirEtiquetasRemesa(true);
+        RegistrarVentanasPrincipal();
+        auto* v = new frmVTL;
+        v->show();
+        v->TmrInactividad->start();
+        bool visto = false;
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<FrmImportacion*>(QApplication::activeModalWidget());
+            QVERIFY(d);
+            visto = true;
+            Exec("INSERT INTO Remesas (IdRemesa, Idordenante, Descripcion, FAlta, IdTipo, Importe)"
+                 " VALUES (1, ?, 'NUEVA', '2026-12-14', 'QVT', 0)",
+                 {kEmpresa});
+            if (salida == QLatin1String("salir")) {
+                d->CmdSalir->click();
+            } else if (salida == QLatin1String("cierre")) {
+                d->close();
+            } else {
+                if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
+                QTest::keyClick(d, Qt::Key_Escape);
+            }
+        });
+        v->mnuArchivo_Importar_CSB->trigger();
+        QVERIFY(visto);
+        QTreeWidgetItem* qvt = nullptr;
+        for (int i = 0; i < v->tvwDatos->topLevelItemCount(); ++i)
+            if (v->tvwDatos->topLevelItem(i)->text(0) == gstrEtiquetaQVT) qvt = v->tvwDatos->topLevelItem(i);
+        QVERIFY(qvt);
+        QCOMPARE(qvt->childCount(), 1);
+        QCOMPARE(qvt->child(0)->text(0), QStringLiteral("NUEVA"));
+        QVERIFY(v->TmrInactividad->isActive());
+        v->Descargar();
+        for (const char* n : {"FrmImportacion", "FrmMtoClientes", "FrmExportacion"}) RegistrarVentana(QString::fromLatin1(n), {});
+    }
+
+private:
+    bool Visible(QWidget* c) const { return c->isVisibleTo(w.get()); }
+    QString Ruta(const char* nombre) const { return carpeta->filePath(QString::fromLatin1(nombre)); }
+
+    void Abrir(int tipo) {
+        w = std::make_unique<FrmImportacion>(tipo, timer.get());
+        timer->start();
+    }
+    // Importar pressed with the timer off, as the main window may hold it: it runs again.
+    void Importar() {
+        QVERIFY(w->cmdAceptar->isEnabled());
+        timer->stop();
+        glngContadorInactividad = 3;
+        w->cmdAceptar->click();
+    }
+    void Salidas() {
+        QVERIFY(timer->isActive());
+        QCOMPARE(glngContadorInactividad, 0L);
+        QVERIFY(w->cmdAceptar->isEnabled());
+        QVERIFY(w->CmdSalir->isEnabled());
+        QVERIFY(!w->cmdPreview->isEnabled());
+    }
+
+    // A QVT remittance of two documents (one with two invoice references) generated as a
+    // send file; the database is then left with only the company, its account and the user.
+    QString GenerarFichero() {
+        Exec("INSERT INTO Remesas (IdRemesa, Idordenante, Descripcion, FAlta, FEmision, IdTipo, Importe)"
+             " VALUES (1, ?, 'ORIGEN', '2026-12-01', '2026-12-14', 'QVT', 0)",
+             {kEmpresa});
+        Exec("INSERT INTO Clientes (IdCliente, Nombre) VALUES ('A58818501', 'ANA PEÑA'), ('CLI2', 'LUIS')");
+        const QString c1 = CuentaCliente(QStringLiteral("0000000001")), c2 = CuentaCliente(QStringLiteral("0000000002"));
+        Exec("INSERT INTO Cuentas_Cliente (IdCuentaCliente, Cuenta, IdCliente, IBAN) VALUES (1, ?, 'A58818501', ?),"
+             " (2, ?, 'CLI2', ?)",
+             {c1, CalcularDCIBAN(c1), c2, CalcularDCIBAN(c2)});
+        const QString n1 = QStringLiteral("1234567"), n2 = QStringLiteral("7654321");
+        Exec("INSERT INTO Talones (IdTalon, IdRemesa, IdCuentaCliente, CodDoc, CCDoc, Importe, NumDoc, ChkDoc, Estado)"
+             " VALUES (1, 1, 1, '4201', ?, 125.30, ?, ?, 1), (2, 1, 2, '4201', ?, 8.40, ?, ?, 1)",
+             {Mod7(QStringLiteral("4201")), n1, Mod7Largo(QStringLiteral("4201") + n1), Mod7(QStringLiteral("4201")), n2,
+              Mod7Largo(QStringLiteral("4201") + n2)});
+        Exec("INSERT INTO Multireferencia (IdTalon, Posicion, NumFact, Concepto, Importe) VALUES"
+             " (1, 1, 'F1', 'Uno', 100), (1, 2, 'F2', 'Dos', 25.30)");
+        QDir().mkpath(Ruta("exp"));
+        QDir().mkpath(Ruta("hist"));
+        AjustesEnvio a;
+        a.rutaExportacion = Ruta("exp/");
+        a.rutaHistorico = Ruta("hist/");
+        a.hoy = [] { return kHoy; };
+        CExportImport exp(a);
+        const QString cuenta = CuentaEmpresa();
+        const QString mostrada = cuenta.left(4) + QChar(0xB7) + cuenta.mid(4, 4) + QChar(0xB7) + cuenta.mid(8, 2) +
+                                 QChar(0xB7) + cuenta.mid(10);
+        if (!exp.Exportacion_global({kEmpresa, mostrada}, QStringLiteral("1~"), kHoy)) return {};
+        const QString fichero = Ruta("entrada.csb");
+        if (!QFile::copy(exp.RutaEnvio(), fichero)) return {};
+        for (const char* t : {"Multireferencia", "Talones", "Remesas", "Cuentas_Cliente", "Clientes", "Historicos",
+                              "Remesas_Historico"})
+            gobjConexion().Execute(QStringLiteral("DELETE FROM ") + QLatin1String(t), false, {});
+        return fichero;
+    }
+
+    std::unique_ptr<LocalePorDefecto> locale;
+    std::unique_ptr<SesionPrueba> sesion;
+    std::unique_ptr<QTimer> timer;
+    std::unique_ptr<FrmImportacion> w;
+    std::unique_ptr<QTemporaryDir> carpeta;
+};
+
+QTEST_MAIN(TstImportacion)
+#include "tst_Importacion.moc"
