@@ -15,27 +15,13 @@ QVariant Id(double id) { return QVariant(id); }
 QVariant CuentaBBDD(const std::optional<double>& id) { return id ? QVariant(*id) : QVariant(); }
 
 // Amount of a record set column in cents; nullopt for Null.
+std::optional<qint64> Centimos(const cRecordset& rs, int columna) {
+    if (rs.IsNull(columna)) return std::nullopt;
+    return ACentimos(rs.Number(columna));
+}
 std::optional<qint64> Centimos(const cRecordset& rs, const QString& campo) {
     if (rs.IsNull(campo)) return std::nullopt;
     return ACentimos(rs.Number(campo));
-}
-
-// Cents of a "-1234.50" text (the query's own two-decimal form) without a trip through a
-// double; any other form goes the general way.
-qint64 CentimosDeDosDecimales(const QString& texto) {
-    const qsizetype n = texto.size();
-    const bool negativo = n > 0 && texto.front() == QLatin1Char('-');
-    const qsizetype desde = negativo ? 1 : 0;
-    bool forma = n - desde >= 4 && n - desde <= 18 && texto.at(n - 3) == QLatin1Char('.');
-    qint64 v = 0;
-    for (qsizetype i = desde; forma && i < n; ++i) {
-        if (i == n - 3) continue;
-        const char16_t c = texto.at(i).unicode();
-        forma = c >= u'0' && c <= u'9';
-        v = v * 10 + (c - u'0');
-    }
-    if (!forma) return ACentimos(texto.toDouble());
-    return negativo ? -v : v;
 }
 
 const QString kInsertTalon = QStringLiteral(
@@ -269,7 +255,8 @@ QList<TalonExportacion> CTalonesDB::LeerTalonesExportacion(double dblidremesa) {
         f.tipoDoc = r.Text(cTipoDoc);
         f.checkTipoDoc = r.Text(cCheckTipo);
         f.importe = r.Text(cImporte);
-        if (!r.IsNull(cImporte)) f.importeCentimos = CentimosDeDosDecimales(f.importe);
+        // The query writes the amount as "0.00" text: it is read back from the text just taken.
+        if (!r.IsNull(cImporte)) f.importeCentimos = ACentimos(f.importe.toDouble());
         f.fecVto = r.Date(cFecVto);
         f.referencia12 = r.Text(cRef12);
         f.nombreCli = r.Text(cNombre);
@@ -356,13 +343,22 @@ RecordsetPtr CTalonesDB::GetMultireferenciasTalon(double dblIdTalon, int lngPosi
 }
 
 namespace {
-// The reference of the current row of a GetMultireferenciasTalon-shaped record set.
-Referencia LeerReferencia(const cRecordset& r) {
+// The columns of a GetMultireferenciasTalon-shaped record set, found once for all its rows.
+struct ColumnasReferencia {
+    explicit ColumnasReferencia(const cRecordset& rs)
+        : talon(rs.Indice(QStringLiteral("CodTalon"))), posicion(rs.Indice(QStringLiteral("Posicion"))),
+          numFact(rs.Indice(QStringLiteral("NumFact"))), concepto(rs.Indice(QStringLiteral("Concepto"))),
+          importe(rs.Indice(QStringLiteral("Importe"))) {}
+    int talon, posicion, numFact, concepto, importe;
+};
+
+// The reference of the current row.
+Referencia LeerReferencia(const cRecordset& r, const ColumnasReferencia& c) {
     Referencia ref;
-    ref.posicion = int(r.Integer(QStringLiteral("Posicion")));
-    ref.numFact = r.Text(QStringLiteral("NumFact"));
-    ref.concepto = r.Text(QStringLiteral("Concepto"));
-    ref.importeCentimos = Centimos(r, QStringLiteral("Importe"));
+    ref.posicion = int(r.Integer(c.posicion));
+    ref.numFact = r.Text(c.numFact);
+    ref.concepto = r.Text(c.concepto);
+    ref.importeCentimos = Centimos(r, c.importe);
     return ref;
 }
 }  // namespace
@@ -370,9 +366,8 @@ Referencia LeerReferencia(const cRecordset& r) {
 QList<Referencia> CTalonesDB::LeerReferencias(double dblIdTalon) {
     QList<Referencia> refs;
     RecordsetPtr rs = GetMultireferenciasTalon(dblIdTalon);
-    ParaCadaFila(*rs, [&](const cRecordset& r) {
-        refs << LeerReferencia(r);
-    });
+    const ColumnasReferencia c(*rs);
+    ParaCadaFila(*rs, [&](const cRecordset& r) { refs << LeerReferencia(r, c); });
     return refs;
 }
 
@@ -383,23 +378,16 @@ QHash<double, QList<Referencia>> CTalonesDB::LeerReferenciasRemesa(double dblidr
                                               " From Multireferencia M Inner Join Talones T On M.IdTalon = T.IdTalon"
                                               " Where T.IdRemesa = ? Order by T.IdTalon, M.Posicion ASC"),
                                {Id(dblidremesa)});
-    const int cTalon = rs->Indice(QStringLiteral("CodTalon")), cPosicion = rs->Indice(QStringLiteral("Posicion")),
-              cNumFact = rs->Indice(QStringLiteral("NumFact")), cConcepto = rs->Indice(QStringLiteral("Concepto")),
-              cImporte = rs->Indice(QStringLiteral("Importe"));
+    const ColumnasReferencia c(*rs);
     QList<Referencia>* delTalon = nullptr;
     double talonPrevio = 0;
     ParaCadaFila(*rs, [&](const cRecordset& r) {
-        const double talon = r.Number(cTalon);
+        const double talon = r.Number(c.talon);
         if (!delTalon || talon != talonPrevio) {  // rows come ordered by document
             delTalon = &refs[talon];
             talonPrevio = talon;
         }
-        Referencia ref;
-        ref.posicion = int(r.Integer(cPosicion));
-        ref.numFact = r.Text(cNumFact);
-        ref.concepto = r.Text(cConcepto);
-        if (!r.IsNull(cImporte)) ref.importeCentimos = ACentimos(r.Number(cImporte));
-        delTalon->append(std::move(ref));
+        delTalon->append(LeerReferencia(r, c));
     });
     return refs;
 }

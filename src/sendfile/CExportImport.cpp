@@ -16,8 +16,6 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include <cmath>
-
 namespace {
 
 const QString kFuente = QStringLiteral("CExportImport");
@@ -49,12 +47,6 @@ QString ReservarNombre(const QString& prefijo, const QString& fecha) {
                              QStringLiteral(".csb");
         if (Reservar(ruta)) return ruta;
     }
-}
-
-// A stored id as text ("12"): whole ids, the usual case, without formatting a double.
-QString TextoId(double id) {
-    if (std::abs(id) < 1e15 && id == double(qint64(id))) return QString::number(qint64(id));
-    return QString::number(id, 'f', 0);
 }
 
 }  // namespace
@@ -129,8 +121,8 @@ void CExportImport::RellenaTalon(const TalonExportacion& f) {
     tTalon = {};
     tBenef = {};
     tTalon.IdTalon = f.idTalon;
-    tTalon.IdRemesa = TextoId(f.idRemesa);
-    tTalon.IdCtaCliente = TextoId(f.idCuenta);
+    tTalon.IdRemesa = QString::number(f.idRemesa, 'f', 0);
+    tTalon.IdCtaCliente = QString::number(f.idCuenta, 'f', 0);
     tTalon.FechaVto = f.fecVto;
     tTalon.RefTal = f.referencia12;
     tTalon.Estado = f.estado;
