@@ -53,17 +53,8 @@ QString CalcularDCIBAN(QString strCuenta) {
 }
 
 QString Mod7(const QString& strCodigo) {
-    // Up to 15 digits and nothing else: the number is exact either way, so it is taken
-    // straight from the digits.
-    if (!strCodigo.isEmpty() && strCodigo.size() <= 15) {
-        qint64 v = 0;
-        bool digitos = true;
-        for (QChar c : strCodigo) {
-            digitos = digitos && c >= u'0' && c <= u'9';
-            v = v * 10 + (c.unicode() - u'0');
-        }
-        if (digitos) return QString::number(v % 7);
-    }
+    // Plain digits: the number is exact either way, so it is taken straight from them.
+    if (const auto v = EnteroDeDigitos(strCodigo)) return QString::number(*v % 7);
     const double valor = RedondeoBancario(Val(strCodigo));
     if (std::fabs(valor) < 9.2e18) return QString::number(static_cast<qint64>(valor) % 7);
     return QString::number(static_cast<int>(std::fmod(valor, 7.0)));

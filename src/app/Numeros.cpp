@@ -3,7 +3,6 @@
 #include "base/AppError.h"
 #include "app/Formato.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -17,13 +16,20 @@ bool EsDigito(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); 
 
 }  // namespace
 
+std::optional<qint64> EnteroDeDigitos(const QString& texto) {
+    if (texto.isEmpty() || texto.size() > 15) return std::nullopt;
+    qint64 v = 0;
+    for (QChar c : texto) {
+        if (!EsDigito(c)) return std::nullopt;
+        v = v * 10 + (c.unicode() - u'0');
+    }
+    return v;
+}
+
 bool LeerNumeroLocal(const QString& strValor, double& dblValor) {
     // Plain digits (most keys and codes) read the same in every locale: no separators looked up.
-    if (!strValor.isEmpty() && strValor.size() <= 15 &&
-        std::all_of(strValor.cbegin(), strValor.cend(), [](QChar c) { return EsDigito(c); })) {
-        qint64 v = 0;
-        for (QChar c : strValor) v = v * 10 + (c.unicode() - u'0');
-        dblValor = double(v);
+    if (const auto v = EnteroDeDigitos(strValor)) {
+        dblValor = double(*v);
         return true;
     }
     // Nor does a text that begins with a letter (a code, a key) hold a number.

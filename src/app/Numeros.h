@@ -3,11 +3,17 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 // Error numbers raised by the conversions (as the platform numbers them).
 namespace ErrConversion {
 constexpr long Desbordamiento = 6;      // "Desbordamiento"
 constexpr long TiposNoCoinciden = 13;   // "No coinciden los tipos"
 }  // namespace ErrConversion
+
+// A text of one to 15 ASCII digits and nothing else as its whole number (exact also as a
+// double); nullopt for any other text. The quick road of the readers below.
+std::optional<qint64> EnteroDeDigitos(const QString& texto);
 
 // Reads a number in the locale's notation as CDbl does: blanks around, a leading sign,
 // thousands separators in the integer part, the locale's decimal separator, an exponent.
