@@ -75,6 +75,8 @@ public:
     // Documents.
     virtual double InsertarTalon(const TalonImportado& talon) = 0;  // 0 after its message
     // Next free position of the document; false (after its message) when every attempt failed.
+    // A store may hold the write until the next write that could see it, and tell a failure
+    // then.
     virtual bool InsertarReferencia(double idTalon, const QString& numFact, const QString& concepto,
                                     qint64 centimos) = 0;
     virtual void BorrarReferencias(double idTalon) = 0;

@@ -46,11 +46,7 @@ void ServiciosImportacionBBDD::Deshacer() {
 void ServiciosImportacionBBDD::VolcarReferencia() {
     if (!m_referencia) return;
     const ReferenciaPendiente r = *std::exchange(m_referencia, std::nullopt);
-    Referencia ref;
-    ref.numFact = r.numFact;
-    ref.concepto = r.concepto;
-    ref.importeCentimos = r.centimos;
-    if (!CTalonesDB().UpdateReferenciasTalonImport(r.idTalon, ref))
+    if (!CTalonesDB().UpdateReferenciasTalonImport(r.idTalon, r.referencia))
         MsgBox(kMsgReferenciaSolapamiento, MsgButtons::Ok, MsgIcon::Information, kTituloGrabarReferencias);
 }
 
@@ -62,7 +58,6 @@ void ServiciosImportacionBBDD::VolcarPendientes() {
 }
 
 double ServiciosImportacionBBDD::BuscarRemesa(const QString& descripcion, const QString& tipo) {
-    VolcarPendientes();
     return CRemesasDB().lngBuscarDescripcion(m_idOrdenante, descripcion, tipo);
 }
 
@@ -72,7 +67,6 @@ double ServiciosImportacionBBDD::ActualizarRemesa(const RemesaImportada& remesa)
 }
 
 double ServiciosImportacionBBDD::InsertarRemesa(const RemesaImportada& remesa) {
-    VolcarPendientes();
     return CRemesasDB().InsertRemesaImportacion(ComoRemesa(remesa, m_idOrdenante));
 }
 
@@ -92,7 +86,6 @@ void ServiciosImportacionBBDD::VaciarRemesa(double idRemesa) {
 }
 
 bool ServiciosImportacionBBDD::GuardarOrdenante(const OrdenanteImportado& o) {
-    VolcarReferencia();
     Coleccion col;
     col.Add(QStringLiteral("strIdordenante"), o.IdOrdenante);
     col.Add(QStringLiteral("strIdCuenta"), o.IdCuenta);
@@ -114,12 +107,10 @@ bool ServiciosImportacionBBDD::CuentaCorvantaValida(const QString& entidad, cons
 }
 
 double ServiciosImportacionBBDD::GuardarCliente(ClienteImportado& cliente) {
-    VolcarReferencia();
     return CClientesDB().UpdateClienteImport(cliente);
 }
 
 double ServiciosImportacionBBDD::InsertarTalon(const TalonImportado& t) {
-    VolcarReferencia();
     Talon talon;
     talon.idRemesa = t.IdRemesa;
     if (t.IdCuentaCliente != 0) talon.idCuentaCliente = t.IdCuentaCliente;
@@ -139,9 +130,14 @@ double ServiciosImportacionBBDD::InsertarTalon(const TalonImportado& t) {
 
 bool ServiciosImportacionBBDD::InsertarReferencia(double idTalon, const QString& numFact, const QString& concepto,
                                                   qint64 centimos) {
-    // Written when the next write comes (its position is the next after the ones before).
+    // Held until the next reference, a deletion or the end; the one held before is written
+    // now, so each takes the position after the ones before it.
     VolcarReferencia();
-    m_referencia = ReferenciaPendiente{idTalon, numFact, concepto, centimos};
+    Referencia r;
+    r.numFact = numFact;
+    r.concepto = concepto;
+    r.importeCentimos = centimos;
+    m_referencia = ReferenciaPendiente{idTalon, r};
     return true;
 }
 
@@ -155,14 +151,10 @@ QString ServiciosImportacionBBDD::ExisteDocumento(const QString& entidad, const 
     return CTalonesCtrl().ExisteDocumento(entidad, numDoc, QString());
 }
 
-long ServiciosImportacionBBDD::SiguienteOrdenLog(const QDate& fecha) {
-    VolcarReferencia();
-    return CLogDb().GetUltimoOrden(fecha);
-}
+long ServiciosImportacionBBDD::SiguienteOrdenLog(const QDate& fecha) { return CLogDb().GetUltimoOrden(fecha); }
 
 void ServiciosImportacionBBDD::InsertarLog(const QDate& fecha, long orden, double idRemesa, double idTalon,
                                            const QString& descripcion) {
-    VolcarReferencia();
     LineaLog l;
     l.fecha = fecha;
     l.orden = orden;

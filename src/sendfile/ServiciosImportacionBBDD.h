@@ -2,6 +2,7 @@
 // The send-file import's stores on the database: the remittance, company, client, document
 // and log classes, for the session's company and user, inside one transaction per run.
 #include "data/cConexion.h"
+#include "documents/Talon.h"
 #include "sendfile/ServiciosImportacion.h"
 
 #include <QHash>
@@ -37,12 +38,12 @@ public:
 private:
     // Two writes wait until something could see them, so that a run does not write what it
     // undoes or adds up one statement at a time: the document amounts of each remittance
-    // (added once), and the last reference (a document's own reference is replaced by its
-    // first invoice reference, when it has one).
+    // (added once, before the remittance is touched again or the run ends), and the last
+    // reference (written before the next reference, a deletion of references, or the end;
+    // a document's own reference that its first invoice reference replaces is never written).
     struct ReferenciaPendiente {
         double idTalon = 0;
-        QString numFact, concepto;
-        qint64 centimos = 0;
+        Referencia referencia;
     };
     void VolcarPendientes();
     void VolcarReferencia();
