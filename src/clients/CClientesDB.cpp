@@ -29,6 +29,39 @@ void InsertarCliente(const Cliente& c) {
                            false, p);
 }
 
+// The rows of one account (CCC) that name a client, by id: a row without a client answers no
+// question about a client (Null compares to nothing).
+struct TitularCuenta {
+    double idCuenta = 0;
+    QString idCliente;
+};
+QList<TitularCuenta> TitularesCuenta(const QString& ccc) {
+    QList<TitularCuenta> titulares;
+    ParaCadaFila(QStringLiteral("SELECT IdCuentaCliente, IdCliente FROM Cuentas_Cliente WHERE Cuenta = ?"
+                                " ORDER BY IdCuentaCliente"),
+                 {Txt(ccc)}, [&](cRecordset& rs) {
+                     if (!rs.IsNull(1)) titulares.append({rs.Number(0), rs.Text(1)});
+                 });
+    return titulares;
+}
+// Client keys compare without case, as the column does.
+bool EsDe(const TitularCuenta& t, const QString& cliente) {
+    return QString::compare(t.idCliente, NormalizarTextoBBDD(cliente), Qt::CaseInsensitive) == 0;
+}
+// The first row held by another client; nullptr when there is none.
+const TitularCuenta* OtroTitular(const QList<TitularCuenta>& titulares, const QString& cliente) {
+    for (const TitularCuenta& t : titulares)
+        if (!EsDe(t, cliente)) return &t;
+    return nullptr;
+}
+// The client's own row (the last of them); 0 when there is none.
+double CuentaPropia(const QList<TitularCuenta>& titulares, const QString& cliente) {
+    double id = 0;
+    for (const TitularCuenta& t : titulares)
+        if (EsDe(t, cliente)) id = t.idCuenta;
+    return id;
+}
+
 }  // namespace
 
 QString CClientesDB::MensajeSolapamiento() {
@@ -89,29 +122,13 @@ double CClientesDB::UpdateClienteImport(ClienteImportado& colCliente, const Preg
     bool mover = false;
     QString claveCuenta = colCliente.codCliente;  // whose account the document goes to
     // Every account row of the CCC, read once: who else holds it, and the client's own row.
-    QList<std::pair<double, QString>> titulares;
-    auto esDe = [](const QString& titular, const QString& cliente) {
-        return QString::compare(titular, NormalizarTextoBBDD(cliente), Qt::CaseInsensitive) == 0;  // as the key compares
-    };
-    auto propiaDe = [&](const QString& cliente) {  // the last of the client's rows, as ObtieneIdCuenta
-        double propia = 0;
-        for (const auto& [idCuenta, titular] : titulares)
-            if (esDe(titular, cliente)) propia = idCuenta;
-        return propia;
-    };
+    QList<TitularCuenta> titulares;
     if (conCuenta) {
-        ParaCadaFila(QStringLiteral("SELECT IdCuentaCliente, IdCliente FROM Cuentas_Cliente WHERE Cuenta = ?"
-                                    " ORDER BY IdCuentaCliente"),
-                     {Txt(ccc)}, [&](cRecordset& rs) {
-                         // A row without a client matches neither question (Null compares to nothing).
-                         if (!rs.IsNull(1)) titulares.append({double(qint64(rs.Number(0))), rs.Text(1)});
-                     });
+        titulares = TitularesCuenta(ccc);
         QString titular;
-        for (const auto& [idCuenta, quien] : titulares) {
-            if (esDe(quien, colCliente.codCliente)) continue;
-            id = idCuenta;
-            titular = quien;
-            break;
+        if (const TitularCuenta* otro = OtroTitular(titulares, colCliente.codCliente)) {
+            id = double(qint64(otro->idCuenta));
+            titular = otro->idCliente;
         }
         if (id != 0 && EsClaveGenerica(colCliente.codCliente)) {
             // The generic client's document goes to the holder of the account, unasked.
@@ -157,10 +174,10 @@ double CClientesDB::UpdateClienteImport(ClienteImportado& colCliente, const Preg
     if (id != 0) {
         if (mover) UpdateIdClienteCuenta(colCliente.codCliente, double(qint64(id)));
     } else {
-        id = propiaDe(colCliente.codCliente);
+        id = CuentaPropia(titulares, colCliente.codCliente);
     }
     if (id != 0 && !colCliente.iban.isEmpty()) {
-        const double propia = mover ? ObtieneIdCuenta(colCliente.codCliente, ccc) : propiaDe(colCliente.codCliente);
+        const double propia = CuentaPropia(mover ? TitularesCuenta(ccc) : titulares, colCliente.codCliente);
         if (propia != 0) UpdateIBAN(colCliente.iban, propia);
     }
     if (id == 0) {
@@ -199,12 +216,11 @@ double CClientesDB::GetMaxIdCuentaCliente() {
 }
 
 double CClientesDB::dblExisteCuentaOtroCliente(const CuentaCliente& colCuenta, QString& strIdCliente) {
-    RecordsetPtr rs = Consulta(QStringLiteral("SELECT IdCuentaCliente, IdCliente FROM Cuentas_Cliente"
-                                              " WHERE IdCliente <> ? AND Cuenta = ? ORDER BY IdCuentaCliente"),
-                               {Txt(colCuenta.codCliente), Txt(colCuenta.cuenta)});
-    if (rs->IsEOF()) return 0;
-    strIdCliente = rs->Text(QStringLiteral("IdCliente"));
-    return double(qint64(rs->Number(QStringLiteral("IdCuentaCliente"))));
+    const QList<TitularCuenta> titulares = TitularesCuenta(colCuenta.cuenta);
+    const TitularCuenta* otro = OtroTitular(titulares, colCuenta.codCliente);
+    if (!otro) return 0;
+    strIdCliente = otro->idCliente;
+    return double(qint64(otro->idCuenta));
 }
 
 int CClientesDB::DeleteCliente(const QString& idCliente) {
@@ -289,12 +305,7 @@ bool CClientesDB::UpdateIBAN(const QString& strIBAN, double dblIdCuenta) {
 }
 
 double CClientesDB::ObtieneIdCuenta(const QString& idCliente, const QString& strCuenta) {
-    double id = 0;
-    ParaCadaFila(QStringLiteral("SELECT IdCuentaCliente FROM Cuentas_Cliente WHERE IdCliente = ? AND Cuenta = ?"
-                                " ORDER BY IdCuentaCliente"),
-                 {Txt(idCliente), Txt(strCuenta)},
-                 [&](cRecordset& rs) { id = rs.Number(QStringLiteral("IdCuentaCliente")); });
-    return id;
+    return CuentaPropia(TitularesCuenta(strCuenta), idCliente);
 }
 
 QString CClientesDB::ObtieneIdClienteCuenta(const QString& strCta) {
