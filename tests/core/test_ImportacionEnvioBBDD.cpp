@@ -83,9 +83,7 @@ protected:
         a.rutaHistorico = Carpeta("hist");
         a.hoy = [] { return kHoy; };
         CExportImport exp(a);
-        const QString cuenta = CuentaEmpresa();
-        const QString mostrada = cuenta.left(4) + QChar(0xB7) + cuenta.mid(4, 4) + QChar(0xB7) + cuenta.mid(8, 2) +
-                                 QChar(0xB7) + cuenta.mid(10);
+        const QString mostrada = CuentaConPuntos(CuentaEmpresa());  // as the export window's list shows it
         EXPECT_TRUE(exp.Exportacion_global({kEmpresa, mostrada}, ids, kHoy));
         return exp.RutaEnvio();
     }

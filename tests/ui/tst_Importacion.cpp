@@ -450,9 +450,7 @@ private:
         a.rutaHistorico = Ruta("hist/");
         a.hoy = [] { return kHoy; };
         CExportImport exp(a);
-        const QString cuenta = CuentaEmpresa();
-        const QString mostrada = cuenta.left(4) + QChar(0xB7) + cuenta.mid(4, 4) + QChar(0xB7) + cuenta.mid(8, 2) +
-                                 QChar(0xB7) + cuenta.mid(10);
+        const QString mostrada = CuentaConPuntos(CuentaEmpresa());  // as the export window's list shows it
         if (!exp.Exportacion_global({kEmpresa, mostrada}, QStringLiteral("1~"), kHoy)) return {};
         const QString fichero = Ruta("entrada.csb");
         if (!QFile::copy(exp.RutaEnvio(), fichero)) return {};
