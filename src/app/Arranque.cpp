@@ -81,6 +81,15 @@ void ConstruirEtiquetasRemesa(bool conEuro) {
 
 void ConstruirEtiquetasRemesa() { ConstruirEtiquetasRemesa(EuroEnCodigoAnsi()); }
 
+namespace {
+std::function<void()>& AlAbrirBBDD() {
+    static std::function<void()> trabajo;
+    return trabajo;
+}
+}  // namespace
+
+void RegistrarAlAbrirBBDD(std::function<void()> trabajo) { AlAbrirBBDD() = std::move(trabajo); }
+
 ResultadoArranque PrepararArranque() {
     ResultadoArranque r;
     ResultadoConfiguracion rc = ResultadoConfiguracion::Detenida;
@@ -108,6 +117,13 @@ ResultadoArranque PrepararArranque() {
             return r;
         }
         r.estado = gobjConexion().openConnection(gstrRutaBBDD, gstrPwdBBDD) ? EstadoArranque::Correcto : EstadoArranque::NoAbre;
+        if (r.estado == EstadoArranque::Correcto && AlAbrirBBDD()) {
+            try {
+                AlAbrirBBDD()();
+            } catch (const AppError&) {
+                // left for the next start or the next run of the work
+            }
+        }
     } catch (const AppError& e) {
         r.estado = EstadoArranque::Error;
         r.strError = e.Description;

@@ -1,6 +1,7 @@
 #pragma once
 // Program start: the one-copy-per-user lock and the four remittance type captions.
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QLockFile;
@@ -59,3 +60,7 @@ struct ResultadoArranque {
 // and the open of the connection, as one step. The key in force before is kept when the
 // start stops before opening.
 ResultadoArranque PrepararArranque();
+
+// Work to do once the database is open at start (set up once by the program's composition;
+// empty: none). An error it raises does not stop the start.
+void RegistrarAlAbrirBBDD(std::function<void()> trabajo);

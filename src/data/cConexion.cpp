@@ -617,6 +617,11 @@ QVariant cConexion::Scalar(const QString& strsql, const Params& params) {
 
 bool cConexion::IsOpen() const { return gdbBBDD != nullptr; }
 
+QString cConexion::RutaFichero() const {
+    const char* ruta = gdbBBDD ? sqlite3_db_filename(gdbBBDD, "main") : nullptr;
+    return ruta ? QFile::decodeName(ruta) : QString();
+}
+
 qlonglong cConexion::LastInsertId() const { return gdbBBDD ? sqlite3_last_insert_rowid(gdbBBDD) : 0; }
 
 void cConexion::BeginTransaction() {

@@ -36,6 +36,8 @@ public:
     // Conveniences over openrecordset for one value of the first row (Null when none).
     QVariant Scalar(const QString& strsql, const Params& params = {});
     bool IsOpen() const;
+    // The path of the open database file (empty when none is open).
+    QString RutaFichero() const;
     qlonglong LastInsertId() const;
 
     // Transactions: one per user action. Nested calls join the outer transaction.

@@ -1,7 +1,10 @@
 #include "programa/Composicion.h"
 
+#include "app/Arranque.h"
+#include "app/Globals.h"
 #include "app/ImportacionUsuarios.h"
 #include "logon/CUsuariosDB.h"
+#include "sendfile/ConfirmacionEnvio.h"
 
 CImportacionOrdenantes ImportadorUsuariosEmpresas() {
     return CImportacionOrdenantes([](const QString& codigo, const QString& nombre) -> long {
@@ -14,4 +17,6 @@ CImportacionOrdenantes ImportadorUsuariosEmpresas() {
 void ComponerPrograma() {
     RegistrarImportacionUsuarios({[](const QString& fichero) { return ImportadorUsuariosEmpresas().Comprobar_CRC(fichero); },
                                   [](const QString& fichero) { ImportadorUsuariosEmpresas().Importacion(fichero); }});
+    // A send-file generation cut short is finished or cleared before anyone works.
+    RegistrarAlAbrirBBDD([] { ConfirmacionEnvio::Recuperar(gstrRutaExportacion, gstrRutaHistorico); });
 }

@@ -10,11 +10,11 @@
 #include "documents/CTalonesDB.h"
 #include "remittances/CHistoricosDB.h"
 #include "remittances/CRemesasDB.h"
+#include "sendfile/ConfirmacionEnvio.h"
 #include "sendfile/RegistrosEnvio.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -23,29 +23,13 @@ constexpr long kErrorFichero = 75;      // path/file access error
 constexpr long kSinRegistro = 3021;     // no current record
 constexpr qsizetype kBufer = 256 * 1024;  // records gathered before each write to the two files
 
-AppError ErrorFichero(const QString& ruta, const QString& detalle) {
-    return AppError(kErrorFichero, QStringLiteral("No se pudo escribir el fichero %1: %2").arg(ruta, detalle), kFuente);
-}
 
-// Reserves `ruta` by creating it empty; false when a file of that name already exists.
-bool Reservar(const QString& ruta) {
-    if (QFileInfo::exists(ruta) || QFileInfo(ruta).isSymLink()) return false;
-    QFile f(ruta);
-    if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        f.close();
-        return true;
-    }
-    if (QFileInfo::exists(ruta)) return false;  // taken by another copy meanwhile
-    throw AppError(kErrorFichero, QStringLiteral("No se pudo crear el fichero %1: %2").arg(ruta, f.errorString()),
-                   kFuente);
-}
-
-// The first free name of the day in a folder, reserved.
-QString ReservarNombre(const QString& prefijo, const QString& fecha) {
+// The first free name of the day under a folder setting (the caller holds the write lock).
+QString NombreLibre(const QString& prefijo, const QString& fecha) {
     for (int contador = 0;; ++contador) {
         const QString ruta = prefijo + fecha + (contador == 0 ? QString() : QString::number(contador)) +
                              QStringLiteral(".csb");
-        if (Reservar(ruta)) return ruta;
+        if (ConfirmacionEnvio::NombreLibre(ruta)) return ruta;
     }
 }
 
@@ -56,13 +40,9 @@ CExportImport::CExportImport(AjustesEnvio ajustes) : m_ajustes(std::move(ajustes
 CExportImport::~CExportImport() { Descartar(); }
 
 void CExportImport::Descartar() {
-    m_envio.reset();       // an uncommitted save file takes its temporary file with it
+    m_envio.reset();  // a file not kept takes itself away
     m_historico.reset();
-    if (m_reservados) {
-        if (!m_rutaEnvio.isEmpty()) QFile::remove(m_rutaEnvio);
-        if (!m_rutaHistorico.isEmpty()) QFile::remove(m_rutaHistorico);
-        m_reservados = false;
-    }
+    m_transaccion.reset();  // rolled back unless committed
 }
 
 bool CExportImport::bBuscarArchivos() {
@@ -76,16 +56,11 @@ bool CExportImport::bBuscarArchivos() {
         MsgBox(CargarRecurso(10749), MsgButtons::Ok, MsgIcon::Exclamation, titulo);
         return false;
     }
+    ConfirmacionEnvio::Recuperar(m_ajustes.rutaExportacion, m_ajustes.rutaHistorico);
+    m_transaccion = std::make_unique<cTransaccion>(gobjConexion());
     const QString fecha = m_hoy.toString(QStringLiteral("ddMMyy"));
-    m_rutaEnvio = ReservarNombre(m_ajustes.rutaExportacion, fecha);
-    m_reservados = true;
-    m_rutaHistorico.clear();
-    try {
-        m_rutaHistorico = ReservarNombre(m_ajustes.rutaHistorico + QStringLiteral("hist"), fecha);
-    } catch (const AppError&) {
-        Descartar();
-        throw;
-    }
+    m_rutaEnvio = NombreLibre(m_ajustes.rutaExportacion, fecha);
+    m_rutaHistorico = NombreLibre(m_ajustes.rutaHistorico + QStringLiteral("hist"), fecha);
     return true;
 }
 
@@ -155,10 +130,8 @@ void CExportImport::Escribir(const QString& registro) {
 }
 
 void CExportImport::Volcar() {
-    for (QSaveFile* f : {m_envio.get(), m_historico.get()}) {
-        if (!f) continue;
-        if (f->write(m_bufer) != m_bufer.size()) throw ErrorFichero(f->fileName(), f->errorString());
-    }
+    for (ConfirmacionEnvio::FicheroNuevo* f : {m_envio.get(), m_historico.get()})
+        if (f) f->Escribir(m_bufer);
     m_bufer.clear();
 }
 
@@ -210,13 +183,14 @@ std::optional<TotalesExportacion> CExportImport::Exportacion_global(const Petici
 
     if (!bBuscarArchivos()) return std::nullopt;
 
+    ConfirmacionEnvio::ParPendiente par;
+    TotalesExportacion resultado;
     try {
-        m_envio = std::make_unique<QSaveFile>(m_rutaEnvio);
-        m_historico = std::make_unique<QSaveFile>(m_rutaHistorico);
-        for (QSaveFile* f : {m_envio.get(), m_historico.get()})
-            if (!f->open(QIODevice::WriteOnly)) throw ErrorFichero(f->fileName(), f->errorString());
-
-        cTransaccion transaccion(gobjConexion());
+        const mode_t modo = ConfirmacionEnvio::ModoFicheros();
+        m_envio = std::make_unique<ConfirmacionEnvio::FicheroNuevo>();
+        m_envio->Crear(ConfirmacionEnvio::Temporal(m_rutaEnvio), modo, m_rutaEnvio);
+        m_historico = std::make_unique<ConfirmacionEnvio::FicheroNuevo>();
+        m_historico->Crear(ConfirmacionEnvio::Temporal(m_rutaHistorico), modo, m_rutaHistorico);
 
         {
             RecordsetPtr rs = COrdenantesDB().Getordenante(mColordenante.IdOrdenante, mColordenante.IdCuenta);
@@ -228,7 +202,7 @@ std::optional<TotalesExportacion> CExportImport::Exportacion_global(const Petici
             Rellena_Type_ordenante(*rs);
         }
 
-        TotalesExportacion totales;
+        TotalesExportacion& totales = resultado;
         CRemesasDB remesas;
         CTalonesDB talones;
         m_bufer.clear();
@@ -275,9 +249,17 @@ std::optional<TotalesExportacion> CExportImport::Exportacion_global(const Petici
             m_talonesBloque = 0;
             m_registrosBloque = 0;
             m_sumaBloque = 0;
+            Paso("bloque_escrito");
         }
         if (m_ajustes.progreso) m_ajustes.progreso(hechas, int(ids.size()));
         Volcar();
+        // A file without a block is nothing to hand to the bank.
+        if (m_envio->Longitud() == 0)
+            throw AppError(kSinRegistro, QStringLiteral("Ninguna de las remesas indicadas existe: no se genera el fichero."),
+                           kFuente);
+        m_envio->Sincronizar();
+        m_historico->Sincronizar();
+        Paso("temporales_escritos");
 
         // The entry and its links join this run's transaction.
         Historico historico;
@@ -291,16 +273,41 @@ std::optional<TotalesExportacion> CExportImport::Exportacion_global(const Petici
                                           "usuario que está realizando la misma acción "),
                            kFuente);
 
-        // Both files in place, then the dates and the history entry.
-        if (!m_envio->commit()) throw ErrorFichero(m_rutaEnvio, m_envio->errorString());
-        if (!m_historico->commit()) throw ErrorFichero(m_rutaHistorico, m_historico->errorString());
-        transaccion.Commit();
+        // The commit point: the dates, the history entry and the pending pair together.
+        par.idHistorico = idHistorico;
+        par.envio = m_rutaEnvio;
+        par.historico = m_rutaHistorico;
+        par.longitud = m_envio->Longitud();
+        par.crc = m_envio->Crc();
+        ConfirmacionEnvio::RegistrarPendiente(par);
+        Paso("filas_grabadas");
+        m_transaccion->Commit();
+        m_envio->Conservar();
+        m_historico->Conservar();
         m_envio.reset();
         m_historico.reset();
-        m_reservados = false;
-        return totales;
+        m_transaccion.reset();
+        Paso("confirmado");
     } catch (...) {
         Descartar();
         throw;
     }
+
+    // Committed: the run has happened. Both files go under their names now; what a failure
+    // here leaves is finished by the next generation or the next start.
+    bool puestos = false;
+    QString detalle;
+    try {
+        puestos = ConfirmacionEnvio::Finalizar(par, m_ajustes.paso);
+    } catch (const AppError& e) {
+        detalle = e.Description;
+    }
+    if (!puestos)
+        throw AppError(kErrorFichero,
+                       QStringLiteral("Los datos del fichero %1 están grabados, pero el fichero no se pudo colocar "
+                                      "con su nombre%2. Se completará al generar el siguiente fichero o al volver a "
+                                      "iniciar el programa.")
+                           .arg(m_rutaEnvio, detalle.isEmpty() ? QString() : QStringLiteral(" (") + detalle + u')'),
+                       kFuente);
+    return resultado;
 }

@@ -3,11 +3,12 @@
 // the import and the preview over the same staged records). One object per run; nothing
 // of it survives the run.
 //
-// The generation is all or nothing: the send file and its history copy are written whole
-// to temporary files beside their targets and renamed over them at the end; the process
-// dates and the history entry with its links are one transaction, committed once both files
-// are in place. A failure leaves neither file, no temporary file, no stored date and no
-// history entry, and raises the error to the caller.
+// The generation is all or nothing, even when the program is killed on the way: both files
+// are written under temporary names and synced, the process dates, the history entry and
+// the record of the pending pair are one transaction (the run's commit point), and only then
+// are both files renamed to their names (ConfirmacionEnvio.h tells the whole road and the
+// recovery). A failure before the commit leaves neither file, no temporary file, no stored
+// date and no history entry, and raises the error to the caller.
 #include "app/RegistroFijo.h"
 #include "data/cRecordset.h"
 #include "remittances/Remesa.h"
@@ -22,7 +23,10 @@
 #include <memory>
 #include <optional>
 
-class QSaveFile;
+namespace ConfirmacionEnvio {
+class FicheroNuevo;
+}
+class cTransaccion;
 
 // mColordenante: the company and the account chosen, as the account list shows it (its four
 // groups joined by "·").
@@ -44,6 +48,8 @@ struct AjustesEnvio {
     std::function<QDate()> hoy = [] { return QDate::currentDate(); };
     // Called before each remittance with the number done and the total.
     std::function<void(int hechas, int total)> progreso;
+    // Called at each step of the commit with its name (tests stop the run there).
+    std::function<void(const char* paso)> paso;
 };
 
 class CExportImport {
@@ -58,10 +64,11 @@ public:
     std::optional<TotalesExportacion> Exportacion_global(const PeticionEnvio& mColordenante, const QString& strRemesas,
                                                          const QDate& fechaProceso);
 
-    // Checks both folders (a missing one is told with its message and gives false), chooses
-    // both names of the day (the first free counter "", 1, 2... in each folder) and reserves
-    // them by creating both files empty. A file that cannot be created raises AppError and
-    // leaves nothing created.
+    // Checks both folders (a missing one is told with its message and gives false), finishes
+    // or clears what a cut generation left (ConfirmacionEnvio::Recuperar), takes the
+    // database's write lock for the run and chooses both names of the day under it (the first
+    // free counter "", 1, 2... in each folder). Nothing is created under either name: the
+    // lock and the record of pending pairs keep them from other copies.
     bool bBuscarArchivos();
 
     QString RutaEnvio() const { return m_rutaEnvio; }
@@ -91,6 +98,9 @@ private:
     void Escribir(const QString& registro);
     [[noreturn]] void Contexto(const class AppError& e, bool conDocumento) const;
     void Descartar();
+    void Paso(const char* nombre) const {
+        if (m_ajustes.paso) m_ajustes.paso(nombre);
+    }
     void RellenaTalon(const struct TalonExportacion& fila);
     void Volcar();
 
@@ -100,10 +110,10 @@ private:
     double m_idRemesa = 0;
     QString m_rutaEnvio;
     QString m_rutaHistorico;
-    bool m_reservados = false;
     QByteArray m_bufer;  // written lines not yet handed to the two files
-    std::unique_ptr<QSaveFile> m_envio;
-    std::unique_ptr<QSaveFile> m_historico;
+    std::unique_ptr<cTransaccion> m_transaccion;  // the run's, from the choice of the names
+    std::unique_ptr<ConfirmacionEnvio::FicheroNuevo> m_envio;      // under their temporary names
+    std::unique_ptr<ConfirmacionEnvio::FicheroNuevo> m_historico;
     // per block
     qint64 m_talonesBloque = 0;
     qint64 m_registrosBloque = 0;

@@ -42,12 +42,12 @@ QString Plan(const QString& sql, const Params& params) {
 }
 }  // namespace
 
-TEST_F(EsquemaTest, HoldsTheFourteenTablesUnderTheirNamesAndVersionOne) {
+TEST_F(EsquemaTest, HoldsTheFifteenTablesUnderTheirNamesAndVersionOne) {
     const QStringList tablas = Consulta(
         QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' ORDER BY name COLLATE NOCASE"),
         QStringLiteral("name"));
     EXPECT_EQ(tablas, (QStringList{"Bancos", "Clientes", "Cuentas_Cliente", "Cuentas_Ordenantes",
-                                   "Cuentas_ordenantes_Usuarios", "Historicos", "LogImportaciones", "Multireferencia",
+                                   "Cuentas_ordenantes_Usuarios", "EnviosPendientes", "Historicos", "LogImportaciones", "Multireferencia",
                                    "Ordenantes", "ordenantes_Usuarios", "Remesas", "Remesas_Historico", "Talones",
                                    "Usuarios"}));
     // The engine's own table list keeps the client accounts before the company accounts.

@@ -166,10 +166,12 @@ TEST_F(GeneracionEnvio, CountersPerFolder) {
     for (const char* n : {"141226.csb", "1412261.csb", "1412262.csb"}) {
         QFile f(Exp() + QLatin1String(n));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("earlier file");
     }
     {
         QFile f(Hist() + QStringLiteral("hist141226.csb"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("earlier file");
     }
     CExportImport exp(Ajustes());
     ASSERT_TRUE(exp.Exportacion_global(Peticion(), QStringLiteral("1~"), QDate(2026, 12, 15)));
