@@ -1,21 +1,26 @@
-// Cost of filling a grid against the bare SELECT of the same rows.
+// Cost of filling a grid against the raw reading of the same rows.
 //
 // An encrypted copy of the first-run database gets N documents (Talones rows). Then, with the
 // connection open and the statement warm:
-//   * bare SELECT: the query through the data kit (Consulta), every column of every row read;
-//   * grid: the same query and reads, each row put into a Spread of 9 columns (state
-//     picture, document code, reference, number, check digit, amount "#,##0.00", due date,
-//     remittance, and the hidden key column) with drawing off, then drawing on and one
-//     repaint of the visible part; the grid is on screen (offscreen platform) all along.
-// Each is run R times and the best time kept.
+//   * raw read (the baseline): the statement stepped with sqlite3_step, every column of every
+//     row read as the engine gives it (text bytes or number), nothing built from it;
+//   * data kit (shown for reference): the same rows through Consulta, every column read;
+//   * grid: the same rows through the data kit, read by index as the windows read them, each
+//     row put into a Spread of 9 columns (state picture, document code, reference, number,
+//     check digit, amount "#,##0.00", due date, remittance, and the hidden key column) with
+//     drawing off, then drawing on and one repaint of the visible part; the grid is on
+//     screen (offscreen platform) all along.
+// Each is run R times and the best time kept. The peak is the process's resident memory at
+// its highest while one size runs (the grid of the size before is gone by then).
 //
-//   bench_grid [--repeticiones R] [N ...]     (default N: 50000 100000; R: 3)
+//   bench_grid [--repeticiones R] [N ...]     (default N: 50000 100000; R: 5)
 #include "app/Globals.h"
 #include "app/Secretos.h"
 #include "app/ui/OperacionesGrid.h"
 #include "app/ui/Spread.h"
 #include "data/Consultas.h"
 #include "data/cConexion.h"
+#include "MemoriaPico.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -87,8 +92,32 @@ void Poblar(const QString& path, int n) {
 
 double Segundos(Reloj::time_point desde) { return std::chrono::duration<double>(Reloj::now() - desde).count(); }
 
-// The bare SELECT: every column of every row read as the data kit gives it.
-double Consultar(int& filas) {
+// The baseline: the statement stepped by hand, every column read as the engine stores it.
+[[gnu::noinline]] double LeerCrudo(sqlite3_stmt* st, int& filas) {
+    const auto inicio = Reloj::now();
+    filas = 0;
+    double suma = 0;
+    qsizetype largo = 0;
+    sqlite3_reset(st);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        for (int i = 0; i < 9; ++i) {
+            switch (sqlite3_column_type(st, i)) {
+            case SQLITE_NULL: break;
+            case SQLITE_TEXT:
+                largo += sqlite3_column_bytes(st, i) + (sqlite3_column_text(st, i) ? 0 : 1);
+                break;
+            default: suma += sqlite3_column_double(st, i); break;
+            }
+        }
+        ++filas;
+    }
+    const double s = Segundos(inicio);
+    if (suma < 0 || largo < 0) std::printf("?");  // keeps the reads
+    return s;
+}
+
+// The same through the data kit: every column of every row as a value.
+[[gnu::noinline]] double Consultar(int& filas) {
     const auto inicio = Reloj::now();
     filas = 0;
     double suma = 0;
@@ -107,7 +136,7 @@ double Consultar(int& filas) {
 }
 
 // The same rows into the grid.
-double Llenar(Spread& spr, const QIcon* iconos, int& filas) {
+[[gnu::noinline]] double Llenar(Spread& spr, const QIcon* iconos, int& filas) {
     const auto inicio = Reloj::now();
     spr.SetReDraw(false);
     spr.SetMaxRows(0);
@@ -115,20 +144,19 @@ double Llenar(Spread& spr, const QIcon* iconos, int& filas) {
     RecordsetPtr rs = Consulta(kSelect);
     // One grid row per record: the size is not known before the last one, so rows are added
     // in blocks and the surplus cut at the end.
-    ParaCadaFila(*rs, [&](cRecordset& r) {
+    ParaCadaFila(*rs, [&](const cRecordset& r) {
         if (fila == spr.MaxRows()) spr.SetMaxRows(std::max(1024, fila * 2));
         ++fila;
-        const int estado = int(r.Field(1).toLongLong());
+        const int estado = int(r.Integer(1));
         spr.SetPicture(ColEstado, fila, iconos[std::clamp(estado, 1, 3) - 1], estado);
-        spr.SetText(ColCodDoc, fila, r.Field(2).toString());
-        spr.SetText(ColRefTal, fila, r.Field(3).toString());
-        spr.SetText(ColNumDoc, fila, r.Field(4).toString());
-        spr.SetText(ColCCDoc, fila, r.Field(5).toString());
-        spr.SetFloat(ColImporte, fila, r.Field(6).toDouble());
-        const QVariant vto = r.Field(7);
-        spr.SetDate(ColFecVto, fila, vto.isValid() ? QDate::fromString(vto.toString(), Qt::ISODate) : QDate());
-        spr.SetFloat(ColRemesa, fila, r.Field(8).toDouble(), 0, false);
-        spr.SetFloat(ColIdTalon, fila, r.Field(0).toDouble(), 0, false);
+        spr.SetText(ColCodDoc, fila, r.Text(2));
+        spr.SetText(ColRefTal, fila, r.Text(3));
+        spr.SetText(ColNumDoc, fila, r.Text(4));
+        spr.SetText(ColCCDoc, fila, r.Text(5));
+        spr.SetFloat(ColImporte, fila, r.Number(6));
+        spr.SetDate(ColFecVto, fila, r.Date(7));
+        spr.SetFloat(ColRemesa, fila, r.Number(8), 0, false);
+        spr.SetFloat(ColIdTalon, fila, r.Number(0), 0, false);
     });
     spr.SetMaxRows(fila);
     spr.SetReDraw(true);
@@ -143,7 +171,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
     gstrPwdBBDD = ClaveBBDDPorDefecto();
-    int repeticiones = 3;
+    int repeticiones = 5;
     std::vector<int> tamanos;
     for (int i = 1; i < argc; ++i) {
         const QByteArray a(argv[i]);
@@ -153,7 +181,7 @@ int main(int argc, char** argv) {
     if (tamanos.empty()) tamanos = {50000, 100000};
 
     QTemporaryDir dir;
-    std::printf("bench_grid: documentos (Talones) en una rejilla de 9 columnas frente al SELECT de las mismas filas\n");
+    std::printf("bench_grid: documentos (Talones) en una rejilla de 9 columnas frente a la lectura cruda de las mismas filas\n");
     std::printf("  mejor de %d; la rejilla en pantalla (offscreen), dibujo apagado durante el llenado\n", repeticiones);
     const QIcon iconos[] = {app.style()->standardIcon(QStyle::SP_DialogApplyButton),
                             app.style()->standardIcon(QStyle::SP_DialogCancelButton),
@@ -166,6 +194,7 @@ int main(int argc, char** argv) {
         }
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
         Poblar(path, n);
+        MemoriaPico::Reiniciar();
         gobjConexion().openConnection(path, gstrPwdBBDD);
 
         Spread spr;
@@ -185,22 +214,32 @@ int main(int argc, char** argv) {
         spr.show();
         QApplication::processEvents();
 
-        int filasSelect = 0, filasGrid = 0;
-        double select = 1e9, grid = 1e9;
-        Consultar(filasSelect);  // warm: pages in the cache, statement compiled
+        sqlite3_stmt* st = nullptr;
+        const QByteArray sql = kSelect.toUtf8();
+        if (sqlite3_prepare_v2(gdbBBDD, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) Salir("preparar", gdbBBDD);
+        int filasCrudo = 0, filasKit = 0, filasGrid = 0;
+        double crudo = 1e9, kit = 1e9, grid = 1e9;
+        LeerCrudo(st, filasCrudo);  // warm: pages in the cache, statements compiled
+        Consultar(filasKit);
         for (int r = 0; r < repeticiones; ++r) {
-            select = std::min(select, Consultar(filasSelect));
+            crudo = std::min(crudo, LeerCrudo(st, filasCrudo));
+            kit = std::min(kit, Consultar(filasKit));
             grid = std::min(grid, Llenar(spr, iconos, filasGrid));
             QApplication::processEvents();
         }
-        if (filasSelect != n || filasGrid != n || spr.MaxRows() != n) {
-            std::fprintf(stderr, "filas: %d en el SELECT, %d en la rejilla, esperadas %d\n", filasSelect, filasGrid, n);
+        sqlite3_finalize(st);
+        if (filasCrudo != n || filasKit != n || filasGrid != n || spr.MaxRows() != n) {
+            std::fprintf(stderr, "filas: %d leidas, %d por el kit, %d en la rejilla, esperadas %d\n", filasCrudo, filasKit,
+                         filasGrid, n);
             return 1;
         }
         // A look at the last row, so the fill is known to be whole.
-        std::printf("  %6d filas: SELECT %.3f s, rejilla %.3f s, proporcion %.2fx   (ultima fila: %s | %s | %s)\n", n,
-                    select, grid, grid / select, qPrintable(spr.GetText(ColRefTal, n)),
-                    qPrintable(spr.GetText(ColImporte, n)), qPrintable(spr.GetText(ColFecVto, n)));
+        std::printf("  %6d filas: lectura cruda %.3f s, rejilla %.3f s, proporcion %.2fx; kit de datos %.3f s (%.2fx);"
+                    " pico de memoria %.0f MB\n"
+                    "         (ultima fila: %s | %s | %s)\n",
+                    n, crudo, grid, grid / crudo, kit, kit / crudo, MemoriaPico::PicoMB(),
+                    qPrintable(spr.GetText(ColRefTal, n)), qPrintable(spr.GetText(ColImporte, n)),
+                    qPrintable(spr.GetText(ColFecVto, n)));
         gobjConexion().closeConnection();
     }
     return 0;
