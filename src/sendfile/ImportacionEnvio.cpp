@@ -1072,3 +1072,10 @@ void ImportacionEnvio::Importacion_Benef(ServiciosImportacion& servicios, Contex
     resultado.contadores.ClientesErroneos = run.contadores.ClientesErroneos;
     RellenaFicheroLog(strFichero, run.txtIncidencias);
 }
+
+void RecorrerLineasEnvio(QIODevice& fichero, const std::function<void(const QString&, qint64)>& porLinea) {
+    LectorLineas lector(fichero);
+    QString linea;
+    qint64 longitud = 0;
+    while (lector.Siguiente(linea, longitud)) porLinea(linea, longitud);
+}
