@@ -58,3 +58,7 @@ QList<FilaLog> CLogCtrl::LoadLineasImp(const QString& idOrdenante, const QDate& 
 bool CLogCtrl::DeleteLog(const QDate& strFecha, long lngOrden) {
     return Relanzar(Fuente("DeleteLog"), [&] { return CLogDb().DeleteLog(strFecha, lngOrden); });
 }
+
+bool CLogCtrl::DeleteLog(const QString& idOrdenante, const QDate& strFecha, long lngOrden) {
+    return Relanzar(Fuente("DeleteLog"), [&] { return CLogDb().DeleteLog(idOrdenante, strFecha, lngOrden); });
+}

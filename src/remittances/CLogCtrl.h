@@ -29,6 +29,8 @@ public:
     QList<long> LoadComboOrdenImp(const QString& idOrdenante, const QDate& strFecha);
     QList<FilaLog> LoadLineasImp(const QString& idOrdenante, const QDate& strFecha, long intOrden);
     bool DeleteLog(const QDate& strFecha, long lngOrden);
+    // The run's rows of the company's remittances only.
+    bool DeleteLog(const QString& idOrdenante, const QDate& strFecha, long lngOrden);
 
     // The account as column 3 shows it.
     static QString CuentaParaMostrar(const QString& cuenta);

@@ -90,6 +90,15 @@ bool CLogDb::DeleteLog(const QDate& strFecha, long lngOrden) {
     });
 }
 
+bool CLogDb::DeleteLog(const QString& idOrdenante, const QDate& strFecha, long lngOrden) {
+    return Relanzar(Fuente("DeleteLog"), [&] {
+        return gobjConexion().Execute(
+            QStringLiteral("DELETE FROM LogImportaciones WHERE FechaImportacion = ? AND Orden = ?"
+                           " AND IdRemesa IN (SELECT IdRemesa FROM Remesas WHERE Idordenante = ?)"),
+            false, {Dia(strFecha), qlonglong(lngOrden), Txt(idOrdenante)});
+    });
+}
+
 long CLogDb::GetUltimoOrden(const QDate& strFecha) {
     return Relanzar(Fuente("GetUltimoOrden"), [&] {
         const QVariant v = gobjConexion().Scalar(

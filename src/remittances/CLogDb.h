@@ -36,6 +36,9 @@ public:
     bool DeleteLogRemesa(double dblidremesa);
     // Deletes the rows of the day and run, of every company.
     bool DeleteLog(const QDate& strFecha, long lngOrden);
+    // Deletes the rows of the day and run whose remittance belongs to the company (what the
+    // import-log viewer shows of the run).
+    bool DeleteLog(const QString& idOrdenante, const QDate& strFecha, long lngOrden);
     // Next run number of the day: highest plus one, 1 for a day without rows.
     long GetUltimoOrden(const QDate& strFecha);
     // Next position of the day and run: highest plus one, 0 when there is none.

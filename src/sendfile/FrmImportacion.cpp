@@ -42,6 +42,11 @@ QLabel* Contador(QWidget* padre, const char* nombre) {
     return l;
 }
 
+FrmImportacion::AbridorPreview& Preview() {
+    static FrmImportacion::AbridorPreview abridor;
+    return abridor;
+}
+
 QRadioButton* Opcion(QWidget* padre, const char* nombre, const char* tag) {
     auto* o = new QRadioButton(padre);
     o->setObjectName(QLatin1String(nombre));
@@ -201,6 +206,7 @@ FrmImportacion::FrmImportacion(int TipoImportacion, QTimer* tmrInactividad, QWid
     connect(cmdAddRemesa, &BotonComando::clicked, this, &FrmImportacion::cmdAddRemesa_Click);
     connect(cmdCancelar, &BotonComando::clicked, this, [this] { MostrarSeleccion(false); });
     connect(cmdAceptar, &BotonComando::clicked, this, &FrmImportacion::cmdAceptar_Click);
+    connect(cmdPreview, &BotonComando::clicked, this, &FrmImportacion::cmdPreview_Click);
     connect(CmdSalir, &BotonComando::clicked, this, &QDialog::accept);
     // A type option refills the list for its type, shown or not.
     for (QRadioButton* o : {optQVMenor, optQVMayor, optOtrasEntMenor, OptOtrasEntMayor})
@@ -246,8 +252,15 @@ void FrmImportacion::Habilitar() {
     const bool fichero = !TxtFichero->text().trimmed().isEmpty();
     const bool activo = optImportacion0->isChecked() ? fichero && !txtRemesa->text().trimmed().isEmpty() : fichero;
     cmdAceptar->setEnabled(activo);
-    // The preview of a file comes with the send-file viewer.
-    cmdPreview->setEnabled(false);
+    cmdPreview->setEnabled(activo);
+}
+
+void FrmImportacion::RegistrarPreview(AbridorPreview abridor) { Preview() = std::move(abridor); }
+
+void FrmImportacion::cmdPreview_Click() {
+    const QString fichero = TxtFichero->text().trimmed();
+    if (fichero.isEmpty() || !QFileInfo(fichero).isFile() || !Preview()) return;
+    Preview()(this, fichero, TipoElegido(), !optImportacion0->isChecked(), TxtFichero->text());
 }
 
 void FrmImportacion::Reiniciar() {
@@ -314,6 +327,7 @@ void FrmImportacion::cmdAceptar_Click() {
     txtIncidencias->clear();
     auto alFinal = qScopeGuard([this] {
         cmdAceptar->setEnabled(true);
+        cmdPreview->setEnabled(true);
         CmdSalir->setEnabled(true);
     });
 

@@ -7,6 +7,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class BotonComando;
 class QFrame;
 class QGroupBox;
@@ -59,6 +61,14 @@ public:
 
     FiltroCaracteres& Filtro() { return m_filtro; }
 
+    // How Previsualizar shows a file in the send-file viewer, which another folder builds:
+    // (this window, the trimmed path, the type code, clients mode, the path as typed). The
+    // program registers it at start; without it Previsualizar does nothing.
+    using AbridorPreview = std::function<void(QWidget* ventana, const QString& strFichero,
+                                              const QString& strTipoProducto, bool blnprevBenef,
+                                              const QString& strArchivo)>;
+    static void RegistrarPreview(AbridorPreview abridor);
+
 private:
     void MostrarControlesImportacion();
     void CargarSpreadRemesas();
@@ -66,6 +76,7 @@ private:
     void Habilitar();
     void Reiniciar();
     void cmdAceptar_Click();
+    void cmdPreview_Click();
     void CmdBuscarFichero_Click();
     void cmdBuscarRemesa_Click();
     void cmdAddRemesa_Click();

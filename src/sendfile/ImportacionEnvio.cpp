@@ -438,3 +438,10 @@ void ImportacionEnvio::Importacion_global(ServiciosImportacion& servicios, Conte
     resultado.contadores = run.contadores;
     RellenaFicheroLog(strFichero, run.txtIncidencias);
 }
+
+void RecorrerLineasEnvio(QIODevice& fichero, const std::function<void(const QString&, qint64)>& porLinea) {
+    LectorLineas lector(fichero);
+    QString linea;
+    qint64 longitud = 0;
+    while (lector.Siguiente(linea, longitud)) porLinea(linea, longitud);
+}

@@ -119,7 +119,7 @@ private slots:
         glngInactividad = 0;
     }
 
-    // Loading, the enabling of Importar by the two boxes (Previsualizar stays off), a change
+    // Loading, the enabling of Importar and Previsualizar by the two boxes, a change
     // resetting the incidences and the counters, and a missing character filter.
     void cargaYHabilitacion() {
         Abrir(0);
@@ -144,7 +144,7 @@ private slots:
             w->TxtFichero->setText(QString::fromLatin1(c.fichero));
             w->txtRemesa->setText(QString::fromLatin1(c.remesa));
             QVERIFY2(w->cmdAceptar->isEnabled() == c.activo, c.fichero);
-            QVERIFY(!w->cmdPreview->isEnabled());
+            QCOMPARE(w->cmdPreview->isEnabled(), c.activo);
         }
         w->txtIncidencias->setPlainText(QStringLiteral("texto anterior"));
         w->LblClientesImp->setText(QStringLiteral("7"));
@@ -337,7 +337,7 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
         QCOMPARE(orden, (QStringList{"TxtFichero", "CmdBuscarFichero", "optOtrasEntMenor", "txtRemesa", "cmdBuscarRemesa",
-                                     "cmdAceptar", "CmdSalir", "txtIncidencias", "TxtFichero"}));  // Previsualizar is off
+                                     "cmdAceptar", "cmdPreview", "CmdSalir", "txtIncidencias"}));
 
         w->cmdAceptar->setFocus();
         QTest::keyClick(w->cmdAceptar, Qt::Key_Space);  // the space bar does not press a button
@@ -422,7 +422,7 @@ private:
         QCOMPARE(glngContadorInactividad, 0L);
         QVERIFY(w->cmdAceptar->isEnabled());
         QVERIFY(w->CmdSalir->isEnabled());
-        QVERIFY(!w->cmdPreview->isEnabled());
+        QVERIFY(w->cmdPreview->isEnabled());
     }
 
     // A QVT remittance of two documents (one with two invoice references) generated as a

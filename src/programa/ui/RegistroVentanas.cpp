@@ -3,8 +3,13 @@
 #include "clients/FrmMtoClientes.h"
 #include "mainwindow/frmVTL.h"
 #include "mainwindow/ui/FabricaVentanaPrincipal.h"
+#include "reports/FrmConsultaLog.h"
+#include "reports/FrmDetalleHistorico.h"
+#include "reports/FrmHistorico.h"
 #include "sendfile/FrmExportacion.h"
 #include "sendfile/FrmImportacion.h"
+
+#include "app/Recursos.h"
 
 namespace {
 // The main window's inactivity timer, which the export and the import pause for a run.
@@ -26,5 +31,19 @@ void RegistrarVentanasPrincipal() {
         w.exec();
         // Every way out of the import (Salir, the close box, Esc) leaves the tree rebuilt.
         if (auto* principal = qobject_cast<frmVTL*>(padre)) principal->ReconstruirArbol();
+    });
+    // The import window's Previsualizar shows the file in the send-file viewer.
+    FrmImportacion::RegistrarPreview([](QWidget* ventana, const QString& strFichero, const QString& strTipoProducto,
+                                        bool blnprevBenef, const QString& strArchivo) {
+        FrmDetalleHistorico::Previsualizar(ventana, TemporizadorDe(ventana ? ventana->parentWidget() : nullptr),
+                                           strFichero, strTipoProducto, blnprevBenef, strArchivo, TituloPrograma());
+    });
+    RegistrarVentana(QStringLiteral("FrmHistorico"), [](QWidget* padre, const QVariantMap& argumentos) {
+        FrmHistorico w(argumentos.value(QStringLiteral("dblRemesa")).toDouble(), TemporizadorDe(padre), padre);
+        w.exec();
+    });
+    RegistrarVentana(QStringLiteral("FrmConsultaLog"), [](QWidget* padre, const QVariantMap&) {
+        FrmConsultaLog w(padre);
+        w.exec();
     });
 }

@@ -1,0 +1,49 @@
+#pragma once
+// The history viewer ("Relación de Históricos"): the send files generated for one
+// remittance, all of them or those generated between two days, and the chosen copy opened
+// in the send-file viewer. It changes no stored data.
+#include "app/ui/VentanaVTL.h"
+
+class BotonComando;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QTimer;
+class Spread;
+
+class FrmHistorico : public VentanaVTL {
+    Q_OBJECT
+public:
+    // `dblRemesa`: the remittance whose history is listed (0: none). `tmrInactividad`: the
+    // main window's inactivity timer, handed to the send-file viewer.
+    explicit FrmHistorico(double dblRemesa, QTimer* tmrInactividad = nullptr, QWidget* parent = nullptr);
+
+    double dblRemesa = 0;
+
+    // Reloads the grid by the chosen criterion; false after an error (already shown).
+    bool CargaHistorico();
+    // Opens the copy of row `fila` in the send-file viewer (nothing for row 0 or a blank path).
+    void AbrirCopia(int fila);
+
+    Spread* sprHistorico;
+    QGroupBox* FraParam;
+    QRadioButton* OptCriterio0;
+    QRadioButton* OptCriterio1;
+    QDateEdit* dtpFechaIni;
+    QLabel* LblAnd;
+    QDateEdit* dtpFechaFin;
+    QPushButton* cmdActualizar;
+    BotonComando* CmdAceptar;
+    BotonComando* cmdCancelar;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    bool blnValidaRangoFechas();
+    void OptCriterio_Click(int Index);
+
+    QTimer* m_tmr;
+};

@@ -1,0 +1,87 @@
+#pragma once
+// The preview of a send-format file: what the file holds, read with the import's own line
+// reader and the send-file layouts, into a plain model that the send-file viewer shows.
+// Nothing is stored. One node per remittance block shown (labelled "R1", "R2", ...) and one
+// row per document, tagged with the label of its block; the client name comes from the
+// client-data record that follows a document with the same client key.
+//
+// The preview keeps the blanks of the fields it does not trim: the client key, the drawer's
+// account parts and the client name come as the file holds them.
+#include "sendfile/RegistrosImportacion.h"
+
+#include <QDate>
+#include <QIODevice>
+#include <QList>
+#include <QString>
+
+#include <vector>
+
+// A node of the viewer's tree: one remittance block.
+struct NodoPreview {
+    QString etiqueta;         // "R" and its ordinal: the node's text
+    QString clave;            // etiqueta|company|entity.office.dc.number|date
+    // The key's parts, as the viewer's labels show them.
+    QString ordenante;        // company key, trimmed
+    QString cuenta;           // entity "." office "." check digits "." number
+    QDate fechaGeneracion;    // invalid: no date (the header's date was not one)
+    QString fechaTexto;       // the date as shown; empty without a date
+};
+
+// A row of the viewer's grid: one document.
+struct FilaPreview {
+    QString numDoc;           // column 1
+    QString nombre;           // column 2: from the client-data record, untrimmed
+    QString cuenta;           // column 3: entity "." office "." check digits "." number, untrimmed
+    qint64 importe = 0;       // column 4: cents
+    QString bloque;           // column 5: the label of the block it belongs to
+};
+
+struct ContenidoPreview {
+    QList<NodoPreview> nodos;
+    std::vector<FilaPreview> filas;
+};
+
+class PreviewEnvio {
+public:
+    // `destino` receives the nodes and rows; `hoy` places the two-digit years.
+    explicit PreviewEnvio(ContenidoPreview& destino, const QDate& hoy = {});
+
+    // The preview mode of the import run: opens `strFichero`, reads it into `destino`
+    // (emptied first) and closes it. A file that cannot be opened is told to the user
+    // ("La ruta del Archivo Histórico no es correcta." and "No se puede mostrar el
+    // fichero.", after "Ruta de archivo Histórico incorrecta." when the opening failed on
+    // an existing path) and gives false. `strRemesa` is not used.
+    static bool Previsualizar(const QString& strFichero, const QString& strRemesa, const QString& strTipoProducto,
+                              bool blnprevBenef, ContenidoPreview& destino);
+
+    // Reads `fichero`, already open, to its end. Only the blocks of type `strTipoProducto`
+    // (or with a blank type) are shown; with `blnprevBenef` every block.
+    void LeerImportacionPreview(QIODevice& fichero, const QString& strFichero, const QString& strRemesa,
+                                const QString& strTipoProducto, bool blnprevBenef);
+    // One line (without its end) as the reader takes it; `LeerImportacionPreview` calls it
+    // for each line in turn.
+    void LeerLinea(const QString& linea);
+
+    // Adds the node of the current block; returns its label.
+    QString add_Remesa_trw();
+    // Adds the row of the current document, tagged with `strRemesaAct`.
+    void add_Talon_spr(const QString& strRemesaAct);
+    // The held client name into the last row.
+    void add_Nombre_spr();
+
+    // Held values of the current block and document.
+    tOrdenanteImport tOrdenante;
+    QDate fechaGeneracion;
+    tBenefImport tBenef;
+    tTalonImport tTalon;
+
+private:
+    ContenidoPreview& m_destino;
+    QDate m_hoy;
+    QString m_tipo;
+    bool m_todos = false;
+    long m_lineas = 0;
+    long m_cabeceras = 0;
+    bool m_saltar = false;
+    QString m_etiqueta;
+};
