@@ -5,6 +5,7 @@
 #include "mainwindow/ui/FabricaVentanaPrincipal.h"
 #include "sendfile/FrmExportacion.h"
 #include "sendfile/FrmImportacion.h"
+#include "seqimport/designer/frmCrearPlantilla.h"
 
 namespace {
 // The main window's inactivity timer, which the export and the import pause for a run.
@@ -27,4 +28,6 @@ void RegistrarVentanasPrincipal() {
         // Every way out of the import (Salir, the close box, Esc) leaves the tree rebuilt.
         if (auto* principal = qobject_cast<frmVTL*>(padre)) principal->ReconstruirArbol();
     });
+    RegistrarVentana(QStringLiteral("frmCrearPlantilla"),
+                     [](QWidget* padre, const QVariantMap&) { frmCrearPlantilla::Mostrar(padre); });
 }
