@@ -8,6 +8,7 @@
 #include "reports/FrmHistorico.h"
 #include "sendfile/FrmExportacion.h"
 #include "sendfile/FrmImportacion.h"
+#include "seqimport/designer/frmCrearPlantilla.h"
 
 #include "app/Recursos.h"
 
@@ -46,4 +47,6 @@ void RegistrarVentanasPrincipal() {
         FrmConsultaLog w(padre);
         w.exec();
     });
+    RegistrarVentana(QStringLiteral("frmCrearPlantilla"),
+                     [](QWidget* padre, const QVariantMap&) { frmCrearPlantilla::Mostrar(padre); });
 }

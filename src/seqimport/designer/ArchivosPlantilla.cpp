@@ -1,0 +1,90 @@
+#include "seqimport/designer/ArchivosPlantilla.h"
+
+#include "seqimport/designer/FormatosProvisional.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace ArchivosPlantilla {
+
+namespace {
+std::function<bool(const QString&)>& Fallo() {
+    static std::function<bool(const QString&)> f;
+    return f;
+}
+bool FallaPaso(const QString& paso) { return Fallo() && Fallo()(paso); }
+}  // namespace
+
+void FijarFalloPrueba(std::function<bool(const QString&)> fallo) { Fallo() = std::move(fallo); }
+
+QString NombrePlantilla(const QString& ruta) {
+    if (QFileInfo(ruta).fileName().endsWith(QLatin1String(".sec"), Qt::CaseInsensitive)) return ruta;
+    return ruta + QStringLiteral(".sec");
+}
+
+QString Companero(const QString& rutaPlantilla, const QString& extension) {
+    const QFileInfo fi(rutaPlantilla);
+    const QString nombre = fi.fileName();
+    const qsizetype punto = nombre.lastIndexOf(QLatin1Char('.'));
+    const QString base = punto > 0 ? nombre.left(punto) : nombre;
+    return QDir(fi.path()).filePath(base + extension);
+}
+
+QString RutaOpcionesTrabajo() {
+    const QString carpeta = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/ventalio");
+    QDir().mkpath(carpeta);
+    return carpeta + QStringLiteral("/tmp.opc");
+}
+
+bool Guardar(const QString& rutaPlantilla, const QStringList& lineas, const QString& rutaOpcionesTrabajo, QString& error) {
+    const QString opc = Companero(rutaPlantilla, QStringLiteral(".opc"));
+    const QString bak = Companero(rutaPlantilla, QStringLiteral(".bak"));
+    const QString tmpSec = rutaPlantilla + QStringLiteral(".nuevo");
+    const QString tmpOpc = opc + QStringLiteral(".nuevo");
+    auto limpiar = [&] {
+        QFile::remove(tmpSec);
+        QFile::remove(tmpOpc);
+    };
+    QFile::remove(tmpSec);
+    QFile::remove(tmpOpc);
+    if (FallaPaso(QStringLiteral("plantilla")) || !EscribirLineasFichero(tmpSec, lineas, error)) {
+        if (error.isEmpty()) error = QStringLiteral("No se pudo escribir el fichero %1").arg(tmpSec);
+        limpiar();
+        return false;
+    }
+    if (FallaPaso(QStringLiteral("opciones")) || !QFile::copy(rutaOpcionesTrabajo, tmpOpc)) {
+        error = QStringLiteral("No se pudieron copiar las opciones %1 en %2").arg(rutaOpcionesTrabajo, tmpOpc);
+        limpiar();
+        return false;
+    }
+    const bool existia = QFile::exists(rutaPlantilla);
+    if (existia) {
+        if (QFile::exists(bak) && !QFile::remove(bak)) {
+            error = QStringLiteral("No se pudo borrar la copia %1").arg(bak);
+            limpiar();
+            return false;
+        }
+        if (!QFile::rename(rutaPlantilla, bak)) {
+            error = QStringLiteral("No se pudo guardar la copia %1").arg(bak);
+            limpiar();
+            return false;
+        }
+    }
+    if (FallaPaso(QStringLiteral("renombrar")) || !QFile::rename(tmpSec, rutaPlantilla)) {
+        error = QStringLiteral("No se pudo escribir la plantilla %1").arg(rutaPlantilla);
+        if (existia) QFile::rename(bak, rutaPlantilla);
+        limpiar();
+        return false;
+    }
+    QFile::remove(opc);
+    if (!QFile::rename(tmpOpc, opc)) {
+        error = QStringLiteral("No se pudo escribir el fichero de opciones %1").arg(opc);
+        limpiar();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace ArchivosPlantilla

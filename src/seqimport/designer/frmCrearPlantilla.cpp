@@ -1,0 +1,548 @@
+#include "seqimport/designer/frmCrearPlantilla.h"
+
+#include "app/Globals.h"
+#include "app/Recursos.h"
+#include "app/ui/KitVentana.h"
+#include "app/ui/TraduccionVentana.h"
+#include "base/AppError.h"
+#include "data/cConexion.h"
+#include "seqimport/designer/ArchivosPlantilla.h"
+#include "seqimport/designer/FormatosProvisional.h"
+#include "seqimport/designer/ModeloDocumentoUsuario.h"
+#include "seqimport/designer/frmCampo.h"
+#include "seqimport/designer/frmLineas.h"
+#include "seqimport/designer/frmOpcImport.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QLineEdit>
+#include <QFile>
+#include <QFont>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QScopeGuard>
+#include <QSet>
+#include <QTableView>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+// The sample grid: nothing typed reaches it.
+class VistaDocumento : public QTableView {
+public:
+    using QTableView::QTableView;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if (!e->text().isEmpty() && e->text()[0].isPrint()) {
+            e->accept();
+            return;
+        }
+        QTableView::keyPressEvent(e);
+    }
+};
+
+// The image list shared by both trees: 1 table or line, 2 free field, 3 associated field,
+// 5 a long database field holding one association.
+QIcon Imagen(int n) {
+    static QHash<int, QIcon> cache;
+    if (cache.contains(n)) return cache.value(n);
+    QPixmap p(16, 16);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    switch (n) {
+    case 1:
+        g.setBrush(QColor(0xE8, 0xB8, 0x4A));
+        g.setPen(QColor(0x9A, 0x70, 0x10));
+        g.drawRoundedRect(QRectF(1.5, 3.5, 13, 10), 2, 2);
+        break;
+    case 2:
+        g.setBrush(Qt::white);
+        g.setPen(QColor(0x60, 0x60, 0x60));
+        g.drawRect(QRectF(3.5, 2.5, 9, 11));
+        break;
+    case 3:
+        g.setBrush(QColor(0x4C, 0xAF, 0x50));
+        g.setPen(QColor(0x2E, 0x7D, 0x32));
+        g.drawEllipse(QRectF(2.5, 2.5, 11, 11));
+        break;
+    default:
+        g.setBrush(QColor(0xFF, 0xB3, 0x00));
+        g.setPen(QColor(0xC6, 0x80, 0x00));
+        g.drawEllipse(QRectF(2.5, 2.5, 11, 11));
+        break;
+    }
+    g.end();
+    cache.insert(n, QIcon(p));
+    return cache.value(n);
+}
+
+QLabel* Dato(QWidget* padre, const char* nombre) {
+    auto* l = new QLabel(padre);
+    l->setObjectName(QString::fromLatin1(nombre));
+    l->setFrameShape(QFrame::Panel);
+    l->setFrameShadow(QFrame::Sunken);
+    l->setMinimumWidth(60);
+    return l;
+}
+}  // namespace
+
+frmCrearPlantilla::frmCrearPlantilla(CatalogoEsquema catalogo, QWidget* parent)
+    : VentanaVTL(parent), m_d(std::move(catalogo)) {
+    setObjectName(QStringLiteral("frmCrearPlantilla"));
+    setProperty("Tag", QStringLiteral("1252"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    ConstruirControles();
+    m_erroresCarga = m_d.Cargar();
+    PrepararVentana(true);
+    Refrescar();
+}
+
+void frmCrearPlantilla::Mostrar(QWidget* parent) {
+    CatalogoEsquema catalogo;
+    try {
+        catalogo = CatalogoEsquema::Leer(gobjConexion());
+    } catch (const AppError& e) {
+        MsgBox(e.Description, MsgButtons::Ok, MsgIcon::Information, Recurso(1000));
+    }
+    frmCrearPlantilla w(std::move(catalogo), parent);
+    w.exec();
+}
+
+QString frmCrearPlantilla::TituloCambios() const { return Recurso(1202); }
+
+void frmCrearPlantilla::ConstruirControles() {
+    auto* raiz = new QVBoxLayout(this);
+
+    auto* tira = new QHBoxLayout;
+    lblPath = NuevaEtiqueta(this, "lblPath", "1001");
+    cmdAbrirFichero = NuevoBoton(this, "cmdAbrirFichero", "1019");
+    tira->addWidget(lblPath, 1);
+    tira->addWidget(cmdAbrirFichero);
+    raiz->addLayout(tira);
+
+    sprDocumento = new VistaDocumento(this);
+    sprDocumento->setObjectName(QStringLiteral("sprDocumento"));
+    m_modelo = new ModeloDocumentoUsuario(this);
+    sprDocumento->setModel(m_modelo);
+    sprDocumento->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    sprDocumento->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    QFont fuente(QStringLiteral("Sans Serif"));
+    fuente.setPointSizeF(8.25);
+    sprDocumento->setFont(fuente);
+    const int ancho = QFontMetrics(fuente).averageCharWidth();
+    sprDocumento->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    sprDocumento->horizontalHeader()->setDefaultSectionSize(int(ancho * 3.0) + 4);
+    sprDocumento->horizontalHeader()->setMinimumSectionSize(4);
+    sprDocumento->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    sprDocumento->verticalHeader()->setDefaultSectionSize(QFontMetrics(fuente).height() + 4);
+    sprDocumento->horizontalHeader()->setFont(fuente);
+    sprDocumento->verticalHeader()->setFont(fuente);
+    sprDocumento->setMinimumHeight(230);
+    raiz->addWidget(sprDocumento, 1);
+
+    auto* abajo = new QHBoxLayout;
+    auto* izquierda = new QVBoxLayout;
+    fraDatos = new QGroupBox(QStringLiteral("Datos"), this);
+    fraDatos->setObjectName(QStringLiteral("fraDatos"));
+    auto* rejilla = new QGridLayout(fraDatos);
+    lblLinea = Dato(fraDatos, "lblLinea");
+    lbldesde = Dato(fraDatos, "lbldesde");
+    lblValor = Dato(fraDatos, "lblValor");
+    lblTamanoLinea = Dato(fraDatos, "lblTamanoLinea");
+    lblDescripcion = Dato(fraDatos, "lblDescripcion");
+    lblTipoLinea = Dato(fraDatos, "lblTipoLinea");
+    lblValor2 = Dato(fraDatos, "lblValor2");
+    lblDesde2 = Dato(fraDatos, "lblDesde2");
+    lblTamano2 = Dato(fraDatos, "lblTamaño2");
+    const struct {
+        const char* nombre;
+        const char* tag;
+        QLabel* dato;
+        int fila, col;
+    } filas[] = {
+        {"lblCapLinea", "1002", lblLinea, 0, 0},        {"lblCapDesde", "1003", lbldesde, 0, 2},
+        {"lblCapValor", "1005", lblValor, 1, 0},        {"lblCapTamano", "1004", lblTamanoLinea, 1, 2},
+        {"lblCapDescripcion", "1007", lblDescripcion, 2, 0}, {"lblCapTipo", "1008", lblTipoLinea, 3, 0},
+        {"lblCapValor2", "1009", lblValor2, 4, 0},      {"lblCapDesde2", "1010", lblDesde2, 4, 2},
+        {"lblCapTamano2", "1011", lblTamano2, 5, 2},
+    };
+    for (const auto& f : filas) {
+        rejilla->addWidget(NuevaEtiqueta(fraDatos, f.nombre, f.tag), f.fila, f.col);
+        const bool ancha = f.dato == lblDescripcion || f.dato == lblTipoLinea;
+        rejilla->addWidget(f.dato, f.fila, f.col + 1, 1, ancha ? 3 : 1);
+    }
+    izquierda->addWidget(fraDatos);
+    auto* botonesLinea = new QGridLayout;
+    cmdBorrar = NuevoBoton(this, "cmdBorrar", "1012");
+    cmdModificar = NuevoBoton(this, "cmdModificar", "1013");
+    cmdNuevaLinea = NuevoBoton(this, "cmdNuevaLinea", "1014");
+    cmdAltaCampo = NuevoBoton(this, "cmdAltaCampo", nullptr, QStringLiteral("A&lta campo"));
+    botonesLinea->addWidget(cmdNuevaLinea, 0, 0);
+    botonesLinea->addWidget(cmdAltaCampo, 0, 1);
+    botonesLinea->addWidget(cmdModificar, 1, 0);
+    botonesLinea->addWidget(cmdBorrar, 1, 1);
+    izquierda->addLayout(botonesLinea);
+    abajo->addLayout(izquierda);
+
+    trwLineas = new QTreeWidget(this);
+    trwLineas->setObjectName(QStringLiteral("trwLineas"));
+    trwLineas->setHeaderHidden(true);
+    trwLineas->setMinimumWidth(220);
+    abajo->addWidget(trwLineas, 1);
+
+    auto* centro = new QVBoxLayout;
+    centro->addStretch();
+    cmdAsociar = NuevoBoton(this, "cmdAsociar", nullptr, QStringLiteral(">:<"));
+    cmdDesasociar = NuevoBoton(this, "cmdDesasociar", nullptr, QStringLiteral("<:>"));
+    QFont negrita = cmdAsociar->font();
+    negrita.setBold(true);
+    negrita.setPointSizeF(9.75);
+    cmdAsociar->setFont(negrita);
+    cmdDesasociar->setFont(negrita);
+    cmdAsociar->setFixedWidth(48);
+    cmdDesasociar->setFixedWidth(48);
+    centro->addWidget(cmdAsociar);
+    centro->addWidget(cmdDesasociar);
+    centro->addStretch();
+    abajo->addLayout(centro);
+
+    fraCampos = new QGroupBox(this);
+    fraCampos->setObjectName(QStringLiteral("fraCampos"));
+    fraCampos->setProperty("Tag", QStringLiteral("1020"));
+    auto* campos = new QVBoxLayout(fraCampos);
+    trwCampos = new QTreeWidget(fraCampos);
+    trwCampos->setObjectName(QStringLiteral("trwCampos"));
+    trwCampos->setHeaderHidden(true);
+    campos->addWidget(trwCampos, 1);
+    auto* pie = new QHBoxLayout;
+    lblTamano = Dato(fraCampos, "lblTamano");
+    lblTipo = Dato(fraCampos, "lblTipo");
+    pie->addWidget(new QLabel(QStringLiteral("Tamaño:"), fraCampos));
+    pie->addWidget(lblTamano);
+    pie->addWidget(new QLabel(QStringLiteral("Tipo:"), fraCampos));
+    pie->addWidget(lblTipo, 1);
+    campos->addLayout(pie);
+    fraCampos->setMinimumWidth(300);
+    abajo->addWidget(fraCampos, 1);
+    raiz->addLayout(abajo, 1);
+
+    lblPlantilla = NuevaEtiqueta(this, "lblPlantilla", nullptr, QStringLiteral("Plantilla :"));
+    raiz->addWidget(lblPlantilla);
+    auto* fila = new QHBoxLayout;
+    cmdAbrirPlantilla = NuevoBoton(this, "cmdAbrirPlantilla", "1016");
+    cmdOpcionesPlantilla = NuevoBoton(this, "cmdOpcionesPlantilla", "1017");
+    cmdGuardarPlantilla = NuevoBoton(this, "cmdGuardarPlantilla", "1018");
+    cmdCerrar = NuevoBoton(this, "cmdCerrar", "1021");
+    fila->addWidget(cmdAbrirPlantilla);
+    fila->addWidget(cmdOpcionesPlantilla);
+    fila->addWidget(cmdGuardarPlantilla);
+    fila->addStretch();
+    fila->addWidget(cmdCerrar);
+    raiz->addLayout(fila);
+    resize(1000, 700);
+
+    auto orden = [this](BotonComando* b, void (frmCrearPlantilla::*f)()) {
+        connect(b, &QPushButton::clicked, this, [this, f] {
+            try {
+                (this->*f)();
+            } catch (const AppError& e) {
+                MostrarFallo(e);
+            }
+            Refrescar();
+        });
+    };
+    orden(cmdAbrirFichero, &frmCrearPlantilla::cmdAbrirFichero_Click);
+    orden(cmdNuevaLinea, &frmCrearPlantilla::cmdNuevaLinea_Click);
+    orden(cmdAltaCampo, &frmCrearPlantilla::cmdAltaCampo_Click);
+    orden(cmdModificar, &frmCrearPlantilla::cmdModificar_Click);
+    orden(cmdBorrar, &frmCrearPlantilla::cmdBorrar_Click);
+    orden(cmdAsociar, &frmCrearPlantilla::cmdAsociar_Click);
+    orden(cmdDesasociar, &frmCrearPlantilla::cmdDesasociar_Click);
+    orden(cmdOpcionesPlantilla, &frmCrearPlantilla::cmdOpcionesPlantilla_Click);
+    orden(cmdGuardarPlantilla, &frmCrearPlantilla::cmdGuardarPlantilla_Click);
+    orden(cmdAbrirPlantilla, &frmCrearPlantilla::cmdAbrirPlantilla_Click);
+    connect(cmdCerrar, &QPushButton::clicked, this, [this] { close(); });
+
+    connect(sprDocumento, &QTableView::clicked, this, [this](const QModelIndex& i) {
+        m_d.ClickCelda(i.row() + 1, i.column() + 1);
+        Refrescar();
+    });
+    connect(sprDocumento->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { SeleccionRejilla(); });
+    connect(m_modelo, &QAbstractItemModel::modelReset, this, [this] {
+        connect(sprDocumento->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { SeleccionRejilla(); },
+                Qt::UniqueConnection);
+    });
+
+    auto nodo = [](QTreeWidgetItem* item) { return item ? item->data(0, Qt::UserRole).toInt() : -1; };
+    connect(trwLineas, &QTreeWidget::itemClicked, this, [this, nodo](QTreeWidgetItem* item) {
+        if (m_pintando) return;
+        m_d.ClickLinea(nodo(item));
+        Refrescar();
+    });
+    connect(trwCampos, &QTreeWidget::itemClicked, this, [this, nodo](QTreeWidgetItem* item) {
+        if (m_pintando) return;
+        m_d.ClickCampo(nodo(item));
+        Refrescar();
+    });
+    connect(trwLineas, &QTreeWidget::itemCollapsed, this, [this] {
+        if (m_pintando) return;
+        m_d.ColapsoLinea();
+        Refrescar();
+    });
+    connect(trwCampos, &QTreeWidget::itemCollapsed, this, [this] {
+        if (m_pintando) return;
+        m_d.ColapsoCampo();
+        Refrescar();
+    });
+}
+
+void frmCrearPlantilla::Form_Load() {
+    CentrarFormulario(this);
+    try {
+        TraducirFormulario(this);
+    } catch (const AppError& e) {
+        MostrarFallo(e);
+    }
+    for (const QString& e : m_erroresCarga) MsgBox(e, MsgButtons::Ok, MsgIcon::Information, Recurso(1000));
+    m_erroresCarga.clear();
+    Refrescar();
+}
+
+void frmCrearPlantilla::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) m_d.Activada();
+    VentanaVTL::changeEvent(event);
+}
+
+void frmCrearPlantilla::SeleccionRejilla() {
+    const QItemSelection sel = sprDocumento->selectionModel()->selection();
+    if (sel.isEmpty()) return;
+    const QModelIndex actual = sprDocumento->selectionModel()->currentIndex();
+    QItemSelectionRange rango = sel.last();
+    for (const QItemSelectionRange& r : sel)
+        if (r.contains(actual)) rango = r;
+    const bool filasEnteras = rango.left() == 0 && rango.right() == m_modelo->columnCount() - 1 && m_modelo->columnCount() > 1;
+    if (filasEnteras) m_d.BloqueCambiado(-1, -1, -1);
+    else m_d.BloqueCambiado(rango.left() + 1, rango.right() + 1, actual.isValid() ? actual.column() + 1 : rango.left() + 1);
+    Refrescar();
+}
+
+void frmCrearPlantilla::PintarArboles() {
+    m_pintando = true;
+    auto pintar = [](QTreeWidget* vista, const ArbolClaves& arbol) {
+        QSet<int> plegados;
+        QHash<int, QTreeWidgetItem*> viejos;
+        for (QTreeWidgetItemIterator it(vista); *it; ++it)
+            if ((*it)->childCount() > 0 && !(*it)->isExpanded()) plegados.insert((*it)->data(0, Qt::UserRole).toInt());
+        vista->clear();
+        QHash<int, QTreeWidgetItem*> items;
+        for (int id : arbol.Ids()) {
+            const auto& n = arbol.N(id);
+            auto* item = n.padre < 0 ? new QTreeWidgetItem(vista) : new QTreeWidgetItem(items.value(n.padre));
+            item->setText(0, n.texto);
+            item->setIcon(0, Imagen(n.imagen));
+            item->setData(0, Qt::UserRole, id);
+            item->setToolTip(0, n.clave);
+            items.insert(id, item);
+        }
+        for (auto it = items.cbegin(); it != items.cend(); ++it)
+            if (it.value()->childCount() > 0) it.value()->setExpanded(!plegados.contains(it.key()));
+        if (QTreeWidgetItem* sel = items.value(arbol.Seleccionado())) vista->setCurrentItem(sel);
+    };
+    pintar(trwLineas, m_d.trwLineas);
+    pintar(trwCampos, m_d.trwCampos);
+    m_pintando = false;
+}
+
+void frmCrearPlantilla::Refrescar() {
+    PintarArboles();
+    const EtiquetasDatos& d = m_d.datos;
+    lblLinea->setText(d.Linea);
+    lbldesde->setText(d.Desde);
+    lblValor->setText(d.Valor);
+    lblValor->setEnabled(d.ValorHabilitado);
+    lblTamanoLinea->setText(d.Tamano);
+    lblDescripcion->setText(d.Descripcion);
+    lblTipoLinea->setText(d.Tipo);
+    lblValor2->setText(d.Valor2);
+    lblDesde2->setText(d.Desde2);
+    lblTamano2->setText(d.Tamano2);
+    lblTamano->setText(m_d.lblTamano);
+    lblTipo->setText(m_d.lblTipo);
+    const BotonesDisenador& b = m_d.botones;
+    cmdNuevaLinea->setEnabled(b.NuevaLinea);
+    cmdAbrirPlantilla->setEnabled(b.AbrirPlantilla);
+    cmdGuardarPlantilla->setEnabled(b.GuardarPlantilla);
+    cmdOpcionesPlantilla->setEnabled(b.OpcionesPlantilla);
+    cmdBorrar->setEnabled(b.Borrar);
+    cmdModificar->setEnabled(b.Modificar);
+    cmdAltaCampo->setEnabled(b.AltaCampo);
+    cmdAsociar->setEnabled(b.Asociar);
+    cmdDesasociar->setEnabled(b.Desasociar);
+}
+
+void frmCrearPlantilla::Mostrar(const Comprobacion& c) {
+    if (c) MsgBox(c->texto, MsgButtons::Ok, c->icono, c->titulo);
+}
+
+void frmCrearPlantilla::MostrarFallo(const AppError& e) {
+    if (e.Number == 32755 || e.Number == 0) return;
+    MsgBox(Recurso(1066) + QString::number(e.Number) + QLatin1Char(' ') + Recurso(1007) + QLatin1Char(' ') + e.Description,
+           MsgButtons::Ok, MsgIcon::Information, Recurso(1000));
+}
+
+// ---- commands ----
+
+void frmCrearPlantilla::cmdAbrirFichero_Click() {
+    FileRequest r;
+    r.filter = QStringLiteral("Todos los Archivos (*.*)|*.*|TXT (*.txt *.TXT)|*.txt *.TXT|");
+    r.fileName = QStringLiteral("*.*");
+    const QString ruta = MessageService::Instance().OpenFile(r);
+    if (ruta.isEmpty() || ruta == QLatin1String("*.*") || ruta == QLatin1String("*.txt")) return;
+    DocumentoUsuario doc;
+    QString error;
+    {
+        BusyCursorGuard espera;
+        if (!doc.Cargar(ruta, error)) throw AppError(75, QStringLiteral("%1: %2").arg(ruta, error), QStringLiteral("frmCrearPlantilla"));
+        m_modelo->Mostrar(std::move(doc));
+    }
+    lblPath->setText(QStringLiteral("Archivo : ") + ruta);
+    mstrRutaFichero = ruta;
+    m_d.FicheroCargado();
+}
+
+void frmCrearPlantilla::cmdNuevaLinea_Click() {
+    frmLineas dlg(this);
+    dlg.intModo = 1;
+    dlg.exec();
+    m_d.mblnCambios = true;
+}
+
+void frmCrearPlantilla::cmdAltaCampo_Click() {
+    const auto linea = m_d.LineaParaCampo();
+    if (!linea) return;
+    frmCampo dlg(this);
+    dlg.lblClaveLinea->setText(linea->clave);
+    dlg.lblLinea->setText(linea->texto);
+    dlg.intModo = 1;
+    dlg.exec();
+    m_d.mblnCambios = true;
+}
+
+void frmCrearPlantilla::cmdModificar_Click() {
+    if (m_d.trwLineas.Cuenta() == 0) return;
+    const int id = m_d.trwLineas.Seleccionado();
+    m_d.mintNivelLineas = m_d.trwLineas.Nivel(id);
+    if (m_d.mintNivelLineas == 1) {
+        const auto campo = m_d.EnviaDatosCampo();
+        if (campo) {
+            frmCampo dlg(this);
+            dlg.lblClaveLinea->setText(campo->claveLinea);
+            dlg.lblLinea->setText(campo->textoLinea);
+            dlg.txtDescripcion->setText(campo->datos.descripcion);
+            dlg.txtDesde->setText(campo->datos.desde);
+            dlg.txtTamano->setText(campo->datos.tamano);
+            dlg.cmbTipo->setEditText(campo->datos.tipo);
+            if (!campo->datos.asociacion.isEmpty()) dlg.lblAsociado->setText(campo->datos.asociacion);
+            dlg.intModo = 2;
+            Refrescar();
+            dlg.exec();
+            // Esc and the close box give the association back too.
+            if (!dlg.AsociacionDevuelta() && !campo->datos.asociacion.isEmpty())
+                Mostrar(m_d.Reasociar(campo->datos.asociacion, true));
+        }
+    } else if (id >= 0) {
+        const ClavesPlantilla::DatosLinea l = ClavesPlantilla::LeerClaveLinea(m_d.trwLineas.N(id).clave);
+        frmLineas dlg(this);
+        dlg.txtDescripcion->setText(l.descripcion);
+        dlg.txtValor->setText(l.valor);
+        dlg.txtDesde->setText(l.desde);
+        dlg.txtTamano->setText(l.tamano);
+        dlg.txtValor2->setText(l.valor2);
+        dlg.txtDesde2->setText(l.desde2);
+        dlg.txtTamano2->setText(l.tamano2);
+        dlg.intModo = 2;
+        dlg.exec();
+    }
+    m_d.mblnCambios = true;
+}
+
+void frmCrearPlantilla::cmdBorrar_Click() {
+    const auto pregunta = m_d.PreguntaBorrar();
+    if (!pregunta) return;
+    const MsgAnswer r = MsgBox(*pregunta, MsgButtons::YesNo, MsgIcon::Question, Recurso(1000));
+    m_d.Borrar(r == MsgAnswer::Yes);
+}
+
+void frmCrearPlantilla::cmdAsociar_Click() { Mostrar(m_d.Asociar()); }
+
+void frmCrearPlantilla::cmdDesasociar_Click() { m_d.Desasociar(); }
+
+void frmCrearPlantilla::cmdOpcionesPlantilla_Click() {
+    frmOpcImport dlg(this);
+    dlg.exec();
+    m_d.mblnCambios = true;
+}
+
+void frmCrearPlantilla::cmdGuardarPlantilla_Click() {
+    const QString opcTrabajo = ArchivosPlantilla::RutaOpcionesTrabajo();
+    if (!QFile::exists(opcTrabajo)) {
+        MsgBox(Recurso(1088), MsgButtons::Ok, MsgIcon::Information, Recurso(1000));
+        return;
+    }
+    for (const QString& aviso : m_d.AvisosObligatorios()) MsgBox(aviso, MsgButtons::Ok, MsgIcon::Information, Recurso(1000));
+    FileRequest r;
+    r.filter = QStringLiteral("SEC (*.sec *.SEC)|*.sec *.SEC|");
+    r.fileName = QStringLiteral("*.sec");
+    QString ruta = MessageService::Instance().SaveFile(r);
+    if (ruta.isEmpty() || ruta == QLatin1String("*.sec")) {
+        MsgBox(Recurso(1080) + QStringLiteral("\r\n") + Recurso(1081), MsgButtons::Ok, MsgIcon::Information);
+        return;
+    }
+    ruta = ArchivosPlantilla::NombrePlantilla(ruta);
+    if (QFile::exists(ruta) &&
+        MsgBox(Recurso(1082) + ruta + QLatin1Char(' ') + Recurso(1083) + QStringLiteral("\r\n") + Recurso(1084),
+               MsgButtons::YesNo, MsgIcon::Question, Recurso(1085)) != MsgAnswer::Yes)
+        return;
+    QString error;
+    if (!ArchivosPlantilla::Guardar(ruta, m_d.RellenarFichero(), opcTrabajo, error))
+        throw AppError(75, error, QStringLiteral("frmCrearPlantilla.CrearFichero"));
+    m_d.mblnCambios = false;
+    lblPlantilla->setText(QStringLiteral("Plantilla : ") + ruta);
+}
+
+void frmCrearPlantilla::cmdAbrirPlantilla_Click() {
+    auto alFinal = qScopeGuard([this] {
+        m_d.botones.Borrar = m_d.botones.AltaCampo = m_d.botones.Modificar = false;
+        m_d.botones.Asociar = m_d.botones.Desasociar = false;
+    });
+    FileRequest r;
+    r.filter = QStringLiteral("SEC (*.sec *.SEC)|*.sec *.SEC|");
+    r.fileName = QStringLiteral("*.sec");
+    const QString ruta = MessageService::Instance().OpenFile(r);
+    if (ruta.isEmpty() || ruta == QLatin1String("*.sec")) {
+        lblPlantilla->setText(QStringLiteral("Plantilla : *.sec"));
+        return;
+    }
+    QStringList lineas;
+    QString error;
+    if (!LeerLineasFichero(ruta, lineas, error))
+        throw AppError(75, QStringLiteral("%1: %2").arg(ruta, error), QStringLiteral("frmCrearPlantilla.LeerPlantilla"));
+    m_d.AbrirPlantilla(lineas);
+    lblPlantilla->setText(QStringLiteral("Plantilla : ") + ruta);
+    mstrRutaFichero = ruta;
+    const QString opc = ArchivosPlantilla::Companero(ruta, QStringLiteral(".opc"));
+    if (QFile::exists(opc)) {
+        const QString trabajo = ArchivosPlantilla::RutaOpcionesTrabajo();
+        const QString nuevo = trabajo + QStringLiteral(".nuevo");
+        QFile::remove(nuevo);
+        if (!QFile::copy(opc, nuevo) || (QFile::exists(trabajo) && !QFile::remove(trabajo)) || !QFile::rename(nuevo, trabajo))
+            throw AppError(75, QStringLiteral("No se pudieron copiar las opciones %1").arg(opc), QStringLiteral("frmCrearPlantilla"));
+    }
+}
