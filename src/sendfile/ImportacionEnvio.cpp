@@ -98,6 +98,7 @@ QString RutaFicheroErr(const QString& rutaEntrada) {
 ImportacionEnvio::ImportacionEnvio(ServiciosImportacion& servicios, ContextoImportacion contexto)
     : m_servicios(servicios), m_ctx(std::move(contexto)) {
     if (!m_ctx.hoy.isValid()) m_ctx.hoy = FechaHoy();
+    m_servicios.UsarFiltro(m_ctx.filtro);
     // Both lists of keys seen start with the empty text: a blank key counts as repeated.
     m_ordenantesVistos.insert(QString());
     m_clientesVistos.insert(QString());
