@@ -325,7 +325,7 @@ double ImportacionEnvio::GrabarTalon(const QString& strTipoProducto) {
     t.ChkDoc = texto(tTalon.ChkNumDoc);
     t.RefTal = texto(tTalon.RefTal);
     t.IndCobroTimbre = texto(tTalon.CobroTimbre);
-    if (EsFamiliaConVencimiento(tTalon.CodDoc.left(2)) && tTalon.FechaVto.isValid()) t.FecVto = tTalon.FechaVto;
+    if (ReglasDocumento::ConVencimiento(ReglasDocumento::Familia(tTalon.CodDoc)) && tTalon.FechaVto.isValid()) t.FecVto = tTalon.FechaVto;
     t.Importe = tTalon.Importe;
     t.Estado = tTalon.Estado;
     const double id = m_servicios.InsertarTalon(t);

@@ -3,6 +3,7 @@
 // five records, the line reader, and the run helpers. Not for use outside this folder.
 #include "app/RegistroFijo.h"
 #include "base/AppError.h"
+#include "documents/ReglasDocumento.h"
 #include "sendfile/RegistrosEnvio.h"
 #include "sendfile/ServiciosImportacion.h"
 
@@ -45,11 +46,6 @@ inline const CampoFijo& C40(const char* n) { return Campo(Envio::kRegistro4056, 
 inline qint64 ImporteCampo(const QString& campo) {
     if (!EsNumeroEnvio(campo)) return 0;
     return campo.trimmed().toLongLong();
-}
-
-inline bool EsFamiliaConVencimiento(const QString& familia) {
-    return familia == QLatin1String("82") || familia == QLatin1String("90") || familia == QLatin1String("91") ||
-           familia == QLatin1String("83") || familia == QLatin1String("77");
 }
 
 // The valid families are two digits each followed by "~": a family is valid when it is one of
