@@ -10,7 +10,8 @@
 #   <demo>/Telvora_Empresa.INI     users and companies offered for import at logon
 #   <demo>/Lectoras/Simulada/      the simulated cheque reader (plugin and Config.ini), chosen
 #                                  in the registry ("Lectora"); it reads code-line files
-#                                  dropped into <demo>/lectora/ (see LEEME-lectora.txt there)
+#                                  dropped into <demo>/lectora/ (see <demo>/LEEME-lectora.txt;
+#                                  the watched folder holds nothing but the files to read)
 # The program runs with VENTALIO_APPDIR=<demo> and VENTALIO_REGISTRY=<demo>/registro.reg.
 set -euo pipefail
 
@@ -106,12 +107,15 @@ if [ ! -e "$LECTORA/Config.ini" ]; then
     printf '[LectoraUSB]\r\nDirectorioImg=%s\r\n' "$DEMO/lectora" >"$LECTORA/Config.ini.tmp"
     mv "$LECTORA/Config.ini.tmp" "$LECTORA/Config.ini"
 fi
-if [ ! -e "$DEMO/lectora/LEEME-lectora.txt" ]; then
-    cat >"$DEMO/lectora/LEEME-lectora.txt" <<'EOF'
+# The explanation lies beside the watched folder: inside it the reader would take it for a
+# cheque. Earlier installations kept it there; it moves out.
+rm -f "$DEMO/lectora/LEEME-lectora.txt" "$DEMO/lectora/LEEME-lectora.txt.leido"
+if [ ! -e "$DEMO/LEEME-lectora.txt" ]; then
+    cat >"$DEMO/LEEME-lectora.txt" <<'EOF'
 Lectora de cheques simulada
 ===========================
-Con la ventana de talones abierta, cada fichero *.txt que se deje en esta carpeta es un
-cheque leído. Su primera línea es la línea de código, con los campos separados por blancos:
+Con la ventana de talones abierta, cada fichero *.txt que se deje en la carpeta "lectora"
+de esta instalación es un cheque leído. Su primera línea es la línea de código, con los campos separados por blancos:
 
     NumDoc Entidad Oficina Cuenta TipoDoc [Importe [FechaVto]]
 

@@ -12,6 +12,7 @@
 #include "app/Numeros.h"
 #include "app/TiposDocumento.h"
 #include "app/ui/AdaptadorTeclado.h"
+#include "app/ui/CajaFecha.h"
 #include "app/ui/HerramientasVentana.h"
 #include "app/ui/MostrarRechazo.h"
 #include "app/ui/Spread.h"
@@ -409,6 +410,7 @@ void FrmMantenimientoTalones::CmdxAceptar_Click() {
     // The button takes the focus, as a click gives it: leaving the client key box resolves
     // the key before the checks.
     if (focusWidget() != CmdxAceptar) CmdxAceptar->setFocus(Qt::OtherFocusReason);
+    if (!dtpFecha->ConfirmarTecleo()) return;  // a date still being typed is a date first, or refused
     if (m_resolverClave) txtClaveCli_LostFocus();
     try {
         DocumentoEntrada d = Documento();

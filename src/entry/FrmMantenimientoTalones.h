@@ -18,7 +18,7 @@
 
 class Comunica;
 class QComboBox;
-class QDateEdit;
+class CajaFecha;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -177,7 +177,7 @@ private:
     QLineEdit *txtNumDocBis = nullptr, *txtEntidadBis = nullptr, *txtOficinaBis = nullptr, *txtNumCuentaBis = nullptr,
               *txtCodDocBis = nullptr, *txtImporteBis = nullptr;
     QComboBox* cboCodDoc = nullptr;
-    QDateEdit* dtpFecha = nullptr;
+    CajaFecha* dtpFecha = nullptr;
     QLabel* picTapaFecha = nullptr;
     QFrame* picCodDocValidos = nullptr;
     QLabel* lblTiposValidos = nullptr;

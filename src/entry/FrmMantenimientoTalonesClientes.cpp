@@ -12,6 +12,7 @@
 #include "app/MessageService.h"
 #include "app/Numeros.h"
 #include "app/TiposDocumento.h"
+#include "app/ui/CajaFecha.h"
 #include "app/ui/AdaptadorTeclado.h"
 #include "app/ui/HerramientasVentana.h"
 #include "app/ui/MostrarRechazo.h"

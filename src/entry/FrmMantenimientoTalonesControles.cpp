@@ -12,6 +12,7 @@
 #include "app/MessageService.h"
 #include "app/Numeros.h"
 #include "app/TiposDocumento.h"
+#include "app/ui/CajaFecha.h"
 #include "app/ui/AdaptadorTeclado.h"
 #include "app/ui/HerramientasVentana.h"
 #include "app/ui/MostrarRechazo.h"
@@ -167,14 +168,14 @@ void FrmMantenimientoTalones::ConstruirDocumento(QWidget* pag, QGridLayout* g) {
     cboCodDoc->setCompleter(nullptr);  // the code is typed whole: no completion
     txtChkCodDoc = Caja(pag, "txtChkCodDoc", 1);
     txtChkCodDoc->setMaximumWidth(28);
-    dtpFecha = new QDateEdit(pag);
+    dtpFecha = new CajaFecha(pag);
     dtpFecha->setObjectName(QStringLiteral("dtpFecha"));
     dtpFecha->setCalendarPopup(true);
     dtpFecha->setEnabled(false);
     picTapaFecha = new QLabel(dtpFecha);
     picTapaFecha->setObjectName(QStringLiteral("picTapaFecha"));
     picTapaFecha->setAutoFillBackground(true);
-    picTapaFecha->setFocusPolicy(Qt::ClickFocus);
+    picTapaFecha->setFocusPolicy(Qt::StrongFocus);  // a click or Tab reaches it
     picTapaFecha->setToolTip(QString::fromUtf8("Pulse aquí o Alt+Flecha abajo en la fecha para elegir la fecha de vencimiento"));
     fraDoc->addWidget(txtNumDoc, 1, 0);
     fraDoc->addWidget(txtChkDocumento, 1, 1);
@@ -331,7 +332,7 @@ void FrmMantenimientoTalones::OrdenDeTabulacion() {
                                    txtCodDocBis, txtImporteBis, cmdAltaRef, cmdBajaRef, cmdAceptarMultiRefer,
                                    cmdCancelarMultiRefer, sprMultiReferencias, sprClientes, sprCtasCli,
                                    cmdxAceptarCliente, cmdxCancelarCliente, txtNumCuentaBis, CmdxAceptar,
-                                   cmdxCancelar};
+                                   cmdxCancelar, picTapaFecha};
     for (int i = 1; i < orden.size(); ++i) setTabOrder(orden[i - 1], orden[i]);
 }
 

@@ -68,6 +68,16 @@ TEST(DemoTest, PreparedInstallationPassesTheStartUpChecksAndIsKeptOnASecondRun) 
     EXPECT_TRUE(msgs.shown.isEmpty()) << qPrintable(msgs.LastText());
     LiberarConexion();
 
+    // The reader's folder holds nothing for it to read; its explanation lies beside it. An
+    // explanation left inside by an earlier installation moves out at the next run.
+    EXPECT_TRUE(QDir(demo + QStringLiteral("/lectora")).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(QFileInfo(demo + QStringLiteral("/LEEME-lectora.txt")).isFile());
+    {
+        QFile viejo(demo + QStringLiteral("/lectora/LEEME-lectora.txt"));
+        ASSERT_TRUE(viejo.open(QIODevice::WriteOnly));
+        viejo.write("Lectora de cheques simulada\n");
+    }
+
     // A second run keeps the installation (the working database included).
     const QByteArray ini = [&] { QFile f(demo + QStringLiteral("/ventalio.ini")); f.open(QIODevice::ReadOnly); return f.readAll(); }();
     ASSERT_TRUE(Preparar(demo));
@@ -76,6 +86,7 @@ TEST(DemoTest, PreparedInstallationPassesTheStartUpChecksAndIsKeptOnASecondRun) 
     QFile f(demo + QStringLiteral("/ventalio.ini"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), ini);
+    EXPECT_TRUE(QDir(demo + QStringLiteral("/lectora")).entryList(QDir::Files).isEmpty());
 
     ReiniciarGlobales();
     if (regPrevio.isNull()) qunsetenv("VENTALIO_REGISTRY"); else qputenv("VENTALIO_REGISTRY", regPrevio);

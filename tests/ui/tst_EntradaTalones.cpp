@@ -85,6 +85,7 @@ private slots:
     void referencesPanelAndTheirWarning();
     void clientWithSeveralAccountsOpensTheChoicePanel();
     void simulatedReaderDeliversChequesWrongBankAndErrors();
+    void aClickOnTheDueDateCoverKeepsTheReadDate();
     void readerModelSelectionChecksThePluginFirst();
     void missingReaderConfigurationIsReportedOnce();
     // Not a check: shows the window when VENTALIO_VER names it (screenshots).
@@ -617,6 +618,34 @@ void TstEntradaTalones::simulatedReaderDeliversChequesWrongBankAndErrors() {
     QTRY_COMPARE_WITH_TIMEOUT(H<QLabel>("lblLector")->text(), QStringLiteral("Sin Lector"), 20000);
     QVERIFY(QDir().mkpath(entrada));
     QTRY_COMPARE_WITH_TIMEOUT(H<QLabel>("lblLector")->text(), QStringLiteral("Lector de Cheques"), 20000);
+}
+
+// A promissory note read with its due date: one click on the cover shows the date, which then
+// stays as read (it used to step down by itself) and is saved so.
+void TstEntradaTalones::aClickOnTheDueDateCoverKeepsTheReadDate() {
+    InstalacionPrueba inst;
+    const QString entrada = InstalarLectoraSimulada(inst.Carpeta());
+    if (entrada.isEmpty()) QSKIP("the simulated reader is not built");
+    gstrLectora = QStringLiteral("Simulada");
+    Abrir(kQVT);
+    QVERIFY(SoltarLineaCodigo(entrada, QStringLiteral("1"),
+                              QStringLiteral("1470258 0999 0001 1234567890 8201 700,00 20/05/2021")));
+    QTRY_COMPARE_WITH_TIMEOUT(T("txtNumDoc"), QStringLiteral("1470258"), 20000);
+    auto* fecha = H<QDateEdit>("dtpFecha");
+    QCOMPARE(fecha->date(), QDate(2021, 5, 20));
+    auto* tapa = H<QLabel>("picTapaFecha");
+    QVERIFY(tapa->isVisible());
+    const QPoint centro = tapa->rect().center();
+    QTest::mousePress(tapa, Qt::LeftButton, {}, centro);
+    QTest::mouseRelease(tapa, Qt::LeftButton, {}, centro);
+    QTest::qWait(1500);  // past the step auto-repeat's delay and a few of its steps
+    QVERIFY(!tapa->isVisible());
+    QCOMPARE(fecha->date(), QDate(2021, 5, 20));
+    H<QRadioButton>("optOtros")->click();
+    Escribir(C("txtClaveCli"), QStringLiteral("C9"));
+    Aceptar();
+    QVERIFY2(Escalar(QStringLiteral("SELECT count(*) FROM Talones")).toInt() == 1, qPrintable(m_msg->LastText()));
+    QCOMPARE(Escalar(QStringLiteral("SELECT FecVto FROM Talones")).toString().left(10), QStringLiteral("2021-05-20"));
 }
 
 void TstEntradaTalones::readerModelSelectionChecksThePluginFirst() {
