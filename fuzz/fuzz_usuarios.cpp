@@ -1,10 +1,11 @@
 // The users-and-companies file: any bytes must give messages and records, never a crash.
+// The import is composed as the program composes it (users stored through the users' store).
 // Each input is imported inside a transaction that is rolled back, so runs do not pile up.
 #include "SoporteFuzz.h"
 
 #include "base/AppError.h"
-#include "companies/CImportacionOrdenantes.h"
 #include "data/cConexion.h"
+#include "programa/Composicion.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     cConexion& c = gobjConexion();
     c.BeginTransaction();
     try {
-        CImportacionOrdenantes().Importacion(ruta);
+        ImportadorUsuariosEmpresas().Importacion(ruta);
     } catch (const AppError&) {
         // A refused file is an answer, not a fault.
     }

@@ -1,4 +1,5 @@
 #include "app/ui/Aplicacion.h"
+#include "app/ui/AvisoEsperaImportacion.h"
 #include "app/ui/QtMessageService.h"
 #include "app/ui/TraduccionesQt.h"
 #include "companies/frmEmpresas.h"
@@ -27,6 +28,7 @@ int main(int argc, char* argv[]) {
     FrmMantenimientoTalones::Registrar();
     frmSelLectora::Registrar();
     ComponerPrograma();
+    InstalarAvisoEsperaImportacion();
     RegistrarVentanasPrincipal();
     // A start that fails (settings, database, a second copy) ends with a non-zero status.
     int rc = 1;

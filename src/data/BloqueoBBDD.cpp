@@ -100,8 +100,42 @@ void BloqueoBBDD::SoltarTurno() {
     m_turno = false;
 }
 
+namespace {
+constexpr off_t kByteImportacion = 2;
+
+bool BloqueoByte(int fd, short tipo, off_t byte, int orden, struct flock* resultado = nullptr) {
+    struct flock l {};
+    l.l_type = tipo;
+    l.l_whence = SEEK_SET;
+    l.l_start = byte;
+    l.l_len = 1;
+    const bool ok = ::fcntl(fd, orden, &l) == 0;
+    if (resultado) *resultado = l;
+    return ok;
+}
+}  // namespace
+
+void BloqueoBBDD::MarcarImportacion() {
+    if (m_importacion || m_fd < 0 || !m_escritura) return;
+    m_importacion = BloqueoByte(m_fd, F_WRLCK, kByteImportacion, F_OFD_SETLK);
+}
+
+void BloqueoBBDD::DesmarcarImportacion() {
+    if (!m_importacion || m_fd < 0) return;
+    BloqueoByte(m_fd, F_UNLCK, kByteImportacion, F_OFD_SETLK);
+    m_importacion = false;
+}
+
+bool BloqueoBBDD::ImportacionAjena() const {
+    if (m_fd < 0) return false;
+    struct flock l {};
+    if (!BloqueoByte(m_fd, F_RDLCK, kByteImportacion, F_OFD_GETLK, &l)) return false;
+    return l.l_type != F_UNLCK;
+}
+
 void BloqueoBBDD::Soltar() {
     SoltarTurno();
+    DesmarcarImportacion();
     if (m_fd >= 0) {
         ::flock(m_fd, LOCK_UN);
         ::close(m_fd);

@@ -33,6 +33,14 @@ public:
     bool TomarTurno(int esperaMs);
     void SoltarTurno();
 
+    // An import holds the write lock for its whole run; while it does, it marks it in the lock
+    // file (one more byte), so that a copy waiting to write can tell a long import from a
+    // plain busy database. The mark goes with the process when it ends, however it ends.
+    void MarcarImportacion();
+    void DesmarcarImportacion();
+    // Whether another holder marks an import now.
+    bool ImportacionAjena() const;
+
     // How long a start waits for another copy's compaction, repair or backup to end. A
     // compaction of a large database takes seconds; tests shorten it.
     static int EsperaReemplazoMs();
@@ -43,5 +51,6 @@ private:
     int m_fd = -1;
     bool m_escritura = false;
     bool m_turno = false;
+    bool m_importacion = false;
     bool m_sinEscritura = false;
 };

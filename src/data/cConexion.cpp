@@ -222,16 +222,41 @@ bool EsConflictoDeClave(int extended) {
 constexpr int kEsperaBloqueoPorDefecto = 30000;
 std::atomic<int> g_esperaBloqueo{kEsperaBloqueoPorDefecto};
 
+std::function<bool(int)> g_avisoImportacion;
+bool g_avisoMostrado = false;  // the aviso was called during the current wait
+
 // The engine calls this while another connection holds the lock it needs. Short waits with
 // jitter, growing a little: the copies waiting do not retry in step, and none of them sleeps
-// so long that the others take every free moment.
+// so long that the others take every free moment. A wait behind another copy's import goes
+// on as long as the import does, while the user lets it.
 int EsperarBloqueo(void*, int intento) {
     thread_local QElapsedTimer desde;
-    if (intento == 0 || !desde.isValid()) desde.start();
-    if (desde.elapsed() >= g_esperaBloqueo) return 0;
+    thread_local QElapsedTimer ultimaMirada;
+    thread_local bool importando = false;
+    if (intento == 0 || !desde.isValid()) {
+        desde.start();
+        importando = false;
+        ultimaMirada.invalidate();
+    }
+    const qint64 esperado = desde.elapsed();
+    if (g_avisoImportacion && esperado >= 200 && (!ultimaMirada.isValid() || ultimaMirada.elapsed() >= 200)) {
+        ultimaMirada.start();
+        importando = g_bloqueo.ImportacionAjena();
+        if (importando) {
+            g_avisoMostrado = true;
+            if (!g_avisoImportacion(int(esperado / 1000))) return 0;  // the user gave up
+        }
+    }
+    if (esperado >= g_esperaBloqueo && !importando) return 0;
     const int techoUs = intento < 3 ? 500 << intento : 4000;
     QThread::usleep(ulong(techoUs / 4 + int(QRandomGenerator::global()->bounded(quint32(techoUs)))));
     return 1;
+}
+
+void FinEspera() {
+    if (!g_avisoMostrado) return;
+    g_avisoMostrado = false;
+    if (g_avisoImportacion) g_avisoImportacion(-1);
 }
 
 AppError SinBaseDeDatos(const QString& source) {
@@ -246,6 +271,7 @@ QString RutaBloqueo(const QString& dbPath) { return dbPath + QStringLiteral(".lo
 
 int EsperaBloqueoMs() { return g_esperaBloqueo; }
 void FijarEsperaBloqueoMs(int ms) { g_esperaBloqueo = ms > 0 ? ms : kEsperaBloqueoPorDefecto; }
+void FijarAvisoEsperaImportacion(std::function<bool(int)> aviso) { g_avisoImportacion = std::move(aviso); }
 
 AppError CarpetaSinEscritura(const QString& dbPath, const QString& source) {
     const QString carpeta = QFileInfo(dbPath).absolutePath();
@@ -624,7 +650,7 @@ QString cConexion::RutaFichero() const {
 
 qlonglong cConexion::LastInsertId() const { return gdbBBDD ? sqlite3_last_insert_rowid(gdbBBDD) : 0; }
 
-void cConexion::BeginTransaction() {
+void cConexion::BeginTransaction(bool importacion) {
     if (!gdbBBDD) throw SinBaseDeDatos(QStringLiteral("CConexion.BeginTrans"));
     if (g_nivelTransaccion == 0) {
         // The writers' turn first: the copies waiting to write take the database in turn.
@@ -635,9 +661,12 @@ void cConexion::BeginTransaction() {
             Sqlc::Exec(gdbBBDD, QStringLiteral("BEGIN IMMEDIATE"));
         } catch (const AppError& e) {
             g_bloqueo.SoltarTurno();
+            FinEspera();
             throw e.WithSource(QStringLiteral("CConexion.BeginTrans"));
         }
         g_bloqueo.SoltarTurno();
+        FinEspera();
+        if (importacion) g_bloqueo.MarcarImportacion();
         g_soloDeshacer = false;
     }
     ++g_nivelTransaccion;
@@ -649,14 +678,17 @@ void cConexion::CommitTransaction() {
     if (g_soloDeshacer) {
         g_soloDeshacer = false;
         sqlite3_exec(gdbBBDD, "ROLLBACK", nullptr, nullptr, nullptr);
+        g_bloqueo.DesmarcarImportacion();
         throw AppError(3034, QStringLiteral("La operación se ha cancelado y no se ha grabado nada."), QStringLiteral("CConexion.CommitTrans"));
     }
     try {
         Sqlc::Exec(gdbBBDD, QStringLiteral("COMMIT"));
     } catch (const AppError& e) {
         sqlite3_exec(gdbBBDD, "ROLLBACK", nullptr, nullptr, nullptr);
+        g_bloqueo.DesmarcarImportacion();
         throw e.WithSource(QStringLiteral("CConexion.CommitTrans"));
     }
+    g_bloqueo.DesmarcarImportacion();
 }
 
 void cConexion::RollbackTransaction() {
@@ -667,11 +699,14 @@ void cConexion::RollbackTransaction() {
     }
     g_soloDeshacer = false;
     if (gdbBBDD) sqlite3_exec(gdbBBDD, "ROLLBACK", nullptr, nullptr, nullptr);
+    g_bloqueo.DesmarcarImportacion();
 }
 
 bool cConexion::InTransaction() const { return g_nivelTransaccion > 0; }
 
-cTransaccion::cTransaccion(cConexion& conexion) : m_conexion(conexion) { m_conexion.BeginTransaction(); }
+cTransaccion::cTransaccion(cConexion& conexion, Tipo tipo) : m_conexion(conexion) {
+    m_conexion.BeginTransaction(tipo == Importacion);
+}
 
 cTransaccion::~cTransaccion() {
     if (!m_done) m_conexion.RollbackTransaction();

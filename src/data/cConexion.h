@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 
 struct sqlite3;
@@ -40,8 +41,9 @@ public:
     QString RutaFichero() const;
     qlonglong LastInsertId() const;
 
-    // Transactions: one per user action. Nested calls join the outer transaction.
-    void BeginTransaction();
+    // Transactions: one per user action. Nested calls join the outer transaction. An import
+    // (`importacion`) marks that it holds the write lock for a long run (BloqueoBBDD).
+    void BeginTransaction(bool importacion = false);
     void CommitTransaction();
     void RollbackTransaction();
     bool InTransaction() const;
@@ -50,7 +52,8 @@ public:
 // Rolls back unless committed; joins an enclosing transaction.
 class cTransaccion {
 public:
-    explicit cTransaccion(cConexion& conexion);
+    enum Tipo { Normal, Importacion };  // Importacion: see cConexion::BeginTransaction
+    explicit cTransaccion(cConexion& conexion, Tipo tipo = Normal);
     ~cTransaccion();
     void Commit();
     cTransaccion(const cTransaccion&) = delete;
@@ -82,6 +85,11 @@ QString RutaBloqueo(const QString& dbPath);
 // shorten it. <= 0: the default.
 int EsperaBloqueoMs();
 void FijarEsperaBloqueoMs(int ms);
+// A write that finds another copy importing waits past that limit, until the import ends or
+// `aviso` gives up: it is called about every 200 ms with the seconds waited (answer false to
+// give up: the write is refused as busy), and once with -1 when the wait is over. Without an
+// aviso (no window to ask), the usual limit holds.
+void FijarAvisoEsperaImportacion(std::function<bool(int segundos)> aviso);
 // The error of a database whose folder this user cannot write.
 AppError CarpetaSinEscritura(const QString& dbPath, const QString& source);
 }  // namespace Sqlc

@@ -31,7 +31,9 @@ ServiciosImportacionBBDD::ServiciosImportacionBBDD(QString idOrdenante, long idU
 
 ServiciosImportacionBBDD::~ServiciosImportacionBBDD() = default;
 
-void ServiciosImportacionBBDD::Empezar() { m_transaccion = std::make_unique<cTransaccion>(gobjConexion()); }
+void ServiciosImportacionBBDD::Empezar() {
+    m_transaccion = std::make_unique<cTransaccion>(gobjConexion(), cTransaccion::Importacion);
+}
 void ServiciosImportacionBBDD::Confirmar() {
     VolcarPendientes();
     if (m_transaccion) m_transaccion->Commit();
