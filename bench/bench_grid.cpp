@@ -149,10 +149,10 @@ double Segundos(Reloj::time_point desde) { return std::chrono::duration<double>(
         ++fila;
         const int estado = int(r.Integer(1));
         spr.SetPicture(ColEstado, fila, iconos[std::clamp(estado, 1, 3) - 1], estado);
-        spr.SetText(ColCodDoc, fila, r.Text(2));
-        spr.SetText(ColRefTal, fila, r.Text(3));
-        spr.SetText(ColNumDoc, fila, r.Text(4));
-        spr.SetText(ColCCDoc, fila, r.Text(5));
+        spr.SetTextUtf8(ColCodDoc, fila, r.Utf8(2));
+        spr.SetTextUtf8(ColRefTal, fila, r.Utf8(3));
+        spr.SetTextUtf8(ColNumDoc, fila, r.Utf8(4));
+        spr.SetTextUtf8(ColCCDoc, fila, r.Utf8(5));
         spr.SetFloat(ColImporte, fila, r.Number(6));
         spr.SetDate(ColFecVto, fila, r.Date(7));
         spr.SetFloat(ColRemesa, fila, r.Number(8), 0, false);

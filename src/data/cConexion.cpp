@@ -482,6 +482,15 @@ QString cRecordset::Text(int index) const {
     return v.toString();
 }
 
+QByteArrayView cRecordset::Utf8(int index) const {
+    if (sqlite3_column_type(m_stmt, Columna(index)) == SQLITE_TEXT) {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index));
+        return QByteArrayView(p, sqlite3_column_bytes(m_stmt, index));
+    }
+    m_utf8 = Text(index).toUtf8();
+    return m_utf8;
+}
+
 double cRecordset::Number(const QString& name) const { return Number(IndexOf(name)); }
 
 double cRecordset::Number(int index) const {

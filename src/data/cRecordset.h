@@ -1,6 +1,8 @@
 #pragma once
 // A forward-only record set: read once from first to last row, columns found by their
 // alias without regard to case. Null stays apart from the empty text.
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
@@ -53,6 +55,10 @@ public:
     double Number(int index) const;
     qlonglong Integer(int index) const;
     QDate Date(int index) const;
+    // The column's text as UTF-8 without a string in between: the engine's own bytes for a
+    // text column, what Text(index) gives for any other. Valid until the row moves or the
+    // next call.
+    QByteArrayView Utf8(int index) const;
 
     // The column names of a statement, read once and shared by every record set of a
     // compiled statement that is run again and again.
@@ -75,4 +81,5 @@ private:
     std::function<void()> m_alCerrar;
     bool m_eof = true;
     std::shared_ptr<const Columnas> m_columnas;
+    mutable QByteArray m_utf8;  // Utf8() of a column that is not text
 };

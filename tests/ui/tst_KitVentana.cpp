@@ -229,6 +229,50 @@ private slots:
         QCOMPARE(spr.MaxRows(), 1);
         QCOMPARE(spr.GetText(2, 1), QStringLiteral("R1"));
     }
+
+    // Cell texts live in one store of the model: rewritten again and again (the store is
+    // compacted under them), given as UTF-8, and moved by row inserts, deletes, a change of
+    // the column count and a sort, each cell keeps its own text.
+    void cellTextsSurviveRewritesAndReshaping() {
+        Spread spr;
+        spr.SetMaxCols(3);
+        spr.SetMaxRows(3);
+        spr.SetTextUtf8(1, 1, QByteArrayView("b-uno"));
+        spr.SetTextUtf8(1, 2, QByteArrayView("Ñandú café"));
+        spr.SetText(1, 3, QStringLiteral("a-tres"));
+        spr.SetTextUtf8(2, 0, QByteArrayView("Cabecera"));
+        spr.SetTextUtf8(3, 3, QByteArrayView(""));
+        for (int i = 0; i < 200000; ++i) spr.SetText(2, 1, QString(1 + i % 37, QLatin1Char('x')));
+        spr.SetText(2, 1, QStringLiteral("final"));
+        QCOMPARE(spr.GetText(1, 2), QString::fromUtf8("Ñandú café"));
+        QCOMPARE(spr.GetText(2, 1), QStringLiteral("final"));
+        QCOMPARE(spr.GetText(2, 0), QStringLiteral("Cabecera"));
+        QCOMPARE(spr.Value(1, 1).toString(), QStringLiteral("b-uno"));
+        QVERIFY(!spr.Value(3, 3).isValid());
+
+        spr.InsertRows(2, 2);  // rows 2 and 3 are new and empty
+        QCOMPARE(spr.GetText(1, 2), QString());
+        QCOMPARE(spr.GetText(1, 4), QString::fromUtf8("Ñandú café"));
+        spr.DeleteRows(2, 2);
+        spr.SetMaxCols(5);
+        spr.SetText(5, 3, QStringLiteral("nueva"));
+        spr.SetMaxCols(2);
+        QCOMPARE(spr.GetText(2, 1), QStringLiteral("final"));
+        QCOMPARE(spr.GetText(1, 3), QStringLiteral("a-tres"));
+
+        spr.SetFloat(2, 1, 1.5);  // a float over a text cell shows the number only
+        QCOMPARE(spr.GetText(2, 1), QStringLiteral("1,50"));
+        spr.SetSortKey(1);
+        spr.SortRows();  // without case: a-tres, b-uno, Ñandú
+        QCOMPARE(spr.GetText(1, 1), QStringLiteral("a-tres"));
+        QCOMPARE(spr.GetText(1, 2), QStringLiteral("b-uno"));
+        QCOMPARE(spr.GetText(2, 2), QStringLiteral("1,50"));
+        QCOMPARE(spr.GetText(1, 3), QString::fromUtf8("Ñandú café"));
+        spr.ClearData();
+        QCOMPARE(spr.GetText(1, 3), QString());
+        spr.SetText(1, 3, QStringLiteral("otra vez"));
+        QCOMPARE(spr.GetText(1, 3), QStringLiteral("otra vez"));
+    }
 };
 
 QTEST_MAIN(TstKitVentana)

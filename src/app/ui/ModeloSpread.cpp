@@ -14,17 +14,6 @@ QString PatronFloat(int decimales, bool miles) {
     return patron;
 }
 
-// Sort order of two cells of the key column: empty cells first, numbers and dates by value,
-// pictures by their index, text without case.
-int Comparar(const ModeloSpread::Celda& a, const ModeloSpread::Celda& b) {
-    using T = ModeloSpread::Tipo;
-    const bool va = ModeloSpread::Vacia(a), vb = ModeloSpread::Vacia(b);
-    if (va || vb) return va == vb ? 0 : (va ? -1 : 1);
-    if (a.tipo == b.tipo && (a.tipo == T::Float || a.tipo == T::Date))
-        return a.numero < b.numero ? -1 : (b.numero < a.numero ? 1 : 0);
-    if (a.tipo == b.tipo && a.tipo == T::Picture) return a.imagen < b.imagen ? -1 : (b.imagen < a.imagen ? 1 : 0);
-    return QString::compare(ModeloSpread::Texto(a), ModeloSpread::Texto(b), Qt::CaseInsensitive);
-}
 }  // namespace
 
 ModeloSpread::ModeloSpread(QObject* parent) : QAbstractTableModel(parent) {}
@@ -34,12 +23,12 @@ int ModeloSpread::columnCount(const QModelIndex& parent) const { return parent.i
 
 const ModeloSpread::Celda* ModeloSpread::CeldaEn(int fila, int col) const {
     if (fila < 0 || fila >= Filas() || col < 0 || col >= m_columnas) return nullptr;
-    return &m_filas[size_t(fila)].celdas[size_t(col)];
+    return &m_celdas[size_t(fila) * size_t(m_columnas) + size_t(col)];
 }
 
 ModeloSpread::Celda* ModeloSpread::CeldaEn(int fila, int col) {
     if (fila < 0 || fila >= Filas() || col < 0 || col >= m_columnas) return nullptr;
-    return &m_filas[size_t(fila)].celdas[size_t(col)];
+    return &m_celdas[size_t(fila) * size_t(m_columnas) + size_t(col)];
 }
 
 bool ModeloSpread::Vacia(const Celda& c) {
@@ -47,19 +36,77 @@ bool ModeloSpread::Vacia(const Celda& c) {
     case Tipo::Float:
     case Tipo::Date: return !c.conValor;
     case Tipo::Picture: return c.imagen == 0 && c.icono == 0;
-    case Tipo::Edit: return c.texto.isEmpty();
+    case Tipo::Edit: return c.largo == 0;
     }
     return true;
 }
 
-QString ModeloSpread::Texto(const Celda& c) {
+QString ModeloSpread::Texto(const Celda& c) const {
     switch (c.tipo) {
     case Tipo::Float: return c.conValor ? Formato(c.numero, PatronFloat(c.decimales, c.miles)) : QString();
     case Tipo::Date: return c.conValor ? FechaParaMostrar(QDate::fromJulianDay(qint64(c.numero))) : QString();
     case Tipo::Picture:
-    case Tipo::Edit: return c.texto;
+    case Tipo::Edit:
+        if (c.largo == 0) return {};
+        return QString(reinterpret_cast<const QChar*>(m_textos.data() + c.inicio), qsizetype(c.largo));
     }
     return {};
+}
+
+QStringView ModeloSpread::VistaTexto(const Celda& c, QString& formateado) const {
+    if (c.tipo == Tipo::Float || c.tipo == Tipo::Date) {
+        formateado = Texto(c);
+        return formateado;
+    }
+    if (c.largo == 0) return {};
+    return QStringView(m_textos.data() + c.inicio, qsizetype(c.largo));
+}
+
+// --- The text store -------------------------------------------------------------------------
+
+char16_t* ModeloSpread::Reservar(Celda& c, qsizetype n) {
+    if (n <= qsizetype(c.largo)) {
+        m_textosVivos -= c.largo - size_t(n);
+        c.largo = quint32(n);
+        return n == 0 ? nullptr : m_textos.data() + c.inicio;
+    }
+    SoltarTexto(c);
+    // Texts replaced again and again leave their old places behind: once they outweigh the
+    // texts in use, the store is rewritten with the live ones only.
+    if (m_textos.size() > 2 * (m_textosVivos + size_t(n)) + 65536) Compactar();
+    c.inicio = quint32(m_textos.size());
+    c.largo = quint32(n);
+    m_textosVivos += size_t(n);
+    m_textos.resize(m_textos.size() + size_t(n));
+    return m_textos.data() + c.inicio;
+}
+
+void ModeloSpread::GuardarTexto(Celda& c, QStringView texto) {
+    if (char16_t* destino = Reservar(c, texto.size()))
+        std::copy(texto.utf16(), texto.utf16() + texto.size(), destino);
+}
+
+void ModeloSpread::SoltarTexto(Celda& c) {
+    m_textosVivos -= c.largo;
+    c.largo = 0;
+    c.inicio = 0;
+}
+
+void ModeloSpread::SoltarTextos(size_t desde, size_t hasta) {
+    for (size_t i = desde; i < hasta; ++i) m_textosVivos -= m_celdas[i].largo;
+}
+
+void ModeloSpread::Compactar() {
+    std::vector<char16_t> nuevos;
+    nuevos.reserve(m_textosVivos + m_textosVivos / 2);
+    for (Celda& c : m_celdas) {
+        if (c.largo == 0) continue;
+        const quint32 inicio = quint32(nuevos.size());
+        nuevos.insert(nuevos.end(), m_textos.begin() + c.inicio, m_textos.begin() + c.inicio + c.largo);
+        c.inicio = inicio;
+    }
+    m_textos = std::move(nuevos);
+    m_textosVivos = m_textos.size();
 }
 
 QString ModeloSpread::Texto(int fila, int col) const {
@@ -114,26 +161,42 @@ ModeloSpread::Celda ModeloSpread::CeldaNueva(int col) const {
     return c;
 }
 
-ModeloSpread::Fila ModeloSpread::FilaNueva() const {
-    Fila f;
-    f.celdas.reserve(size_t(m_columnas));
-    for (int c = 0; c < m_columnas; ++c) f.celdas.push_back(CeldaNueva(c));
+std::vector<ModeloSpread::Celda> ModeloSpread::FilaNueva() const {
+    std::vector<Celda> f;
+    f.reserve(size_t(m_columnas));
+    for (int c = 0; c < m_columnas; ++c) f.push_back(CeldaNueva(c));
     return f;
+}
+
+void ModeloSpread::ReservarFilas(int n) {
+    n = std::max(n, 0);
+    m_celdas.reserve(size_t(n) * size_t(m_columnas));
+    m_marcas.reserve(size_t(n));
+    m_cabecerasFila.reserve(n);
 }
 
 void ModeloSpread::SetFilas(int n) {
     n = std::max(n, 0);
     const int antes = Filas();
+    const size_t ancho = size_t(m_columnas);
     if (n > antes) {
         beginInsertRows({}, antes, n - 1);
-        const Fila modelo = FilaNueva();
-        m_filas.resize(size_t(n), modelo);
+        const std::vector<Celda> modelo = FilaNueva();
+        if (m_celdas.capacity() < size_t(n) * ancho) m_celdas.reserve(std::max(size_t(n) * ancho, m_celdas.size() * 3 / 2));
+        for (int r = antes; r < n; ++r) m_celdas.insert(m_celdas.end(), modelo.begin(), modelo.end());
+        m_marcas.resize(size_t(n), 0);
         m_cabecerasFila.resize(n);
         endInsertRows();
     } else if (n < antes) {
         beginRemoveRows({}, n, antes - 1);
-        m_filas.resize(size_t(n));
+        SoltarTextos(size_t(n) * ancho, m_celdas.size());
+        m_celdas.resize(size_t(n) * ancho);
+        m_marcas.resize(size_t(n));
         m_cabecerasFila.resize(n);
+        if (n == 0) {
+            m_textos.clear();
+            m_textosVivos = 0;
+        }
         endRemoveRows();
     }
 }
@@ -141,28 +204,37 @@ void ModeloSpread::SetFilas(int n) {
 void ModeloSpread::SetColumnas(int n) {
     n = std::max(n, 0);
     const int antes = m_columnas;
-    if (n > antes) {
-        beginInsertColumns({}, antes, n - 1);
-        m_columnas = n;
-        m_defColumnas.resize(size_t(n));
-        m_cabeceras.resize(n);
-        for (Fila& f : m_filas)
-            for (int c = antes; c < n; ++c) f.celdas.push_back(CeldaNueva(c));
-        endInsertColumns();
-    } else if (n < antes) {
-        beginRemoveColumns({}, n, antes - 1);
-        m_columnas = n;
-        m_defColumnas.resize(size_t(n));
-        m_cabeceras.resize(n);
-        for (Fila& f : m_filas) f.celdas.resize(size_t(n));
-        endRemoveColumns();
+    if (n == antes) return;
+    if (n > antes) beginInsertColumns({}, antes, n - 1);
+    else beginRemoveColumns({}, n, antes - 1);
+    // Every row takes the new width: the cells kept, new ones as their column says.
+    m_defColumnas.resize(size_t(n));
+    m_cabeceras.resize(n);
+    m_columnas = n;
+    const std::vector<Celda> modelo = FilaNueva();
+    std::vector<Celda> celdas;
+    celdas.reserve(m_marcas.size() * size_t(n));
+    for (size_t r = 0; r < m_marcas.size(); ++r) {
+        const auto fila = m_celdas.begin() + std::ptrdiff_t(r * size_t(antes));
+        const int comunes = std::min(antes, n);
+        celdas.insert(celdas.end(), fila, fila + comunes);
+        celdas.insert(celdas.end(), modelo.begin() + comunes, modelo.end());
+        for (int c = comunes; c < antes; ++c) m_textosVivos -= fila[c].largo;
     }
+    m_celdas = std::move(celdas);
+    if (n > antes) endInsertColumns();
+    else endRemoveColumns();
 }
 
 void ModeloSpread::InsertarFilas(int fila, int cuantas) {
     if (cuantas <= 0 || fila < 0 || fila > Filas()) return;
     beginInsertRows({}, fila, fila + cuantas - 1);
-    m_filas.insert(m_filas.begin() + fila, size_t(cuantas), FilaNueva());
+    const std::vector<Celda> modelo = FilaNueva();
+    std::vector<Celda> nuevas;
+    nuevas.reserve(size_t(cuantas) * modelo.size());
+    for (int i = 0; i < cuantas; ++i) nuevas.insert(nuevas.end(), modelo.begin(), modelo.end());
+    m_celdas.insert(m_celdas.begin() + std::ptrdiff_t(size_t(fila) * size_t(m_columnas)), nuevas.begin(), nuevas.end());
+    m_marcas.insert(m_marcas.begin() + fila, size_t(cuantas), 0);
     m_cabecerasFila.insert(fila, cuantas, QString());
     endInsertRows();
 }
@@ -171,7 +243,10 @@ void ModeloSpread::BorrarFilas(int fila, int cuantas) {
     if (cuantas <= 0 || fila < 0 || fila >= Filas()) return;
     cuantas = std::min(cuantas, Filas() - fila);
     beginRemoveRows({}, fila, fila + cuantas - 1);
-    m_filas.erase(m_filas.begin() + fila, m_filas.begin() + fila + cuantas);
+    const size_t desde = size_t(fila) * size_t(m_columnas), hasta = size_t(fila + cuantas) * size_t(m_columnas);
+    SoltarTextos(desde, hasta);
+    m_celdas.erase(m_celdas.begin() + std::ptrdiff_t(desde), m_celdas.begin() + std::ptrdiff_t(hasta));
+    m_marcas.erase(m_marcas.begin() + fila, m_marcas.begin() + fila + cuantas);
     m_cabecerasFila.remove(fila, cuantas);
     endRemoveRows();
 }
@@ -232,8 +307,26 @@ void ModeloSpread::EscribirTexto(int fila, int col, const QString& texto) {
         return;
     }
     case Tipo::Picture:
-    case Tipo::Edit: c->texto = texto; break;
+    case Tipo::Edit: GuardarTexto(*c, texto); break;
     }
+    Avisar(fila, col);
+}
+
+void ModeloSpread::EscribirTextoUtf8(int fila, int col, QByteArrayView utf8) {
+    Celda* c = CeldaEn(fila, col);
+    if (!c) return;
+    if (c->tipo == Tipo::Float || c->tipo == Tipo::Date) {
+        EscribirTexto(fila, col, QString::fromUtf8(utf8));
+        return;
+    }
+    // Plain ASCII (codes, numbers, most names) is widened straight into the store; anything
+    // else is decoded (never longer in UTF-16 units than in bytes, so it fits the same place).
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    const qsizetype n = utf8.size();
+    unsigned alto = 0;
+    if (char16_t* destino = Reservar(*c, n))
+        for (qsizetype i = 0; i < n; ++i) alto |= (destino[i] = char16_t(p[i]));
+    if (alto & 0x80) GuardarTexto(*c, QString::fromUtf8(utf8));
     Avisar(fila, col);
 }
 
@@ -247,8 +340,8 @@ void ModeloSpread::EscribirFloat(int fila, int col, double valor, int decimales,
     c->conValor = true;
     c->icono = 0;
     c->imagen = 0;
-    c->texto.clear();
     c->alineacion = quint16(Qt::AlignRight | Qt::AlignVCenter);
+    SoltarTexto(*c);
     Avisar(fila, col);
 }
 
@@ -260,7 +353,7 @@ void ModeloSpread::EscribirFecha(int fila, int col, const QDate& fecha) {
     c->numero = fecha.isValid() ? double(fecha.toJulianDay()) : 0;
     c->icono = 0;
     c->imagen = 0;
-    c->texto.clear();
+    SoltarTexto(*c);
     Avisar(fila, col);
 }
 
@@ -282,28 +375,27 @@ void ModeloSpread::EscribirImagen(int fila, int col, const QIcon& icono, int ima
     c->imagen = imagen;
     c->icono = IndiceIcono(icono);
     c->conValor = false;
-    c->texto.clear();
+    SoltarTexto(*c);
     Avisar(fila, col);
 }
 
 void ModeloSpread::Vaciar() {
-    for (Fila& f : m_filas) {
-        for (int c = 0; c < m_columnas; ++c) {
-            const bool bloqueada = f.celdas[size_t(c)].bloqueada;
-            f.celdas[size_t(c)] = CeldaNueva(c);
-            f.celdas[size_t(c)].bloqueada = bloqueada;
-        }
-        f.marca = 0;
+    const std::vector<Celda> modelo = FilaNueva();
+    for (size_t i = 0; i < m_celdas.size(); ++i) {
+        const bool bloqueada = m_celdas[i].bloqueada;
+        m_celdas[i] = modelo[i % modelo.size()];
+        m_celdas[i].bloqueada = bloqueada;
     }
+    std::fill(m_marcas.begin(), m_marcas.end(), 0);
+    m_textos.clear();
+    m_textosVivos = 0;
     AvisarTodo();
 }
 
-qint32 ModeloSpread::MarcaFila(int fila) const {
-    return fila >= 0 && fila < Filas() ? m_filas[size_t(fila)].marca : 0;
-}
+qint32 ModeloSpread::MarcaFila(int fila) const { return fila >= 0 && fila < Filas() ? m_marcas[size_t(fila)] : 0; }
 
 void ModeloSpread::SetMarcaFila(int fila, qint32 marca) {
-    if (fila >= 0 && fila < Filas()) m_filas[size_t(fila)].marca = marca;
+    if (fila >= 0 && fila < Filas()) m_marcas[size_t(fila)] = marca;
 }
 
 void ModeloSpread::SetCabecera(int col, const QString& texto) {
@@ -318,20 +410,40 @@ void ModeloSpread::SetCabeceraFila(int fila, const QString& texto) {
     emit headerDataChanged(Qt::Vertical, fila, fila);
 }
 
+// Sort order of two cells of the key column: empty cells first, numbers and dates by value,
+// pictures by their index, text without case.
+int ModeloSpread::Comparar(const Celda& a, const Celda& b) const {
+    const bool va = Vacia(a), vb = Vacia(b);
+    if (va || vb) return va == vb ? 0 : (va ? -1 : 1);
+    if (a.tipo == b.tipo && (a.tipo == Tipo::Float || a.tipo == Tipo::Date))
+        return a.numero < b.numero ? -1 : (b.numero < a.numero ? 1 : 0);
+    if (a.tipo == b.tipo && a.tipo == Tipo::Picture) return a.imagen < b.imagen ? -1 : (b.imagen < a.imagen ? 1 : 0);
+    QString fa, fb;
+    return VistaTexto(a, fa).compare(VistaTexto(b, fb), Qt::CaseInsensitive);
+}
+
 std::vector<int> ModeloSpread::Ordenar(int col, bool ascendente) {
-    std::vector<int> orden(m_filas.size());
+    const size_t filas = m_marcas.size(), ancho = size_t(m_columnas);
+    std::vector<int> orden(filas);
     std::iota(orden.begin(), orden.end(), 0);
-    if (col < 0 || col >= m_columnas || m_filas.size() < 2) return orden;
+    if (col < 0 || col >= m_columnas || filas < 2) return orden;
     std::stable_sort(orden.begin(), orden.end(), [&](int a, int b) {
-        const int cmp = Comparar(m_filas[size_t(a)].celdas[size_t(col)], m_filas[size_t(b)].celdas[size_t(col)]);
+        const int cmp = Comparar(m_celdas[size_t(a) * ancho + size_t(col)], m_celdas[size_t(b) * ancho + size_t(col)]);
         return ascendente ? cmp < 0 : cmp > 0;
     });
     // The rows move; the view keeps its cursor, hidden rows and heights by position.
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    std::vector<Fila> nuevas;
-    nuevas.reserve(m_filas.size());
-    for (int o : orden) nuevas.push_back(std::move(m_filas[size_t(o)]));
-    m_filas = std::move(nuevas);
+    std::vector<Celda> celdas;
+    std::vector<qint32> marcas;
+    celdas.reserve(m_celdas.size());
+    marcas.reserve(filas);
+    for (int o : orden) {
+        const auto fila = m_celdas.begin() + std::ptrdiff_t(size_t(o) * ancho);
+        celdas.insert(celdas.end(), fila, fila + std::ptrdiff_t(ancho));
+        marcas.push_back(m_marcas[size_t(o)]);
+    }
+    m_celdas = std::move(celdas);
+    m_marcas = std::move(marcas);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
     return orden;
 }

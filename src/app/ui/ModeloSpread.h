@@ -1,15 +1,18 @@
 #pragma once
 // The data behind a Spread: rows of cells kept as plain values, drawn by the view on demand.
-// No widget item per cell: a cell is a small struct, a float or date cell keeps its value
-// and is formatted only when shown or read, and a picture cell keeps an index into the
-// model's own table of icons.
+// No widget item per cell: a cell is a small struct in one array of rows x columns, a float
+// or date cell keeps its value and is formatted only when shown or read, a text cell points
+// into the model's one store of characters (no string object per cell), and a picture cell
+// keeps an index into the model's own table of icons.
 //
 // Addressing here is 0-based (Qt's); Spread translates its 1-based rows and columns.
 #include <QAbstractTableModel>
+#include <QByteArrayView>
 #include <QDate>
 #include <QHash>
 #include <QIcon>
 #include <QList>
+#include <QStringView>
 #include <vector>
 
 class ModeloSpread : public QAbstractTableModel {
@@ -18,7 +21,8 @@ public:
     enum class Tipo : quint8 { Edit, Float, Date, Picture };  // same order as Spread::CellType
 
     struct Celda {
-        QString texto;          // Edit and Picture cells
+        quint32 inicio = 0;     // Edit and Picture cells: the text, in the model's store
+        quint32 largo = 0;      //   (0: empty)
         double numero = 0;      // Float: the value; Date: the Julian day
         qint32 imagen = 0;      // Picture: index of the picture in the window's image list
         qint32 icono = 0;       // Picture: 1-based index in the model's icon table; 0 none
@@ -47,24 +51,26 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-    int Filas() const { return int(m_filas.size()); }
+    int Filas() const { return int(m_marcas.size()); }
     int Columnas() const { return m_columnas; }
     void SetFilas(int n);
     void SetColumnas(int n);
     void InsertarFilas(int fila, int cuantas);
     void BorrarFilas(int fila, int cuantas);
-    void ReservarFilas(int n) { m_filas.reserve(size_t(std::max(n, 0))); m_cabecerasFila.reserve(std::max(n, 0)); }
+    void ReservarFilas(int n);
 
     // nullptr out of range.
     const Celda* CeldaEn(int fila, int col) const;
     Celda* CeldaEn(int fila, int col);
     // The display text of a cell (float and date cells formatted).
     QString Texto(int fila, int col) const;
-    static QString Texto(const Celda& c);
+    QString Texto(const Celda& c) const;
     static bool Vacia(const Celda& c);
     // Text into a cell by its type: float cells read a number in the locale's notation
     // (emptied when it is none), date cells a date, the others keep the text.
     void EscribirTexto(int fila, int col, const QString& texto);
+    // The same from UTF-8 (a text as the database gives it), without a string in between.
+    void EscribirTextoUtf8(int fila, int col, QByteArrayView utf8);
     void EscribirFloat(int fila, int col, double valor, int decimales, bool miles);
     void EscribirFecha(int fila, int col, const QDate& fecha);
     void EscribirImagen(int fila, int col, const QIcon& icono, int imagen);
@@ -99,15 +105,24 @@ public:
     void AvisarTodo();
 
 private:
-    struct Fila {
-        std::vector<Celda> celdas;
-        qint32 marca = 0;
-    };
     Celda CeldaNueva(int col) const;
-    Fila FilaNueva() const;
+    std::vector<Celda> FilaNueva() const;
     int IndiceIcono(const QIcon& icono);
+    int Comparar(const Celda& a, const Celda& b) const;
+    // The text of an Edit or Picture cell as it lies in the store (float and date cells: their
+    // display text, kept in `formateado`).
+    QStringView VistaTexto(const Celda& c, QString& formateado) const;
+    // Room for `n` characters of the cell's text (its own place when they fit); 0 empties it.
+    char16_t* Reservar(Celda& c, qsizetype n);
+    void GuardarTexto(Celda& c, QStringView texto);
+    void SoltarTexto(Celda& c);
+    void SoltarTextos(size_t desde, size_t hasta);  // cells [desde, hasta) of m_celdas
+    void Compactar();
 
-    std::vector<Fila> m_filas;
+    std::vector<Celda> m_celdas;  // row after row, m_columnas cells each
+    std::vector<qint32> m_marcas; // one per row: the rows' count
+    std::vector<char16_t> m_textos;  // the texts of every cell, one after another
+    size_t m_textosVivos = 0;        // characters of m_textos that some cell still uses
     QList<QString> m_cabecerasFila;
     int m_columnas = 0;
     std::vector<Columna> m_defColumnas;

@@ -159,6 +159,11 @@ void Spread::SetText(int col, int row, const QString& text) {
     m_modelo->EscribirTexto(row - 1, col - 1, text);
 }
 
+void Spread::SetTextUtf8(int col, int row, QByteArrayView utf8) {
+    if (row == 0 || col == 0) SetText(col, row, QString::fromUtf8(utf8));
+    else m_modelo->EscribirTextoUtf8(row - 1, col - 1, utf8);
+}
+
 QVariant Spread::Value(int col, int row) const {
     const ModeloSpread::Celda* c = m_modelo->CeldaEn(row - 1, col - 1);
     if (!c || ModeloSpread::Vacia(*c)) return {};
@@ -166,7 +171,7 @@ QVariant Spread::Value(int col, int row) const {
     case ModeloSpread::Tipo::Float: return c->numero;
     case ModeloSpread::Tipo::Date: return QDate::fromJulianDay(qint64(c->numero));
     case ModeloSpread::Tipo::Picture: return c->imagen;
-    case ModeloSpread::Tipo::Edit: return c->texto;
+    case ModeloSpread::Tipo::Edit: return m_modelo->Texto(*c);
     }
     return {};
 }

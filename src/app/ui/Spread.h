@@ -23,6 +23,7 @@
 //
 // Typing never starts editing (no edit-on-key); editable cells (unlocked, in the Normal
 // and RowMode operation modes) are edited with a double click or F2.
+#include <QByteArrayView>
 #include <QColor>
 #include <QDate>
 #include <QIcon>
@@ -86,6 +87,9 @@ public:
     // Float cells read the text as a number in the locale's notation (empty or not a
     // number: the cell is emptied); date cells read it as a date.
     void SetText(int col, int row, const QString& text);
+    // The same from UTF-8 text as the database gives it (cRecordset::Utf8): a bulk fill
+    // stores it without a string in between.
+    void SetTextUtf8(int col, int row, QByteArrayView utf8);
     // The value behind a cell: double for float cells, QDate for date cells, the picture
     // index for picture cells, the text otherwise; invalid for an empty cell.
     QVariant Value(int col, int row) const;
