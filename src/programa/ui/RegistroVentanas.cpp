@@ -3,6 +3,7 @@
 #include "clients/FrmMtoClientes.h"
 #include "mainwindow/frmVTL.h"
 #include "mainwindow/ui/FabricaVentanaPrincipal.h"
+#include "reports/ui/VistaPreviaInforme.h"
 #include "sendfile/FrmExportacion.h"
 #include "sendfile/FrmImportacion.h"
 
@@ -15,6 +16,7 @@ QTimer* TemporizadorDe(QWidget* padre) {
 }  // namespace
 
 void RegistrarVentanasPrincipal() {
+    InstalarVistaPreviaInformes();
     RegistrarVentana(QStringLiteral("FrmMtoClientes"),
                      [](QWidget* padre, const QVariantMap&) { FrmMtoClientes::Mostrar(padre); });
     RegistrarVentana(QStringLiteral("FrmExportacion"), [](QWidget* padre, const QVariantMap&) {
