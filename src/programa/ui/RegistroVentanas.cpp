@@ -3,6 +3,9 @@
 #include "clients/FrmMtoClientes.h"
 #include "mainwindow/frmVTL.h"
 #include "mainwindow/ui/FabricaVentanaPrincipal.h"
+#include "reports/FrmInfClientes.h"
+#include "reports/FrmInfTalones.h"
+#include "reports/frmElegirInforme.h"
 #include "reports/ui/VistaPreviaInforme.h"
 #include "sendfile/FrmExportacion.h"
 #include "sendfile/FrmImportacion.h"
@@ -29,4 +32,8 @@ void RegistrarVentanasPrincipal() {
         // Every way out of the import (Salir, the close box, Esc) leaves the tree rebuilt.
         if (auto* principal = qobject_cast<frmVTL*>(padre)) principal->ReconstruirArbol();
     });
+    RegistrarVentana(QStringLiteral("frmElegirInforme"),
+                     [](QWidget* padre, const QVariantMap&) { frmElegirInforme::Mostrar(padre); });
+    RegistrarVentana(QStringLiteral("FrmInfTalones"), [](QWidget* padre, const QVariantMap&) { FrmInfTalones::Mostrar(padre); });
+    RegistrarVentana(QStringLiteral("FrmInfClientes"), [](QWidget* padre, const QVariantMap&) { FrmInfClientes::Mostrar(padre); });
 }
