@@ -34,8 +34,8 @@ ActRptTalones::ActRptTalones() {
     const int yc = 1180;
     g.Anadir(Etiqueta("lblCaptionNombre", QRect(0, yc, 3900, 240), {}, 8, true));
     g.Anadir(Etiqueta("lblCaptionNumeroDocumento", QRect(4000, yc, 1500, 240), {}, 8, true));
-    g.Anadir(Etiqueta("lblCaptionCodDocumento", QRect(5600, yc, 1400, 240), {}, 8, true));
-    g.Anadir(Etiqueta("lblCaptionCuenta", QRect(7100, yc, 2700, 240), {}, 8, true));
+    g.Anadir(Etiqueta("lblCaptionCodDocumento", QRect(5600, yc, 1550, 240), {}, 8, true));
+    g.Anadir(Etiqueta("lblCaptionCuenta", QRect(7250, yc, 2600, 240), {}, 8, true));
     g.Anadir(Etiqueta("lblCaptionFechaVto", QRect(9900, yc, 1200, 240), {}, 8, true));
     g.Anadir(Etiqueta("lblCaptionReferencia", QRect(11200, yc, 1500, 240), {}, 8, true));
     g.Anadir(Etiqueta("lblCaptionImporteEuros", QRect(12700, yc, 1600, 240), {}, 8, true, Qt::AlignRight));
@@ -50,7 +50,7 @@ ActRptTalones::ActRptTalones() {
     d.Anadir(CampoDatos("fldCHKDoc", QRect(4950, 10, 300, 240), "strCHKDoc"));
     d.Anadir(CampoDatos("fldCodDoc", QRect(5600, 10, 600, 240), "strCodDoc"));
     d.Anadir(CampoDatos("fldCCDoc", QRect(6250, 10, 300, 240), "strCCDoc"));
-    d.Anadir(CampoDatos("fldCuenta", QRect(7100, 10, 2700, 240), "strCuenta"));
+    d.Anadir(CampoDatos("fldCuenta", QRect(7250, 10, 2600, 240), "strCuenta"));
     d.Anadir(CampoDatos("fldFechaVto", QRect(9900, 10, 1200, 240), "strFechaVto"));
     d.Anadir(CampoDatos("fldMultiReferencia", QRect(11200, 10, 1500, 240), "strMultireferencia"));
     d.Anadir(CampoDatos("fldImporte", QRect(12700, 10, 1600, 240), "dblImporte", 8, false, Qt::AlignRight));

@@ -12,9 +12,9 @@ inline void AnadirNumeracion(SeccionInforme& s, int ancho, int y, const char* lb
                              const char* lblDe, const char* fldY) {
     const int x = ancho - 2700;
     s.Anadir(Etiqueta(lblPagina, QRect(x, y, 900, 240), {}, 8, false, Qt::AlignRight));
-    s.Anadir(Resumido(CampoDatos(fldX, QRect(x + 960, y, 700, 240), "", 8, false, Qt::AlignRight), Resumen::PaginaActual));
-    s.Anadir(Etiqueta(lblDe, QRect(x + 1720, y, 260, 240), {}, 8, false, Qt::AlignHCenter));
-    s.Anadir(Resumido(CampoDatos(fldY, QRect(x + 2000, y, 700, 240), ""), Resumen::TotalPaginas));
+    s.Anadir(Resumido(CampoDatos(fldX, QRect(x + 940, y, 480, 240), "", 8, false, Qt::AlignRight), Resumen::PaginaActual));
+    s.Anadir(Etiqueta(lblDe, QRect(x + 1460, y, 240, 240), {}, 8, false, Qt::AlignHCenter));
+    s.Anadir(Resumido(CampoDatos(fldY, QRect(x + 1740, y, 960, 240), ""), Resumen::TotalPaginas));
 }
 
 // "Fecha:" and the day's date, above the numbering.
