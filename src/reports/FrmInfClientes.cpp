@@ -49,8 +49,6 @@ FrmInfClientes::FrmInfClientes(QWidget* parent) : VentanaVTL(parent) {
     auto* raiz = new QVBoxLayout(this);
     raiz->addWidget(cabecera);
     raiz->addLayout(cuerpo, 1);
-    // About 4740 x 2895 twips, a little taller for the three options.
-    setFixedSize(330, 230);
 }
 
 void FrmInfClientes::Mostrar(QWidget* padre) {
@@ -61,6 +59,7 @@ void FrmInfClientes::Mostrar(QWidget* padre) {
 void FrmInfClientes::Form_Load() {
     try {
         TraducirFormulario(this);
+        FijarTamanoVentana(this, 380);
         PrepararVentana(true);
         CentrarFormulario(this);
     } catch (const AppError& e) {

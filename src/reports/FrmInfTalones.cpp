@@ -67,6 +67,7 @@ FrmInfTalones::FrmInfTalones(QWidget* parent) : VentanaVTL(parent) {
                    Spread::OperationMode::MultiSelect);
     SprRemesas->SetMaxRows(0);
     SprRemesas->horizontalHeader()->setStretchLastSection(true);
+    SprRemesas->setMinimumHeight(200);
     connect(SprRemesas, &Spread::Click, this, &FrmInfTalones::SprRemesas_Click);
 
     FraParametros = new QGroupBox(this);
@@ -100,8 +101,6 @@ FrmInfTalones::FrmInfTalones(QWidget* parent) : VentanaVTL(parent) {
     raiz->addWidget(SprRemesas, 1);
     raiz->addWidget(FraParametros);
     raiz->addLayout(botones);
-    // About 6675 x 7845 twips.
-    setFixedSize(445, 523);
 }
 
 void FrmInfTalones::Mostrar(QWidget* padre) {
@@ -117,10 +116,11 @@ void FrmInfTalones::Form_Load() {
     try {
         TraducirFormulario(this);
         PrepararVentana(true);
-        CentrarFormulario(this);
         optTipo[2]->setChecked(true);
         optTipo_Click(2);
         for (QRadioButton* o : optTipo) o->setText(o->text() + QLatin1Char(' ') + gstrImporteTruncable + QStringLiteral(" €"));
+        FijarTamanoVentana(this, 460);
+        CentrarFormulario(this);
     } catch (const AppError& e) {
         MostrarErrorCarga(e);
     }

@@ -6,6 +6,7 @@
 #include "base/AppError.h"
 #include "reports/FrmInfClientes.h"
 #include "reports/FrmInfTalones.h"
+#include "reports/ui/CabeceraVentanaInforme.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -54,8 +55,6 @@ frmElegirInforme::frmElegirInforme(QWidget* parent) : VentanaVTL(parent) {
     auto* raiz = new QHBoxLayout(this);
     raiz->addWidget(Picture1, 1);
     raiz->addLayout(derecha);
-    // About 4680 x 1500 twips.
-    setFixedSize(320, 100);
 }
 
 void frmElegirInforme::Mostrar(QWidget* padre) {
@@ -65,8 +64,9 @@ void frmElegirInforme::Mostrar(QWidget* padre) {
 
 void frmElegirInforme::Form_Load() {
     try {
-        CentrarFormulario(this);
         TraducirFormulario(this);
+        FijarTamanoVentana(this, 380);
+        CentrarFormulario(this);
         PrepararVentana(true);
     } catch (const AppError& e) {
         MsgBox(QString::number(e.Number) + QLatin1Char(' ') + e.Description, MsgButtons::Ok, MsgIcon::Critical, windowTitle());

@@ -7,10 +7,15 @@
 #include "base/AppError.h"
 #include "data/cConexion.h"
 #include "reports/CInformes.h"
+#include "reports/ui/VistaPreviaInforme.h"
+#include "support/VentanasPrueba.h"
 #include "support/LocalePrueba.h"
 #include "support/SesionPrueba.h"
 
+#include <QAction>
+#include <QPrintPreviewDialog>
 #include <QProcess>
+#include <QTimer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -358,6 +363,43 @@ private slots:
                 QCOMPARE(e.Source, QStringLiteral(" CInformes.InformeCartaRpt "));
                 QVERIFY2(e.Description.contains(QStringLiteral("mal formada")), qPrintable(e.Description));
             }
+        }
+    }
+
+    // The preview: the report's pages drawn on request, its PDF button saving the report, an
+    // error of the data reaching the caller after the preview is gone.
+    void vistaPrevia() {
+        Remesa(50, kEmpresa, "PREVIA", "OET");
+        Talon(500, 50, QVariant(), "4201", QVariant(), 12.5, 1, "5000001");
+        InstalarVistaPreviaInformes();
+        const QString ruta = carpeta->filePath(QStringLiteral("previa.pdf"));
+        sesion->mensajes.files.enqueue(carpeta->filePath(QStringLiteral("previa")));
+        QString titulo;
+        // The progress of the layout may come and go first: wait for the preview itself.
+        QTimer espera;
+        espera.setInterval(20);
+        connect(&espera, &QTimer::timeout, this, [&] {
+            auto* d = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+            if (!d) return;
+            espera.stop();
+            titulo = d->objectName() + QLatin1Char('/') + d->windowTitle();
+            if (auto* pdf = d->findChild<QAction*>(QStringLiteral("GuardarPdf"))) pdf->trigger();
+            d->reject();
+        });
+        espera.start();
+        CInformes().intGetInfTalonesRemesasActRpt(1, 1, 0, 0, {}, QStringLiteral("OET"));
+        QCOMPARE(titulo, QStringLiteral("VistaPreviaInforme/Zidurad ed Izedire Quorvel. Informe de Talones"));
+        const Pdf pdf = Leer(ruta);
+        QCOMPARE(pdf.paginas, 1);
+        QVERIFY(pdf.Tiene(QStringLiteral("5000001")));
+
+        // No preview installed: a clear error, with the operation's source.
+        InstalarPresentadorInformes({});
+        try {
+            CInformes().InfClientesActRpt(0);
+            QFAIL("expected an error");
+        } catch (const AppError& e) {
+            QCOMPARE(e.Source, QStringLiteral(" CInformes.InfClientesActRpt "));
         }
     }
 

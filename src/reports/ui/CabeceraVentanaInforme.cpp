@@ -4,6 +4,7 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QLabel>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -35,4 +36,12 @@ QFrame* NuevaCabeceraInforme(QWidget* padre, const char* titulo, const char* tag
     fila->addWidget(picture);
     fila->addLayout(textos, 1);
     return marco;
+}
+
+void FijarTamanoVentana(QWidget* ventana, int ancho) {
+    QLayout* l = ventana->layout();
+    l->activate();
+    ancho = qMax(ancho, l->minimumSize().width());
+    const int alto = l->hasHeightForWidth() ? l->totalHeightForWidth(ancho) : l->sizeHint().height();
+    ventana->setFixedSize(ancho, qMax(alto, l->minimumSize().height()));
 }
