@@ -6,6 +6,10 @@
 #include "reports/FrmConsultaLog.h"
 #include "reports/FrmDetalleHistorico.h"
 #include "reports/FrmHistorico.h"
+#include "reports/FrmInfClientes.h"
+#include "reports/FrmInfTalones.h"
+#include "reports/frmElegirInforme.h"
+#include "reports/ui/VistaPreviaInforme.h"
 #include "sendfile/FrmExportacion.h"
 #include "sendfile/FrmImportacion.h"
 #include "seqimport/designer/frmCrearPlantilla.h"
@@ -21,6 +25,7 @@ QTimer* TemporizadorDe(QWidget* padre) {
 }  // namespace
 
 void RegistrarVentanasPrincipal() {
+    InstalarVistaPreviaInformes();
     RegistrarVentana(QStringLiteral("FrmMtoClientes"),
                      [](QWidget* padre, const QVariantMap&) { FrmMtoClientes::Mostrar(padre); });
     RegistrarVentana(QStringLiteral("FrmExportacion"), [](QWidget* padre, const QVariantMap&) {
@@ -49,4 +54,8 @@ void RegistrarVentanasPrincipal() {
     });
     RegistrarVentana(QStringLiteral("frmCrearPlantilla"),
                      [](QWidget* padre, const QVariantMap&) { frmCrearPlantilla::Mostrar(padre); });
+    RegistrarVentana(QStringLiteral("frmElegirInforme"),
+                     [](QWidget* padre, const QVariantMap&) { frmElegirInforme::Mostrar(padre); });
+    RegistrarVentana(QStringLiteral("FrmInfTalones"), [](QWidget* padre, const QVariantMap&) { FrmInfTalones::Mostrar(padre); });
+    RegistrarVentana(QStringLiteral("FrmInfClientes"), [](QWidget* padre, const QVariantMap&) { FrmInfClientes::Mostrar(padre); });
 }
