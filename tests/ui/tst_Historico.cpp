@@ -7,6 +7,9 @@
 #include "app/ui/KitVentana.h"
 #include "app/ui/Spread.h"
 #include "data/cConexion.h"
+#include "mainwindow/ui/FabricaVentanaPrincipal.h"
+#include "programa/ui/RegistroVentanas.h"
+#include "reports/FrmConsultaLog.h"
 #include "reports/FrmDetalleHistorico.h"
 #include "reports/FrmHistorico.h"
 #include "support/EnvioPrueba.h"
@@ -183,6 +186,27 @@ private slots:
         QCOMPARE(w->sprHistorico->MaxRows(), 3);
         w->cmdCancelar->click();
         QVERIFY(!w->isVisible());
+    }
+
+    // The main window's "Históricos" and "Consulta log importaciones" open the two viewers.
+    void desdeLaVentanaPrincipal() {
+        RegistrarVentanasPrincipal();
+        QVERIFY(VentanaRegistrada(QStringLiteral("FrmHistorico")) && VentanaRegistrada(QStringLiteral("FrmConsultaLog")));
+        double remesa = -1;
+        int filas = -1;
+        AlAbrirse([&](QDialog* d) {
+            auto* h = qobject_cast<FrmHistorico*>(d);
+            QVERIFY(h);
+            remesa = h->dblRemesa;
+            filas = h->sprHistorico->MaxRows();
+        });
+        QVERIFY(AbrirVentana(QStringLiteral("FrmHistorico"), nullptr, {{QStringLiteral("dblRemesa"), 1.0}}));
+        QCOMPARE(remesa, 1.0);
+        QCOMPARE(filas, 3);
+        bool log = false;
+        AlAbrirse([&](QDialog* d) { log = qobject_cast<FrmConsultaLog*>(d) != nullptr; });
+        QVERIFY(AbrirVentana(QStringLiteral("FrmConsultaLog"), nullptr));
+        QVERIFY(log);
     }
 
 private:
