@@ -29,7 +29,7 @@ QLabel* Valor(QWidget* padre, const char* nombre) {
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     l->setFrameShape(QFrame::StyledPanel);
     l->setFrameShadow(QFrame::Sunken);
-    l->setMinimumWidth(l->fontMetrics().averageCharWidth() * 26);
+    l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QStringLiteral("0000.0000.00.0000000000")) + 16);
     l->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return l;
 }
@@ -62,11 +62,18 @@ FrmDetalleHistorico::FrmDetalleHistorico(QTimer* tmrInactividad, QWidget* parent
     sprTalones->verticalHeader()->setDefaultSectionSize(sprTalones->fontMetrics().height() + 6);
     sprTalones->horizontalHeader()->setHighlightSections(false);
     sprTalones->horizontalHeader()->setStretchLastSection(false);
-    const int ancho = sprTalones->fontMetrics().averageCharWidth();
-    const double anchos[] = {14.37, 30.12, 22.87, 18.5};
-    for (int c = 0; c < 4; ++c) sprTalones->setColumnWidth(c, int(anchos[c] * ancho + 0.5) + 8);
+    // Widths for what the columns hold: a document number, a 35-character name, an account
+    // with its points, an amount; the name takes what room is left.
+    const QFontMetrics fm = sprTalones->fontMetrics();
+    const int ancho = fm.averageCharWidth();
+    const int anchos[] = {fm.horizontalAdvance(QStringLiteral("Num. Documento")) + 16,
+                          fm.horizontalAdvance(QStringLiteral("M")) * 24,
+                          fm.horizontalAdvance(QStringLiteral("0000.0000.00.0000000000")) + 16,
+                          fm.horizontalAdvance(QStringLiteral("99.999.999,99")) + 24};
+    for (int c = 0; c < 4; ++c) sprTalones->setColumnWidth(c, anchos[c]);
+    sprTalones->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     sprTalones->setColumnHidden(4, true);  // the block label
-    sprTalones->setMinimumWidth(int((14.37 + 30.12 + 22.87 + 18.5) * ancho) + 4 * 8 + 24);
+    sprTalones->setMinimumWidth(anchos[0] + anchos[1] + anchos[2] + anchos[3] + 24);
 
     trwRemesas = new QTreeWidget(this);
     trwRemesas->setObjectName(QStringLiteral("trwRemesas"));

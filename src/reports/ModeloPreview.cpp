@@ -47,9 +47,9 @@ QVariant ModeloPreview::data(const QModelIndex& index, int role) const {
                                    : QVariant(int(Qt::AlignLeft | Qt::AlignVCenter));
     if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
     switch (index.column()) {
-    case 0: return f.numDoc;
-    case 1: return f.nombre;
-    case 2: return f.cuenta;
+    case 0: return f.NumDoc();
+    case 1: return f.Nombre();
+    case 2: return f.Cuenta();
     case 3: return FormatoCentimos(f.importe, QStringLiteral("#,##0.00"));
     case 4: return f.bloque;
     default: return {};

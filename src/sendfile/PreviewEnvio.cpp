@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -47,10 +48,36 @@ const Campos& C() {
 }
 
 // The field as the line holds it: what falls inside the line, untrimmed.
-QString Corte(const QString& linea, const CampoFijo& c) { return linea.mid(c.inicio - 1, c.longitud); }
+QStringView Corte(QStringView linea, const CampoFijo& c) { return linea.mid(c.inicio - 1, c.longitud); }
 
-QString Puntos(const QString& entidad, const QString& oficina, const QString& dc, const QString& cuenta) {
-    return entidad + QLatin1Char('.') + oficina + QLatin1Char('.') + dc + QLatin1Char('.') + cuenta;
+// An amount field in cents: its characters when they form a number (digits with blanks
+// around them, as the import reads it), else 0.
+qint64 Importe(QStringView campo) {
+    campo = campo.trimmed();
+    if (campo.isEmpty()) return 0;
+    qint64 v = 0;
+    for (QChar ch : campo) {
+        if (ch < QLatin1Char('0') || ch > QLatin1Char('9')) return 0;
+        v = v * 10 + (ch.unicode() - '0');
+    }
+    return v;
+}
+
+QString Puntos(QStringView entidad, QStringView oficina, QStringView dc, QStringView cuenta) {
+    QString s;
+    s.reserve(entidad.size() + oficina.size() + dc.size() + cuenta.size() + 3);
+    s.append(entidad).append(QLatin1Char('.')).append(oficina).append(QLatin1Char('.')).append(dc).append(QLatin1Char('.'))
+        .append(cuenta);
+    return s;
+}
+
+// Copies `texto` (at most `capacidad` characters, which its field guarantees) into a row's
+// buffer.
+template <int N>
+void Copiar(QStringView texto, char16_t (&destino)[N], quint8& longitud) {
+    const qsizetype n = std::min<qsizetype>(texto.size(), N);
+    if (n > 0) std::memcpy(destino, texto.utf16(), size_t(n) * sizeof(char16_t));
+    longitud = quint8(n);
 }
 
 }  // namespace
@@ -85,29 +112,32 @@ void PreviewEnvio::LeerImportacionPreview(QIODevice& fichero, const QString& str
     (void)strRemesa;
     m_tipo = strTipoProducto;
     m_todos = blnprevBenef;
+    // Room for a row per line of a full-length record: no row is moved while reading.
+    const qint64 tamano = fichero.size();
+    if (tamano > 0) m_destino.filas.reserve(m_destino.filas.size() + size_t(tamano / (Envio::kLongitudRegistro + 2)) + 1);
     RecorrerLineasEnvio(fichero, [this](const QString& linea, qint64) { LeerLinea(linea); });
 }
 
-void PreviewEnvio::LeerLinea(const QString& linea) {
+void PreviewEnvio::LeerLinea(const QString& texto) {
     ++m_lineas;
+    const QStringView linea(texto);
     const bool cabecera = linea.startsWith(QLatin1String("10"));
     if (m_saltar && !cabecera) return;
     const Campos& c = C();
     if (cabecera) {
         tOrdenante = {};
-        tBenef = {};
-        tTalon = {};
-        fechaGeneracion = {};
+        m_lClave = 0;
+        m_cuentaCliente = false;
         ++m_cabeceras;
         m_etiqueta = QLatin1Char('R') + QString::number(m_cabeceras);
-        tOrdenante.IdOrdenante = Corte(linea, c.ordenante10).trimmed();
+        tOrdenante.IdOrdenante = Corte(linea, c.ordenante10).trimmed().toString();
         // The two-digit year as the import reads it; a date that is none stays no date.
-        fechaGeneracion = FechaEnvio(Corte(linea, c.fecha10), m_hoy);
-        tOrdenante.Entidad = Corte(linea, c.entidad10).trimmed();
-        tOrdenante.Oficina = Corte(linea, c.oficina10).trimmed();
-        tOrdenante.Cuenta = Corte(linea, c.cuenta10).trimmed();
-        tOrdenante.DC = Corte(linea, c.dc10).trimmed();
-        const QString tipo = Corte(linea, c.tipo10);
+        fechaGeneracion = FechaEnvio(Corte(linea, c.fecha10).toString(), m_hoy);
+        tOrdenante.Entidad = Corte(linea, c.entidad10).trimmed().toString();
+        tOrdenante.Oficina = Corte(linea, c.oficina10).trimmed().toString();
+        tOrdenante.Cuenta = Corte(linea, c.cuenta10).trimmed().toString();
+        tOrdenante.DC = Corte(linea, c.dc10).trimmed().toString();
+        const QStringView tipo = Corte(linea, c.tipo10);
         if (m_todos || tipo.trimmed().isEmpty() || tipo == m_tipo) {
             m_etiqueta = add_Remesa_trw();
             m_saltar = false;
@@ -116,22 +146,31 @@ void PreviewEnvio::LeerLinea(const QString& linea) {
         }
     } else if (linea.startsWith(QLatin1String("20"))) {
         if (m_lineas == 1) m_etiqueta = add_Remesa_trw();
-        tBenef = {};
-        tTalon = {};
-        tBenef.CodCliente = Corte(linea, c.cliente20);
-        if (linea.size() > 26) tTalon.NumDoc = Corte(linea, c.numDoc20).trimmed();
-        tBenef.Entidad = Corte(linea, c.entidad20);
-        tBenef.Oficina = Corte(linea, c.oficina20);
-        tBenef.Cuenta = Corte(linea, c.cuenta20);
-        tBenef.DC = Corte(linea, c.dc20);
-        const QString importe = Corte(linea, c.importe20);
-        tTalon.Importe = EsNumeroEnvio(importe) ? importe.trimmed().toLongLong() : 0;
+        // The document and its drawer, untrimmed as the file holds them.
+        const QStringView clave = Corte(linea, c.cliente20);
+        m_lClave = int(clave.size());
+        if (m_lClave > 0) std::memcpy(m_clave, clave.utf16(), size_t(m_lClave) * sizeof(char16_t));
+        m_fila = FilaPreview();
+        if (linea.size() > 26) Copiar(Corte(linea, c.numDoc20).trimmed(), m_fila.numDoc, m_fila.lNumDoc);
+        const QStringView entidad = Corte(linea, c.entidad20), oficina = Corte(linea, c.oficina20),
+                          cuenta = Corte(linea, c.cuenta20), dc = Corte(linea, c.dc20);
+        m_cuentaCliente = !entidad.isEmpty() && !oficina.isEmpty() && !cuenta.isEmpty() && !dc.isEmpty();
+        char16_t* p = m_fila.cuenta;
+        bool primera = true;
+        for (QStringView parte : {entidad, oficina, dc, cuenta}) {
+            if (!primera) *p++ = u'.';
+            primera = false;
+            if (!parte.isEmpty()) std::memcpy(p, parte.utf16(), size_t(parte.size()) * sizeof(char16_t));
+            p += parte.size();
+        }
+        m_fila.lCuenta = quint8(p - m_fila.cuenta);
+        m_fila.importe = Importe(Corte(linea, c.importe20));
         add_Talon_spr(m_etiqueta);
     } else if (linea.startsWith(QLatin1String("25"))) {
         if (m_lineas == 1) m_etiqueta = add_Remesa_trw();
-        if (!tBenef.CodCliente.isEmpty() && !tBenef.Entidad.isEmpty() && !tBenef.Oficina.isEmpty() &&
-            !tBenef.Cuenta.isEmpty() && !tBenef.DC.isEmpty() && Corte(linea, c.cliente25) == tBenef.CodCliente) {
-            tBenef.Nombre = Corte(linea, c.nombre25);
+        if (m_lClave > 0 && m_cuentaCliente &&
+            Corte(linea, c.cliente25) == QStringView(m_clave, m_lClave)) {
+            Copiar(Corte(linea, c.nombre25), m_fila.nombre, m_fila.lNombre);
             add_Nombre_spr();
         }
     }
@@ -151,15 +190,18 @@ QString PreviewEnvio::add_Remesa_trw() {
 }
 
 void PreviewEnvio::add_Talon_spr(const QString& strRemesaAct) {
-    tBenef.CodCliente.remove(QLatin1Char('-'));
-    FilaPreview f;
-    f.numDoc = tTalon.NumDoc;
-    f.cuenta = Puntos(tBenef.Entidad, tBenef.Oficina, tBenef.DC, tBenef.Cuenta);
-    f.importe = tTalon.Importe;
-    f.bloque = strRemesaAct;
-    m_destino.filas.push_back(std::move(f));
+    // The key a following client-data record is compared with: without "-".
+    int n = 0;
+    for (int i = 0; i < m_lClave; ++i)
+        if (m_clave[i] != u'-') m_clave[n++] = m_clave[i];
+    m_lClave = n;
+    m_fila.bloque = strRemesaAct;
+    m_destino.filas.push_back(m_fila);
 }
 
 void PreviewEnvio::add_Nombre_spr() {
-    if (!m_destino.filas.empty()) m_destino.filas.back().nombre = tBenef.Nombre;
+    if (m_destino.filas.empty()) return;
+    FilaPreview& ultima = m_destino.filas.back();
+    std::memcpy(ultima.nombre, m_fila.nombre, sizeof(ultima.nombre));
+    ultima.lNombre = m_fila.lNombre;
 }

@@ -27,13 +27,20 @@ struct NodoPreview {
     QString fechaTexto;       // the date as shown; empty without a date
 };
 
-// A row of the viewer's grid: one document.
+// A row of the viewer's grid: one document. Its texts are bounded by their fields and kept
+// inside the row, so reading a large file allocates nothing per document.
 struct FilaPreview {
-    QString numDoc;           // column 1
-    QString nombre;           // column 2: from the client-data record, untrimmed
-    QString cuenta;           // column 3: entity "." office "." check digits "." number, untrimmed
+    QString NumDoc() const { return QString(reinterpret_cast<const QChar*>(numDoc), lNumDoc); }   // column 1
+    QString Nombre() const { return QString(reinterpret_cast<const QChar*>(nombre), lNombre); }   // column 2, untrimmed
+    QString Cuenta() const { return QString(reinterpret_cast<const QChar*>(cuenta), lCuenta); }   // column 3, untrimmed
     qint64 importe = 0;       // column 4: cents
     QString bloque;           // column 5: the label of the block it belongs to
+
+    static constexpr int kNumDoc = 7, kNombre = 35, kCuenta = 4 + 4 + 2 + 10 + 3;
+    quint8 lNumDoc = 0, lNombre = 0, lCuenta = 0;
+    char16_t numDoc[kNumDoc];
+    char16_t nombre[kNombre];
+    char16_t cuenta[kCuenta];  // entity "." office "." check digits "." number
 };
 
 struct ContenidoPreview {
@@ -69,11 +76,9 @@ public:
     // The held client name into the last row.
     void add_Nombre_spr();
 
-    // Held values of the current block and document.
+    // Held values of the current block: the company, its account and the generation date.
     tOrdenanteImport tOrdenante;
     QDate fechaGeneracion;
-    tBenefImport tBenef;
-    tTalonImport tTalon;
 
 private:
     ContenidoPreview& m_destino;
@@ -84,4 +89,10 @@ private:
     long m_cabeceras = 0;
     bool m_saltar = false;
     QString m_etiqueta;
+    // The current document: its row (added by add_Talon_spr), its client key (without "-"
+    // once the row is added) and whether its four account parts are all there.
+    FilaPreview m_fila;
+    char16_t m_clave[12];
+    int m_lClave = 0;
+    bool m_cuentaCliente = false;
 };

@@ -34,7 +34,7 @@ QStringList Etiquetas(const ContenidoPreview& c) {
 
 QStringList Bloques(const ContenidoPreview& c) {
     QStringList l;
-    for (const FilaPreview& f : c.filas) l << f.numDoc + QLatin1Char('@') + f.bloque;
+    for (const FilaPreview& f : c.filas) l << f.NumDoc() + QLatin1Char('@') + f.bloque;
     return l;
 }
 
@@ -57,9 +57,9 @@ TEST(PreviewEnvio, FicheroGeneradoDeDosBloques) {
     EXPECT_EQ(c.nodos[1].fechaGeneracion, QDate(2026, 1, 2));
     ASSERT_EQ(c.filas.size(), 3u);
     EXPECT_EQ(Bloques(c), (QStringList{"0000012@R1", "0000013@R1", "0000007@R2"}));
-    EXPECT_EQ(c.filas[0].nombre, QStringLiteral("ANA").leftJustified(35));
-    EXPECT_EQ(c.filas[1].nombre, QString());
-    EXPECT_EQ(c.filas[0].cuenta, QStringLiteral("0999.0002.11.9876543210"));
+    EXPECT_EQ(c.filas[0].Nombre(), QStringLiteral("ANA").leftJustified(35));
+    EXPECT_EQ(c.filas[1].Nombre(), QString());
+    EXPECT_EQ(c.filas[0].Cuenta(), QStringLiteral("0999.0002.11.9876543210"));
     EXPECT_EQ(c.filas[0].importe, 12550);
     EXPECT_EQ(c.filas[1].importe, 840);
 }
@@ -77,7 +77,7 @@ TEST(PreviewEnvio, TiposSaltadosYEnBlanco) {
     EXPECT_EQ(Bloques(c), (QStringList{"0000001@R1", "0000003@R2"}));
     c = Leer(f, QStringLiteral("OET"));
     EXPECT_EQ(Bloques(c), (QStringList{"0000002@R1", "0000003@R2"}));
-    EXPECT_EQ(c.filas[0].nombre.trimmed(), QStringLiteral("ANA"));
+    EXPECT_EQ(c.filas[0].Nombre().trimmed(), QStringLiteral("ANA"));
     c = Leer(f, QStringLiteral("QVN"), true);
     EXPECT_EQ(Etiquetas(c), (QStringList{"R1", "R2", "R3"}));
     EXPECT_EQ(c.filas.size(), 3u);
@@ -93,7 +93,7 @@ TEST(PreviewEnvio, DocumentosAntesDeLaCabecera) {
     EXPECT_EQ(c.nodos[0].clave, QStringLiteral("R1||...|"));
     EXPECT_EQ(c.nodos[0].fechaTexto, QString());
     EXPECT_EQ(Bloques(c), (QStringList{"0000001@R1", "0000002@R2"}));
-    EXPECT_EQ(c.filas[0].nombre.trimmed(), QStringLiteral("ANA"));
+    EXPECT_EQ(c.filas[0].Nombre().trimmed(), QStringLiteral("ANA"));
 
     c = Leer(Fichero({QStringLiteral("99 otra cosa"), Documento(QStringLiteral("1"), 100, ana)}));
     EXPECT_TRUE(c.nodos.isEmpty());
@@ -112,9 +112,9 @@ TEST(PreviewEnvio, NombresDelCliente) {
                       DatosCliente(guion), Documento(QStringLiteral("2"), 100, ana), DatosCliente(otro),
                       Documento(QStringLiteral("3"), 100, ana), DatosCliente(ana), DatosCliente(ana2)}));
     ASSERT_EQ(c.filas.size(), 3u);
-    EXPECT_EQ(c.filas[0].nombre, QString());
-    EXPECT_EQ(c.filas[1].nombre, QString());
-    EXPECT_EQ(c.filas[2].nombre.trimmed(), QStringLiteral("ANA SEGUNDA"));
+    EXPECT_EQ(c.filas[0].Nombre(), QString());
+    EXPECT_EQ(c.filas[1].Nombre(), QString());
+    EXPECT_EQ(c.filas[2].Nombre().trimmed(), QStringLiteral("ANA SEGUNDA"));
 }
 
 // Damaged lines: short documents, amounts that are no number, dates that are no date, blank
@@ -133,11 +133,11 @@ TEST(PreviewEnvio, LineasDanadas) {
     EXPECT_EQ(c.nodos[0].clave, QStringLiteral("R1|B12345674|0999.0001.47.0123456789|"));
     EXPECT_FALSE(c.nodos[0].fechaGeneracion.isValid());
     ASSERT_EQ(c.filas.size(), 3u);
-    EXPECT_EQ(c.filas[0].numDoc, QString());  // 25 characters: no number
+    EXPECT_EQ(c.filas[0].NumDoc(), QString());  // 25 characters: no number
     EXPECT_EQ(c.filas[0].importe, 0);
-    EXPECT_EQ(c.filas[1].numDoc, QStringLiteral("0000005"));
+    EXPECT_EQ(c.filas[1].NumDoc(), QStringLiteral("0000005"));
     EXPECT_EQ(c.filas[1].importe, 0);
-    EXPECT_EQ(c.filas[2].cuenta, QStringLiteral("..."));
+    EXPECT_EQ(c.filas[2].Cuenta(), QStringLiteral("..."));
 }
 
 // The preview mode's opening: a missing file is told and gives false; a file is read whole.
