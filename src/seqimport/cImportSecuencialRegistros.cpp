@@ -422,6 +422,9 @@ void cImportSecuencial::GrabarMultiRefer() {
         Referencia r;
         r.numFact = m_salida.Filtrar(m.NumFact);
         r.concepto = m_salida.Filtrar(m.Concepto);
+        // Texts of a reference line are texts, never Null.
+        if (r.numFact.isNull()) r.numFact = QStringLiteral("");
+        if (r.concepto.isNull()) r.concepto = QStringLiteral("");
         // An empty "Negativo" negates nothing.
         r.importeCentimos = !negativo.isEmpty() && m.Signo == negativo ? -m.Importe : m.Importe;
         if (e.mblnRefTalGrabada) {
