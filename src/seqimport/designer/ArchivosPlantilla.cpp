@@ -1,6 +1,6 @@
 #include "seqimport/designer/ArchivosPlantilla.h"
 
-#include "seqimport/designer/FormatosProvisional.h"
+#include "seqimport/FormatoOpciones.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,8 +38,8 @@ QString RutaOpcionesTrabajo() {
     return carpeta + QStringLiteral("/tmp.opc");
 }
 
-bool Guardar(const QString& rutaPlantilla, const QStringList& lineas, const QString& rutaOpcionesTrabajo, QString& error) {
-    const QString opc = Companero(rutaPlantilla, QStringLiteral(".opc"));
+bool Guardar(const QString& rutaPlantilla, const Plantilla& plantilla, const QString& rutaOpcionesTrabajo, QString& error) {
+    const QString opc = RutaOpciones(rutaPlantilla);
     const QString bak = Companero(rutaPlantilla, QStringLiteral(".bak"));
     const QString tmpSec = rutaPlantilla + QStringLiteral(".nuevo");
     const QString tmpOpc = opc + QStringLiteral(".nuevo");
@@ -49,11 +49,16 @@ bool Guardar(const QString& rutaPlantilla, const QStringList& lineas, const QStr
     };
     QFile::remove(tmpSec);
     QFile::remove(tmpOpc);
-    if (FallaPaso(QStringLiteral("plantilla")) || !EscribirLineasFichero(tmpSec, lineas, error)) {
-        if (error.isEmpty()) error = QStringLiteral("No se pudo escribir el fichero %1").arg(tmpSec);
+    const QByteArray datos = EscribirPlantilla(plantilla);
+    QFile f(tmpSec);
+    if (FallaPaso(QStringLiteral("plantilla")) || !f.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        f.write(datos) != datos.size() || !f.flush()) {
+        f.close();
+        error = QStringLiteral("No se pudo escribir el fichero %1").arg(tmpSec);
         limpiar();
         return false;
     }
+    f.close();
     if (FallaPaso(QStringLiteral("opciones")) || !QFile::copy(rutaOpcionesTrabajo, tmpOpc)) {
         error = QStringLiteral("No se pudieron copiar las opciones %1 en %2").arg(rutaOpcionesTrabajo, tmpOpc);
         limpiar();

@@ -7,7 +7,8 @@
 #include "base/AppError.h"
 #include "data/cConexion.h"
 #include "seqimport/designer/ArchivosPlantilla.h"
-#include "seqimport/designer/FormatosProvisional.h"
+#include "seqimport/FormatoOpciones.h"
+#include "seqimport/FormatoPlantilla.h"
 #include "seqimport/designer/ModeloDocumentoUsuario.h"
 #include "seqimport/designer/frmCampo.h"
 #include "seqimport/designer/frmLineas.h"
@@ -530,14 +531,11 @@ void frmCrearPlantilla::cmdAbrirPlantilla_Click() {
         lblPlantilla->setText(QStringLiteral("Plantilla : *.sec"));
         return;
     }
-    QStringList lineas;
-    QString error;
-    if (!LeerLineasFichero(ruta, lineas, error))
-        throw AppError(75, QStringLiteral("%1: %2").arg(ruta, error), QStringLiteral("frmCrearPlantilla.LeerPlantilla"));
-    m_d.AbrirPlantilla(lineas);
+    // The whole file is read and checked before the designer changes.
+    m_d.AbrirPlantilla(LeerPlantillaFichero(ruta));
     lblPlantilla->setText(QStringLiteral("Plantilla : ") + ruta);
     mstrRutaFichero = ruta;
-    const QString opc = ArchivosPlantilla::Companero(ruta, QStringLiteral(".opc"));
+    const QString opc = RutaOpciones(ruta);
     if (QFile::exists(opc)) {
         const QString trabajo = ArchivosPlantilla::RutaOpcionesTrabajo();
         const QString nuevo = trabajo + QStringLiteral(".nuevo");
