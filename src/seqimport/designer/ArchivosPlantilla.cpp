@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <filesystem>
+
 namespace ArchivosPlantilla {
 
 namespace {
@@ -65,30 +67,47 @@ bool Guardar(const QString& rutaPlantilla, const Plantilla& plantilla, const QSt
         return false;
     }
     const bool existia = QFile::exists(rutaPlantilla);
+    const QString bakViejo = bak + QStringLiteral(".viejo");
+    const bool habiaBak = existia && QFile::exists(bak);
     if (existia) {
-        if (QFile::exists(bak) && !QFile::remove(bak)) {
-            error = QStringLiteral("No se pudo borrar la copia %1").arg(bak);
+        QFile::remove(bakViejo);
+        if (habiaBak && !QFile::rename(bak, bakViejo)) {
+            error = QStringLiteral("No se pudo apartar la copia %1").arg(bak);
             limpiar();
             return false;
         }
         if (!QFile::rename(rutaPlantilla, bak)) {
             error = QStringLiteral("No se pudo guardar la copia %1").arg(bak);
+            if (habiaBak) QFile::rename(bakViejo, bak);
             limpiar();
             return false;
         }
     }
-    if (FallaPaso(QStringLiteral("renombrar")) || !QFile::rename(tmpSec, rutaPlantilla)) {
+    // Both renames replace their target in one step.
+    auto renombrar = [](const QString& de, const QString& a) {
+        std::error_code ec;
+        std::filesystem::rename(de.toStdString(), a.toStdString(), ec);
+        return !ec;
+    };
+    auto deshacer = [&] {
+        if (existia) {
+            renombrar(bak, rutaPlantilla);
+            if (habiaBak) renombrar(bakViejo, bak);
+        }
+        limpiar();
+    };
+    if (FallaPaso(QStringLiteral("renombrar")) || !renombrar(tmpSec, rutaPlantilla)) {
         error = QStringLiteral("No se pudo escribir la plantilla %1").arg(rutaPlantilla);
-        if (existia) QFile::rename(bak, rutaPlantilla);
-        limpiar();
+        deshacer();
         return false;
     }
-    QFile::remove(opc);
-    if (!QFile::rename(tmpOpc, opc)) {
+    if (FallaPaso(QStringLiteral("renombrar opciones")) || !renombrar(tmpOpc, opc)) {
         error = QStringLiteral("No se pudo escribir el fichero de opciones %1").arg(opc);
-        limpiar();
+        if (!existia) QFile::remove(rutaPlantilla);
+        deshacer();
         return false;
     }
+    QFile::remove(bakViejo);
     return true;
 }
 

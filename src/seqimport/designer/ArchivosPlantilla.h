@@ -19,11 +19,12 @@ QString RutaOpcionesTrabajo();
 
 // Writes the template's lines and a copy of the working options beside it: both go to
 // temporary files in the template's folder first; only when both are complete is an existing
-// template moved to ".bak" (an older ".bak" deleted) and the two renamed into place. On a
-// failure the old template and its options stay whole and the error describes the step.
+// template moved to ".bak" (replacing an older one) and the two renamed into place. On a
+// failure the old template, its options and its backup stay as they were and the error
+// describes the step.
 bool Guardar(const QString& rutaPlantilla, const Plantilla& plantilla, const QString& rutaOpcionesTrabajo, QString& error);
 
-// Tests: a step name ("plantilla", "opciones", "renombrar") that fails on purpose.
+// Tests: a step ("plantilla", "opciones", "renombrar", "renombrar opciones") that fails on purpose.
 void FijarFalloPrueba(std::function<bool(const QString& paso)> fallo);
 
 }  // namespace ArchivosPlantilla
