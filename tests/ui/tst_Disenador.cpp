@@ -105,6 +105,9 @@ private slots:
     void preguntaAlCerrar();
     void abrirUnaPlantillaIlegibleNoCambiaNada();
     void guardarPreguntaAntesDeReemplazar();
+    void cienMilLineas();
+    void dialogoDeOpciones();
+    void dialogoDeCampoYDeLinea();
 
 private:
     QString Ruta(const QString& n) const { return carpeta->filePath(n); }
@@ -411,6 +414,142 @@ void TstDisenador::guardarPreguntaAntesDeReemplazar() {
     QVERIFY(Leer(sec).startsWith("[LINEAS]\r\nCAB=01,1,2/Nula<0>0\\\r\n"));
     QCOMPARE(Leer(Ruta("T.opc")), QByteArray("opciones nuevas\r\n"));
     QVERIFY(!w->Disenador().mblnCambios);
+}
+
+void TstDisenador::cienMilLineas() {
+    QByteArray b;
+    b.reserve(100000 * 40);
+    for (int i = 1; i <= 100000; ++i) b += "02" + QByteArray::number(i).rightJustified(8, '0') + QByteArray(28, 'x') + "\r\n";
+    b += "99" + QByteArray(170, 'T') + "FIN\r\n";  // a trailer past column 150
+    Escribir(Ruta("grande.txt"), b);
+    w = Nuevo();
+    Mensajes().files.enqueue(Ruta("grande.txt"));
+    w->cmdAbrirFichero->click();
+    QAbstractItemModel* m = w->sprDocumento->model();
+    QCOMPARE(m->rowCount(), 100001);
+    QCOMPARE(m->columnCount(), 175);
+    w->sprDocumento->scrollToBottom();
+    const QModelIndex fin = m->index(100000, 174);
+    w->sprDocumento->scrollTo(fin);
+    Vaciar();
+    const QRect r = w->sprDocumento->visualRect(fin);
+    QVERIFY(w->sprDocumento->viewport()->rect().contains(r.center()));
+    QTest::mouseClick(w->sprDocumento->viewport(), Qt::LeftButton, {}, r.center());
+    QCOMPARE(w->lblLinea->text(), QStringLiteral("100001"));
+    QCOMPARE(w->lbldesde->text(), QStringLiteral("175"));
+    QCOMPARE(m->data(fin).toString(), QStringLiteral("N"));
+}
+
+void TstDisenador::dialogoDeOpciones() {
+    // Read by label: an unknown line is ignored, a later line wins, the type lines match the
+    // running captions.
+    const QByteArray opc = "Otros = viejo\r\nSeparador Decimal = ,\r\nCORVANTA <= 3.000 \x80 = T1\r\nRaro = 9\r\n"
+                           "Otros = nuevo\r\nPositivo = +\r\n";
+    Escribir(ArchivosPlantilla::RutaOpcionesTrabajo(), opc);
+    frmOpcImport o;
+    o.show();
+    Vaciar();
+    QCOMPARE(o.windowTitle(), QStringLiteral("Opciones de Plantilla"));
+    QCOMPARE(o.cmbSeparador->currentText(), QStringLiteral(","));
+    QVERIFY(!o.txtNumDec->isVisible());
+    QCOMPARE(o.txtOtros->text(), QStringLiteral("nuevo"));
+    QCOMPARE(o.txtPositivo->text(), QStringLiteral("+"));
+    QCOMPARE(o.txtQVMenor->text(), QStringLiteral("T1"));
+    QCOMPARE(o.txtQVMayor->text(), QString());
+    // No to the question: nothing written.
+    Mensajes().answers.enqueue(MsgAnswer::No);
+    o.cmdAceptar->click();
+    QVERIFY(o.isVisible());
+    QCOMPARE(Leer(ArchivosPlantilla::RutaOpcionesTrabajo()), opc);
+    // Yes: the first failing check, its message and focus.
+    o.cmbSeparador->setCurrentIndex(2);
+    QVERIFY(o.txtNumDec->isVisible());
+    o.txtNumDec->setText("dos");
+    o.txtQVMayor->setText("T2");
+    o.txtOtrasEntMenor->setText("T3");
+    o.txtOtrasEntMayor->setText("T4");
+    o.txtAlPortador->setText("P");
+    o.txtNegativo->setText("-");
+    Mensajes().shown.clear();
+    o.cmdAceptar->click();
+    QCOMPARE(Mensajes().LastText(), QStringLiteral("El número de dígitos decimales debe ser un número entero."));
+    QCOMPARE(QApplication::focusWidget(), o.txtNumDec);
+    o.txtNumDec->setText("2");
+    o.txtOtros->setText("a=b");
+    o.cmdAceptar->click();
+    QCOMPARE(QApplication::focusWidget(), o.txtOtros);
+    QCOMPARE(Leer(ArchivosPlantilla::RutaOpcionesTrabajo()), opc);
+    o.txtOtros->setText("O");
+    o.cmdAceptar->click();
+    QVERIFY(!o.isVisible());
+    const QByteArray escrito = Leer(ArchivosPlantilla::RutaOpcionesTrabajo());
+    QVERIFY(escrito.startsWith("Separador Decimal =  \r\nNumero de decimales = 2\r\nCORVANTA <= 3.000 \x80 = T1\r\n"));
+}
+
+void TstDisenador::dialogoDeCampoYDeLinea() {
+    w = Nuevo();
+    AbrirMuestra(w.get());
+    Marcar(w.get(), 1, 1, 2);
+    // A separator in a description is refused and the dialog stays open.
+    AlAbrirse([&](QDialog* dlg) {
+        auto* f = qobject_cast<frmLineas*>(dlg);
+        QVERIFY(f);
+        Teclear(f->txtDescripcion, "A/B");
+        Teclear(f->txtValor, "01");
+        Mensajes().shown.clear();
+        f->cmdAceptar->click();
+        QVERIFY(f->isVisible());
+        QVERIFY(Mensajes().LastText().contains(QStringLiteral("/")));
+        f->txtDescripcion->setText("DET");
+        Teclear(f->txtDesde, "a");  // digits only
+        QCOMPARE(f->txtDesde->text(), QStringLiteral("1"));
+        f->cmdAceptar->click();
+    });
+    w->cmdNuevaLinea->click();
+    Vaciar();
+    QCOMPARE(w->trwLineas->topLevelItemCount(), 1);
+    NuevoCampo(w.get(), "DET", 2, 3, 12, "Cliente", "ALFANUMERICO", "1-Clientes/0*IdCliente");
+    QTreeWidgetItem* campo = Item(w->trwLineas, "Cliente");
+    const int id = campo->data(0, Qt::UserRole).toInt();
+    const QString asociada = w->Disenador().trwLineas.N(id).clave;
+    // Change the field: the row edited shows 11071 and keeps the dialog; Esc then gives the
+    // association back although another database field is selected.
+    ClicLinea(w.get(), campo);
+    ClicCampo(w.get(), ItemClave(w->trwCampos, "12-Talones/3*CodDoc"));
+    AlAbrirse([&](QDialog* dlg) {
+        auto* f = qobject_cast<frmCampo*>(dlg);
+        QVERIFY(f);
+        QCOMPARE(f->txtDescripcion->text(), QStringLiteral("Cliente"));
+        QCOMPARE(f->lblAsociado->text(), QStringLiteral("[1-Clientes].IdCliente"));
+        QCOMPARE(w->Disenador().trwLineas.N(id).imagen, 2);  // dissociated while open
+        f->txtLinea->setText("9");
+        Mensajes().shown.clear();
+        f->cmdAceptar->click();
+        QVERIFY(f->isVisible());
+        QCOMPARE(Mensajes().LastText(), QStringLiteral("Todos los campos de una tabla han de estar en la misma línea"));
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(f, &esc);
+    });
+    w->cmdModificar->click();
+    Vaciar();
+    QCOMPARE(w->Disenador().trwLineas.N(id).clave, asociada);
+    QCOMPARE(w->Disenador().trwLineas.N(id).imagen, 3);
+    QVERIFY(Item(w->trwCampos, "* CLAVE CLIENTE : Cliente"));
+    QCOMPARE(ItemClave(w->trwCampos, "12-Talones/3*CodDoc")->text(0), QStringLiteral("Código Documento"));
+    // Accept with a size the database field cannot take: the field stays free.
+    ClicLinea(w.get(), Item(w->trwLineas, "Cliente"));
+    AlAbrirse([&](QDialog* dlg) {
+        auto* f = qobject_cast<frmCampo*>(dlg);
+        f->txtTamano->setText("13");
+        Mensajes().shown.clear();
+        f->cmdAceptar->click();
+    });
+    w->cmdModificar->click();
+    Vaciar();
+    QVERIFY(Mensajes().LastText().endsWith(QStringLiteral("El campo de la plantilla no puede ser mayor que el de la Base de datos")));
+    QCOMPARE(w->Disenador().trwLineas.N(id).clave, QStringLiteral("DET|/Cliente=3,13,ALFANUMERICO"));
+    QCOMPARE(w->Disenador().trwLineas.N(id).imagen, 2);
+    QVERIFY(Item(w->trwCampos, "* CLAVE CLIENTE"));
 }
 
 QTEST_MAIN(TstDisenador)
