@@ -666,6 +666,23 @@ void cConexion::RollbackTransaction() {
 
 bool cConexion::InTransaction() const { return g_nivelTransaccion > 0; }
 
+void cConexion::Savepoint(const char* nombre) {
+    if (!gdbBBDD) throw SinBaseDeDatos(QStringLiteral("CConexion.Savepoint"));
+    Sqlc::Exec(gdbBBDD, QStringLiteral("SAVEPOINT ") + QLatin1String(nombre));
+}
+
+void cConexion::ReleaseSavepoint(const char* nombre) {
+    if (!gdbBBDD) throw SinBaseDeDatos(QStringLiteral("CConexion.Savepoint"));
+    Sqlc::Exec(gdbBBDD, QStringLiteral("RELEASE ") + QLatin1String(nombre));
+}
+
+void cConexion::RollbackToSavepoint(const char* nombre) {
+    if (!gdbBBDD) throw SinBaseDeDatos(QStringLiteral("CConexion.Savepoint"));
+    Sqlc::Exec(gdbBBDD, QStringLiteral("ROLLBACK TO ") + QLatin1String(nombre));
+    Sqlc::Exec(gdbBBDD, QStringLiteral("RELEASE ") + QLatin1String(nombre));
+    g_soloDeshacer = false;
+}
+
 cTransaccion::cTransaccion(cConexion& conexion) : m_conexion(conexion) { m_conexion.BeginTransaction(); }
 
 cTransaccion::~cTransaccion() {

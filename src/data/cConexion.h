@@ -43,6 +43,13 @@ public:
     void CommitTransaction();
     void RollbackTransaction();
     bool InTransaction() const;
+
+    // Savepoints inside the open transaction (`nombre` is a fixed name of the caller, never
+    // data). Rolling back to one also forgets that a nested transaction failed after it was
+    // set, so the outer transaction may still commit.
+    void Savepoint(const char* nombre);
+    void ReleaseSavepoint(const char* nombre);
+    void RollbackToSavepoint(const char* nombre);
 };
 
 // Rolls back unless committed; joins an enclosing transaction.

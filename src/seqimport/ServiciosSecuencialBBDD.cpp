@@ -1,0 +1,73 @@
+#include "seqimport/ServiciosSecuencialBBDD.h"
+
+#include "app/MessageService.h"
+#include "clients/CClientesDB.h"
+#include "companies/COrdenantesDB.h"
+#include "documents/CTalonesCtrl.h"
+#include "documents/CTalonesDB.h"
+#include "remittances/CLogDb.h"
+#include "remittances/CRemesasDB.h"
+
+namespace {
+constexpr const char* kPunto = "documento_secuencial";
+}
+
+ServiciosSecuencialBBDD::ServiciosSecuencialBBDD(QString idOrdenante, long idUsuario)
+    : m_idOrdenante(std::move(idOrdenante)), m_idUsuario(idUsuario) {}
+
+ServiciosSecuencialBBDD::~ServiciosSecuencialBBDD() = default;
+
+void ServiciosSecuencialBBDD::Empezar() { m_transaccion = std::make_unique<cTransaccion>(gobjConexion()); }
+
+void ServiciosSecuencialBBDD::Confirmar() {
+    if (m_transaccion) m_transaccion->Commit();
+    m_transaccion.reset();
+}
+
+void ServiciosSecuencialBBDD::Deshacer() { m_transaccion.reset(); }
+
+void ServiciosSecuencialBBDD::PonerPunto() { gobjConexion().Savepoint(kPunto); }
+void ServiciosSecuencialBBDD::LiberarPunto() { gobjConexion().ReleaseSavepoint(kPunto); }
+void ServiciosSecuencialBBDD::VolverAlPunto() { gobjConexion().RollbackToSavepoint(kPunto); }
+
+double ServiciosSecuencialBBDD::BuscarRemesa(const QString& descripcion, const QString& tipo) {
+    return CRemesasDB().lngBuscarDescripcion(m_idOrdenante, descripcion, tipo);
+}
+
+double ServiciosSecuencialBBDD::InsertarRemesa(const Remesa& remesa) { return CRemesasDB().InsertRemesaImportacion(remesa); }
+
+double ServiciosSecuencialBBDD::ActualizarRemesa(const Remesa& remesa) { return CRemesasDB().UpdateRemesaImportacion(remesa); }
+
+void ServiciosSecuencialBBDD::SumarImporteRemesa(double idRemesa, qint64 centimos) {
+    CRemesasDB().UpdateImporteRemesaImport(centimos, idRemesa);
+}
+
+void ServiciosSecuencialBBDD::VaciarRemesa(double idRemesa) {
+    CLogDb().DeleteLogRemesa(idRemesa);
+    CTalonesDB().DeleteTalonesRemesa(idRemesa);
+    CRemesasDB().UpdateImporteRemesa(0, idRemesa);
+}
+
+bool ServiciosSecuencialBBDD::GuardarOrdenante(const Coleccion& col) {
+    return COrdenantesDB().UpdateordenanteImport(col, m_idUsuario);
+}
+
+double ServiciosSecuencialBBDD::GuardarCliente(ClienteImportado& cliente) { return CClientesDB().UpdateClienteImport(cliente); }
+
+double ServiciosSecuencialBBDD::InsertarTalon(const Talon& talon) {
+    const double id = CTalonesDB().InsertTalon(talon);
+    if (id == 0) MsgBox(kMsgTalonSolapamiento, MsgButtons::Ok, MsgIcon::Information, kTituloGrabarTalones);
+    return id;
+}
+
+bool ServiciosSecuencialBBDD::InsertarReferencia(double idTalon, const Referencia& referencia) {
+    const bool ok = CTalonesDB().UpdateReferenciasTalonImport(idTalon, referencia);
+    if (!ok) MsgBox(kMsgReferenciaSolapamiento, MsgButtons::Ok, MsgIcon::Information, kTituloGrabarReferencias);
+    return ok;
+}
+
+void ServiciosSecuencialBBDD::BorrarReferencias(double idTalon) { CTalonesDB().DeleteMultireferenciasTalon(idTalon); }
+
+QString ServiciosSecuencialBBDD::ExisteDocumento(const QString& entidad, const QString& numDoc) {
+    return CTalonesCtrl().ExisteDocumento(entidad, numDoc, QString());
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The sequential import's stores on the database, for the session's company and user: the
+// remittance, company, client and document data classes inside one transaction per run, a
+// savepoint per document.
+#include "data/cConexion.h"
+#include "seqimport/ServiciosSecuencial.h"
+
+#include <memory>
+
+class ServiciosSecuencialBBDD : public ServiciosSecuencial {
+public:
+    ServiciosSecuencialBBDD(QString idOrdenante, long idUsuario);
+    ~ServiciosSecuencialBBDD() override;
+
+    void Empezar() override;
+    void Confirmar() override;
+    void Deshacer() override;
+    void PonerPunto() override;
+    void LiberarPunto() override;
+    void VolverAlPunto() override;
+
+    double BuscarRemesa(const QString& descripcion, const QString& tipo) override;
+    double InsertarRemesa(const Remesa& remesa) override;
+    double ActualizarRemesa(const Remesa& remesa) override;
+    void SumarImporteRemesa(double idRemesa, qint64 centimos) override;
+    void VaciarRemesa(double idRemesa) override;
+    bool GuardarOrdenante(const Coleccion& colOrdenante) override;
+    double GuardarCliente(ClienteImportado& cliente) override;
+    double InsertarTalon(const Talon& talon) override;
+    bool InsertarReferencia(double idTalon, const Referencia& referencia) override;
+    void BorrarReferencias(double idTalon) override;
+    QString ExisteDocumento(const QString& entidad, const QString& numDoc) override;
+
+private:
+    QString m_idOrdenante;
+    long m_idUsuario;
+    std::unique_ptr<cTransaccion> m_transaccion;
+};

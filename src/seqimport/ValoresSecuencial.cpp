@@ -1,0 +1,109 @@
+#include "seqimport/ValoresSecuencial.h"
+
+#include "app/Formato.h"
+#include "app/Numeros.h"
+#include "sendfile/ImportacionEnvio.h"  // FechaEnvio: the two-digit years of imported files
+
+#include <limits>
+
+namespace {
+
+bool SoloDigitos(const QString& t) {
+    if (t.isEmpty()) return false;
+    for (QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    return true;
+}
+
+// Positions (from 0) of day, month and year in a value of the type, and the year's digits.
+struct Posiciones {
+    int dia, mes, anio, digitosAnio;
+};
+
+std::optional<Posiciones> PosicionesDeTipo(const QString& tipo) {
+    const QString t = tipo.toUpper();
+    if (!t.startsWith(QLatin1String("FECHA_")) || (t.size() != 12 && t.size() != 14)) return std::nullopt;
+    const QString patron = t.mid(6);
+    const int d = int(patron.indexOf(QLatin1Char('D')));
+    const int m = int(patron.indexOf(QLatin1Char('M')));
+    const int a = int(patron.indexOf(QLatin1Char('A')));
+    if (d < 0 || m < 0 || a < 0) return std::nullopt;
+    return Posiciones{d, m, a, t.size() == 12 ? 2 : 4};
+}
+
+// Half away from zero: n / 10^k.
+qint64 DividirRedondeando(qint64 n, int k) {
+    if (k > 18) return 0;
+    qint64 d = 1;
+    for (int i = 0; i < k; ++i) d *= 10;
+    const qint64 q = n / d, r = n % d;
+    if (2 * (r < 0 ? -r : r) >= d) return n < 0 ? q - 1 : q + 1;
+    return q;
+}
+
+constexpr qint64 kMaxDigitos = 15;  // amounts beyond this are no amounts
+
+}  // namespace
+
+QDate FechaDeTipo(const QString& strTipo, const QString& strValor, const QDate& hoy) {
+    const QString v = strValor.trimmed();
+    const auto pos = PosicionesDeTipo(strTipo);
+    if (!pos || !SoloDigitos(v)) return {};
+    const QString dia = v.mid(pos->dia, 2), mes = v.mid(pos->mes, 2), anio = v.mid(pos->anio, pos->digitosAnio);
+    if (dia.size() != 2 || mes.size() != 2 || anio.size() != pos->digitosAnio) return {};
+    if (pos->digitosAnio == 2) return FechaEnvio(dia + mes + anio, hoy);
+    const QDate f(anio.toInt(), mes.toInt(), dia.toInt());
+    return f.isValid() ? f : QDate();
+}
+
+LectorImportes::LectorImportes(const OpcionesImportacion& o) {
+    const QString& sep = o[OpcionesImportacion::SeparadorDecimal];
+    if (sep == QLatin1String(" ")) {
+        m_modo = Modo::Implicitos;
+        m_decimales = o[OpcionesImportacion::NumeroDecimales].trimmed().toInt();
+    } else if (sep == QLatin1String(".") || sep == QLatin1String(",")) {
+        m_modo = Modo::Separador;
+        m_separador = sep[0];
+        m_grupo = sep == QLatin1String(".") ? QLatin1Char(',') : QLatin1Char('.');
+    } else {
+        m_modo = Modo::Local;
+    }
+}
+
+std::optional<qint64> LectorImportes::Leer(const QString& texto) const {
+    QString t = texto.trimmed();
+    if (t.isEmpty()) return 0;
+    if (m_modo == Modo::Local) {
+        double v = 0;
+        if (!LeerNumeroLocal(t, v) || !(v < 1e13 && v > -1e13)) return std::nullopt;
+        return ACentimos(v);
+    }
+    bool negativo = false;
+    if (t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+'))) {
+        negativo = t[0] == QLatin1Char('-');
+        t = t.mid(1).trimmed();
+    }
+    if (m_modo == Modo::Implicitos) {
+        if (!SoloDigitos(t) || t.size() > kMaxDigitos) return std::nullopt;
+        const qint64 n = t.toLongLong();
+        const qint64 c = m_decimales <= 2 ? n * (m_decimales == 0 ? 100 : m_decimales == 1 ? 10 : 1)
+                                          : DividirRedondeando(n, m_decimales - 2);
+        return negativo ? -c : c;
+    }
+    const qsizetype sep = t.indexOf(m_separador);
+    if (sep >= 0 && t.indexOf(m_separador, sep + 1) >= 0) return std::nullopt;
+    QString entera = sep < 0 ? t : t.left(sep);
+    const QString decimales = sep < 0 ? QString() : t.mid(sep + 1);
+    entera.remove(m_grupo);
+    if (entera.isEmpty() && decimales.isEmpty()) return std::nullopt;
+    if ((!entera.isEmpty() && !SoloDigitos(entera)) || (!decimales.isEmpty() && !SoloDigitos(decimales)))
+        return std::nullopt;
+    if (entera.size() > kMaxDigitos) return std::nullopt;
+    const qint64 e = entera.isEmpty() ? 0 : entera.toLongLong();
+    // Cents from the first three decimals, rounded half away from zero on the third; the rest
+    // can only matter for a third digit of exactly 5, which already rounds up.
+    const QString tres = (decimales + QStringLiteral("000")).left(3);
+    qint64 c = e * 100 + tres.left(2).toLongLong();
+    if (tres[2] >= QLatin1Char('5')) ++c;
+    return negativo ? -c : c;
+}

@@ -1,0 +1,34 @@
+#pragma once
+// How the sequential import reads the values it cuts from a line: dates of the eight field
+// types and amounts with the template's options.
+#include "seqimport/FormatoOpciones.h"
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+
+// The date of a value of a date field type ("FECHA_DDMMAA", "FECHA_DDMMAAAA", "FECHA_MMDDAA",
+// "FECHA_MMDDAAAA", "FECHA_AAAAMMDD", "FECHA_AAMMDD"): the trimmed value's characters at the
+// type's positions for day, month and year. A two-digit year is read as the send-file import
+// reads it (FechaEnvio, within fifty years of `hoy`). Null QDate (the zero date) when the
+// value is no number or its parts make no valid date, or the type is none of the eight.
+QDate FechaDeTipo(const QString& strTipo, const QString& strValor, const QDate& hoy);
+
+// How amounts of one run are read.
+class LectorImportes {
+public:
+    explicit LectorImportes(const OpcionesImportacion& opciones);
+    // The amount in cents: with the options' separator ("." or ",", the other one taken as
+    // thousands grouping in the whole part), or, with a blank separator, a whole number of
+    // the smallest unit with the options' implied decimals; without options, in the locale's
+    // notation. Rounded to cents half away from zero. Blanks alone give 0; nullopt when the
+    // text is no amount.
+    std::optional<qint64> Leer(const QString& texto) const;
+
+private:
+    enum class Modo { Separador, Implicitos, Local } m_modo;
+    QChar m_separador;
+    QChar m_grupo;
+    int m_decimales = 0;
+};

@@ -1,0 +1,408 @@
+// The run of the sequential import: files, line recognition, field cutting, the hand-over
+// of values to the records, the group rules and the flushes. The records themselves are in
+// cImportSecuencialRegistros.cpp, the document check in cImportSecuencialValidacion.cpp.
+#include "seqimport/cImportSecuencial.h"
+
+#include "app/CodePages.h"
+#include "app/Fechas.h"
+#include "app/Recursos.h"
+#include "base/AppError.h"
+#include "sendfile/ImportacionEnvio.h"  // RutaFicheroErr: the "err" file beside an imported file
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+using namespace Secuencial;
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kLinea = QStringLiteral("Linea");
+const QString kCabecera = QStringLiteral("Cabecera");
+constexpr long kErrCancelada = 18;  // the user stopped the run
+
+// Streams the lines of a file: a line ends at CR LF, LF or CR; a last line without an end is
+// kept. Bytes are windows-1252.
+class LectorLineasSecuencial {
+public:
+    explicit LectorLineasSecuencial(QIODevice& f) : m_f(f) {}
+    bool Siguiente(QString& linea) {
+        m_linea.clear();
+        bool alguno = false;
+        for (;;) {
+            if (m_pos >= m_buf.size()) {
+                m_buf = m_f.read(1 << 16);
+                m_pos = 0;
+                if (m_buf.isEmpty()) {
+                    if (!alguno) return false;
+                    break;
+                }
+            }
+            const char* d = m_buf.constData();
+            if (m_crPendiente) {
+                m_crPendiente = false;
+                if (d[m_pos] == '\n') {
+                    ++m_pos;
+                    continue;
+                }
+            }
+            alguno = true;
+            qsizetype fin = m_pos;
+            while (fin < m_buf.size() && d[fin] != '\r' && d[fin] != '\n') ++fin;
+            m_linea.append(d + m_pos, fin - m_pos);
+            m_pos = fin;
+            if (fin < m_buf.size()) {
+                m_crPendiente = d[fin] == '\r';
+                ++m_pos;
+                break;
+            }
+        }
+        linea = CodePages::AnsiATexto(m_linea);
+        return true;
+    }
+    qint64 Leidos() const { return m_f.pos() - (m_buf.size() - m_pos); }
+
+private:
+    QIODevice& m_f;
+    QByteArray m_buf;
+    QByteArray m_linea;
+    qsizetype m_pos = 0;
+    bool m_crPendiente = false;
+};
+
+bool Coincide(const QString& linea, int inicio, int longitud, const QString& valor) {
+    if (inicio < 1 || inicio > linea.size() || longitud <= 0) return valor.isEmpty();
+    return QStringView(linea).mid(inicio - 1, longitud) == valor;
+}
+
+}  // namespace
+
+cImportSecuencial::cImportSecuencial(ServiciosSecuencial& servicios, SalidaSecuencial& salida, ContextoSecuencial contexto)
+    : m_servicios(servicios), m_salida(salida), m_ctx(std::move(contexto)) {
+    if (!m_ctx.hoy.isValid()) m_ctx.hoy = FechaHoy();
+}
+
+DefinicionSecuencial cImportSecuencial::CargarDefinicion(const QString& strPlantilla, const QString& strFicheroOpciones) {
+    QFile f(strPlantilla);
+    if (!f.open(QIODevice::ReadOnly))
+        throw AppError(ErrNum::FicheroNoEncontrado, QStringLiteral("No se puede leer la plantilla \"%1\".").arg(strPlantilla),
+                       QStringLiteral("cImportSecuencial.AbrirFicheros"));
+    DefinicionSecuencial d;
+    d.Opciones = LeerOpcionesMotorFichero(strFicheroOpciones);
+    d.Plantilla = LeerPlantillaMotor(f.readAll(), strPlantilla);
+    return d;
+}
+
+void cImportSecuencial::Anadir(const QString& texto) { e.incidencias += texto; }
+
+void cImportSecuencial::VolcarIncidencias() {
+    if (m_incidenciasMostradas == e.incidencias.size()) return;
+    m_salida.PonerIncidencias(e.incidencias);
+    m_incidenciasMostradas = e.incidencias.size();
+}
+
+void cImportSecuencial::ImportacionSecuencial(const DefinicionSecuencial& definicion, const QString& strFichero,
+                                              const QString& strTipoProducto, double idRemesaVaciar) {
+    mstrTipoRemesa = strTipoProducto;
+    m_def = &definicion;
+    m_importes.emplace(definicion.Opciones);
+    m_txtRemesa = m_salida.TxtRemesa();
+    e = Estado{};
+    e.incidencias = m_salida.Incidencias();
+    m_incidenciasMostradas = e.incidencias.size();
+
+    QFile f(strFichero);
+    if (!QFileInfo(strFichero).isFile() || !f.open(QIODevice::ReadOnly)) {
+        m_salida.Mensaje({CargarRecurso(11087), MsgButtons::Ok, MsgIcon::Information, CargarRecurso(11067)});
+    } else {
+        m_servicios.Empezar();
+        try {
+            if (idRemesaVaciar != 0) m_servicios.VaciarRemesa(idRemesaVaciar);
+            LeerFichero(f);
+            m_servicios.Confirmar();
+        } catch (const AppError& err) {
+            m_servicios.Deshacer();
+            VolcarIncidencias();
+            throw AppError(err.Number, err.Description + kCrLf + kMsgDeshecha, err.Source);
+        } catch (...) {
+            m_servicios.Deshacer();
+            throw;
+        }
+        f.close();
+        m_salida.PonerContadores(e.c);
+    }
+    if (e.c.RemesasImportadas == 0 && e.c.TalonesImportados == 0 && e.c.OrdenantesImportados == 0 &&
+        e.c.ClientesImportados == 0 && !e.mblnRemesaDescartada)
+        m_salida.Mensaje({QStringLiteral("El fichero contiene demasiados datos erróneos o un formato incorrecto."),
+                          MsgButtons::Ok, MsgIcon::Information, CargarRecurso(11000)});
+    if (!e.incidencias.trimmed().isEmpty()) {
+        const QString err = RutaFicheroErr(strFichero);
+        QSaveFile log(err);
+        if (log.open(QIODevice::WriteOnly)) {
+            log.write(CodePages::TextoAAnsi(e.incidencias + kCrLf));
+            if (log.commit()) Anadir(kCrLf + QStringLiteral("Consulte el fichero de log: ") + err);
+        }
+    }
+    VolcarIncidencias();
+}
+
+void cImportSecuencial::LeerFichero(QIODevice& fichero) {
+    if (!m_def) throw AppError(ErrNum::ArgumentoInvalido, QStringLiteral("No hay plantilla."), QStringLiteral("cImportSecuencial"));
+    if (!m_importes) m_importes.emplace(m_def->Opciones);
+    LectorLineasSecuencial lector(fichero);
+    const qint64 total = fichero.size();
+    QString linea;
+    QList<Dato> datos;
+    qint64 n = 0;
+    while (lector.Siguiente(linea)) {
+        if (++n % 256 == 0) {
+            VolcarIncidencias();
+            if (!m_salida.Progreso(n, lector.Leidos(), total))
+                throw AppError(kErrCancelada, QStringLiteral("Importación cancelada por el usuario."),
+                               QStringLiteral("cImportSecuencial.ImportacionSecuencial"));
+        }
+        e.mblnMultireferencia = false;
+        const QString nombre = ReconocerLinea(linea);
+        if (nombre.trimmed().isEmpty()) continue;
+        e.mblnLineaRepetida = e.mblnCabeceraRepetida = false;
+        if (e.mstrTipoLinea == kLinea) {
+            if (e.mstrLineasLeidas.contains(nombre)) {
+                e.mblnLineaRepetida = true;
+                CompruebaUltimaLinea(e.mstrTipoLinea);
+                e.mstrLineasLeidas = QStringList{nombre};
+            } else {
+                e.mstrLineasLeidas << nombre;
+            }
+        } else if (e.mstrTipoLinea == kCabecera) {
+            if (e.mstrCabecerasLeidas.contains(nombre)) {
+                e.mblnCabeceraRepetida = true;
+                CompruebaUltimaLinea(e.mstrTipoLinea);
+                e.mstrCabecerasLeidas = QStringList{nombre};
+            } else {
+                e.mstrCabecerasLeidas << nombre;
+            }
+        }
+        e.mblnLineaRepetida = e.mblnCabeceraRepetida = false;
+        if (ConseguirDatos(nombre, linea, datos) > 0) {
+            GrabarDatos(datos);
+            CompruebaUltimaLinea(e.mstrTipoLinea);
+        }
+    }
+    if (!e.mblnRemesaDescartada) {
+        Grabarlinea();
+        GrabarCabecera();
+    }
+    m_salida.Progreso(n, lector.Leidos(), total);
+}
+
+QString cImportSecuencial::ReconocerLinea(const QString& s) {
+    if (!m_def) return {};
+    for (const LineaMotor& l : m_def->Plantilla.Lineas) {
+        if (!Coincide(s, l.Inicio, l.Longitud, l.Valor)) continue;
+        if (!l.Valor2.isEmpty() && !Coincide(s, l.Inicio2, l.Longitud2, l.Valor2)) continue;
+        e.mstrTipoLinea = l.Tipo;
+        return l.Nombre;
+    }
+    return {};
+}
+
+int cImportSecuencial::ConseguirDatos(const QString& strNbLinea, const QString& strLineaFichero, QList<Dato>& datos) {
+    datos.clear();
+    const auto it = m_def->Plantilla.Campos.constFind(strNbLinea);
+    if (it == m_def->Plantilla.Campos.cend()) return 0;
+    for (const CampoMotor& c : *it) {
+        Dato d{&c, Zona(strLineaFichero, c.Inicio, c.Longitud), {}, c.EsFecha};
+        if (c.EsFecha) {
+            const QDateTime yaFecha = ConvertirFecha(d.valor, m_ctx.hoy);
+            d.fecha = yaFecha.isValid() ? yaFecha.date() : CambiaFormato(c.Tipo, d.valor, c.Asociacion);
+        }
+        datos << d;
+    }
+    return int(datos.size());
+}
+
+QDate cImportSecuencial::CambiaFormato(const QString& strTipo, const QString& strValor, const QString& strCampo) {
+    const QDate f = FechaDeTipo(strTipo, strValor, m_ctx.hoy);
+    if (f.isValid()) return f;
+    const QString campo = strCampo.toUpper();
+    const QString n = QString::number(e.c.RemesasErroneas + e.c.RemesasImportadas + 1);
+    if (campo.contains(QLatin1String("FALTA"))) {
+        Anadir(kCrLf + QStringLiteral("Error en la remesa nº ") + n + QStringLiteral(" - ") +
+               QStringLiteral("Fecha de Alta erronea, actualizada con la del día"));
+        return m_ctx.hoy;
+    }
+    if (campo.contains(QLatin1String("FEMISION"))) {
+        Anadir(kCrLf + QStringLiteral("Error en la remesa nº ") + n + QStringLiteral(" - ") +
+               QStringLiteral("Fecha de Emisión erronea, actualizada con la del día"));
+        return m_ctx.hoy;
+    }
+    return {};
+}
+
+void cImportSecuencial::GrabarDatos(const QList<Dato>& datos) {
+    for (const Dato& d : datos) {
+        const QString& tabla = d.campo->Tabla;
+        const QString& campo = d.campo->Campo;
+        if (tabla.contains(QLatin1String("CLIENTES")) || tabla.contains(QLatin1String("CUENTAS_CLIENTE"))) {
+            AnadirDatoCliente(campo, d.valor);
+        } else if (tabla.contains(QLatin1String("ORDENANTES")) || tabla.contains(QLatin1String("CUENTAS_ORDENANTES"))) {
+            AnadirDatoordenante(campo, d.valor);
+        } else if (tabla.contains(QLatin1String("TALONES"))) {
+            AnadirDatoTalones(campo, d);
+        } else if (tabla.contains(QLatin1String("REMESAS"))) {
+            AnadirDatoRemesas(campo, d);
+        } else if (tabla.contains(QLatin1String("MULTIREFERENCIA"))) {
+            AnadirDatoMultireferencia(campo, d.valor);
+            e.mblnMultireferencia = true;
+        }
+    }
+}
+
+// --- Groups --------------------------------------------------------------------------------
+void cImportSecuencial::CompruebaUltimaLinea(const QString& strTipoLinea) {
+    if (strTipoLinea == kCabecera) {
+        if (e.mblnCabeceraRepetida || e.mlngContCabeceras == m_def->Plantilla.NumCabeceras) {
+            ++e.mlngNumRemesa;
+            GrabarCabecera();
+            e.mlngContCabeceras = 0;
+            e.mstrCabecerasLeidas.clear();
+            e.mblnCabeceraRepetida = false;
+        } else {
+            ++e.mlngContCabeceras;
+        }
+        if (e.mstrTipoLineaAnterior == kLinea) {
+            Grabarlinea();
+            e.mlngContLineas = 0;
+            e.mstrLineasLeidas.clear();
+        }
+    } else if (strTipoLinea == kLinea) {
+        if (e.mblnLineaRepetida || e.mlngContLineas == m_def->Plantilla.NumLineas) {
+            Grabarlinea();
+            e.mlngContLineas = 0;
+            e.mstrLineasLeidas.clear();
+        } else {
+            ++e.mlngContLineas;
+        }
+        if (e.mblnMultireferencia) Grabarlinea();
+    }
+    e.mstrTipoLineaAnterior = strTipoLinea;
+}
+
+bool cImportSecuencial::EsDelTipoElegido() const {
+    return e.tRemesa.IdTipo.trimmed().isEmpty() || e.tRemesa.IdTipo == mstrTipoRemesa;
+}
+
+void cImportSecuencial::LineaOtroTipo() {
+    const QString linea = QStringLiteral("Error en la remesa Nº ") + QString::number(e.mlngNumRemesa + 1) +
+                          QStringLiteral(" No se importará ni la remesa ni sus Documentos por ser de un tipo distinto al "
+                                         "elegido para la importación");
+    if (e.lineasOtroTipo.contains(linea)) return;
+    e.lineasOtroTipo.insert(linea);
+    if (m_salida.Incidencias().contains(linea)) return;
+    Anadir(kCrLf + linea + kCrLf);
+}
+
+void cImportSecuencial::GrabarCabecera() {
+    if (TypeRemesaRelleno()) {
+        if (EsDelTipoElegido()) {
+            if (ComprobarTypeRemesa()) {
+                if (e.mdblIdRemesa == 0) {
+                    e.mdblIdRemesa = m_servicios.BuscarRemesa(m_txtRemesa, mstrTipoRemesa);
+                    e.tRemesa.IdRemesa = QString::number(e.mdblIdRemesa, 'f', 0);
+                }
+                GrabarRemesa();
+                VaciaTypeRemesa();
+                e.mblnRemesaDescartada = false;
+            }
+        } else {
+            LineaOtroTipo();
+            VaciaTypeRemesa();
+            e.mblnRemesaDescartada = true;
+        }
+    } else if (EsDelTipoElegido()) {
+        --e.mlngNumRemesa;
+    }
+    if (TypeordenanteRelleno()) {
+        if (!e.mblnRemesaDescartada && ComprobarTypeordenante()) Grabarordenante();
+        VaciaTypeordenante();
+    }
+}
+
+void cImportSecuencial::Grabarlinea() {
+    if (!EsDelTipoElegido()) {
+        if (e.tRemesa.FAlta.isValid() || e.tRemesa.FEmision.isValid()) LineaOtroTipo();
+        VaciaTypeRemesa();
+        VaciaTypeBenef();
+        VaciaTypeMultirefer();
+        VaciaTypeTalones();
+        e.mblnRemesaDescartada = true;
+        return;
+    }
+    e.mblnRemesaDescartada = false;
+    const bool hayDocumento = TypeTalonesRelleno() || TypeBenefRelleno();
+    const bool hayReferencia = TypeMultireferRelleno();
+    if (!hayDocumento && !hayReferencia) return;
+    // The flush of one document with its references is tried again from where it started
+    // when it fails: the stores roll back to their savepoint and the run state to its copy.
+    const Estado copia = e;
+    for (int intento = 0;; ++intento) {
+        m_servicios.PonerPunto();
+        try {
+            if (!TypeTalonesRelleno() && e.mblnMultireferencia) {
+                if (TypeMultireferRelleno()) ReferenciaPendiente();
+            } else {
+                if (TypeTalonesRelleno() || TypeBenefRelleno()) GrabarDocumento();
+                if (!TypeTalonesRelleno() && e.tMultirefer.CodTalon != 0 && TypeMultireferRelleno()) ReferenciaPendiente();
+            }
+            m_servicios.LiberarPunto();
+            return;
+        } catch (const AppError& err) {
+            m_servicios.VolverAlPunto();
+            e = copia;
+            if (intento >= kReintentos) throw;
+            m_salida.Mensaje({err.Description, MsgButtons::Ok, MsgIcon::Exclamation, CargarRecurso(10057)});
+        }
+    }
+}
+
+void cImportSecuencial::ReferenciaPendiente() {
+    GrabarMultiRefer();
+    ++e.mlngNumReferencias;
+    VaciaTypeMultirefer();
+}
+
+void cImportSecuencial::GrabarDocumento() {
+    e.tTalon.Estado = 1;
+    ComprobarTypeTalones();
+    if (e.mdblIdRemesa == 0) {
+        const double id = m_servicios.BuscarRemesa(m_txtRemesa, mstrTipoRemesa);
+        if (id != 0) {
+            e.mdblIdRemesa = id;
+            e.tRemesa.IdRemesa = QString::number(id, 'f', 0);
+            // The documents go into the remittance found even when no header is saved.
+            e.tTalon.IdRemesa = e.tRemesa.IdRemesa;
+            if (e.tRemesa.FAlta.isValid() || e.tRemesa.FEmision.isValid()) {
+                e.tRemesa.Descripcion = m_txtRemesa;
+                ++e.mlngNumRemesa;
+                GrabarRemesa();
+                VaciaTypeRemesa();
+                e.mblnRemesaDescartada = false;
+            }
+        } else {
+            if (!e.tRemesa.FAlta.isValid()) e.tRemesa.FAlta = m_ctx.hoy;
+            if (!e.tRemesa.FEmision.isValid()) e.tRemesa.FEmision = m_ctx.hoy;
+            e.tRemesa.Descripcion = m_txtRemesa;
+            ++e.mlngNumRemesa;
+            GrabarRemesa();
+            VaciaTypeRemesa();
+        }
+    }
+    ++e.c.TalonesImportados;
+    e.mlngNumReferencias = 0;
+    GrabarCliente();
+    ++e.c.ClientesImportados;
+    GrabarTalon();
+    VaciaTypeBenef();
+    VaciaTypeTalones();
+}

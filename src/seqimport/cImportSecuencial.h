@@ -1,0 +1,207 @@
+#pragma once
+// The sequential import engine: reads a user's fixed-position text file through a template
+// and its options, recognises each line, cuts its fields, hands each value to the staged
+// record of its table, and flushes the records when a group of lines closes. One object per
+// run. The run is one transaction of the stores: an error or "Cancelar" undoes it whole.
+//
+// Its ties to the run dialog (incidences, txtRemesa, counters, character filter, boxes,
+// progress) are SalidaSecuencial; its stores ServiciosSecuencial.
+#include "seqimport/FormatoOpciones.h"
+#include "seqimport/FormatoPlantilla.h"
+#include "seqimport/SalidaSecuencial.h"
+#include "seqimport/ServiciosSecuencial.h"
+#include "seqimport/ValoresSecuencial.h"
+
+#include <QDate>
+#include <QIODevice>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+namespace Secuencial {
+
+// The staged records, one of each per run.
+struct tRemesaImport {
+    QString IdRemesa;
+    QString Idordenante;
+    QString Descripcion;
+    QDate FAlta;     // null: the zero date
+    QDate FEmision;
+    QString IdTipo;
+    QString Referencia16;
+    QString Referencia12;
+    qint64 Importe = 0;  // cents
+};
+
+struct tOrdenanteImport {
+    QString Idordenante, Nombre, Plaza, Numero, Localidad, NombreRepresentante, DomicilioRepresentante;
+    QString Entidad, Oficina, DC, Cuenta, DescCuenta, AliasCuenta, IBAN;
+};
+
+struct tBenefImport {
+    QString IdCliente, Nombre, Referencia, Telefono, Movil, Email;
+    QString Entidad, Oficina, DC, Cuenta, IBAN;
+};
+
+struct tTalonImport {
+    double IdTalon = 0;
+    QString IdRemesa;
+    QString IdCtaCliente;
+    QString CodDoc, CCDoc;
+    QDate FecVto;
+    qint64 Importe = 0;  // cents
+    QString RefTal, NumDoc, ChkDoc;
+    int Estado = 0;
+    QString IndCobroTimbre;
+};
+
+struct tMultireferImport {
+    double CodTalon = 0;
+    QString NumFact, Concepto, Signo;
+    qint64 Importe = 0;  // cents
+};
+
+// The definition of a run: the template and its options, parsed whole and checked.
+struct DefinicionSecuencial {
+    PlantillaMotor Plantilla;
+    OpcionesImportacion Opciones;
+};
+
+// What a run reads of the session and the settings, taken once at its start.
+struct ContextoSecuencial {
+    QString idOrdenanteSesion;        // gstrIdOrdenante
+    bool puedeAdministrarEmpresas = false;  // BlnPermisoAdministrador of the session's user
+    QDate hoy;                        // the run's date
+    long importeTruncable = 0;        // glngImporteTruncable, whole euros
+    QString strImporteTruncable;      // gstrImporteTruncable
+    QString strImporteValidacion;     // gstrImporteValidacion
+    QString familiasValidas;          // GetTiposDocumentoValidos: "42~82~"
+};
+
+}  // namespace Secuencial
+
+class cImportSecuencial {
+public:
+    cImportSecuencial(ServiciosSecuencial& servicios, SalidaSecuencial& salida, Secuencial::ContextoSecuencial contexto);
+
+    // Reads and checks the template and its options (a missing options file gives empty
+    // options). Raises AppError "Fichero ..., línea n: ..." for a malformed entry, or 53 when
+    // the template cannot be read.
+    static Secuencial::DefinicionSecuencial CargarDefinicion(const QString& strPlantilla,
+                                                             const QString& strFicheroOpciones);
+
+    // One run. Both files must exist (else message 11087, and the run reads nothing). Inside
+    // one transaction: empties `idRemesaVaciar` first when it is not 0, reads the file and
+    // flushes. An error, a document that kept failing or "Cancelar" undoes everything and is
+    // raised again with "Se ha deshecho la importación: no se ha grabado ningún dato.". At the
+    // end the counters go to the dialog and the incidences to the "err" file beside `strFichero`.
+    void ImportacionSecuencial(const Secuencial::DefinicionSecuencial& definicion, const QString& strFichero,
+                               const QString& strTipoProducto, double idRemesaVaciar = 0);
+
+    // The reading of a file already open (no transaction, no end messages): for tests.
+    void LeerFichero(QIODevice& fichero);
+
+    // Line recognition: the name of the first row of the line table matching the line (empty
+    // when none); sets mstrTipoLinea.
+    QString ReconocerLinea(const QString& strLineaFichero);
+
+    const ContadoresSecuencial& Contadores() const { return e.c; }
+    const QString& Incidencias() const { return e.incidencias; }
+    double IdRemesa() const { return e.mdblIdRemesa; }
+
+    // How many times a failing document is tried again before the run ends.
+    static constexpr int kReintentos = 3;
+
+private:
+    // One value cut from a line (mDatos).
+    struct Dato {
+        const CampoMotor* campo;
+        QString valor;
+        QDate fecha;          // a value of a date type, converted
+        bool esFecha = false;
+    };
+
+    // Everything a run changes, in one place: a document that fails is tried again from a
+    // copy taken before it.
+    struct Estado {
+        Secuencial::tRemesaImport tRemesa;
+        Secuencial::tOrdenanteImport tOrdenante;
+        Secuencial::tBenefImport tBenef;
+        Secuencial::tTalonImport tTalon;
+        Secuencial::tMultireferImport tMultirefer;
+        ContadoresSecuencial c;
+        QString incidencias;
+        QSet<QString> lineasOtroTipo;  // incidence lines of another type already written
+        QString mstrTipoLinea, mstrTipoLineaAnterior;
+        QStringList mstrLineasLeidas, mstrCabecerasLeidas;
+        bool mblnLineaRepetida = false, mblnCabeceraRepetida = false;
+        long mlngContLineas = 0, mlngContCabeceras = 0;
+        bool mblnMultireferencia = false;
+        long mlngNumRemesa = 0;
+        double mdblIdRemesa = 0;
+        bool mblnRemesaDescartada = false;
+        long mlngNumReferencias = 0;
+        QDate mdtFechaProceso;
+        double mdblIdTalonGrabado = 0;
+        bool mblnRefTalGrabada = false;  // the last document stored its own RefTal as a reference
+    };
+
+    // Run.
+    void GrabarDatos(const QList<Dato>& datos);
+    int ConseguirDatos(const QString& strNbLinea, const QString& strLineaFichero, QList<Dato>& datos);
+    QDate CambiaFormato(const QString& strTipo, const QString& strValor, const QString& strCampo);
+    void Anadir(const QString& texto);
+    void VolcarIncidencias();
+
+    // Groups and flushes.
+    void CompruebaUltimaLinea(const QString& strTipoLinea);
+    void GrabarCabecera();
+    void Grabarlinea();
+    void GrabarDocumento();
+    bool EsDelTipoElegido() const;
+    void LineaOtroTipo();
+    void ReferenciaPendiente();
+
+    // Records.
+    void AnadirDatoRemesas(const QString& strCampo, const Dato& d);
+    void AnadirDatoordenante(const QString& strCampo, const QString& strValor);
+    void AnadirDatoCliente(const QString& strCampo, const QString& strValor);
+    void AnadirDatoTalones(const QString& strCampo, const Dato& d);
+    void AnadirDatoMultireferencia(const QString& strCampo, const QString& strValor);
+    bool TypeRemesaRelleno() const;
+    bool TypeordenanteRelleno() const;
+    bool TypeBenefRelleno() const;
+    bool TypeTalonesRelleno() const;
+    bool TypeMultireferRelleno() const;
+    bool ComprobarTypeRemesa();
+    bool ComprobarTypeordenante();
+    bool ComprobarTypeTalones();
+    bool ComprobarTypeMultirefer();
+    void GrabarRemesa();
+    void Grabarordenante();
+    void GrabarCliente();
+    void GrabarTalon();
+    void GrabarMultiRefer();
+    void VaciaTypeRemesa();
+    void VaciaTypeordenante();
+    void VaciaTypeBenef();
+    void VaciaTypeTalones();
+    void VaciaTypeMultirefer();
+    // A date or an amount of a record that cannot be read: an incidence of the record, and
+    // the field stays empty.
+    QDate FechaDeDato(const Dato& d, const QString& etiqueta);
+    std::optional<qint64> ImporteDeDato(const QString& valor, const QString& etiqueta, const QString& campo);
+
+    ServiciosSecuencial& m_servicios;
+    SalidaSecuencial& m_salida;
+    Secuencial::ContextoSecuencial m_ctx;
+    const Secuencial::DefinicionSecuencial* m_def = nullptr;
+    std::optional<LectorImportes> m_importes;
+    QString mstrTipoRemesa;
+    QString m_txtRemesa;
+    qsizetype m_incidenciasMostradas = 0;
+    Estado e;
+};
+
+// The message of a run that was undone.
+inline const QString kMsgDeshecha = QStringLiteral("Se ha deshecho la importación: no se ha grabado ningún dato.");

@@ -1,0 +1,442 @@
+// The five staged records of the sequential import: how each value is stored, the filled
+// tests, the remittance and company checks, the saves and the clearing.
+#include "app/DigitosControl.h"
+#include "app/Fechas.h"
+#include "app/Recursos.h"
+#include "base/AppError.h"
+#include "seqimport/cImportSecuencial.h"
+
+using namespace Secuencial;
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+bool Es(const QString& campo, const char* a, const char* b = nullptr) {
+    return campo == QLatin1String(a) || (b && campo == QLatin1String(b));
+}
+
+QString TextoId(double id) { return QString::number(id, 'f', 0); }
+
+double IdDeTexto(const QString& texto) {
+    bool ok = false;
+    const double v = texto.trimmed().toDouble(&ok);
+    return ok ? std::trunc(v) : 0;
+}
+
+// Families whose documents carry a due date (the date is stored only for them).
+bool FamiliaConVencimiento(const QString& familia) {
+    return familia == QLatin1String("82") || familia == QLatin1String("90") || familia == QLatin1String("91") ||
+           familia == QLatin1String("83") || familia == QLatin1String("77");
+}
+
+}  // namespace
+
+// --- Values that cannot be read --------------------------------------------------------------
+QDate cImportSecuencial::FechaDeDato(const Dato& d, const QString& etiqueta) {
+    if (d.esFecha) return d.fecha;
+    if (d.valor.trimmed().isEmpty()) return {};
+    const QDateTime f = ConvertirFecha(d.valor, m_ctx.hoy);
+    if (f.isValid()) return f.date();
+    Anadir(kCrLf + etiqueta + QStringLiteral(" - La fecha \"") + d.valor.trimmed() + QStringLiteral("\" del campo ") +
+           d.campo->Campo + QStringLiteral(" no es válida, se deja vacía."));
+    return {};
+}
+
+std::optional<qint64> cImportSecuencial::ImporteDeDato(const QString& valor, const QString& etiqueta, const QString& campo) {
+    const auto c = m_importes->Leer(valor);
+    if (!c)
+        Anadir(kCrLf + etiqueta + QStringLiteral(" - El importe \"") + valor.trimmed() + QStringLiteral("\" del campo ") +
+               campo + QStringLiteral(" no es válido, se deja vacío."));
+    return c;
+}
+
+// --- Remittance ------------------------------------------------------------------------------
+void cImportSecuencial::AnadirDatoRemesas(const QString& strCampo, const Dato& d) {
+    const QString campo = strCampo.toUpper();
+    tRemesaImport& r = e.tRemesa;
+    const QString etiqueta =
+        QStringLiteral("Error en la remesa nº ") + QString::number(e.c.RemesasErroneas + e.c.RemesasImportadas + 1);
+    if (Es(campo, "DESCRIPCION")) {
+        if (r.Descripcion.trimmed().isEmpty()) r.Descripcion = d.valor;
+    } else if (Es(campo, "FECHA ALTA", "FALTA")) {
+        if (!r.FAlta.isValid()) r.FAlta = FechaDeDato(d, etiqueta);
+    } else if (Es(campo, "FECHA EMISION", "FEMISION")) {
+        if (!r.FEmision.isValid()) {
+            r.FEmision = FechaDeDato(d, etiqueta);
+            e.mdtFechaProceso = r.FEmision;
+        }
+    } else if (Es(campo, "IMPORTE")) {
+        if (r.Importe == 0) r.Importe = ImporteDeDato(d.valor, etiqueta, strCampo).value_or(0);
+    } else if (Es(campo, "IDORDENANTE")) {
+        if (r.Idordenante.isEmpty()) {
+            r.Idordenante = d.valor;
+            e.tOrdenante.Idordenante = d.valor;
+        }
+    } else if (Es(campo, "TIPO REMESA", "IDTIPO")) {
+        r.IdTipo = (d.valor.trimmed().isEmpty() ? mstrTipoRemesa : d.valor).toUpper();
+    } else if (Es(campo, "REFERENCIA12")) {
+        if (r.Referencia12.isEmpty()) r.Referencia12 = d.valor;
+    } else if (Es(campo, "REFERENCIA16")) {
+        if (r.Referencia16.isEmpty()) r.Referencia16 = d.valor;
+    }
+}
+
+bool cImportSecuencial::TypeRemesaRelleno() const {
+    const tRemesaImport& r = e.tRemesa;
+    return !r.Idordenante.isEmpty() || !r.Descripcion.isEmpty() || r.FAlta.isValid() || r.FEmision.isValid() ||
+           r.Importe != 0 || !r.Referencia12.isEmpty() || !r.Referencia16.isEmpty();
+}
+
+bool cImportSecuencial::ComprobarTypeRemesa() {
+    tRemesaImport& r = e.tRemesa;
+    if (r.Descripcion.trimmed().isEmpty()) {
+        if (!m_txtRemesa.isEmpty()) r.Descripcion = m_txtRemesa;
+        return true;
+    }
+    const QString n = QString::number(e.c.RemesasErroneas + e.c.RemesasImportadas + 1);
+    bool error = false;
+    if (!r.FAlta.isValid()) {
+        Anadir(kCrLf + QStringLiteral("Error en la remesa nº ") + n + QStringLiteral(" - ") +
+               QStringLiteral("La fecha de Alta es incorrecta."));
+        error = true;
+    }
+    if (!r.FEmision.isValid()) {
+        Anadir(kCrLf + QStringLiteral("Error en la remesa nº ") + n + QStringLiteral(" - ") +
+               QStringLiteral("La fecha de Proceso es incorrecta.") + kCrLf);
+        error = true;
+    }
+    if (error) ++e.c.RemesasErroneas;
+    return true;
+}
+
+void cImportSecuencial::GrabarRemesa() {
+    tRemesaImport& t = e.tRemesa;
+    Remesa r;
+    r.id = IdDeTexto(t.IdRemesa);
+    r.descripcion = m_salida.Filtrar(t.Descripcion.trimmed());
+    r.idOrdenante = m_salida.Filtrar(m_ctx.idOrdenanteSesion);
+    r.importeCentimos = t.Importe;
+    r.alta = t.FAlta.isValid() ? t.FAlta : m_ctx.hoy;
+    r.emision = t.FEmision;
+    r.tipo = mstrTipoRemesa;
+    r.referencia12 = m_salida.Filtrar(t.Referencia12);
+    r.referencia16 = m_salida.Filtrar(t.Referencia16);
+    if (r.id != 0) {
+        e.mdblIdRemesa = m_servicios.ActualizarRemesa(r);
+    } else {
+        e.mdblIdRemesa = m_servicios.InsertarRemesa(r);
+        t.IdRemesa = TextoId(e.mdblIdRemesa);
+    }
+    ++e.c.RemesasImportadas;
+    if (e.mdblIdRemesa != 0) e.tTalon.IdRemesa = TextoId(e.mdblIdRemesa);
+}
+
+void cImportSecuencial::VaciaTypeRemesa() {
+    tRemesaImport& r = e.tRemesa;
+    r.Descripcion.clear();
+    r.Referencia12.clear();
+    r.Referencia16.clear();
+    r.Idordenante.clear();
+    r.FAlta = QDate();
+    r.FEmision = QDate();
+    r.Importe = 0;
+}
+
+// --- Company ---------------------------------------------------------------------------------
+void cImportSecuencial::AnadirDatoordenante(const QString& strCampo, const QString& v) {
+    const QString campo = strCampo.toUpper();
+    tOrdenanteImport& o = e.tOrdenante;
+    auto primero = [&](QString& destino, const QString& valor) {
+        if (destino.trimmed().isEmpty()) destino = valor;
+    };
+    if (Es(campo, "CLAVE ORDENANTE", "IDORDENANTE")) {
+        if (o.Idordenante.trimmed().isEmpty()) {
+            o.Idordenante = v;
+            e.tRemesa.Idordenante = v;
+        }
+    } else if (Es(campo, "NOMBRE")) primero(o.Nombre, v);
+    else if (Es(campo, "PLAZA")) primero(o.Plaza, v);
+    else if (Es(campo, "NUMERO")) primero(o.Numero, v);
+    else if (Es(campo, "LOCALIDAD")) primero(o.Localidad, v);
+    else if (Es(campo, "NOMBREREPRESENTANTE")) primero(o.NombreRepresentante, v);
+    else if (Es(campo, "DOMICILIOREPRESENTANTE")) primero(o.DomicilioRepresentante, v);
+    else if (Es(campo, "IBAN")) primero(o.IBAN, v.toUpper());
+    else if (Es(campo, "ENTIDAD")) primero(o.Entidad, v);
+    else if (Es(campo, "OFICINA")) primero(o.Oficina, v);
+    else if (Es(campo, "DC")) primero(o.DC, v);
+    else if (Es(campo, "CUENTA")) primero(o.Cuenta, v);
+    else if (Es(campo, "DESCRIPCION CUENTA", "DESCCUENTA")) primero(o.DescCuenta, v);
+    else if (Es(campo, "ALIAS CUENTA", "ALIASCUENTA")) primero(o.AliasCuenta, v);
+}
+
+bool cImportSecuencial::TypeordenanteRelleno() const {
+    const tOrdenanteImport& o = e.tOrdenante;
+    for (const QString* s : {&o.Idordenante, &o.Nombre, &o.Plaza, &o.Numero, &o.Localidad, &o.NombreRepresentante,
+                             &o.DomicilioRepresentante, &o.Entidad, &o.Oficina, &o.DC, &o.Cuenta, &o.DescCuenta,
+                             &o.AliasCuenta, &o.IBAN})
+        if (!s->isEmpty()) return true;
+    return false;
+}
+
+bool cImportSecuencial::ComprobarTypeordenante() {
+    tOrdenanteImport& o = e.tOrdenante;
+    auto error = [&](const QString& texto) {
+        ++e.c.OrdenantesErroneos;
+        Anadir(kCrLf + QStringLiteral("Error en el ordenante nº ") +
+               QString::number(e.c.OrdenantesErroneos + e.c.OrdenantesImportados) + QStringLiteral(" - ") + texto);
+        return false;
+    };
+    o.Idordenante.remove(QLatin1Char('-'));
+    const QString ent = o.Entidad.trimmed(), ofi = o.Oficina.trimmed(), cta = o.Cuenta.trimmed(), dc = o.DC.trimmed();
+    if (ent.isEmpty() || ofi.isEmpty() || cta.isEmpty() || dc.isEmpty()) return error(QStringLiteral("Cuenta Incorrecta"));
+    if (CalcularDC(ent + ofi, cta) != dc) return error(QStringLiteral("Cuenta Incorrecta"));
+    const QString clave = o.Idordenante.trimmed();
+    if (clave.isEmpty()) return error(QStringLiteral("Falta el Idordenante "));
+    if (!blnValidarCIF(clave) && !blnValidarNIF(clave)) return error(QStringLiteral("El Id ordenante debe ser un NIF/CIF"));
+    // A company other than the session's is stored only by a user who may administer them.
+    if (!m_ctx.puedeAdministrarEmpresas && clave.compare(m_ctx.idOrdenanteSesion.trimmed(), Qt::CaseInsensitive) != 0)
+        return error(QStringLiteral("La empresa no coincide con la de la sesión"));
+    o.Idordenante = o.Idordenante.toUpper();
+    const QString iban = CalcularDCIBAN(o.Entidad + o.Oficina + o.DC + o.Cuenta);
+    if (!o.IBAN.trimmed().isEmpty() && o.IBAN.toUpper() != iban) o.IBAN = iban;
+    if (o.Plaza.trimmed() == QLatin1String("..")) o.Plaza.clear();
+    if (o.Localidad.trimmed() == QLatin1String("..")) o.Localidad.clear();
+    return true;
+}
+
+void cImportSecuencial::Grabarordenante() {
+    tOrdenanteImport& o = e.tOrdenante;
+    if (!blnValidarNIF(o.Idordenante) && !blnValidarCIF(o.Idordenante)) {
+        m_salida.Mensaje({CargarRecurso(10629), MsgButtons::Ok, MsgIcon::Information, CargarRecurso(10621)});
+        ++e.c.OrdenantesErroneos;
+        return;
+    }
+    o.Idordenante = o.Idordenante.toUpper();
+    Coleccion col;
+    col.Add(QStringLiteral("strIdordenante"), m_salida.Filtrar(o.Idordenante));
+    col.Add(QStringLiteral("strIdCuenta"), o.Entidad.trimmed() + o.Oficina.trimmed() + o.DC.trimmed() + o.Cuenta.trimmed());
+    o.Nombre = o.Idordenante;
+    col.Add(QStringLiteral("strNombre"), m_salida.Filtrar(o.Nombre.trimmed()));
+    col.Add(QStringLiteral("strPlaza"), m_salida.Filtrar(o.Plaza.trimmed()));
+    col.Add(QStringLiteral("strLocalidad"), m_salida.Filtrar(o.Localidad.trimmed()));
+    col.Add(QStringLiteral("strAliasCuenta"), m_salida.Filtrar(o.AliasCuenta.trimmed()));
+    col.Add(QStringLiteral("strRepresentante"), m_salida.Filtrar(o.NombreRepresentante.trimmed()));
+    col.Add(QStringLiteral("strDomicilio"), m_salida.Filtrar(o.DomicilioRepresentante.trimmed()));
+    col.Add(QStringLiteral("strNumero"), o.Numero.trimmed());
+    col.Add(QStringLiteral("strDescCuenta"), m_salida.Filtrar(o.DescCuenta.trimmed()));
+    col.Add(QStringLiteral("IBAN"), o.IBAN.trimmed());
+    col.Add(QStringLiteral("intImportada"), QStringLiteral("1"));
+    m_servicios.GuardarOrdenante(col);
+    ++e.c.OrdenantesImportados;
+    VaciaTypeordenante();
+}
+
+void cImportSecuencial::VaciaTypeordenante() { e.tOrdenante = tOrdenanteImport{}; }
+
+// --- Client ----------------------------------------------------------------------------------
+void cImportSecuencial::AnadirDatoCliente(const QString& strCampo, const QString& v) {
+    const QString campo = strCampo.toUpper();
+    tBenefImport& b = e.tBenef;
+    const bool blanco = v.trimmed().isEmpty();
+    if (Es(campo, "CLAVE CLIENTE", "IDCLIENTE")) {
+        if (b.IdCliente.trimmed().isEmpty()) b.IdCliente = v.trimmed();
+    } else if (Es(campo, "IBAN")) {
+        if (b.IBAN.trimmed().isEmpty()) b.IBAN = v.toUpper();
+    } else if (Es(campo, "NOMBRE")) {
+        if (b.Nombre.trimmed().isEmpty()) b.Nombre = v;
+    } else if (Es(campo, "REFERENCIA")) {
+        if (!blanco) b.Referencia = v.trimmed();
+    } else if (Es(campo, "TELEFONO")) {
+        if (b.Telefono.trimmed().isEmpty()) b.Telefono = blanco ? QString() : v;
+    } else if (Es(campo, "MOVIL")) {
+        if (b.Movil.trimmed().isEmpty()) b.Movil = blanco ? QString() : v;
+    } else if (Es(campo, "EMAIL")) {
+        if (!blanco) b.Email += v.trimmed();
+    } else if (Es(campo, "ENTIDAD")) {
+        if (!blanco) b.Entidad = v.trimmed();
+    } else if (Es(campo, "OFICINA")) {
+        if (!blanco) b.Oficina = v.trimmed();
+    } else if (Es(campo, "DC")) {
+        if (!blanco) b.DC = v.trimmed();
+    } else if (Es(campo, "CUENTA")) {
+        if (!blanco) b.Cuenta = v.trimmed();
+    }
+}
+
+bool cImportSecuencial::TypeBenefRelleno() const {
+    const tBenefImport& b = e.tBenef;
+    for (const QString* s : {&b.IdCliente, &b.Nombre, &b.Referencia, &b.Telefono, &b.Movil, &b.Email, &b.Entidad,
+                             &b.Oficina, &b.DC, &b.Cuenta, &b.IBAN})
+        if (!s->isEmpty()) return true;
+    return false;
+}
+
+void cImportSecuencial::GrabarCliente() {
+    const tBenefImport& b = e.tBenef;
+    ClienteImportado c;
+    c.codCliente = m_salida.Filtrar(b.IdCliente);
+    c.nombre = m_salida.Filtrar(b.Nombre);
+    c.referencia = m_salida.Filtrar(b.Referencia);
+    c.telefono = b.Telefono;
+    c.movil = b.Movil;
+    c.cuenta = b.Entidad + b.Oficina + b.DC + b.Cuenta;
+    c.iban = b.IBAN;
+    c.email = m_salida.Filtrar(b.Email);
+    e.tTalon.IdCtaCliente = TextoId(m_servicios.GuardarCliente(c));
+}
+
+void cImportSecuencial::VaciaTypeBenef() { e.tBenef = tBenefImport{}; }
+
+// --- Document --------------------------------------------------------------------------------
+void cImportSecuencial::AnadirDatoTalones(const QString& strCampo, const Dato& d) {
+    const QString campo = strCampo.toUpper();
+    tTalonImport& t = e.tTalon;
+    const QString etiqueta = QStringLiteral("Error en el documento nº ") + QString::number(e.c.TalonesImportados + 1);
+    auto primero = [&](QString& destino) {
+        if (destino.trimmed().isEmpty()) destino = d.valor;
+    };
+    if (Es(campo, "FECHA VENCIMIENTO", "FECVTO")) {
+        if (!t.FecVto.isValid() || t.FecVto == QDate(1900, 1, 1)) {
+            const QDate f = FechaDeDato(d, etiqueta);
+            if (f.isValid() || !t.FecVto.isValid()) t.FecVto = f;
+        }
+    } else if (Es(campo, "IMPORTE")) {
+        if (t.Importe == 0) t.Importe = ImporteDeDato(d.valor, etiqueta, strCampo).value_or(0);
+    } else if (Es(campo, "REFTAL")) {
+        t.RefTal = d.valor;
+    } else if (Es(campo, "CODDOC")) primero(t.CodDoc);
+    else if (Es(campo, "CCDOC")) primero(t.CCDoc);
+    else if (Es(campo, "NUMDOC")) primero(t.NumDoc);
+    else if (Es(campo, "CHKDOC")) primero(t.ChkDoc);
+    else if (Es(campo, "INDCOBROTIMBRE")) primero(t.IndCobroTimbre);
+}
+
+bool cImportSecuencial::TypeTalonesRelleno() const {
+    const tTalonImport& t = e.tTalon;
+    return t.IdTalon != 0 || !t.IdCtaCliente.isEmpty() || !t.CodDoc.isEmpty() || !t.CCDoc.isEmpty() ||
+           !t.NumDoc.isEmpty() || !t.ChkDoc.isEmpty() || !t.IndCobroTimbre.isEmpty() || t.FecVto.isValid() ||
+           t.Importe != 0;
+}
+
+void cImportSecuencial::GrabarTalon() {
+    tTalonImport& t = e.tTalon;
+    const OpcionesImportacion& op = m_def->Opciones;
+    Talon talon;
+    const double cuenta = IdDeTexto(t.IdCtaCliente);
+    if (cuenta != 0) talon.idCuentaCliente = cuenta;
+    talon.idRemesa = IdDeTexto(t.IdRemesa);
+    talon.refTal = m_salida.Filtrar(t.RefTal);
+    if (FamiliaConVencimiento(t.CodDoc.left(2))) talon.fechaVto = t.FecVto;
+    talon.importeCentimos = t.Importe;
+    talon.codDoc = t.CodDoc;
+    talon.chkCodDoc = t.CCDoc;
+    talon.numDoc = t.NumDoc;
+    talon.chkNumDoc = t.ChkDoc;
+    // The indicator is stored by the same trimmed comparison that validated it.
+    const QString ind = t.IndCobroTimbre.trimmed();
+    if (!ind.isEmpty() && ind == op[OpcionesImportacion::AlPortador].trimmed()) talon.cobroTimbre = QStringLiteral("N");
+    else if (!ind.isEmpty() && ind == op[OpcionesImportacion::Otros].trimmed()) talon.cobroTimbre = QStringLiteral("S");
+    talon.estado = t.Estado;
+    const double id = m_servicios.InsertarTalon(talon);
+    e.mdblIdTalonGrabado = id;
+    e.mblnRefTalGrabada = false;
+    if (id != 0) {
+        m_servicios.SumarImporteRemesa(talon.idRemesa, t.Importe);
+        if (!t.RefTal.trimmed().isEmpty()) {
+            Referencia r;
+            r.numFact = talon.refTal;
+            r.concepto = QStringLiteral("");
+            r.importeCentimos = 0;
+            m_servicios.InsertarReferencia(id, r);
+            e.mblnRefTalGrabada = true;
+        }
+    }
+    e.tMultirefer.CodTalon = id;
+    // The reference text belongs to this document only.
+    t.RefTal.clear();
+    VaciaTypeBenef();
+    VaciaTypeTalones();
+}
+
+void cImportSecuencial::VaciaTypeTalones() {
+    tTalonImport& t = e.tTalon;
+    t.IdTalon = 0;
+    t.IdCtaCliente.clear();
+    t.CodDoc.clear();
+    t.CCDoc.clear();
+    t.FecVto = QDate();
+    t.Importe = 0;
+    t.NumDoc.clear();
+    t.ChkDoc.clear();
+    t.Estado = 0;
+    t.IndCobroTimbre.clear();
+}
+
+// --- Invoice reference -----------------------------------------------------------------------
+void cImportSecuencial::AnadirDatoMultireferencia(const QString& strCampo, const QString& v) {
+    const QString campo = strCampo.toUpper();
+    tMultireferImport& m = e.tMultirefer;
+    if (Es(campo, "NUMFACT")) {
+        if (m.NumFact.trimmed().isEmpty()) m.NumFact = v;
+    } else if (Es(campo, "CONCEPTO")) {
+        if (m.Concepto.isEmpty()) m.Concepto = v;
+    } else if (Es(campo, "SIGNO_IMPORTE")) {
+        if (m.Signo.isEmpty()) m.Signo = v;
+    } else if (Es(campo, "IMPORTE")) {
+        if (m.Importe == 0)
+            m.Importe = ImporteDeDato(v,
+                                      QStringLiteral("Error en la referencia nº ") + QString::number(e.mlngNumReferencias + 1) +
+                                          QStringLiteral(" del Talon nº ") + QString::number(e.c.TalonesImportados),
+                                      strCampo)
+                            .value_or(0);
+    }
+}
+
+bool cImportSecuencial::TypeMultireferRelleno() const {
+    const tMultireferImport& m = e.tMultirefer;
+    return !m.NumFact.isEmpty() || !m.Concepto.isEmpty() || !m.Signo.isEmpty() || m.Importe != 0;
+}
+
+bool cImportSecuencial::ComprobarTypeMultirefer() {
+    const tMultireferImport& m = e.tMultirefer;
+    const OpcionesImportacion& op = m_def->Opciones;
+    const QString numeros = QString::number(e.mlngNumReferencias + 1) + QStringLiteral(" del Talon nº ") +
+                            QString::number(e.c.TalonesImportados) + QStringLiteral(" - ");
+    if (m.CodTalon == 0) {
+        Anadir(QStringLiteral("Error en la Referencia nº ") + numeros +
+               QStringLiteral(" Datos de Talon erronea, no se puede asociar la referencia a ningún documento") + kCrLf);
+        return false;
+    }
+    if (!m.Signo.trimmed().isEmpty() && m.Signo != op[OpcionesImportacion::Positivo] &&
+        m.Signo != op[OpcionesImportacion::Negativo])
+        Anadir(QStringLiteral("Error en la referencia nº ") + numeros +
+               QStringLiteral("El signo del importe no es valido, se tomará el importe como positivo") + kCrLf);
+    return true;
+}
+
+void cImportSecuencial::GrabarMultiRefer() {
+    if (ComprobarTypeMultirefer()) {
+        const tMultireferImport& m = e.tMultirefer;
+        const QString& negativo = m_def->Opciones[OpcionesImportacion::Negativo];
+        Referencia r;
+        r.numFact = m_salida.Filtrar(m.NumFact);
+        r.concepto = m_salida.Filtrar(m.Concepto);
+        // An empty "Negativo" negates nothing.
+        r.importeCentimos = !negativo.isEmpty() && m.Signo == negativo ? -m.Importe : m.Importe;
+        if (e.mblnRefTalGrabada) {
+            m_servicios.BorrarReferencias(e.mdblIdTalonGrabado);
+            e.mblnRefTalGrabada = false;
+        }
+        m_servicios.InsertarReferencia(e.mdblIdTalonGrabado, r);
+    }
+    VaciaTypeMultirefer();
+}
+
+void cImportSecuencial::VaciaTypeMultirefer() {
+    tMultireferImport& m = e.tMultirefer;
+    m.NumFact.clear();
+    m.Concepto.clear();
+    m.Signo.clear();
+    m.Importe = 0;
+}

@@ -1,0 +1,179 @@
+// The check of an imported document and its drawer before both are stored. A failed rule
+// writes an incidence line and marks the document erroneous (Estado 3); the document is
+// stored all the same.
+#include "app/DigitosControl.h"
+#include "app/Fechas.h"
+#include "app/Formato.h"
+#include "app/Numeros.h"
+#include "app/Recursos.h"
+#include "base/AppError.h"
+#include "seqimport/cImportSecuencial.h"
+
+using namespace Secuencial;
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+bool EnLista(const QString& familia, std::initializer_list<const char*> lista) {
+    for (const char* f : lista)
+        if (familia == QLatin1String(f)) return true;
+    return false;
+}
+
+// The valid families are two digits each followed by "~".
+bool FamiliaValida(const QString& familia, const QString& familias) {
+    if (familia.size() != 2) return false;
+    for (const QString& f : familias.split(QLatin1Char('~'), Qt::SkipEmptyParts))
+        if (f == familia) return true;
+    return false;
+}
+
+const QString kEntidadPropia = QStringLiteral("0999");  // the bank's own entity
+const QString kCodigoSinCheck = QStringLiteral("8299");  // the code whose number has no check digit
+
+}  // namespace
+
+bool cImportSecuencial::ComprobarTypeTalones() {
+    tTalonImport& t = e.tTalon;
+    tBenefImport& b = e.tBenef;
+    const OpcionesImportacion& op = m_def->Opciones;
+    const QString n = QString::number(e.c.TalonesImportados + 1);
+    bool erroneo = false, clienteErroneo = false;
+    QString ultimo;
+    auto fallo = [&](const QString& mensaje) {
+        ultimo = mensaje;
+        Anadir(kCrLf + QStringLiteral("Error en el documento nº ") + n + QStringLiteral(" - ") + mensaje);
+        t.Estado = 3;
+        erroneo = true;
+    };
+    // The classes of the run's type come from the chosen code.
+    const bool qv = mstrTipoRemesa == QLatin1String("QVT") || mstrTipoRemesa == QLatin1String("QVN");
+    const bool oe = mstrTipoRemesa == QLatin1String("OET") || mstrTipoRemesa == QLatin1String("OEN");
+    const bool hasta = mstrTipoRemesa == QLatin1String("QVT") || mstrTipoRemesa == QLatin1String("OET");
+    const bool mayor = mstrTipoRemesa == QLatin1String("QVN") || mstrTipoRemesa == QLatin1String("OEN");
+    try {
+        t.Estado = 1;
+        if (!e.mdtFechaProceso.isValid()) e.mdtFechaProceso = m_ctx.hoy;
+        const QString familia = t.CodDoc.left(2);
+        if (EnLista(familia, {"82", "90", "91", "83", "77"})) {
+            if (!t.FecVto.isValid()) {
+                t.FecVto = m_ctx.hoy;
+                fallo(QStringLiteral("La fecha Vto. es incorrecta, actualizada con la del día"));
+            } else {
+                if (qv && t.FecVto > e.mdtFechaProceso)
+                    fallo(QStringLiteral("La fecha Vto. es mayor que la fecha de emision de la remesa"));
+                else if (!qv && t.FecVto > SiguienteDiaHabil(e.mdtFechaProceso))
+                    fallo(QStringLiteral("La fecha Vto. es mayor que la del siguiente día habil a la fecha de emision de la remesa"));
+                if (familia == QLatin1String("77") && !blnFechaEnPlazo(e.mdtFechaProceso, t.FecVto))
+                    fallo(kMsgFechaFueraDePlazo);
+            }
+            if (EnLista(familia, {"82", "90", "91", "83"})) {
+                const QString i = t.IndCobroTimbre.trimmed();
+                const QString p = op[OpcionesImportacion::AlPortador].trimmed();
+                const QString o = op[OpcionesImportacion::Otros].trimmed();
+                if (i.isEmpty())
+                    fallo(QStringLiteral("El campo Ind. A la Orden es obligatorio para Pagarés o pagos certificados "));
+                else if (i != p && i != o)
+                    fallo(QStringLiteral("El campo Ind. A la Orden es incorrecto "));
+                else if (i == o && familia == QLatin1String("90"))
+                    fallo(QStringLiteral("El campo Ind. A la Orden es incorrecto para el Código de Documento "));
+            } else {
+                t.IndCobroTimbre.clear();
+            }
+        } else {
+            t.IndCobroTimbre.clear();
+        }
+
+        const qint64 a = t.Importe;
+        const qint64 umbral = qint64(m_ctx.importeTruncable) * 100;
+        if (a == 0) fallo(QStringLiteral("El importe es 0"));
+        if (mayor && a <= umbral)
+            fallo(QStringLiteral("El importe del talon debe ser mayor que ") + m_ctx.strImporteTruncable +
+                  QStringLiteral(" para el tipo de remesa elegido"));
+        else if (hasta && a > umbral)
+            fallo(QStringLiteral("El importe del talon debe ser menor o igual que ") + m_ctx.strImporteTruncable +
+                  QStringLiteral(" para el tipo de remesa elegido"));
+        if (t.CodDoc.size() >= 2 && EnLista(familia, {"43", "76", "83", "91", "77"})) {
+            const double limite = ConvertirNumero(m_ctx.strImporteValidacion, SeparadorDecimal());
+            if (a >= ACentimos(limite))
+                fallo(QStringLiteral("El Importe del Talón es incorrecto, tiene que ser menor que ") +
+                      Formato(limite, QStringLiteral("#,###.00")) + QStringLiteral(" € para su código de Documento"));
+        }
+
+        if (qv && !b.Entidad.trimmed().isEmpty() && b.Entidad != kEntidadPropia)
+            fallo(QStringLiteral("Cuenta de Cliente erronea, el tipo de remesa es Corvanta y la cuenta no es Corvanta") + kCrLf);
+        if (oe && b.Entidad == kEntidadPropia)
+            fallo(QStringLiteral("Cuenta de Cliente erronea, el tipo de remesa es 'Otras Entidades' y la cuenta es Corvanta") +
+                  kCrLf);
+
+        const QString codDoc = t.CodDoc.trimmed();
+        if (t.NumDoc.trimmed().isEmpty()) fallo(QStringLiteral("Falta el Numero de Talon"));
+        if (codDoc != kCodigoSinCheck && t.ChkDoc.trimmed().isEmpty()) fallo(QStringLiteral("Falta el Check del Numero de Talon"));
+        if (codDoc.isEmpty()) {
+            fallo(QStringLiteral("Falta el código de documento"));
+        } else {
+            if (!FamiliaValida(familia, m_ctx.familiasValidas)) fallo(QStringLiteral("El código de documento es incorrecto"));
+            if (codDoc.left(2) == QLatin1String("77") && qv)
+                fallo(QStringLiteral("El código de Documento es incorrecto si la remesa es Corvanta"));
+        }
+        if (t.CCDoc.trimmed().isEmpty()) fallo(QStringLiteral("Falta el Check del código de documento"));
+        const bool numDocNumerico = blnEsNumerico(t.NumDoc);
+        if (!t.NumDoc.isEmpty() && !numDocNumerico) fallo(QStringLiteral("El Número de documento debe ser numerico."));
+        if (!t.CodDoc.isEmpty() && !blnEsNumerico(t.CodDoc)) {
+            fallo(QStringLiteral("El código de documento debe ser numerico."));
+        } else {
+            if (!t.CodDoc.isEmpty() && !t.CCDoc.trimmed().isEmpty() && t.CCDoc != Mod7(t.CodDoc))
+                fallo(QStringLiteral("El dígito de control del Código de documento es incorrecto."));
+            if (!t.NumDoc.isEmpty() && numDocNumerico && codDoc != kCodigoSinCheck && !t.ChkDoc.trimmed().isEmpty() &&
+                t.ChkDoc != Mod7Largo(t.CodDoc + t.NumDoc))
+                fallo(QStringLiteral("El dígito de control del Número de documento es incorrecto."));
+        }
+
+        if (!m_servicios.ExisteDocumento(b.Entidad, t.NumDoc).isEmpty())
+            fallo(QStringLiteral("El Número de Documento ya existe para la Entidad."));
+
+        b.IdCliente.remove(QLatin1Char('-'));
+        if (blnValidarNIF(b.IdCliente) || blnValidarCIF(b.IdCliente)) b.IdCliente = b.IdCliente.toUpper();
+        if (b.IdCliente.trimmed().isEmpty()) {
+            b.IdCliente = QStringLiteral("GENERICO");
+            Anadir(kCrLf + QStringLiteral("Falta clave de cliente en el documento nº ") + n +
+                   QStringLiteral(" - Se actualizará con el genérico."));
+            ultimo = CargarRecurso(10788);
+        }
+        if (b.DC != CalcularDC(b.Entidad + b.Oficina, b.Cuenta)) {
+            t.IdCtaCliente.clear();
+            b.Cuenta.clear();
+            b.DC.clear();
+            b.Entidad.clear();
+            b.Oficina.clear();
+            fallo(QStringLiteral("Cuenta de Cliente erronea, no se asociará el documento a ninguna cuenta") + kCrLf);
+            clienteErroneo = true;
+        }
+        const QString iban = CalcularDCIBAN(b.Entidad + b.Oficina + b.DC + b.Cuenta);
+        if (!b.IBAN.trimmed().isEmpty() && b.IBAN.toUpper() != iban) b.IBAN = iban;
+        auto aviso = [&](const QString& mensaje) {
+            ultimo = mensaje;
+            Anadir(kCrLf + QStringLiteral("Error en el documento nº ") + n + QStringLiteral(" - ") + mensaje);
+        };
+        if (!b.Email.trimmed().isEmpty() && !blnValidarEmail(b.Email.trimmed())) {
+            aviso(QStringLiteral(" Email del Cliente incorrecto, no se actualizará este campo "));
+            b.Email.clear();
+        }
+        if (!b.Telefono.trimmed().isEmpty() && !blnEsNumerico(b.Telefono)) {
+            aviso(QStringLiteral(" Telefono del Cliente incorrecto, no se actualizará este campo "));
+            b.Telefono.clear();
+        }
+        if (!b.Movil.trimmed().isEmpty() && !blnEsNumerico(b.Movil)) {
+            aviso(QStringLiteral(" Movil del Cliente incorrecto, no se actualizará este campo "));
+            b.Movil.clear();
+        }
+    } catch (const AppError&) {
+        t.Estado = 3;
+        Anadir(kCrLf + QStringLiteral("Error en el documento nº ") + n + QStringLiteral(" - ") + ultimo);
+        return true;
+    }
+    if (erroneo) ++e.c.TalonesErroneos;
+    if (clienteErroneo) ++e.c.ClientesErroneos;
+    return true;
+}
