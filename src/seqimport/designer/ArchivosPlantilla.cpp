@@ -1,11 +1,13 @@
 #include "seqimport/designer/ArchivosPlantilla.h"
 
-#include "seqimport/designer/FormatosProvisional.h"
+#include "seqimport/FormatoOpciones.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+#include <filesystem>
 
 namespace ArchivosPlantilla {
 
@@ -38,8 +40,8 @@ QString RutaOpcionesTrabajo() {
     return carpeta + QStringLiteral("/tmp.opc");
 }
 
-bool Guardar(const QString& rutaPlantilla, const QStringList& lineas, const QString& rutaOpcionesTrabajo, QString& error) {
-    const QString opc = Companero(rutaPlantilla, QStringLiteral(".opc"));
+bool Guardar(const QString& rutaPlantilla, const Plantilla& plantilla, const QString& rutaOpcionesTrabajo, QString& error) {
+    const QString opc = RutaOpciones(rutaPlantilla);
     const QString bak = Companero(rutaPlantilla, QStringLiteral(".bak"));
     const QString tmpSec = rutaPlantilla + QStringLiteral(".nuevo");
     const QString tmpOpc = opc + QStringLiteral(".nuevo");
@@ -49,41 +51,63 @@ bool Guardar(const QString& rutaPlantilla, const QStringList& lineas, const QStr
     };
     QFile::remove(tmpSec);
     QFile::remove(tmpOpc);
-    if (FallaPaso(QStringLiteral("plantilla")) || !EscribirLineasFichero(tmpSec, lineas, error)) {
-        if (error.isEmpty()) error = QStringLiteral("No se pudo escribir el fichero %1").arg(tmpSec);
+    const QByteArray datos = EscribirPlantilla(plantilla);
+    QFile f(tmpSec);
+    if (FallaPaso(QStringLiteral("plantilla")) || !f.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        f.write(datos) != datos.size() || !f.flush()) {
+        f.close();
+        error = QStringLiteral("No se pudo escribir el fichero %1").arg(tmpSec);
         limpiar();
         return false;
     }
+    f.close();
     if (FallaPaso(QStringLiteral("opciones")) || !QFile::copy(rutaOpcionesTrabajo, tmpOpc)) {
         error = QStringLiteral("No se pudieron copiar las opciones %1 en %2").arg(rutaOpcionesTrabajo, tmpOpc);
         limpiar();
         return false;
     }
     const bool existia = QFile::exists(rutaPlantilla);
+    const QString bakViejo = bak + QStringLiteral(".viejo");
+    const bool habiaBak = existia && QFile::exists(bak);
     if (existia) {
-        if (QFile::exists(bak) && !QFile::remove(bak)) {
-            error = QStringLiteral("No se pudo borrar la copia %1").arg(bak);
+        QFile::remove(bakViejo);
+        if (habiaBak && !QFile::rename(bak, bakViejo)) {
+            error = QStringLiteral("No se pudo apartar la copia %1").arg(bak);
             limpiar();
             return false;
         }
         if (!QFile::rename(rutaPlantilla, bak)) {
             error = QStringLiteral("No se pudo guardar la copia %1").arg(bak);
+            if (habiaBak) QFile::rename(bakViejo, bak);
             limpiar();
             return false;
         }
     }
-    if (FallaPaso(QStringLiteral("renombrar")) || !QFile::rename(tmpSec, rutaPlantilla)) {
+    // Both renames replace their target in one step.
+    auto renombrar = [](const QString& de, const QString& a) {
+        std::error_code ec;
+        std::filesystem::rename(de.toStdString(), a.toStdString(), ec);
+        return !ec;
+    };
+    auto deshacer = [&] {
+        if (existia) {
+            renombrar(bak, rutaPlantilla);
+            if (habiaBak) renombrar(bakViejo, bak);
+        }
+        limpiar();
+    };
+    if (FallaPaso(QStringLiteral("renombrar")) || !renombrar(tmpSec, rutaPlantilla)) {
         error = QStringLiteral("No se pudo escribir la plantilla %1").arg(rutaPlantilla);
-        if (existia) QFile::rename(bak, rutaPlantilla);
-        limpiar();
+        deshacer();
         return false;
     }
-    QFile::remove(opc);
-    if (!QFile::rename(tmpOpc, opc)) {
+    if (FallaPaso(QStringLiteral("renombrar opciones")) || !renombrar(tmpOpc, opc)) {
         error = QStringLiteral("No se pudo escribir el fichero de opciones %1").arg(opc);
-        limpiar();
+        if (!existia) QFile::remove(rutaPlantilla);
+        deshacer();
         return false;
     }
+    QFile::remove(bakViejo);
     return true;
 }
 

@@ -472,34 +472,29 @@ void DisenadorPlantilla::Borrar(bool si) {
 
 // ---- the template file ----
 
-QStringList DisenadorPlantilla::RellenarFichero() const {
-    QStringList l;
-    l << QStringLiteral("[LINEAS]");
-    const QList<int> lineas = trwLineas.Hijos(-1);
-    for (int id : lineas) {
+Plantilla DisenadorPlantilla::RellenarFichero() const {
+    Plantilla p;
+    for (int id : trwLineas.Hijos(-1)) {
         const auto& n = trwLineas.N(id);
-        QString tipo = QStringLiteral("Nula"), cab = QStringLiteral("0"), det = QStringLiteral("0");
+        const DatosLinea d = LeerClaveLinea(n.clave);
+        LineaPlantilla l;
+        l.Nombre = d.descripcion;
+        l.Clave = {d.valor, d.desde, d.tamano};
+        if (n.clave.contains(QLatin1Char('@'))) l.Clave2 = ClavePlantilla{d.valor2, d.desde2, d.tamano2};
         for (const FilaTipoLinea& f : astrTiposLinea) {
             if (f.texto != n.texto || f.tipo.isEmpty()) continue;
-            tipo = f.tipo;
-            cab = QString::number(f.cabecera.trimmed().toInt());
-            det = QString::number(f.detalle.trimmed().toInt());
+            l.Tipo = f.tipo;
+            l.NumCabecera = f.cabecera.trimmed().toInt();
+            l.NumDetalle = f.detalle.trimmed().toInt();
             break;
         }
-        l << n.clave + QLatin1Char('/') + tipo + QLatin1Char('<') + cab + QLatin1Char('>') + det + QLatin1Char('\\');
+        for (int hijo : trwLineas.Hijos(id)) {
+            const DatosCampo c = LeerClaveCampo(trwLineas.N(hijo).clave);
+            l.Campos << CampoPlantilla{c.descripcion, c.desde, c.tamano, c.tipo, c.asociacion};
+        }
+        p.Lineas << l;
     }
-    l << QStringLiteral("[CAMPOS]");
-    QString ultima;
-    bool primera = true;
-    for (int id : lineas) {
-        const auto& n = trwLineas.N(id);
-        const QString desc = n.clave.left(n.clave.indexOf(QLatin1Char('=')));
-        if (primera || desc != ultima) l << QLatin1Char('[') + desc + QLatin1Char(']');
-        primera = false;
-        ultima = desc;
-        for (int hijo : trwLineas.Hijos(id)) l << PreparaClaveCampo(trwLineas.N(hijo).clave);
-    }
-    return l;
+    return p;
 }
 
 void DisenadorPlantilla::LimpiaPlantilla() {
@@ -509,69 +504,52 @@ void DisenadorPlantilla::LimpiaPlantilla() {
     botones.Asociar = botones.Desasociar = false;
 }
 
-void DisenadorPlantilla::AbrirPlantilla(const QStringList& lineas) {
+void DisenadorPlantilla::AbrirPlantilla(const Plantilla& plantilla) {
     DisenadorPlantilla copia = *this;
     copia.LimpiaPlantilla();
     copia.astrTiposLinea = {FilaTipoLinea{}};
-    copia.LeerPlantilla(lineas);
+    copia.LeerPlantilla(plantilla);
     copia.mblnCambios = mblnCambios;
     *this = std::move(copia);
 }
 
-void DisenadorPlantilla::LeerPlantilla(const QStringList& lineas) {
-    int i = 0;
+void DisenadorPlantilla::LeerPlantilla(const Plantilla& plantilla) {
+    // Line numbers of the file as the writer lays it out, for the error messages.
+    int numero = 1;
     auto fallo = [&](const AppError& e) {
-        return AppError(e.Number, e.Description + QStringLiteral(" (línea %1 del fichero)").arg(i + 1), e.Source);
+        return AppError(e.Number, e.Description + QStringLiteral(" (línea %1 de la plantilla)").arg(numero), e.Source);
     };
-    const auto invalida = [] {
-        return AppError(5, QStringLiteral("Llamada a procedimiento o argumento no válidos"), QStringLiteral("LeerPlantilla"));
-    };
-    if (lineas.isEmpty())
-        throw AppError(62, QStringLiteral("La entrada pasó del final del archivo"), QStringLiteral("LeerPlantilla"));
-    for (; i < lineas.size(); ++i) {
-        QString linea = lineas[i];
-        if (linea == QLatin1String("[CAMPOS]")) break;
-        if (i == lineas.size() - 1) {
-            ++i;
-            break;
-        }
-        if (linea == QLatin1String("[LINEAS]")) continue;
+    for (const LineaPlantilla& l : plantilla.Lineas) {
+        ++numero;
+        QString texto = TextoLineaPlantilla(l);
+        ClavesPlantilla::GetTipoLinea(texto);
+        astrTiposLinea << FilaTipoLinea{l.Nombre, l.Tipo, QString::number(l.NumCabecera), QString::number(l.NumDetalle)};
         try {
-            if (!linea.contains(QLatin1Char('/'))) throw invalida();
-            const QString tipo = GetTipoLinea(linea);
-            const qsizetype menor = tipo.indexOf(QLatin1Char('<'));
-            const qsizetype mayor = tipo.indexOf(QLatin1Char('>'));
-            const qsizetype igual = linea.indexOf(QLatin1Char('='));
-            if (menor < 0 || mayor < menor || igual < 0) throw invalida();
-            FilaTipoLinea f;
-            f.texto = linea.left(igual);
-            f.tipo = tipo.left(menor);
-            f.cabecera = tipo.mid(menor + 1, mayor - menor - 1);
-            f.detalle = tipo.mid(mayor + 1);
-            astrTiposLinea << f;
-            trwLineas.Anadir({}, linea, f.texto, 1);  // CargaLineaArbol
+            trwLineas.Anadir({}, texto, l.Nombre, 1);  // CargaLineaArbol
         } catch (const AppError& e) {
             throw fallo(e);
         }
     }
-    QString descripcion, claveLinea;
-    for (++i; i < lineas.size(); ++i) {
-        const QString& linea = lineas[i];
-        if (linea == QLatin1String("[CAMPOS]")) continue;
-        if (linea.size() >= 2 && linea.startsWith(QLatin1Char('[')) && linea.endsWith(QLatin1Char(']'))) {
-            descripcion = linea.mid(1, linea.size() - 2);
-            claveLinea.clear();
-            for (int id : trwLineas.Hijos(-1))
-                if (trwLineas.N(id).texto == descripcion) {
-                    claveLinea = trwLineas.N(id).clave;
-                    break;
-                }
-            continue;
-        }
-        try {
-            CargaCampoArbol(descripcion + QStringLiteral("|/") + linea, claveLinea);
-        } catch (const AppError& e) {
-            throw fallo(e);
+    ++numero;  // [CAMPOS]
+    QString ultima;
+    bool primera = true;
+    for (const LineaPlantilla& l : plantilla.Lineas) {
+        if (primera || l.Nombre != ultima) ++numero;
+        primera = false;
+        ultima = l.Nombre;
+        QString claveLinea;
+        for (int id : trwLineas.Hijos(-1))
+            if (trwLineas.N(id).texto == l.Nombre) {
+                claveLinea = trwLineas.N(id).clave;
+                break;
+            }
+        for (const CampoPlantilla& c : l.Campos) {
+            ++numero;
+            try {
+                CargaCampoArbol(l.Nombre + QStringLiteral("|/") + TextoCampoPlantilla(c), claveLinea);
+            } catch (const AppError& e) {
+                throw fallo(e);
+            }
         }
     }
 }

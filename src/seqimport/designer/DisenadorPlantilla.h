@@ -8,6 +8,7 @@
 #include "seqimport/designer/ArbolClaves.h"
 #include "seqimport/designer/CatalogoEsquema.h"
 #include "seqimport/designer/ClavesPlantilla.h"
+#include "seqimport/FormatoPlantilla.h"
 
 #include <QStringList>
 #include <optional>
@@ -116,12 +117,13 @@ public:
     std::optional<QString> PreguntaBorrar() const;
     void Borrar(bool si);
 
-    // The template's lines as RellenarFichero writes them.
-    QStringList RellenarFichero() const;
-    // LimpiaPlantilla, a fresh line-type table and LeerPlantilla over the file's lines, done
-    // on a copy: on an error the designer stays as it was and AppError is raised with the
-    // line of the file named in its description.
-    void AbrirPlantilla(const QStringList& lineas);
+    // The template as RellenarFichero writes it: the lines in the line tree's order with
+    // their kind and counts from the line-type table, and their fields.
+    Plantilla RellenarFichero() const;
+    // LimpiaPlantilla, a fresh line-type table and LeerPlantilla over a template read whole,
+    // done on a copy: on an error (a repeated key, an association that cannot be taken
+    // apart) the designer stays as it was and AppError is raised naming the template's line.
+    void AbrirPlantilla(const Plantilla& plantilla);
     // The required-association warnings of the save, in tree order.
     QStringList AvisosObligatorios() const;
 
@@ -130,7 +132,7 @@ public:
 
 private:
     void LimpiaPlantilla();
-    void LeerPlantilla(const QStringList& lineas);
+    void LeerPlantilla(const Plantilla& plantilla);
     void CargaCampoArbol(const QString& texto, const QString& claveLinea);
     int BuscaCampoAsociado(const QString& asociacion, const QString& textoCampo) const;
     int TamanoCampoBD(int idCampo) const;

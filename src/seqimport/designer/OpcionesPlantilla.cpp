@@ -1,7 +1,6 @@
 #include "seqimport/designer/OpcionesPlantilla.h"
 
 #include "app/Recursos.h"
-#include "seqimport/designer/FormatosProvisional.h"
 
 namespace {
 Rechazo Fallo(const QString& texto, const char* campo) {
@@ -14,63 +13,27 @@ Rechazo Fallo(const QString& texto, const char* campo) {
 }
 }  // namespace
 
-void OpcionesPlantilla::Cargar(const QStringList& lineas) {
-    for (const QString& l : lineas) {
-        const QString campo = getCampo(l).toUpper();
-        const QString valor = getValor(l);
-        if (campo.isEmpty()) continue;
-        if (campo == QLatin1String("SEPARADOR DECIMAL")) separador = valor;
-        else if (campo == QLatin1String("NUMERO DE DECIMALES")) decimales = valor;
-        else if (campo == etiquetaQVT.toUpper()) qvMenor = valor;
-        else if (campo == etiquetaQVN.toUpper()) qvMayor = valor;
-        else if (campo == etiquetaOET.toUpper()) otrasMenor = valor;
-        else if (campo == etiquetaOEN.toUpper()) otrasMayor = valor;
-        else if (campo == QLatin1String("AL PORTADOR O NO A LA ORDEN")) alPortador = valor;
-        else if (campo == QLatin1String("OTROS")) otros = valor;
-        else if (campo == QLatin1String("NEGATIVO")) negativo = valor;
-        else if (campo == QLatin1String("POSITIVO")) positivo = valor;
-    }
-}
-
-Comprobacion OpcionesPlantilla::Comprobar() const {
-    if (separador.isEmpty()) return Fallo(Recurso(1100), "cmbSeparador");
-    const bool sinSeparador = separador == QLatin1String(" ");
-    if (sinSeparador && decimales.trimmed().isEmpty()) return Fallo(Recurso(1101), "cmbSeparador");
-    if (qvMenor.isEmpty() || qvMayor.isEmpty() || otrasMenor.isEmpty() || otrasMayor.isEmpty())
+Comprobacion ComprobarOpciones(const OpcionesImportacion& o) {
+    using I = OpcionesImportacion;
+    if (o[I::SeparadorDecimal].isEmpty()) return Fallo(Recurso(1100), "cmbSeparador");
+    const bool sinSeparador = o[I::SeparadorDecimal] == QLatin1String(" ");
+    if (sinSeparador && o[I::NumeroDecimales].trimmed().isEmpty()) return Fallo(Recurso(1101), "cmbSeparador");
+    if (o[I::QVT].isEmpty() || o[I::QVN].isEmpty() || o[I::OET].isEmpty() || o[I::OEN].isEmpty())
         return Fallo(QStringLiteral("Debe rellenar los valores para el campo Tipo de Remesa."), "txtQVMenor");
-    if (alPortador.isEmpty() || otros.isEmpty())
+    if (o[I::AlPortador].isEmpty() || o[I::Otros].isEmpty())
         return Fallo(QStringLiteral("Debe rellenar los valores para el campo Ind. A la Orden."), "txtAlPortador");
-    if (positivo.isEmpty() || negativo.isEmpty())
+    if (o[I::Positivo].isEmpty() || o[I::Negativo].isEmpty())
         return Fallo(QStringLiteral("Debe rellenar los valores para el campo Signo del Importe."), "txtPositivo");
     if (sinSeparador) {
         bool ok = false;
-        const int n = decimales.trimmed().toInt(&ok);
+        const int n = o[I::NumeroDecimales].trimmed().toInt(&ok);
         if (!ok || n < 0)
             return Fallo(QStringLiteral("El número de dígitos decimales debe ser un número entero."), "txtNumDec");
     }
-    const struct {
-        const QString* valor;
-        const char* control;
-    } valores[] = {{&separador, "cmbSeparador"}, {&decimales, "txtNumDec"},    {&qvMenor, "txtQVMenor"},
-                   {&qvMayor, "txtQVMayor"},     {&otrasMenor, "txtOtrasEntMenor"}, {&otrasMayor, "txtOtrasEntMayor"},
-                   {&alPortador, "txtAlPortador"}, {&otros, "txtOtros"},       {&negativo, "txtNegativo"},
-                   {&positivo, "txtPositivo"}};
-    for (const auto& v : valores)
-        if (v.valor->contains(QLatin1Char('=')))
-            return Fallo(QStringLiteral("Las opciones no pueden contener el carácter \"=\"."), v.control);
+    static const char* const controles[10] = {"cmbSeparador", "txtNumDec",     "txtQVMenor", "txtQVMayor",  "txtOtrasEntMenor",
+                                              "txtOtrasEntMayor", "txtAlPortador", "txtOtros", "txtNegativo", "txtPositivo"};
+    for (int i = 0; i < 10; ++i)
+        if (o[i].contains(QLatin1Char('=')))
+            return Fallo(QStringLiteral("Las opciones no pueden contener el carácter \"=\"."), controles[i]);
     return std::nullopt;
-}
-
-QStringList OpcionesPlantilla::Lineas() const {
-    const QString sep = QStringLiteral(" = ");
-    return {QStringLiteral("Separador Decimal") + sep + separador,
-            QStringLiteral("Numero de decimales") + sep + decimales,
-            etiquetaQVT + sep + qvMenor,
-            etiquetaQVN + sep + qvMayor,
-            etiquetaOET + sep + otrasMenor,
-            etiquetaOEN + sep + otrasMayor,
-            QStringLiteral("Al portador o no a la Orden") + sep + alPortador,
-            QStringLiteral("Otros") + sep + otros,
-            QStringLiteral("Negativo") + sep + negativo,
-            QStringLiteral("Positivo") + sep + positivo};
 }

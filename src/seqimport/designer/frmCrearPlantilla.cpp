@@ -7,7 +7,8 @@
 #include "base/AppError.h"
 #include "data/cConexion.h"
 #include "seqimport/designer/ArchivosPlantilla.h"
-#include "seqimport/designer/FormatosProvisional.h"
+#include "seqimport/FormatoOpciones.h"
+#include "seqimport/FormatoPlantilla.h"
 #include "seqimport/designer/ModeloDocumentoUsuario.h"
 #include "seqimport/designer/frmCampo.h"
 #include "seqimport/designer/frmLineas.h"
@@ -336,24 +337,48 @@ void frmCrearPlantilla::SeleccionRejilla() {
 void frmCrearPlantilla::PintarArboles() {
     m_pintando = true;
     auto pintar = [](QTreeWidget* vista, const ArbolClaves& arbol) {
-        QSet<int> plegados;
-        QHash<int, QTreeWidgetItem*> viejos;
-        for (QTreeWidgetItemIterator it(vista); *it; ++it)
-            if ((*it)->childCount() > 0 && !(*it)->isExpanded()) plegados.insert((*it)->data(0, Qt::UserRole).toInt());
-        vista->clear();
-        QHash<int, QTreeWidgetItem*> items;
-        for (int id : arbol.Ids()) {
-            const auto& n = arbol.N(id);
-            auto* item = n.padre < 0 ? new QTreeWidgetItem(vista) : new QTreeWidgetItem(items.value(n.padre));
-            item->setText(0, n.texto);
-            item->setIcon(0, Imagen(n.imagen));
-            item->setData(0, Qt::UserRole, id);
-            item->setToolTip(0, n.clave);
-            items.insert(id, item);
+        // Same nodes as shown: texts and pictures updated in place, so that the item a click
+        // arrived with lives on. Otherwise the tree is drawn again, keeping what was folded.
+        QList<QTreeWidgetItem*> vistos;
+        for (QTreeWidgetItemIterator it(vista); *it; ++it) vistos << *it;
+        const QList<int> ids = arbol.Ids();
+        bool igual = vistos.size() == ids.size();
+        for (int k = 0; igual && k < ids.size(); ++k) {
+            const auto& n = arbol.N(ids[k]);
+            QTreeWidgetItem* padre = vistos[k]->parent();
+            igual = vistos[k]->data(0, Qt::UserRole).toInt() == ids[k] &&
+                    (padre ? padre->data(0, Qt::UserRole).toInt() : -1) == n.padre;
         }
-        for (auto it = items.cbegin(); it != items.cend(); ++it)
-            if (it.value()->childCount() > 0) it.value()->setExpanded(!plegados.contains(it.key()));
-        if (QTreeWidgetItem* sel = items.value(arbol.Seleccionado())) vista->setCurrentItem(sel);
+        QHash<int, QTreeWidgetItem*> items;
+        if (igual) {
+            for (int k = 0; k < ids.size(); ++k) items.insert(ids[k], vistos[k]);
+        } else {
+            QSet<int> plegados;
+            for (QTreeWidgetItem* i : vistos)
+                if (i->childCount() > 0 && !i->isExpanded()) plegados.insert(i->data(0, Qt::UserRole).toInt());
+            vista->clear();
+            for (int id : ids) {
+                const auto& n = arbol.N(id);
+                auto* item = n.padre < 0 ? new QTreeWidgetItem(vista) : new QTreeWidgetItem(items.value(n.padre));
+                item->setData(0, Qt::UserRole, id);
+                items.insert(id, item);
+            }
+            for (auto it = items.cbegin(); it != items.cend(); ++it)
+                if (it.value()->childCount() > 0) it.value()->setExpanded(!plegados.contains(it.key()));
+        }
+        for (int id : ids) {
+            const auto& n = arbol.N(id);
+            QTreeWidgetItem* item = items.value(id);
+            if (item->text(0) != n.texto) item->setText(0, n.texto);
+            if (item->data(0, Qt::UserRole + 1).toInt() != n.imagen) {
+                item->setIcon(0, Imagen(n.imagen));
+                item->setData(0, Qt::UserRole + 1, n.imagen);
+            }
+            if (item->toolTip(0) != n.clave) item->setToolTip(0, n.clave);
+        }
+        QTreeWidgetItem* sel = items.value(arbol.Seleccionado());
+        if (sel && vista->currentItem() != sel) vista->setCurrentItem(sel);
+        else if (!sel && vista->currentItem()) vista->setCurrentItem(nullptr);
     };
     pintar(trwLineas, m_d.trwLineas);
     pintar(trwCampos, m_d.trwCampos);
@@ -530,14 +555,11 @@ void frmCrearPlantilla::cmdAbrirPlantilla_Click() {
         lblPlantilla->setText(QStringLiteral("Plantilla : *.sec"));
         return;
     }
-    QStringList lineas;
-    QString error;
-    if (!LeerLineasFichero(ruta, lineas, error))
-        throw AppError(75, QStringLiteral("%1: %2").arg(ruta, error), QStringLiteral("frmCrearPlantilla.LeerPlantilla"));
-    m_d.AbrirPlantilla(lineas);
+    // The whole file is read and checked before the designer changes.
+    m_d.AbrirPlantilla(LeerPlantillaFichero(ruta));
     lblPlantilla->setText(QStringLiteral("Plantilla : ") + ruta);
     mstrRutaFichero = ruta;
-    const QString opc = ArchivosPlantilla::Companero(ruta, QStringLiteral(".opc"));
+    const QString opc = RutaOpciones(ruta);
     if (QFile::exists(opc)) {
         const QString trabajo = ArchivosPlantilla::RutaOpcionesTrabajo();
         const QString nuevo = trabajo + QStringLiteral(".nuevo");

@@ -8,8 +8,8 @@
 #include "app/ui/TraduccionVentana.h"
 #include "base/AppError.h"
 #include "seqimport/designer/ArchivosPlantilla.h"
-#include "seqimport/designer/FormatosProvisional.h"
 #include "seqimport/designer/OpcionesPlantilla.h"
+
 
 #include <QComboBox>
 #include <QFile>
@@ -131,53 +131,40 @@ void frmOpcImport::MostrarDecimales() {
 }
 
 void frmOpcImport::CargarOpciones() {
-    const QString ruta = ArchivosPlantilla::RutaOpcionesTrabajo();
-    if (!QFile::exists(ruta)) return;
-    QStringList lineas;
-    QString error;
-    if (!LeerLineasFichero(ruta, lineas, error)) return;
-    OpcionesPlantilla o;
-    o.etiquetaQVT = gstrEtiquetaQVT;
-    o.etiquetaQVN = gstrEtiquetaQVN;
-    o.etiquetaOET = gstrEtiquetaOET;
-    o.etiquetaOEN = gstrEtiquetaOEN;
-    o.Cargar(lineas);
-    cmbSeparador->setEditText(o.separador);
-    txtNumDec->setText(o.decimales);
-    txtQVMenor->setText(o.qvMenor);
-    txtQVMayor->setText(o.qvMayor);
-    txtOtrasEntMenor->setText(o.otrasMenor);
-    txtOtrasEntMayor->setText(o.otrasMayor);
-    txtAlPortador->setText(o.alPortador);
-    txtOtros->setText(o.otros);
-    txtNegativo->setText(o.negativo);
-    txtPositivo->setText(o.positivo);
+    QFile f(ArchivosPlantilla::RutaOpcionesTrabajo());
+    if (!f.exists() || !f.open(QIODevice::ReadOnly)) return;
+    const OpcionesImportacion o = LeerOpcionesPorEtiqueta(f.readAll(), EtiquetasTiposActuales());
+    using I = OpcionesImportacion;
+    cmbSeparador->setEditText(o[I::SeparadorDecimal]);
+    txtNumDec->setText(o[I::NumeroDecimales]);
+    txtQVMenor->setText(o[I::QVT]);
+    txtQVMayor->setText(o[I::QVN]);
+    txtOtrasEntMenor->setText(o[I::OET]);
+    txtOtrasEntMayor->setText(o[I::OEN]);
+    txtAlPortador->setText(o[I::AlPortador]);
+    txtOtros->setText(o[I::Otros]);
+    txtNegativo->setText(o[I::Negativo]);
+    txtPositivo->setText(o[I::Positivo]);
 }
 
 bool frmOpcImport::GuardarOpciones(const QString& ruta) {
-    OpcionesPlantilla o;
-    o.etiquetaQVT = gstrEtiquetaQVT;
-    o.etiquetaQVN = gstrEtiquetaQVN;
-    o.etiquetaOET = gstrEtiquetaOET;
-    o.etiquetaOEN = gstrEtiquetaOEN;
-    o.separador = cmbSeparador->currentText();
-    o.decimales = txtNumDec->text();
-    o.qvMenor = txtQVMenor->text();
-    o.qvMayor = txtQVMayor->text();
-    o.otrasMenor = txtOtrasEntMenor->text();
-    o.otrasMayor = txtOtrasEntMayor->text();
-    o.alPortador = txtAlPortador->text();
-    o.otros = txtOtros->text();
-    o.negativo = txtNegativo->text();
-    o.positivo = txtPositivo->text();
-    if (!Aceptada(o.Comprobar(), this)) return false;
-    QString error;
-    const QString nuevo = ruta + QStringLiteral(".nuevo");
-    if (!EscribirLineasFichero(nuevo, o.Lineas(), error) || (QFile::exists(ruta) && !QFile::remove(ruta)) ||
-        !QFile::rename(nuevo, ruta)) {
-        QFile::remove(nuevo);
-        MsgBox(error.isEmpty() ? QStringLiteral("No se pudo escribir el fichero %1").arg(ruta) : error, MsgButtons::Ok,
-               MsgIcon::Information, Recurso(1036));
+    using I = OpcionesImportacion;
+    OpcionesImportacion o;
+    o[I::SeparadorDecimal] = cmbSeparador->currentText();
+    o[I::NumeroDecimales] = txtNumDec->text();
+    o[I::QVT] = txtQVMenor->text();
+    o[I::QVN] = txtQVMayor->text();
+    o[I::OET] = txtOtrasEntMenor->text();
+    o[I::OEN] = txtOtrasEntMayor->text();
+    o[I::AlPortador] = txtAlPortador->text();
+    o[I::Otros] = txtOtros->text();
+    o[I::Negativo] = txtNegativo->text();
+    o[I::Positivo] = txtPositivo->text();
+    if (!Aceptada(ComprobarOpciones(o), this)) return false;
+    try {
+        ::GuardarOpciones(ruta, o, EtiquetasTiposActuales());
+    } catch (const AppError& e) {
+        MsgBox(e.Description, MsgButtons::Ok, MsgIcon::Information, Recurso(1036));
         return false;
     }
     return true;

@@ -1,0 +1,575 @@
+// The template designer without its window: keys, the database field tree, the association
+// rules, the line-type table, reading and writing templates and the sample file.
+#include "support/FicherosPrueba.h"
+#include "support/TestDb.h"
+
+#include "app/Globals.h"
+#include "base/AppError.h"
+#include "data/cConexion.h"
+#include "seqimport/FormatoOpciones.h"
+#include "seqimport/FormatoPlantilla.h"
+#include "seqimport/designer/ArbolCamposBD.h"
+#include "seqimport/designer/ArchivosPlantilla.h"
+#include "seqimport/designer/DisenadorPlantilla.h"
+#include "seqimport/designer/DocumentoUsuario.h"
+#include "seqimport/designer/OpcionesPlantilla.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace ClavesPlantilla;
+
+namespace {
+QString Datos(const QString& nombre) {
+    return QStringLiteral(VENTALIO_SOURCE_DIR "/tests/data/disenador/") + nombre;
+}
+QByteArray Leer(const QString& ruta) {
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+void Escribir(const QString& ruta, const QByteArray& b) {
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(b);
+}
+
+// One line per node: depth, key, text, picture.
+QString Volcado(const ArbolClaves& a) {
+    QString s;
+    for (int id : a.Ids()) {
+        const auto& n = a.N(id);
+        s += (n.padre < 0 ? QString() : QStringLiteral("  ")) + n.clave + QStringLiteral(" | ") + n.texto +
+             QStringLiteral(" | ") + QString::number(n.imagen) + QLatin1Char('\n');
+    }
+    return s;
+}
+
+// The structure of the first-run database, read once.
+const CatalogoEsquema& CatalogoReal() {
+    static const CatalogoEsquema c = [] {
+        TestDb db;
+        return CatalogoEsquema::Leer(gobjConexion());
+    }();
+    return c;
+}
+
+int NodoCampo(const DisenadorPlantilla& d, const QString& finClave) {
+    for (int id : d.trwCampos.Ids())
+        if (d.trwCampos.N(id).clave.endsWith(finClave)) return id;
+    return -1;
+}
+
+// A designer with the real tree, a line and a field in it.
+struct Montaje {
+    DisenadorPlantilla d{CatalogoReal()};
+    Montaje() { d.Cargar(); }
+    int Linea(const QString& desc, const QString& valor = QStringLiteral("01")) {
+        EXPECT_FALSE(d.AnadirLineaArbol({desc, valor, QStringLiteral("1"), QStringLiteral("2"), {}, {}, {}}));
+        return d.trwLineas.Buscar(desc + QStringLiteral("=") + valor + QStringLiteral(",1,2"));
+    }
+    int Campo(int linea, const QString& desc, const QString& desde, const QString& tam, const QString& tipo) {
+        const auto& l = d.trwLineas.N(linea);
+        EXPECT_FALSE(d.AnadirCampoArbol(l.clave, l.texto, QStringLiteral("3"), {desc, desde, tam, tipo, {}}));
+        return d.trwLineas.Hijos(linea).last();
+    }
+    // Selects both nodes as clicks do and associates them.
+    Comprobacion Asociar(int campo, const QString& finClaveBD) {
+        d.ClickCampo(NodoCampo(d, finClaveBD));
+        d.ClickLinea(campo);
+        return d.Asociar();
+    }
+};
+}  // namespace
+
+TEST(Disenador, AyudantesDeClaves) {
+    EXPECT_EQ(QuitaCampo("DET|3/Importe=20,10,NUMERICO,[4-Talones].Importe"), "DET|3/Importe=20,10,NUMERICO");
+    EXPECT_EQ(QuitaCampo("DET|3/Importe=20,10,NUMERICO"), "");
+    EXPECT_EQ(PreparaClaveCampo("DET|3/Importe=20,10,NUMERICO"), "Importe=20,10,NUMERICO");
+    EXPECT_EQ(PreparaClaveCampo("DET|/Importe=20,10,NUMERICO,[4-Talones].Importe"), "Importe=20,10,NUMERICO,[4-Talones].Importe");
+    struct {
+        const char* linea;
+        const char* tipo;
+        const char* queda;
+    } tipos[] = {{"CAB=01,1,2/Cabecera<3>0\\", "Cabecera<3>0", "CAB=01,1,2"},
+                 {"CAB=01,1,2@X,10,1#/Linea<0>2\\", "Linea<0>2", "CAB=01,1,2@X,10,1#"},
+                 {"SIN=01,1,2", "", "SIN=01,1,2"}};
+    for (const auto& t : tipos) {
+        QString l = QString::fromLatin1(t.linea);
+        EXPECT_EQ(ClavesPlantilla::GetTipoLinea(l), QString::fromLatin1(t.tipo)) << t.linea;
+        EXPECT_EQ(l, QString::fromLatin1(t.queda));
+    }
+    QString mala = QStringLiteral("CAB=01,1,2/Cabecera<3>0");
+    EXPECT_THROW(ClavesPlantilla::GetTipoLinea(mala), AppError);
+    EXPECT_EQ(ConsigueCampo("6-Clientes/1*Nombre"), "[6-Clientes].Nombre");
+    EXPECT_EQ(ConsigueCampo("3-Cuentas_Cliente/20*Entidad"), "[3-Cuentas_Cliente].Entidad");
+    EXPECT_EQ(ConseguircampoAsociado("DET|3/Importe=20,10,NUMERICO,[4-Talones].Importe"), "[4-Talones].Importe");
+    EXPECT_EQ(ConseguircampoAsociado("Importe=20,10,NUMERICO"), "");
+    EXPECT_EQ(ConseguircampoAsociado(""), "");
+    EXPECT_EQ(ClaveLinea({"CABECERA", "01", "1", "2", "", "", ""}), "CABECERA=01,1,2");
+    EXPECT_EQ(ClaveLinea({"CABECERA", "01", "1", "2", "X", "10", "1"}), "CABECERA=01,1,2@X,10,1#");
+    EXPECT_EQ(ClaveLinea({"CABECERA", "01", "1", "2", "X", "", ""}), "CABECERA=01,1,2");
+    const DatosLinea d = LeerClaveLinea("CABECERA=01,1,2@X,10,1#");
+    EXPECT_EQ(d.valor2 + d.desde2 + d.tamano2, "X101");
+    EXPECT_EQ(LeerClaveLinea("CABECERA=01,1,2").tamano, "2");
+}
+
+TEST(Disenador, EntradaSegura) {
+    for (const char* malo : {"A=B", "A,B", "A|B", "A/B", "A@B", "A#B", "A[B", "A\\B", "A<B", "A>B"}) {
+        EXPECT_TRUE(ComprobarTextoLinea(QString::fromLatin1(malo), "Descripción", "txtDescripcion")) << malo;
+        EXPECT_TRUE(ComprobarDescripcionCampo(QString::fromLatin1(malo), "txtDescripcion")) << malo;
+    }
+    EXPECT_FALSE(ComprobarTextoLinea("Cabecera 1", "Descripción", "txtDescripcion"));
+    EXPECT_FALSE(ComprobarTextoLinea("A:B", "Descripción", "txtDescripcion"));
+    EXPECT_TRUE(ComprobarDescripcionCampo("A:B", "txtDescripcion"));
+}
+
+TEST(Disenador, ArbolDeCamposDelEsquemaReal) {
+    ArbolClaves a;
+    EXPECT_TRUE(ArbolCamposBD::Rellenar(a, CatalogoReal()).isEmpty());
+    const QByteArray esperado = Leer(Datos("arbol_campos.txt"));
+    if (qEnvironmentVariableIsSet("VENTALIO_REGENERAR")) Escribir(Datos("arbol_campos.txt"), Volcado(a).toUtf8());
+    EXPECT_EQ(Volcado(a).toUtf8(), esperado);
+}
+
+TEST(Disenador, ArbolDeCamposRaro) {
+    // A table with three account columns after another account: the repeated keys of the
+    // credit set are reported once and skipped; the build goes on.
+    auto texto20 = [](const char* n) { return CampoEsquema{QString::fromLatin1(n), 10, 20}; };
+    CatalogoEsquema c({{QStringLiteral("sqlite_sequence"), {}},
+                       {QStringLiteral("Cuentas_Cliente"), {texto20("Cuenta")}},
+                       {QStringLiteral("Clientes"), {texto20("Cuenta1"), texto20("Cuenta2"), {QStringLiteral("Email"), 10, 62}}},
+                       {QStringLiteral("MultiReferencia"), {{QStringLiteral("Posicion"), 7, 8}}}});
+    ArbolClaves a;
+    const QStringList errores = ArbolCamposBD::Rellenar(a, c);
+    EXPECT_EQ(errores.size(), 4);  // the four parts of the second credit set, each once
+    EXPECT_GE(a.Buscar("2-Clientes/2*Email"), 0);
+    EXPECT_GE(a.Buscar("1-Cuentas_Cliente/20*Entidad"), 0);
+    // A reference table stored as "MultiReferencia" keeps its name and gets no sign field;
+    // its first column is offered.
+    const int ref = a.Buscar("3-MultiReferencia");
+    ASSERT_GE(ref, 0);
+    EXPECT_EQ(a.N(ref).texto, "MultiReferencia");
+    EXPECT_EQ(a.Hijos(ref).size(), 1);
+}
+
+TEST(Disenador, TiposYTamanosDeLaBase) {
+    struct {
+        const char* declarado;
+        int tipo;
+        int tamano;
+        const char* texto;
+    } casos[] = {{"VARCHAR(50)", 10, 50, "ALFANUMERICO"}, {"DOUBLE", 7, 8, "NUMERICO"}, {"DATETIME", 8, 8, "FECHA"},
+                 {"BIT", 1, 1, ""},  {"SMALLINT", 3, 2, "NUMERICO"}, {"INTEGER", 4, 4, "NUMERICO"},
+                 {"TEXT", 12, 0, "Desconocido"}, {"CURRENCY", 5, 8, ""}};
+    for (const auto& c : casos) {
+        const CampoEsquema e = CatalogoEsquema::TipoDeclarado("x", QString::fromLatin1(c.declarado));
+        EXPECT_EQ(e.tipo, c.tipo) << c.declarado;
+        EXPECT_EQ(e.tamano, c.tamano) << c.declarado;
+        EXPECT_EQ(ArbolCamposBD::BuscaTipos(e.tipo), QString::fromLatin1(c.texto)) << c.declarado;
+    }
+    // The click shows 13 for a double, the marking of a template 12; account parts and the sign.
+    QString tam, tipo;
+    ASSERT_TRUE(ArbolCamposBD::TamanoYTipo(CatalogoReal(), "12-Talones/7*Importe", false, tam, tipo));
+    EXPECT_EQ(tam + tipo, "13NUMERICO");
+    ArbolCamposBD::TamanoYTipo(CatalogoReal(), "12-Talones/7*Importe", true, tam, tipo);
+    EXPECT_EQ(tam, "12");
+    ArbolCamposBD::TamanoYTipo(CatalogoReal(), "2-Cuentas_Cliente/23*Cuenta", false, tam, tipo);
+    EXPECT_EQ(tam + tipo, "10Numerico");
+    ArbolCamposBD::TamanoYTipo(CatalogoReal(), "2-Cuentas_Cliente/22*DC", false, tam, tipo);
+    EXPECT_EQ(tam, "2");
+    ArbolCamposBD::TamanoYTipo(CatalogoReal(), "7-Multireferencia/5*Signo_Importe", false, tam, tipo);
+    EXPECT_EQ(tam + tipo, "1ALFANUMERICO");
+    ArbolCamposBD::TamanoYTipo(CatalogoReal(), "12-Talones/5*FecVto", false, tam, tipo);
+    EXPECT_EQ(tipo, "FECHA");
+}
+
+TEST(Disenador, LineasYCampos) {
+    Montaje m;
+    const int cab = m.Linea("CABECERA");
+    ASSERT_GE(cab, 0);
+    EXPECT_EQ(m.d.trwLineas.N(cab).texto, "CABECERA");
+    // The same key twice is refused; the same description with another value is accepted.
+    EXPECT_TRUE(m.d.AnadirLineaArbol({"CABECERA", "01", "1", "2", "", "", ""}));
+    EXPECT_FALSE(m.d.AnadirLineaArbol({"CABECERA", "02", "1", "2", "", "", ""}));
+    EXPECT_EQ(m.d.trwLineas.Hijos(-1).size(), 2);
+    const int imp = m.Campo(cab, "Importe", "20", "10", "NUMERICO");
+    EXPECT_EQ(m.d.trwLineas.N(imp).clave, "CABECERA|3/Importe=20,10,NUMERICO");
+    EXPECT_EQ(m.d.trwLineas.N(imp).imagen, 2);
+    EXPECT_TRUE(m.d.AnadirCampoArbol(m.d.trwLineas.N(cab).clave, "CABECERA", "3", {"Importe", "20", "10", "NUMERICO", {}}));
+
+    // Clicking a field and a line: the labels.
+    m.d.ClickCelda(3, 12);
+    m.d.ClickLinea(imp);
+    EXPECT_EQ(m.d.datos.Linea, "");
+    EXPECT_EQ(m.d.datos.Valor, "0");
+    EXPECT_FALSE(m.d.datos.ValorHabilitado);
+    EXPECT_EQ(m.d.datos.Desde + "/" + m.d.datos.Tamano + "/" + m.d.datos.Tipo, "20/10/NUMERICO");
+    m.d.datos.Linea = "7";
+    m.d.ClickLinea(cab);
+    EXPECT_EQ(m.d.datos.Linea, "7");
+    EXPECT_EQ(m.d.datos.Tipo, "");
+    EXPECT_TRUE(m.d.botones.Borrar && m.d.botones.Modificar && m.d.botones.AltaCampo);
+
+    // A changed line keeps the add-time rule for its second key, and re-keys its fields.
+    EXPECT_FALSE(m.d.ModificarLineaArbol({"DET", "01", "1", "2", "X", "", ""}));
+    EXPECT_EQ(m.d.trwLineas.N(cab).clave, "DET=01,1,2");
+    m.d.datos.Linea = "4";
+    EXPECT_FALSE(m.d.RefrescaDatosCampo("DET=01,1,2", "DET"));
+    EXPECT_EQ(m.d.trwLineas.N(imp).clave, "DET|4/Importe=20,10,NUMERICO");
+}
+
+TEST(Disenador, ReglasDeAsociacion) {
+    Montaje m;
+    const int l = m.Linea("DET");
+    const int grande = m.Campo(l, "Nombre", "3", "40", "ALFANUMERICO");
+    // Size: 41 > 40 (Clientes.Nombre is VARCHAR(40)); type: NUMERICO against text.
+    const int mal = m.Campo(l, "Largo", "3", "41", "ALFANUMERICO");
+    auto r = m.Asociar(mal, "1-Clientes/1*Nombre");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->texto, "No se pueden asociar los campos.\r\nEl campo de la plantilla no puede ser mayor que el de la Base de datos");
+    EXPECT_EQ(r->titulo, "Asociacion de datos");
+    const int num = m.Campo(l, "Num", "3", "5", "NUMERICO");
+    r = m.Asociar(num, "1-Clientes/1*Nombre");
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(r->texto.endsWith("Los tipos de dato son distintos"));
+    EXPECT_FALSE(m.d.mblnCambios);
+    // A date field goes with a date column; a numeric one with the account number part.
+    const int fecha = m.Campo(l, "Vto", "10", "8", "FECHA_DDMMAAAA");
+    EXPECT_FALSE(m.Asociar(fecha, "12-Talones/5*FecVto"));
+    const int cta = m.Campo(l, "Cta", "30", "10", "NUMERICO");
+    EXPECT_FALSE(m.Asociar(cta, "2-Cuentas_Cliente/23*Cuenta"));
+    EXPECT_EQ(m.d.trwLineas.N(cta).clave, "DET|3/Cta=30,10,NUMERICO,[2-Cuentas_Cliente].Cuenta");
+    EXPECT_TRUE(m.d.mblnCambios);
+    // Capacity: Clientes.Nombre is 40 wide (over 36): two fields, 2 -> 5 -> 3.
+    EXPECT_FALSE(m.Asociar(grande, "1-Clientes/1*Nombre"));
+    const int nombre = NodoCampo(m.d, "1-Clientes/1*Nombre");
+    EXPECT_EQ(m.d.trwCampos.N(nombre).imagen, 5);
+    const int otro = m.Campo(l, "Nombre2", "3", "20", "ALFANUMERICO");
+    EXPECT_FALSE(m.Asociar(otro, "1-Clientes/1*Nombre"));
+    EXPECT_EQ(m.d.trwCampos.N(nombre).imagen, 3);
+    EXPECT_EQ(m.d.trwCampos.N(nombre).texto, "Nombre : Nombre : Nombre2");
+    // Referencia is 12 wide: one field only.
+    const int ref = m.Campo(l, "Ref", "50", "12", "ALFANUMERICO");
+    EXPECT_FALSE(m.Asociar(ref, "1-Clientes/2*Referencia"));
+    EXPECT_EQ(m.d.trwCampos.N(NodoCampo(m.d, "1-Clientes/2*Referencia")).imagen, 3);
+}
+
+TEST(Disenador, Capacidad36Contra37) {
+    CatalogoEsquema c({{QStringLiteral("Clientes"),
+                        {{QStringLiteral("IdCliente"), 10, 12}, {QStringLiteral("A36"), 10, 36}, {QStringLiteral("A37"), 10, 37}}}});
+    for (const auto& [columna, imagenes] : {std::pair{QStringLiteral("A36"), QList<int>{3}}, std::pair{QStringLiteral("A37"), QList<int>{5, 3}}}) {
+        DisenadorPlantilla d(c);
+        d.Cargar();
+        d.AnadirLineaArbol({"L", "1", "1", "1", "", "", ""});
+        const int linea = d.trwLineas.Buscar("L=1,1,1");
+        const int bd = d.trwCampos.Buscar("0-Clientes/" + QString::number(columna == "A36" ? 1 : 2) + "*" + columna);
+        QList<int> vistas;
+        for (int k = 0; k < imagenes.size(); ++k) {
+            d.AnadirCampoArbol("L=1,1,1", "L", "1", {"F" + QString::number(k), "1", "5", "ALFANUMERICO", {}});
+            d.ClickLinea(d.trwLineas.Hijos(linea).last());
+            d.ClickCampo(bd);
+            EXPECT_FALSE(d.Asociar());
+            vistas << d.trwCampos.N(bd).imagen;
+        }
+        EXPECT_EQ(vistas, imagenes) << columna.toStdString();
+    }
+}
+
+TEST(Disenador, TiposDeLinea) {
+    Montaje m;
+    const int l = m.Linea("L");
+    auto fila = [&] {
+        for (const FilaTipoLinea& f : m.d.astrTiposLinea)
+            if (f.texto == "L") return f.tipo + "<" + f.cabecera + ">" + f.detalle;
+        return QStringLiteral("(ninguna)");
+    };
+    const int desc = m.Campo(l, "Desc", "1", "10", "ALFANUMERICO");
+    const int imp = m.Campo(l, "Imp", "1", "10", "NUMERICO");
+    const int cod = m.Campo(l, "Cod", "1", "4", "ALFANUMERICO");
+    const int cli = m.Campo(l, "Cli", "1", "12", "ALFANUMERICO");
+    EXPECT_FALSE(m.Asociar(desc, "10-Remesas/2*Descripcion"));
+    EXPECT_EQ(fila(), "Cabecera<1>");
+    EXPECT_FALSE(m.Asociar(cod, "12-Talones/3*CodDoc"));
+    EXPECT_EQ(fila(), "Linea<1>1");
+    EXPECT_FALSE(m.Asociar(imp, "7-Multireferencia/4*Importe"));
+    EXPECT_EQ(fila(), "Linea<1>2");
+    // A detail field on a line that became a header line adds to its detail count.
+    const int fem = m.Campo(l, "Fem", "1", "8", "FECHA_DDMMAAAA");
+    EXPECT_FALSE(m.Asociar(fem, "10-Remesas/4*FEmision"));
+    EXPECT_EQ(fila(), "Cabecera<2>2");
+    EXPECT_FALSE(m.Asociar(cli, "1-Clientes/0*IdCliente"));
+    EXPECT_EQ(fila(), "Linea<2>3");
+    // Dissociating: the kind follows the counts.
+    for (int campo : {cod, imp, cli}) {
+        m.d.ClickLinea(campo);
+        m.d.Desasociar();
+    }
+    EXPECT_EQ(fila(), "Cabecera<2>0");
+    for (int campo : {desc, fem}) {
+        m.d.ClickLinea(campo);
+        m.d.Desasociar();
+    }
+    EXPECT_EQ(fila(), "<>");
+    EXPECT_EQ(m.d.RellenarFichero().Lineas.first().Tipo, "Nula");
+}
+
+TEST(Disenador, ActivaBoton) {
+    CatalogoEsquema c({{QStringLiteral("Clientes"), {{QStringLiteral("Corto"), 10, 10}, {QStringLiteral("Largo"), 10, 40}}}});
+    struct {
+        int imgL;
+        const char* textoL;
+        int imgD;
+        const char* textoD;
+        const char* tamano;
+        bool asociar, desasociar;
+    } casos[] = {
+        {2, "A", 2, "Corto", "10", true, false},
+        {3, "A", 3, "Corto : A", "10", false, true},
+        {3, "A", 3, "Corto : B", "10", false, false},
+        {3, "B", 3, "Largo : A : B", "40", false, true},
+        {3, "C", 3, "Largo : A : B", "40", true, true},  // no change from the start state
+        {3, "A", 5, "Largo : A", "40", false, true},
+        {2, "A", 3, "Corto : B", "10", false, false},
+        {2, "A", 5, "Largo : B", "40", true, false},
+    };
+    for (const auto& k : casos) {
+        DisenadorPlantilla d(c);
+        d.Cargar();
+        d.trwLineas.Anadir({}, "L=1,1,1", "L", 1);
+        const int L = d.trwLineas.Anadir("L=1,1,1", "L|/x=1,1,ALFANUMERICO", QString::fromLatin1(k.textoL), k.imgL);
+        const int D = d.trwCampos.Buscar("0-Clientes/0*Corto");
+        d.trwCampos.FijarImagen(D, k.imgD);
+        d.trwCampos.FijarTexto(D, QString::fromLatin1(k.textoD));
+        d.lblTamano = QString::fromLatin1(k.tamano);
+        d.botones.Asociar = d.botones.Desasociar = true;
+        d.ActivaBoton(L, D);
+        EXPECT_EQ(d.botones.Asociar, k.asociar) << k.textoL << " / " << k.textoD;
+        EXPECT_EQ(d.botones.Desasociar, k.desasociar) << k.textoL << " / " << k.textoD;
+    }
+}
+
+TEST(Disenador, QuitarUnCampoDeUnTextoPorPartesEnteras) {
+    Montaje m;
+    const int l = m.Linea("L");
+    const int a = m.Campo(l, "Importe", "1", "10", "ALFANUMERICO");
+    const int b = m.Campo(l, "Imp", "1", "10", "ALFANUMERICO");
+    EXPECT_FALSE(m.Asociar(a, "1-Clientes/1*Nombre"));
+    EXPECT_FALSE(m.Asociar(b, "1-Clientes/1*Nombre"));
+    const int nombre = NodoCampo(m.d, "1-Clientes/1*Nombre");
+    EXPECT_EQ(m.d.trwCampos.N(nombre).texto, "Nombre : Importe : Imp");
+    m.d.ClickLinea(b);
+    m.d.Desasociar();
+    EXPECT_EQ(m.d.trwCampos.N(nombre).texto, "Nombre : Importe");
+    EXPECT_EQ(m.d.trwCampos.N(nombre).imagen, 5);
+    m.d.ClickLinea(a);
+    m.d.Desasociar();
+    EXPECT_EQ(m.d.trwCampos.N(nombre).texto, "Nombre");
+    EXPECT_EQ(m.d.trwCampos.N(nombre).imagen, 2);
+}
+
+TEST(Disenador, BorrarUnaLineaConCampoAsociado) {
+    Montaje m;
+    const int l = m.Linea("L");
+    m.Campo(l, "A", "1", "5", "ALFANUMERICO");
+    const int b = m.Campo(l, "B", "1", "5", "ALFANUMERICO");
+    m.Campo(l, "C", "1", "5", "ALFANUMERICO");
+    EXPECT_FALSE(m.Asociar(b, "1-Clientes/2*Referencia"));
+    const int ref = NodoCampo(m.d, "1-Clientes/2*Referencia");
+    EXPECT_EQ(m.d.trwCampos.N(ref).imagen, 3);
+    // The level last clicked is stale (the window became active again): the current node's
+    // own level decides.
+    m.d.ClickLinea(l);
+    m.d.Activada();
+    m.d.mintNivelLineas = 1;
+    ASSERT_EQ(m.d.PreguntaBorrar(), QStringLiteral("¿Desea borrar esta línea?"));
+    m.d.mblnCambios = false;
+    m.d.Borrar(false);
+    EXPECT_TRUE(m.d.mblnCambios);
+    EXPECT_EQ(m.d.trwLineas.Cuenta(), 4);
+    m.d.Borrar(true);
+    EXPECT_EQ(m.d.trwLineas.Cuenta(), 0);
+    EXPECT_EQ(m.d.trwCampos.N(ref).imagen, 2);
+    EXPECT_EQ(m.d.trwCampos.N(ref).texto, "Referencia");
+    EXPECT_EQ(m.d.astrTiposLinea.last(), (FilaTipoLinea{"L", "", "", ""}));
+    EXPECT_FALSE(m.d.botones.Modificar || m.d.botones.Borrar || m.d.botones.AltaCampo || m.d.botones.Asociar ||
+                 m.d.botones.Desasociar);
+}
+
+TEST(Disenador, ElDialogoDeCampoDevuelveSuAsociacion) {
+    Montaje m;
+    const int l = m.Linea("L");
+    const int f = m.Campo(l, "Ref", "1", "12", "ALFANUMERICO");
+    EXPECT_FALSE(m.Asociar(f, "1-Clientes/2*Referencia"));
+    m.d.ClickLinea(f);
+    const auto campo = m.d.EnviaDatosCampo();
+    ASSERT_TRUE(campo);
+    EXPECT_EQ(campo->datos.asociacion, "[1-Clientes].Referencia");
+    EXPECT_EQ(m.d.trwLineas.N(f).imagen, 2);
+    // Whatever database node is now selected, the association named by the key comes back.
+    m.d.ClickCampo(NodoCampo(m.d, "12-Talones/3*CodDoc"));
+    m.d.datos.Tamano = "99";
+    EXPECT_FALSE(m.d.Reasociar(campo->datos.asociacion, true));
+    EXPECT_EQ(m.d.trwLineas.N(f).clave, "L|3/Ref=1,12,ALFANUMERICO,[1-Clientes].Referencia");
+    EXPECT_EQ(m.d.trwCampos.N(NodoCampo(m.d, "1-Clientes/2*Referencia")).texto, "Referencia : Ref");
+    EXPECT_EQ(m.d.trwCampos.N(NodoCampo(m.d, "12-Talones/3*CodDoc")).imagen, 2);
+}
+
+namespace {
+// A template with a header line, a detail line with a second key and a reference line,
+// associated against the first-run database, with CR LF and a euro sign (0x80).
+QByteArray PlantillaFixture() { return Leer(Datos("fixture.sec")); }
+}  // namespace
+
+TEST(Disenador, PlantillaYOpcionesSeAbrenYGuardanIgual) {
+    const QByteArray original = PlantillaFixture();
+    ASSERT_FALSE(original.isEmpty());
+    ASSERT_TRUE(original.contains("\r\n"));
+    ASSERT_TRUE(original.contains('\x80'));
+    DisenadorPlantilla d(CatalogoReal());
+    d.Cargar();
+    d.AbrirPlantilla(LeerPlantilla(original, "fixture.sec"));
+    EXPECT_EQ(EscribirPlantilla(d.RellenarFichero()), original);
+    // The association marks of the opened template.
+    EXPECT_EQ(d.trwCampos.N(NodoCampo(d, "10-Remesas/5*IdTipo")).texto, "* TIPO REMESA : Tipo");
+    EXPECT_EQ(d.trwCampos.N(NodoCampo(d, "10-Remesas/5*IdTipo")).imagen, 3);
+
+    const QByteArray opciones = Leer(Datos("fixture.opc"));
+    ASSERT_TRUE(opciones.contains('\x80'));
+    gstrEtiquetaQVT = QString::fromUtf8("CORVANTA <= 3.000 €");
+    gstrEtiquetaQVN = QString::fromUtf8("CORVANTA > 3.000 €");
+    gstrEtiquetaOET = QString::fromUtf8("OTRAS ENTIDADES <= 3.000 €");
+    gstrEtiquetaOEN = QString::fromUtf8("OTRAS ENTIDADES > 3.000 €");
+    const OpcionesImportacion o = LeerOpcionesPorEtiqueta(opciones, EtiquetasTiposActuales());
+    EXPECT_FALSE(ComprobarOpciones(o));
+    EXPECT_EQ(EscribirOpciones(o, EtiquetasTiposActuales()), opciones);
+}
+
+TEST(Disenador, PlantillaHechaContraOtroOrdenDeTablas) {
+    // The same associations with other table positions still find their fields.
+    QByteArray otra = PlantillaFixture();
+    otra.replace("[10-Remesas]", "[3-Remesas]").replace("[12-Talones]", "[0-Talones]");
+    DisenadorPlantilla d(CatalogoReal());
+    d.Cargar();
+    d.AbrirPlantilla(LeerPlantilla(otra, "otra.sec"));
+    EXPECT_EQ(d.trwCampos.N(NodoCampo(d, "10-Remesas/5*IdTipo")).imagen, 3);
+    EXPECT_EQ(d.trwCampos.N(NodoCampo(d, "12-Talones/7*Importe")).imagen, 3);
+}
+
+TEST(Disenador, UnaPlantillaQueNoSePuedeLeerNoCambiaNada) {
+    Montaje m;
+    const int l = m.Linea("MIA");
+    m.Campo(l, "X", "1", "5", "ALFANUMERICO");
+    const QString antes = Volcado(m.d.trwLineas) + Volcado(m.d.trwCampos);
+    const auto tabla = m.d.astrTiposLinea;
+    // Two equal line entries: the second cannot enter the tree.
+    Plantilla p;
+    LineaPlantilla lp;
+    lp.Nombre = "A";
+    lp.Clave = {"1", "1", "1"};
+    p.Lineas << lp << lp;
+    try {
+        m.d.AbrirPlantilla(p);
+        FAIL() << "no error";
+    } catch (const AppError& e) {
+        EXPECT_TRUE(e.Description.contains("línea 3")) << e.Description.toStdString();
+    }
+    // An association that cannot be taken apart.
+    Plantilla q;
+    lp.Campos << CampoPlantilla{"F", "1", "2", "ALFANUMERICO", "sinpunto"};
+    q.Lineas << lp;
+    EXPECT_THROW(m.d.AbrirPlantilla(q), AppError);
+    EXPECT_EQ(Volcado(m.d.trwLineas) + Volcado(m.d.trwCampos), antes);
+    EXPECT_EQ(m.d.astrTiposLinea, tabla);
+}
+
+TEST(Disenador, NombresDeFicheros) {
+    EXPECT_EQ(ArchivosPlantilla::NombrePlantilla("/d/T.SEC"), "/d/T.SEC");
+    EXPECT_EQ(ArchivosPlantilla::NombrePlantilla("/d/T"), "/d/T.sec");
+    EXPECT_EQ(ArchivosPlantilla::NombrePlantilla("/d.sec/T.txt"), "/d.sec/T.txt.sec");
+    EXPECT_EQ(ArchivosPlantilla::Companero("/d/T.SEC", ".bak"), "/d/T.bak");
+    EXPECT_EQ(RutaOpciones("/d/T.SEC"), "/d/T.opc");
+}
+
+TEST(Disenador, GuardarConCopiaYSinPerderNadaSiFalla) {
+    QTemporaryDir dir;
+    const QString sec = dir.filePath("T.SEC"), opc = dir.filePath("T.opc"), bak = dir.filePath("T.bak");
+    const QString trabajo = dir.filePath("tmp.opc");
+    Escribir(trabajo, "nuevas opciones\r\n");
+    Escribir(sec, "vieja\r\n");
+    Escribir(opc, "viejas opciones\r\n");
+    Escribir(bak, "muy vieja\r\n");
+    Plantilla p;
+    LineaPlantilla l;
+    l.Nombre = "L";
+    l.Clave = {"1", "1", "1"};
+    p.Lineas << l;
+    for (const char* paso : {"plantilla", "opciones", "renombrar", "renombrar opciones"}) {
+        ArchivosPlantilla::FijarFalloPrueba([paso](const QString& s) { return s == QLatin1String(paso); });
+        QString error;
+        EXPECT_FALSE(ArchivosPlantilla::Guardar(sec, p, trabajo, error)) << paso;
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(Leer(sec), "vieja\r\n") << paso;
+        EXPECT_EQ(Leer(opc), "viejas opciones\r\n") << paso;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 4) << paso;
+    }
+    ArchivosPlantilla::FijarFalloPrueba({});
+    QString error;
+    ASSERT_TRUE(ArchivosPlantilla::Guardar(sec, p, trabajo, error)) << error.toStdString();
+    EXPECT_EQ(Leer(sec), EscribirPlantilla(p));
+    EXPECT_EQ(Leer(bak), "vieja\r\n");
+    EXPECT_EQ(Leer(opc), "nuevas opciones\r\n");
+}
+
+TEST(Disenador, ComprobacionDeOpcionesEnOrden) {
+    OpcionesImportacion o;
+    auto foco = [&] {
+        const auto r = ComprobarOpciones(o);
+        return r ? r->campo + ": " + r->texto : QString();
+    };
+    EXPECT_EQ(foco(), "cmbSeparador: Debe rellenar el campo Separador Decimal de la Remesa.");
+    o[0] = " ";
+    o[1] = "  ";
+    EXPECT_EQ(foco(), "cmbSeparador: Debe rellenar el campo Número de dígitos decimales.");
+    o[1] = "2";
+    EXPECT_EQ(foco(), "txtQVMenor: Debe rellenar los valores para el campo Tipo de Remesa.");
+    o[2] = o[3] = o[4] = " ";
+    o[5] = "X";
+    EXPECT_EQ(foco(), "txtAlPortador: Debe rellenar los valores para el campo Ind. A la Orden.");
+    o[6] = "P";
+    o[7] = "O";
+    EXPECT_EQ(foco(), "txtPositivo: Debe rellenar los valores para el campo Signo del Importe.");
+    o[8] = "-";
+    o[9] = "+";
+    EXPECT_EQ(foco(), "");
+    o[1] = "2,5";
+    EXPECT_EQ(foco(), "txtNumDec: El número de dígitos decimales debe ser un número entero.");
+    o[0] = ".";  // the decimals box is hidden and not checked
+    EXPECT_EQ(foco(), "");
+    o[7] = "A=B";
+    EXPECT_EQ(foco(), "txtOtros: Las opciones no pueden contener el carácter \"=\".");
+}
+
+TEST(Disenador, FicheroDeMuestra) {
+    DocumentoUsuario doc;
+    doc.CargarBytes(QByteArray("ab\r\ncd\nef\rgh\x80"));
+    EXPECT_EQ(doc.Lineas(), 4);
+    EXPECT_EQ(doc.Celda(1, 2), "b");
+    EXPECT_EQ(doc.Celda(3, 1), "e");
+    EXPECT_EQ(doc.Celda(4, 3), QString::fromUtf8("€"));
+    EXPECT_EQ(doc.Celda(4, 4), "");
+    EXPECT_EQ(doc.Celda(5, 1), "");
+    doc.CargarBytes(QByteArray("\r\n\r\n"));
+    EXPECT_EQ(doc.Lineas(), 2);
+    doc.CargarBytes({});
+    EXPECT_EQ(doc.Lineas(), 0);
+    // 100,000 lines: the last one is there, and its last position past column 150.
+    QByteArray grande;
+    for (int i = 1; i <= 100000; ++i) grande += QByteArray::number(i).rightJustified(8, '0') + (i == 100000 ? QByteArray(200, 'Z') : QByteArray()) + "\r\n";
+    doc.CargarBytes(grande);
+    EXPECT_EQ(doc.Lineas(), 100000);
+    EXPECT_EQ(doc.Linea(100000).left(8), "00100000");
+    EXPECT_EQ(doc.Celda(100000, 208), "Z");
+    EXPECT_EQ(doc.AnchoMaximo(), 208);
+}
