@@ -78,18 +78,6 @@ CREATE TABLE Historicos (
   Descripcion VARCHAR(255) COLLATE NOCASE
 );
 
--- Send-file generations committed whose two files are still to be put under their names: the
--- row is written in the generation's own transaction, with the files complete under their
--- temporary names, and removed once both files are in place. Its names are taken for later
--- generations. Longitud and CRC (CRC-32) describe the content both files share.
-CREATE TABLE EnviosPendientes (
-  IdHistorico DOUBLE NOT NULL PRIMARY KEY,
-  RutaEnvio VARCHAR(255) NOT NULL,
-  RutaHistorico VARCHAR(255) NOT NULL,
-  Longitud DOUBLE NOT NULL,
-  CRC DOUBLE NOT NULL
-);
-
 -- Warnings of the send-file imports, by day, run and position.
 CREATE TABLE LogImportaciones (
   FechaImportacion DATETIME,
@@ -190,6 +178,18 @@ CREATE TABLE Usuarios (
   Activo BIT
 );
 CREATE UNIQUE INDEX ixUsuariosCod ON Usuarios (CodUsuario);
+
+-- Send-file generations committed whose two files are still to be put under their names: the
+-- row is written in the generation's own transaction, with the files complete under their
+-- temporary names, and removed once both files are in place. Its names are taken for later
+-- generations. Longitud and CRC (CRC-32) describe the content both files share.
+CREATE TABLE EnviosPendientes (
+  IdHistorico DOUBLE NOT NULL PRIMARY KEY,
+  RutaEnvio VARCHAR(255) NOT NULL,
+  RutaHistorico VARCHAR(255) NOT NULL,
+  Longitud DOUBLE NOT NULL,
+  CRC DOUBLE NOT NULL
+);
 
 -- The program's own bank and a few other entities.
 INSERT INTO Bancos (Codigo, Nombre) VALUES ('0999', 'CORVANTA');
