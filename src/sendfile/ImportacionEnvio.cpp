@@ -25,16 +25,17 @@ using namespace ImportacionEnvioDetalle;
 
 namespace ImportacionEnvioDetalle {
 
-bool AbrirEntrada(QFile& f, const QString& ruta) {
+bool AbrirEntrada(QFile& f, const QString& ruta, QList<Rechazo>& mensajes) {
+    const Rechazo errorAbrir{CargarRecurso(11087), CargarRecurso(11067), MsgIcon::Information, {}};
     if (ruta.isEmpty() || !QFileInfo(ruta).isFile()) {
-        MsgBox(CargarRecurso(11087), MsgButtons::Ok, MsgIcon::Information, CargarRecurso(11067));
+        mensajes << errorAbrir;
         return false;
     }
     f.setFileName(ruta);
     if (!f.open(QIODevice::ReadOnly)) {
-        MsgBox(QStringLiteral("Ruta de archivo Histórico incorrecta."), MsgButtons::Ok, MsgIcon::Information,
-               CargarRecurso(10561));
-        MsgBox(CargarRecurso(11087), MsgButtons::Ok, MsgIcon::Information, CargarRecurso(11067));
+        mensajes << Rechazo{QStringLiteral("Ruta de archivo Histórico incorrecta."), CargarRecurso(10561),
+                            MsgIcon::Information, {}}
+                 << errorAbrir;
         return false;
     }
     return true;
@@ -99,6 +100,7 @@ ImportacionEnvio::ImportacionEnvio(ServiciosImportacion& servicios, ContextoImpo
     : m_servicios(servicios), m_ctx(std::move(contexto)) {
     if (!m_ctx.hoy.isValid()) m_ctx.hoy = FechaHoy();
     m_servicios.UsarFiltro(m_ctx.filtro);
+    m_servicios.UsarPreguntaAsociar(m_ctx.asociarCuenta);
     // Both lists of keys seen start with the empty text: a blank key counts as repeated.
     m_ordenantesVistos.insert(QString());
     m_clientesVistos.insert(QString());
@@ -406,22 +408,16 @@ void ImportacionEnvio::Importacion_global(ServiciosImportacion& servicios, Conte
                                           const QString& strTipoProducto, ResultadoImportacion& resultado) {
     resultado.contadores = ContadoresImportacion{};
     if (!contexto.hoy.isValid()) contexto.hoy = FechaHoy();
-    contexto.familiasValidas = GetTiposDocumentoValidos();
     QFile entrada;
-    if (!AbrirEntrada(entrada, strFichero)) return;
-    contexto.prefijosCuentas = COrdenantesCtrl().Rellenar_strcuentas();
-    if (contexto.prefijosCuentas.isEmpty()) return;
+    if (!AbrirEntrada(entrada, strFichero, resultado.mensajes)) return;
+    if (contexto.prefijosCuentas.isEmpty()) return;  // no valid account prefixes: nothing can be checked
 
     // The target's name is trimmed and filtered once: the question, the emptying and the
     // store all mean the same remittance.
     const QString objetivo = contexto.filtro ? contexto.filtro(strRemesa.trimmed()) : strRemesa.trimmed();
     contexto.txtRemesa = objetivo;
     const double existente = servicios.BuscarRemesa(objetivo, strTipoProducto);
-    bool vaciar = false;
-    if (existente != 0)
-        vaciar = MsgBox(QStringLiteral("La remesa elegida ya existe.") + kCrLf +
-                            QStringLiteral("¿Desea eliminar sus Documentos actuales?"),
-                        MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Importación")) == MsgAnswer::Yes;
+    const bool vaciar = existente != 0 && contexto.vaciarRemesaExistente && contexto.vaciarRemesaExistente();
 
     ImportacionEnvio run(servicios, std::move(contexto));
     EnTransaccion(servicios, [&] {
@@ -436,5 +432,18 @@ void ImportacionEnvio::Importacion_global(ServiciosImportacion& servicios, Conte
     entrada.close();
     resultado.txtIncidencias = run.txtIncidencias;
     resultado.contadores = run.contadores;
+    resultado.mensajes += servicios.TomarRechazos();
     RellenaFicheroLog(strFichero, run.txtIncidencias);
+}
+
+QString ImportacionEnvio::PreguntaVaciarRemesa() {
+    return QStringLiteral("La remesa elegida ya existe.") + kCrLf + QStringLiteral("¿Desea eliminar sus Documentos actuales?");
+}
+
+QString ImportacionEnvio::TituloImportacion() { return QStringLiteral("Importación"); }
+
+bool ImportacionEnvio::CompletarContexto(ContextoImportacion& contexto) {
+    contexto.familiasValidas = GetTiposDocumentoValidos();
+    contexto.prefijosCuentas = COrdenantesCtrl().Rellenar_strcuentas();
+    return !contexto.prefijosCuentas.isEmpty();
 }
