@@ -4,48 +4,14 @@
 // rules alone, against a recording double.
 #include "app/Rechazo.h"
 #include "clients/Cliente.h"
+#include "companies/Ordenante.h"
+#include "documents/Talon.h"
+#include "remittances/Remesa.h"
 
 #include <QDate>
 #include <QList>
 #include <functional>
 #include <QString>
-
-// A remittance as the import stores it.
-struct RemesaImportada {
-    double IdRemesa = 0;       // 0 = new
-    QString IdOrdenante;
-    QString Descripcion;
-    QDate FAlta;
-    QDate FEmision;
-    QString IdTipo;
-    QString Referencia12;
-    QString Referencia16;
-};
-
-// A company with one account, as the import stores it (the key and the account already
-// checked).
-struct OrdenanteImportado {
-    QString IdOrdenante;
-    QString Nombre;
-    QString IdCuenta;          // 20 digits
-    QString IBAN;
-};
-
-
-// A document as the import stores it. Texts: empty = Null.
-struct TalonImportado {
-    double IdRemesa = 0;
-    double IdCuentaCliente = 0;  // 0 = no account
-    QString CodDoc;
-    QString CCDoc;
-    QDate FecVto;
-    QString IndCobroTimbre;
-    qint64 Importe = 0;          // cents
-    QString RefTal;
-    QString NumDoc;
-    QString ChkDoc;
-    int Estado = 1;
-};
 
 class ServiciosImportacion {
 public:
@@ -58,9 +24,9 @@ public:
 
     // Remittances of the session's company.
     virtual double BuscarRemesa(const QString& descripcion, const QString& tipo) = 0;
-    virtual double ActualizarRemesa(const RemesaImportada& remesa) = 0;
+    virtual double ActualizarRemesa(const Remesa& remesa) = 0;
     // New key by max+1 with its attempts; 0 (TomarRechazos) when every attempt was refused.
-    virtual double InsertarRemesa(const RemesaImportada& remesa) = 0;
+    virtual double InsertarRemesa(const Remesa& remesa) = 0;
     virtual void SumarImporteRemesa(double idRemesa, qint64 centimos) = 0;
     virtual void PonerImporteRemesa(double idRemesa, qint64 centimos) = 0;
     // Empties a remittance: its log rows, its documents with their references and log rows.
@@ -68,7 +34,7 @@ public:
 
     // Companies: insert or update the company and its account, link the user. Whether the
     // user may store this company is the caller's.
-    virtual bool GuardarOrdenante(const OrdenanteImportado& ordenante) = 0;
+    virtual bool GuardarOrdenante(const Ordenante& ordenante, const CuentaOrdenante& cuenta) = 0;
     virtual bool CuentaCorvantaValida(const QString& entidad, const QString& cuenta, const QString& prefijos) = 0;
 
     // Clients: the upsert; answers the id of the account the document is linked to (0: none).
@@ -86,7 +52,7 @@ public:
     virtual QList<Rechazo> TomarRechazos() { return {}; }
 
     // Documents.
-    virtual double InsertarTalon(const TalonImportado& talon) = 0;  // 0 when refused (TomarRechazos)
+    virtual double InsertarTalon(const Talon& talon) = 0;  // 0 when refused (TomarRechazos)
     // Next free position of the document; false (TomarRechazos) when every attempt failed.
     // A store may hold the write until the next write that could see it, and tell a failure
     // then.

@@ -207,7 +207,7 @@ TEST_F(ImportacionEnvioBBDD, RemesaExistenteSiLaVaciaNoLaConserva) {
 class ServiciosQueFallan : public ServiciosImportacionBBDD {
 public:
     using ServiciosImportacionBBDD::ServiciosImportacionBBDD;
-    double InsertarTalon(const TalonImportado& t) override {
+    double InsertarTalon(const Talon& t) override {
         if (++m_n == 2) throw AppError(3035, QStringLiteral("Disco lleno"), QStringLiteral("prueba"));
         return ServiciosImportacionBBDD::InsertarTalon(t);
     }
