@@ -231,7 +231,7 @@ void FrmMantenimientoTalones::CargaTiposDocumento() {
     cboCodDoc->clear();
     for (const TipoDocumentoVisible& t : GetTiposDocumentoVisibles()) {
         cboCodDoc->addItem(t.codigo);
-        ayuda += t.codigo + QStringLiteral("  ") + t.descripcion + QStringLiteral("\n");
+        ayuda += t.descripcion + QStringLiteral("\n");  // the help lists the descriptions, one a line
     }
     cboCodDoc->setCurrentIndex(-1);
     cboCodDoc->setEditText(texto);

@@ -391,9 +391,7 @@ void FrmMantenimientoTalones::FiltrosDeTeclas() {
             const QString sep = SeparadorDecimalTeclas();
             if (!supr && k == 0 && c == antes && CmdxAceptar->isEnabled() && tecla != '.' && tecla != ',' &&
                 QString(QChar(tecla)) != sep) {
-                const int pos = c.Text.indexOf(sep);
-                const bool lleno = pos == 9 || (pos >= 0 && c.Text.size() - pos - 1 == 2) || (pos < 0 && c.Text.size() == 10);
-                if (lleno) {
+                if (ImporteFacturaLleno(c.Text)) {
                     Avanzar(2);
                     if (txtClaveCli->text().size() < 12 && tecla != Tecla::Intro && tecla != Tecla::Retroceso)
                         mintTeclaPendiente = tecla;
@@ -559,8 +557,18 @@ bool FrmMantenimientoTalones::TeclaPulsada(QObject* o, QKeyEvent* k) {
         Avanzar();
         return true;
     }
+    // Enter in a full first invoice amount moves on past the client button to the client key.
+    if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && o == txtImporteFactura) {
+        if (CmdxAceptar->isEnabled() && ImporteFacturaLleno(txtImporteFactura->text())) Avanzar(2);
+        return true;
+    }
     if (o == txtClaveCli && !k->text().isEmpty()) mblnClienteDeCuenta = false;
     return false;
+}
+
+bool FrmMantenimientoTalones::ImporteFacturaLleno(const QString& texto) {
+    const int pos = int(texto.indexOf(SeparadorDecimalTeclas()));
+    return pos == 9 || (pos >= 0 && texto.size() - pos - 1 == 2) || (pos < 0 && texto.size() == 10);
 }
 
 // A box filled to its length moves on.

@@ -1,6 +1,8 @@
 #include "programa/Composicion.h"
 
 #include "app/ImportacionUsuarios.h"
+#include "app/LectoraPrograma.h"
+#include "entry/Comunica.h"
 #include "logon/CUsuariosDB.h"
 
 CImportacionOrdenantes ImportadorUsuariosEmpresas() {
@@ -14,4 +16,9 @@ CImportacionOrdenantes ImportadorUsuariosEmpresas() {
 void ComponerPrograma() {
     RegistrarImportacionUsuarios({[](const QString& fichero) { return ImportadorUsuariosEmpresas().Comprobar_CRC(fichero); },
                                   [](const QString& fichero) { ImportadorUsuariosEmpresas().Importacion(fichero); }});
+    RegistrarCreadorLectora([](const QString& lectora, QString* error) -> std::unique_ptr<ObjetoLectora> {
+        auto objeto = std::make_unique<Comunica>();
+        if (!objeto->Crear(lectora, error)) return nullptr;
+        return objeto;
+    });
 }
