@@ -342,6 +342,20 @@ private slots:
         w->cmdAceptar->setFocus();
         QTest::keyClick(w->cmdAceptar, Qt::Key_Space);  // the space bar does not press a button
         QVERIFY(sesion->mensajes.shown.isEmpty());
+        w->CmdBuscarFichero->setFocus();
+        QTest::keyClick(w->CmdBuscarFichero, Qt::Key_Space);  // nor the file button
+        QVERIFY(sesion->mensajes.fileRequests.isEmpty());
+        // The file box opens in the export folder, where the send files are.
+        gstrRutaExportacion = Ruta("exportacion") + QLatin1Char('/');
+        sesion->mensajes.files.enqueue(Ruta("elegido.csb"));
+        w->CmdBuscarFichero->click();
+        QCOMPARE(sesion->mensajes.fileRequests.size(), 1);
+        QCOMPARE(sesion->mensajes.fileRequests.last().initialDir, gstrRutaExportacion);
+        QCOMPARE(sesion->mensajes.fileRequests.last().title, QStringLiteral("Seleccione el fichero a importar"));
+        QCOMPARE(w->TxtFichero->text(), Ruta("elegido.csb"));
+        gstrRutaExportacion.clear();
+        w->TxtFichero->setText(Ruta("no.csb"));
+        w->txtRemesa->setText(QStringLiteral("DESTINO"));
         QTest::keyClick(w->cmdAceptar, Qt::Key_Return);
         QTRY_COMPARE(sesion->mensajes.LastText(), kNoEncontrado);
         Salidas();
