@@ -78,7 +78,8 @@ void LectoraSimulada::Configurar(QString& salida) {
     QDialog dlg;
     dlg.setObjectName(QStringLiteral("frmConfigLectoraSimulada"));
     dlg.setWindowTitle(QString::fromUtf8("Configuración de la Lectora simulada"));
-    dlg.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    dlg.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                       Qt::WindowCloseButtonHint);
     auto* caja = new QVBoxLayout(&dlg);
     auto* etiqueta = new QLabel(QString::fromUtf8("Carpeta en la que se dejan los ficheros con la línea de código:"), &dlg);
     auto* carpeta = new QLineEdit(m_carpeta, &dlg);
@@ -96,6 +97,7 @@ void LectoraSimulada::Configurar(QString& salida) {
     caja->addWidget(carpeta);
     caja->addWidget(aviso);
     caja->addWidget(botones);
+    caja->setSizeConstraint(QLayout::SetFixedSize);
     QObject::connect(botones, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
     QObject::connect(botones, &QDialogButtonBox::accepted, &dlg, [&] {
         const QString texto = carpeta->text().trimmed();

@@ -268,6 +268,17 @@ void FrmMantenimientoTalones::ConstruirReferenciaYCliente(QWidget* pag, QGridLay
     gf->addWidget(txtMovilCli, 1, 3);
     gf->addWidget(Etiqueta(FraCliente, QStringLiteral("E-Mail")), 2, 0);
     gf->addWidget(txtEmailCli, 3, 0, 1, 4);
+    // Each box shows as many characters as it takes (a name of 40, a reference of 12, nine
+    // digits); the name takes what room is left.
+    {
+        const QFontMetrics fm(txtNombreCli->font());
+        const int margen = 14;
+        txtNombreCli->setMinimumWidth(fm.averageCharWidth() * 40 + margen);
+        txtReferenciaCli->setMinimumWidth(fm.averageCharWidth() * 12 + margen);
+        for (QLineEdit* tel : {txtTelefonoCli, txtMovilCli})
+            tel->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("000000000")) + margen);
+        gf->setColumnStretch(0, 1);
+    }
     gf->setColumnStretch(0, 3);
     gcl->addWidget(FraCliente, 0, 2, 2, 1);
     gcl->setColumnStretch(2, 1);

@@ -416,6 +416,16 @@ private slots:
         for (const char* n : {"FrmImportacion", "FrmMtoClientes", "FrmExportacion"}) RegistrarVentana(QString::fromLatin1(n), {});
     }
 
+    // Not a check: shows the window when VENTALIO_VER is set (screenshots).
+    void mostrarVentana() {
+        if (qEnvironmentVariableIsEmpty("VENTALIO_VER")) QSKIP("VENTALIO_VER not set");
+        Abrir(0);
+        w->TxtFichero->setText(QStringLiteral("/home/ana/exportacion/envio-diciembre.csb"));
+        w->txtRemesa->setText(QStringLiteral("REMESA DE DICIEMBRE"));
+        w->show();
+        QTest::qWait(qEnvironmentVariableIntValue("VENTALIO_VER_SEGUNDOS") * 1000);
+    }
+
 private:
     bool Visible(QWidget* c) const { return c->isVisibleTo(w.get()); }
     QString Ruta(const char* nombre) const { return carpeta->filePath(QString::fromLatin1(nombre)); }
