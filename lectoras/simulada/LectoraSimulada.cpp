@@ -1,11 +1,18 @@
 #include "LectoraSimulada.h"
 
 #include <QDate>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QSaveFile>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -52,7 +59,7 @@ QString ImporteLocal(const QString& texto) {
 }  // namespace
 
 LectoraSimulada::LectoraSimulada(const QString& carpetaModelo, QObject* padre)
-    : QObject(padre), m_carpeta(DirectorioImg(carpetaModelo)) {
+    : QObject(padre), m_carpetaModelo(carpetaModelo), m_carpeta(DirectorioImg(carpetaModelo)) {
     m_activa = !m_carpeta.isEmpty() && QDir(m_carpeta).exists();
     connect(&m_vigia, &QFileSystemWatcher::directoryChanged, this, &LectoraSimulada::Revisar);
     connect(&m_sondeo, &QTimer::timeout, this, &LectoraSimulada::Revisar);
@@ -68,6 +75,59 @@ void LectoraSimulada::Detener() {
 }
 
 void LectoraSimulada::Configurar(QString& salida) {
+    QDialog dlg;
+    dlg.setObjectName(QStringLiteral("frmConfigLectoraSimulada"));
+    dlg.setWindowTitle(QString::fromUtf8("Configuración de la Lectora simulada"));
+    dlg.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                       Qt::WindowCloseButtonHint);
+    auto* caja = new QVBoxLayout(&dlg);
+    auto* etiqueta = new QLabel(QString::fromUtf8("Carpeta en la que se dejan los ficheros con la línea de código:"), &dlg);
+    auto* carpeta = new QLineEdit(m_carpeta, &dlg);
+    carpeta->setObjectName(QStringLiteral("txtCarpeta"));
+    carpeta->setMinimumWidth(carpeta->fontMetrics().averageCharWidth() * 60);
+    etiqueta->setBuddy(carpeta);
+    auto* aviso = new QLabel(&dlg);
+    aviso->setObjectName(QStringLiteral("lblAviso"));
+    aviso->setWordWrap(true);
+    auto* botones = new QDialogButtonBox(&dlg);
+    QPushButton* aceptar = botones->addButton(QStringLiteral("&Aceptar"), QDialogButtonBox::AcceptRole);
+    aceptar->setObjectName(QStringLiteral("cmdAceptar"));
+    botones->addButton(QStringLiteral("&Cancelar"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("cmdCancelar"));
+    caja->addWidget(etiqueta);
+    caja->addWidget(carpeta);
+    caja->addWidget(aviso);
+    caja->addWidget(botones);
+    caja->setSizeConstraint(QLayout::SetFixedSize);
+    QObject::connect(botones, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+    QObject::connect(botones, &QDialogButtonBox::accepted, &dlg, [&] {
+        const QString texto = carpeta->text().trimmed();
+        if (texto.isEmpty() || QString::fromLatin1(texto.toLatin1()) != texto || texto.contains(u'\n')) {
+            aviso->setText(QString::fromUtf8("Escriba una carpeta (sin caracteres fuera del juego latino)."));
+            return;
+        }
+        const QString ruta = QDir::isAbsolutePath(texto) ? QDir::cleanPath(texto) : QDir::cleanPath(QDir(m_carpetaModelo).filePath(texto));
+        if (!QDir().mkpath(ruta)) {
+            aviso->setText(QString::fromUtf8("No se puede crear la carpeta ") + ruta + QLatin1Char('.'));
+            return;
+        }
+        QSaveFile f(QDir(m_carpetaModelo).filePath(QStringLiteral("Config.ini")));
+        if (!f.open(QIODevice::WriteOnly) ||
+            f.write(QByteArray("[LectoraUSB]\r\n; Carpeta en la que se dejan los ficheros de l\xEDnea de c\xF3digo.\r\nDirectorioImg=") +
+                    texto.toLatin1() + "\r\n") < 0 ||
+            !f.commit()) {
+            aviso->setText(QString::fromUtf8("No se puede escribir la configuración en ") + m_carpetaModelo + QLatin1Char('.'));
+            return;
+        }
+        dlg.accept();
+    });
+    m_configurando = true;
+    const bool aceptada = dlg.exec() == QDialog::Accepted;
+    m_configurando = false;
+    if (aceptada) {
+        // The new folder is watched from the next look on.
+        if (!m_vigia.directories().isEmpty()) m_vigia.removePaths(m_vigia.directories());
+        m_carpeta = DirectorioImg(m_carpetaModelo);
+    }
     salida = m_carpeta;
 }
 
@@ -77,7 +137,7 @@ bool LectoraSimulada::LectorActivo() {
 
 void LectoraSimulada::Revisar() {
     // A message box shown by a receiver runs a nested loop: no second pass meanwhile.
-    if (m_detenida || m_revisando) return;
+    if (m_detenida || m_revisando || m_configurando) return;
     m_revisando = true;
     struct Fin { bool& b; ~Fin() { b = false; } } fin{m_revisando};
     const bool activa = LectorActivo();

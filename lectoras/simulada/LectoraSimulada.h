@@ -10,6 +10,10 @@
 // or "ERROR <number> <description>" to simulate a reader error. A line that cannot be read
 // gives error 2. A file that has been read is renamed with ".leido" added, so it is read once.
 // Write the file under another name (such as ".tmp") and rename it when complete.
+//
+// Its configuration step is a small window ("frmConfigLectoraSimulada") in which the watched
+// folder is chosen (box "txtCarpeta"); Aceptar writes it into Config.ini, creates the folder
+// when missing and watches it from then on.
 #include "entry/ILectoraCheques.h"
 
 #include <QFileSystemWatcher>
@@ -36,10 +40,12 @@ private:
     void Revisar();
     void LeerFichero(const QString& ruta);
 
+    QString m_carpetaModelo;
     QString m_carpeta;
     bool m_activa = false;
     bool m_detenida = false;
     bool m_revisando = false;
+    bool m_configurando = false;  // no file is read while the configuration window is open
     QFileSystemWatcher m_vigia;
     QTimer m_sondeo;
 };

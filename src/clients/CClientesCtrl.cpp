@@ -7,7 +7,8 @@
 
 namespace {
 
-const QString kSalto = QStringLiteral("\r\n");
+// The questions and the refusal of this window join their two lines with a carriage return.
+const QString kSalto = QStringLiteral("\r");
 const QChar kPunto(0x00B7);
 
 Rechazo Aviso(const QString& texto, const QString& campo = {}) {
@@ -301,11 +302,11 @@ QString CClientesCtrl::PreguntaBajaCliente(const QString& strIdCliente) {
 QString CClientesCtrl::PreguntaBajaCuenta() { return Recurso(1331) + kSalto + Recurso(1332); }
 
 QString CClientesCtrl::MensajeOtraEmpresaCliente() {
-    return Recurso(129) + kSalto +
+    return Recurso(129) + QStringLiteral("\r\n") +
            QStringLiteral("Tiene talones en remesas de otra empresa, que solo esa empresa puede eliminar.");
 }
 
 QString CClientesCtrl::MensajeOtraEmpresaCuenta() {
-    return Recurso(1336) + kSalto +
+    return Recurso(1336) + QStringLiteral("\r\n") +
            QStringLiteral("Tiene talones en remesas de otra empresa, que solo esa empresa puede eliminar.");
 }

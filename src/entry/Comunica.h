@@ -2,6 +2,7 @@
 // The program's side of the cheque reader (objLectora): loads the plugin of a reader model
 // from its folder under Lectoras/, creates a reader object of its own and passes on its three
 // events. Each window that wants a reader creates one Comunica.
+#include "app/LectoraPrograma.h"
 #include "entry/DatosLectora.h"
 
 #include <QObject>
@@ -11,7 +12,7 @@
 
 class ILectoraCheques;
 
-class Comunica : public QObject {
+class Comunica : public QObject, public ObjetoLectora {
     Q_OBJECT
 public:
     explicit Comunica(QObject* parent = nullptr);
@@ -24,8 +25,8 @@ public:
     bool Creada() const { return m_lectora != nullptr; }
 
     // The interface's three operations; without a reader object they do nothing (false).
-    void Detener();
-    void Configurar(QString& salida);
+    void Detener() override;
+    void Configurar(QString& salida) override;
     bool LectorActivo();
 
     // Whether the model's plugin loads and exposes the interface (a reader object is made and

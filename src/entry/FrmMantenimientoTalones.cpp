@@ -54,10 +54,13 @@ FrmMantenimientoTalones::FrmMantenimientoTalones(double idRemesa, double idTalon
                                                  QWidget* parent)
     : VentanaVTL(parent), IdRemesa(idRemesa), IdTalon(idTalon), mstrTipoRemesa(tipoRemesa) {
     setWindowTitle(QStringLiteral("Mantenimiento de Talones"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     ConstruirControles();
     ConectarEventos();
     PrepararVentana();
+    // A fixed dialog: as large as its controls need, no minimise or maximise button.
+    if (layout()) layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 FrmMantenimientoTalones::~FrmMantenimientoTalones() = default;
@@ -231,7 +234,7 @@ void FrmMantenimientoTalones::CargaTiposDocumento() {
     cboCodDoc->clear();
     for (const TipoDocumentoVisible& t : GetTiposDocumentoVisibles()) {
         cboCodDoc->addItem(t.codigo);
-        ayuda += t.codigo + QStringLiteral("  ") + t.descripcion + QStringLiteral("\n");
+        ayuda += t.descripcion + QStringLiteral("\n");  // the help lists the descriptions, one a line
     }
     cboCodDoc->setCurrentIndex(-1);
     cboCodDoc->setEditText(texto);

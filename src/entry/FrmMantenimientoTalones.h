@@ -85,6 +85,9 @@ private:
     void InstalarFiltros();
     void ConectarSenales();
     bool TeclaPulsada(QObject* o, QKeyEvent* k);
+    // The first invoice amount holds all it can: the separator at its tenth place, two
+    // decimals, or ten digits without separator.
+    static bool ImporteFacturaLleno(const QString& texto);
     void TeclaSoltada(QObject* o, QKeyEvent* k);
     void FocoEntra(QObject* o);
     void FocoSale(QObject* o, QFocusEvent* e);

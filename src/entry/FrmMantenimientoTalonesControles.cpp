@@ -268,6 +268,17 @@ void FrmMantenimientoTalones::ConstruirReferenciaYCliente(QWidget* pag, QGridLay
     gf->addWidget(txtMovilCli, 1, 3);
     gf->addWidget(Etiqueta(FraCliente, QStringLiteral("E-Mail")), 2, 0);
     gf->addWidget(txtEmailCli, 3, 0, 1, 4);
+    // Each box shows as many characters as it takes (a name of 40, a reference of 12, nine
+    // digits); the name takes what room is left.
+    {
+        const QFontMetrics fm(txtNombreCli->font());
+        const int margen = 14;
+        txtNombreCli->setMinimumWidth(fm.averageCharWidth() * 40 + margen);
+        txtReferenciaCli->setMinimumWidth(fm.averageCharWidth() * 12 + margen);
+        for (QLineEdit* tel : {txtTelefonoCli, txtMovilCli})
+            tel->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("000000000")) + margen);
+        gf->setColumnStretch(0, 1);
+    }
     gf->setColumnStretch(0, 3);
     gcl->addWidget(FraCliente, 0, 2, 2, 1);
     gcl->setColumnStretch(2, 1);
@@ -391,9 +402,7 @@ void FrmMantenimientoTalones::FiltrosDeTeclas() {
             const QString sep = SeparadorDecimalTeclas();
             if (!supr && k == 0 && c == antes && CmdxAceptar->isEnabled() && tecla != '.' && tecla != ',' &&
                 QString(QChar(tecla)) != sep) {
-                const int pos = c.Text.indexOf(sep);
-                const bool lleno = pos == 9 || (pos >= 0 && c.Text.size() - pos - 1 == 2) || (pos < 0 && c.Text.size() == 10);
-                if (lleno) {
+                if (ImporteFacturaLleno(c.Text)) {
                     Avanzar(2);
                     if (txtClaveCli->text().size() < 12 && tecla != Tecla::Intro && tecla != Tecla::Retroceso)
                         mintTeclaPendiente = tecla;
@@ -559,8 +568,18 @@ bool FrmMantenimientoTalones::TeclaPulsada(QObject* o, QKeyEvent* k) {
         Avanzar();
         return true;
     }
+    // Enter in a full first invoice amount moves on past the client button to the client key.
+    if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && o == txtImporteFactura) {
+        if (CmdxAceptar->isEnabled() && ImporteFacturaLleno(txtImporteFactura->text())) Avanzar(2);
+        return true;
+    }
     if (o == txtClaveCli && !k->text().isEmpty()) mblnClienteDeCuenta = false;
     return false;
+}
+
+bool FrmMantenimientoTalones::ImporteFacturaLleno(const QString& texto) {
+    const int pos = int(texto.indexOf(SeparadorDecimalTeclas()));
+    return pos == 9 || (pos >= 0 && texto.size() - pos - 1 == 2) || (pos < 0 && texto.size() == 10);
 }
 
 // A box filled to its length moves on.

@@ -116,7 +116,11 @@ void frmSelLectora::CmdxAceptar_Click() {
             MsgBox(QString::fromUtf8("No existe el directorio para ubicar las imágenes. ¿Desea crearlo?"), MsgButtons::YesNo,
                    MsgIcon::Question, windowTitle()) == MsgAnswer::Yes &&
             !QDir().mkdir(imagenes)) {
-            MsgBox(QStringLiteral("75") + QString::fromUtf8("Error de acceso a la ruta o el archivo: ") + imagenes,
+            // The error number followed at once by its description: a missing parent folder is
+            // "path not found", anything else "path/file access error".
+            const bool sinPadre = !QFileInfo(QFileInfo(imagenes).absolutePath()).isDir();
+            MsgBox(sinPadre ? QStringLiteral("76") + QString::fromUtf8("No se encontró la ruta de acceso")
+                            : QStringLiteral("75") + QString::fromUtf8("Error de acceso a la ruta o el archivo"),
                    MsgButtons::Ok, MsgIcon::Exclamation, windowTitle());
             return;
         }

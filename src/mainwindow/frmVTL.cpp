@@ -78,7 +78,7 @@ frmVTL::frmVTL(QWidget* parent) : VentanaPrincipalVTL(parent) {
     Form_Load();
 }
 
-frmVTL::~frmVTL() { OlvidarVTL(this); }
+// The destructor is with the reader code (frmVTLLectora.cpp): it releases the reader object.
 
 // --- Load, activation, closing --------------------------------------------------------
 
@@ -119,6 +119,7 @@ void frmVTL::Form_Load() {
         setWindowTitle(TituloPrograma() + QStringLiteral(" - ") + empresa + QStringLiteral(" - ") + usuario);
         stbUsuario->setText(QStringLiteral("Usuario: ") + usuario);
         stbEmpresa->setText(QStringLiteral("Empresa: ") + empresa + QStringLiteral(" (") + gstrIdOrdenante + QLatin1Char(')'));
+        ComprobarLectora();
     } catch (const AppError& e) {
         MsgBox(e.Description, MsgButtons::Ok, MsgIcon::Information, TituloPrograma());
     }
@@ -346,8 +347,7 @@ void frmVTL::CargaMenus(const EstadoComandos& e) {
     mnu_Cambio_Moneda->setEnabled(e.blnCambiamoneda);
     mnuHerram_ConsultaLog->setEnabled(VentanaRegistrada(QStringLiteral("FrmConsultaLog")));
     mnuHerram_SelLectora->setEnabled(VentanaRegistrada(QStringLiteral("frmSelLectora")));
-    // No reader library is part of this build: its configuration stays off.
-    mnuHerram_ConfigLectora->setEnabled(false);
+    mnuHerram_ConfigLectora->setEnabled(blnLectora);
 }
 
 // --- Row commands ---------------------------------------------------------------------
@@ -506,6 +506,7 @@ void frmVTL::TmrInactividad_Timer() {
 
 void frmVTL::CierreInactividad() {
     QPointer<frmVTL> self(this);
+    DetenerLectora();
     DescargarVentanasYTerminar([self] {
                                    GuardarYLiberarBBDD();
                                    if (self && !gblnModificandoTalon) self->Descargar();

@@ -9,7 +9,10 @@
 
 #include <QHash>
 #include <QIcon>
+#include "app/LectoraPrograma.h"
 #include "app/ui/VentanaVTL.h"
+
+#include <memory>
 
 class QAction;
 class QFrame;
@@ -200,6 +203,7 @@ private:
     void mnuHerram_Reparar_Click();
     void mnuHerram_CopiaSegur_Click();
     void mnuHerram_SelLectora_Click();
+    void mnuHerram_ConfigLectora_Click();
     void mnuAyuda_Ayuda_Click();
     void mnuAyuda_AcercaDe_Click();
     void imgLogo_Click();
@@ -225,6 +229,13 @@ private:
     template <typename F> void Proteger(F&& f);
 
     QHash<QString, QAction*> m_botones;
+    // The cheque reader: usable (decided at load), and the reader object the configuration
+    // command may leave behind, stopped at the inactivity close.
+    void ComprobarLectora();
+    void DetenerLectora();
+    bool blnLectora = false;
+    std::unique_ptr<ObjetoLectora> objLectora;
+
     bool m_descargaDesdeCodigo = false;
     bool m_activada = false;  // Form_Activate has run (at the first show); the base's flag is Form_Load's
     bool m_guardandoCelda = false;

@@ -505,6 +505,7 @@ void frmVTL::Conectar() {
     con(mnuHerram_Reparar, &frmVTL::mnuHerram_Reparar_Click);
     con(mnuHerram_CopiaSegur, &frmVTL::mnuHerram_CopiaSegur_Click);
     con(mnuHerram_SelLectora, &frmVTL::mnuHerram_SelLectora_Click);
+    con(mnuHerram_ConfigLectora, &frmVTL::mnuHerram_ConfigLectora_Click);
     con(mnuAyuda_Ayuda, &frmVTL::mnuAyuda_Ayuda_Click);
     con(mnuAyuda_AcercaDe, &frmVTL::mnuAyuda_AcercaDe_Click);
     // The toolbar buttons run the commands of their menu items.

@@ -183,7 +183,6 @@ void frmVTL::mnuHerram_Config_Click() {
 void frmVTL::mnuHerram_Compact_Click() { CompactarRepararBBDD(QString()); }
 void frmVTL::mnuHerram_Reparar_Click() { CompactarRepararBBDD(QStringLiteral("R")); }
 void frmVTL::mnuHerram_CopiaSegur_Click() { CopiaSeguridadBBDD(); }
-void frmVTL::mnuHerram_SelLectora_Click() { AbrirVentana(QStringLiteral("frmSelLectora"), this); }
 
 void frmVTL::mnuAyuda_AcercaDe_Click() {
     frmAbout frm(this);

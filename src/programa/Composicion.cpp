@@ -3,6 +3,8 @@
 #include "app/Arranque.h"
 #include "app/Globals.h"
 #include "app/ImportacionUsuarios.h"
+#include "app/LectoraPrograma.h"
+#include "entry/Comunica.h"
 #include "logon/CUsuariosDB.h"
 #include "sendfile/ConfirmacionEnvio.h"
 
@@ -19,4 +21,9 @@ void ComponerPrograma() {
                                   [](const QString& fichero) { ImportadorUsuariosEmpresas().Importacion(fichero); }});
     // A send-file generation cut short is finished or cleared before anyone works.
     RegistrarAlAbrirBBDD([] { ConfirmacionEnvio::Recuperar(gstrRutaExportacion, gstrRutaHistorico); });
+    RegistrarCreadorLectora([](const QString& lectora, QString* error) -> std::unique_ptr<ObjetoLectora> {
+        auto objeto = std::make_unique<Comunica>();
+        if (!objeto->Crear(lectora, error)) return nullptr;
+        return objeto;
+    });
 }

@@ -7,5 +7,6 @@
 // The import as the logon window runs it, storing users through CUsuariosDB.
 CImportacionOrdenantes ImportadorUsuariosEmpresas();
 
-// Registers the joints that need no window (RegistrarImportacionUsuarios).
+// Registers the joints that need no window (RegistrarImportacionUsuarios, and the cheque
+// reader objects of entry/Comunica for the main window: RegistrarCreadorLectora).
 void ComponerPrograma();

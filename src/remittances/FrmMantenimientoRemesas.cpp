@@ -37,7 +37,8 @@ FrmMantenimientoRemesas::FrmMantenimientoRemesas(QWidget* parent) : VentanaVTL(p
     setObjectName(QStringLiteral("FrmMantenimientoRemesas"));
     setProperty("Tag", QStringLiteral("0047"));
     setWindowTitle(Recurso(47));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
 
     TxtDescRemesa = new QLineEdit(this);
     TxtDescRemesa->setObjectName(QStringLiteral("TxtDescRemesa"));
@@ -131,6 +132,7 @@ FrmMantenimientoRemesas::FrmMantenimientoRemesas(QWidget* parent) : VentanaVTL(p
     connect(cmdXAceptar, &QPushButton::clicked, this, [this] { cmdXAceptar_Click(); });
     connect(cmdXCancelar, &QPushButton::clicked, this, &QDialog::reject);
     PrepararVentana();
+    rejilla->setSizeConstraint(QLayout::SetFixedSize);  // a fixed dialog
 }
 
 void FrmMantenimientoRemesas::MarcarCambio() {

@@ -71,6 +71,7 @@ FrmImportacion::FrmImportacion(int TipoImportacion, QTimer* tmrInactividad, QWid
     CmdBuscarFichero->setObjectName(QStringLiteral("CmdBuscarFichero"));
     CmdBuscarFichero->setText(QStringLiteral("..."));
     CmdBuscarFichero->setToolTip(QStringLiteral("Seleccionar Fichero"));
+    IgnorarEspacioEnBoton(CmdBuscarFichero);  // a command button: the space bar does not press it
 
     FraProducto = new QGroupBox(this);
     FraProducto->setObjectName(QStringLiteral("FraProducto"));
@@ -278,6 +279,7 @@ void FrmImportacion::CmdBuscarFichero_Click() {
     req.title = QStringLiteral("Seleccione el fichero a importar");
     req.filter = Recurso(784) + QStringLiteral(" (*.*)|*.*|CSB (*.csb)|*.csb");
     req.fileName = QStringLiteral("*.*");
+    req.initialDir = gstrRutaExportacion;  // where the send files are
     const QString ruta = MessageService::Instance().OpenFile(req);
     if (!ruta.isEmpty()) TxtFichero->setText(ruta);
 }

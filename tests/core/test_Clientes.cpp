@@ -352,7 +352,7 @@ TEST_F(ClientesTest, ValidationTableMessagesAndFocus) {
     const QList<Caso> casos{
         {"sin clave", Edicion(QStringLiteral("   "), QStringLiteral("X")), CargarRecurso(10100), QStringLiteral("txtClaveCli")},
         {"sin nombre", Edicion(QStringLiteral("N1"), QStringLiteral(" ")), CargarRecurso(10111), QStringLiteral("txtNombreCli")},
-        {"cuenta con talones", retecleada, CargarRecurso(11360) + QStringLiteral("\r\n") + CargarRecurso(11361), QString()},
+        {"cuenta con talones", retecleada, CargarRecurso(11360) + QStringLiteral("\r") + CargarRecurso(11361), QString()},
         {"entidad corta", Edicion(QStringLiteral("N1"), QStringLiteral("X"), QStringLiteral("099")), CargarRecurso(10108),
          QStringLiteral("txtEntidad")},
         {"dc erróneo", malDc, CargarRecurso(10108), QStringLiteral("txtEntidad")},
@@ -510,9 +510,9 @@ TEST_F(ClientesTest, DeletionOrderAndTheGenericClientKeepsItsRow) {
     // Questions.
     EXPECT_EQ(CClientesCtrl::PreguntaBajaCliente(QStringLiteral("Generico")),
               QStringLiteral("El cliente GENERICO no se eliminará, aunque si todas las cuentas y talones asociados a él de manera "
-                             "irreversible. \r\n") +
+                             "irreversible. \r") +
                   CargarRecurso(11330));
-    EXPECT_EQ(CClientesCtrl::PreguntaBajaCliente(QStringLiteral("C1")), CargarRecurso(11329) + QStringLiteral("\r\n") + CargarRecurso(11330));
+    EXPECT_EQ(CClientesCtrl::PreguntaBajaCliente(QStringLiteral("C1")), CargarRecurso(11329) + QStringLiteral("\r") + CargarRecurso(11330));
 }
 
 TEST_F(ClientesTest, NothingOfAnotherCompanyIsDeleted) {

@@ -301,7 +301,7 @@ void TstClientes::existingClientAsksBeforeSavingAndKeepsAccountId() {
     // The first account has documents: its number cannot be retyped.
     Escribir(H<QLineEdit>("txtCuenta"), QStringLiteral("0000000001"));
     QTest::mouseClick(H<QPushButton>("cmdAceptar"), Qt::LeftButton);
-    QCOMPARE(m_msg->LastText(), CargarRecurso(11360) + QStringLiteral("\r\n") + CargarRecurso(11361));
+    QCOMPARE(m_msg->LastText(), CargarRecurso(11360) + QStringLiteral("\r") + CargarRecurso(11361));
     // The second account (no documents) takes a new number and keeps its id.
     H<Spread>("sprCuentas")->setFocus();
     QTest::keyClick(H<Spread>("sprCuentas"), Qt::Key_Down);
@@ -347,7 +347,7 @@ void TstClientes::deletingAnAccountDeletesTheOneShown() {
     QCOMPARE(H<QLabel>("lblNumCta")->text(), CuentaMostrada(kCcc2));
     m_msg->answers.enqueue(MsgAnswer::No);
     QTest::mouseClick(H<QPushButton>("cmdBajaCta"), Qt::LeftButton);
-    QCOMPARE(m_msg->LastText(), CargarRecurso(11331) + QStringLiteral("\r\n") + CargarRecurso(11332));
+    QCOMPARE(m_msg->LastText(), CargarRecurso(11331) + QStringLiteral("\r") + CargarRecurso(11332));
     QCOMPARE(Contar(QStringLiteral("SELECT count(*) FROM Cuentas_Cliente")), 2L);
     QTest::mouseClick(H<QPushButton>("cmdBajaCta"), Qt::LeftButton);
     QCOMPARE(Contar(QStringLiteral("SELECT count(*) FROM Cuentas_Cliente WHERE IdCuentaCliente = 1")), 1L);
@@ -367,7 +367,7 @@ void TstClientes::deletingAClientAndTheOtherCompanyRule() {
     NuevoTalon(1, 1, kOtra);
     Abrir();
     QTest::mouseClick(H<QPushButton>("cmdBajaCli"), Qt::LeftButton);
-    QCOMPARE(m_msg->shown[0].text, CargarRecurso(11329) + QStringLiteral("\r\n") + CargarRecurso(11330));
+    QCOMPARE(m_msg->shown[0].text, CargarRecurso(11329) + QStringLiteral("\r") + CargarRecurso(11330));
     QCOMPARE(m_msg->shown[0].title, CargarRecurso(10675));
     QCOMPARE(m_msg->LastText(), CargarRecurso(10129) + QStringLiteral("\r\nTiene talones en remesas de otra empresa, que solo esa "
                                                                       "empresa puede eliminar."));

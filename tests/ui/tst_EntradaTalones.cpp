@@ -86,6 +86,7 @@ private slots:
     void clientWithSeveralAccountsOpensTheChoicePanel();
     void simulatedReaderDeliversChequesWrongBankAndErrors();
     void aClickOnTheDueDateCoverKeepsTheReadDate();
+    void enterOnAFullInvoiceAmountTheCoverByTabAndTheCodesHelp();
     void readerModelSelectionChecksThePluginFirst();
     void missingReaderConfigurationIsReportedOnce();
     // Not a check: shows the window when VENTALIO_VER names it (screenshots).
@@ -648,6 +649,35 @@ void TstEntradaTalones::aClickOnTheDueDateCoverKeepsTheReadDate() {
     QCOMPARE(Escalar(QStringLiteral("SELECT FecVto FROM Talones")).toString().left(10), QStringLiteral("2021-05-20"));
 }
 
+void TstEntradaTalones::enterOnAFullInvoiceAmountTheCoverByTabAndTheCodesHelp() {
+    Abrir(kQVT);
+    // The codes' help lists their descriptions, one a line.
+    QCOMPARE(H<QLabel>("lblTiposValidos")->text(), QStringLiteral("Cheque bancario\nPagare\nPagare al portador"));
+    TeclearCheque();
+    // Enter in an invoice amount that is not full stays; in a full one it moves on twice, past
+    // the client button to the client key.
+    Escribir(C("txtImporteFactura"), QStringLiteral("150,2"));
+    QTest::keyClick(C("txtImporteFactura"), Qt::Key_Return);
+    Vaciar();
+    QCOMPARE(Foco(), QStringLiteral("txtImporteFactura"));
+    Escribir(C("txtImporteFactura"), QStringLiteral("150,25"));
+    QTest::keyClick(C("txtImporteFactura"), Qt::Key_Return);
+    Vaciar();
+    QCOMPARE(Foco(), QStringLiteral("txtClaveCli"));
+    QCOMPARE(T("txtClaveCli"), QStringLiteral("C1"));  // Enter is not carried into the key
+    // The cover of a required date is reached by Tab after every other control and gives way
+    // to the date.
+    Escribir(H<QComboBox>("cboCodDoc"), QStringLiteral("8201"));
+    QCOMPARE(m_w->EstadoTapa(), EstadoTapaFecha::FechaPendiente);
+    auto* cancelar = H<QPushButton>("cmdxCancelar");
+    cancelar->setFocus();
+    Vaciar();
+    QTest::keyClick(cancelar, Qt::Key_Tab);
+    Vaciar();
+    QCOMPARE(m_w->EstadoTapa(), EstadoTapaFecha::Oculta);
+    QCOMPARE(Foco(), QStringLiteral("dtpFecha"));
+}
+
 void TstEntradaTalones::readerModelSelectionChecksThePluginFirst() {
     InstalacionPrueba inst;
     if (InstalarLectoraSimulada(inst.Carpeta()).isEmpty()) QSKIP("the simulated reader is not built");
@@ -664,6 +694,15 @@ void TstEntradaTalones::readerModelSelectionChecksThePluginFirst() {
         QCOMPARE(lista->count(), 2);
         lista->item(0)->setCheckState(Qt::Checked);  // "Rota"
         QCOMPARE(Hijo<QLabel>(&frm, "Label3")->text(), QStringLiteral("Rota"));
+        // An images folder whose parent is missing cannot be created: the error number and
+        // its description, nothing written.
+        QVERIFY(EscribirFichero(rota + QStringLiteral("/Config.ini"), QByteArray("[LectoraUSB]\r\nDirectorioImg=Falta/Img\r\n")));
+        m_msg->answers.enqueue(MsgAnswer::Yes);
+        Hijo<QPushButton>(&frm, "CmdxAceptar")->click();
+        QCOMPARE(m_msg->LastText(), QString::fromUtf8("76No se encontró la ruta de acceso"));
+        QCOMPARE(m_msg->shown.last().title, frm.windowTitle());
+        QVERIFY(frm.isVisible());
+        QVERIFY(EscribirFichero(rota + QStringLiteral("/Config.ini"), QByteArray("[LectoraUSB]\r\nDirectorioImg=Img\r\n")));
         m_msg->answers.enqueue(MsgAnswer::Yes);  // create the images folder
         Hijo<QPushButton>(&frm, "CmdxAceptar")->click();
         QVERIFY(m_msg->LastText().startsWith(QString::fromUtf8("Error de Configuración de Lectora.")));

@@ -342,6 +342,20 @@ private slots:
         w->cmdAceptar->setFocus();
         QTest::keyClick(w->cmdAceptar, Qt::Key_Space);  // the space bar does not press a button
         QVERIFY(sesion->mensajes.shown.isEmpty());
+        w->CmdBuscarFichero->setFocus();
+        QTest::keyClick(w->CmdBuscarFichero, Qt::Key_Space);  // nor the file button
+        QVERIFY(sesion->mensajes.fileRequests.isEmpty());
+        // The file box opens in the export folder, where the send files are.
+        gstrRutaExportacion = Ruta("exportacion") + QLatin1Char('/');
+        sesion->mensajes.files.enqueue(Ruta("elegido.csb"));
+        w->CmdBuscarFichero->click();
+        QCOMPARE(sesion->mensajes.fileRequests.size(), 1);
+        QCOMPARE(sesion->mensajes.fileRequests.last().initialDir, gstrRutaExportacion);
+        QCOMPARE(sesion->mensajes.fileRequests.last().title, QStringLiteral("Seleccione el fichero a importar"));
+        QCOMPARE(w->TxtFichero->text(), Ruta("elegido.csb"));
+        gstrRutaExportacion.clear();
+        w->TxtFichero->setText(Ruta("no.csb"));
+        w->txtRemesa->setText(QStringLiteral("DESTINO"));
         QTest::keyClick(w->cmdAceptar, Qt::Key_Return);
         QTRY_COMPARE(sesion->mensajes.LastText(), kNoEncontrado);
         Salidas();
@@ -400,6 +414,16 @@ private slots:
         QVERIFY(v->TmrInactividad->isActive());
         v->Descargar();
         for (const char* n : {"FrmImportacion", "FrmMtoClientes", "FrmExportacion"}) RegistrarVentana(QString::fromLatin1(n), {});
+    }
+
+    // Not a check: shows the window when VENTALIO_VER is set (screenshots).
+    void mostrarVentana() {
+        if (qEnvironmentVariableIsEmpty("VENTALIO_VER")) QSKIP("VENTALIO_VER not set");
+        Abrir(0);
+        w->TxtFichero->setText(QStringLiteral("/home/ana/exportacion/envio-diciembre.csb"));
+        w->txtRemesa->setText(QStringLiteral("REMESA DE DICIEMBRE"));
+        w->show();
+        QTest::qWait(qEnvironmentVariableIntValue("VENTALIO_VER_SEGUNDOS") * 1000);
     }
 
 private:

@@ -83,6 +83,22 @@ private slots:
         }
     }
 
+    // A short text does not make the box narrower than its title.
+    void tituloEnteroConTextoCorto() {
+        QtMessageService servicio;
+        const QString titulo = QString::fromUtf8("Selección de Lectora de Cheques");
+        int ancho = 0, necesario = 0;
+        EnModal([&](QWidget* m) {
+            QFont negrita = m->font();
+            negrita.setBold(true);
+            necesario = QFontMetrics(negrita).horizontalAdvance(titulo);
+            ancho = m->width();
+            qobject_cast<QMessageBox*>(m)->accept();
+        });
+        servicio.Show(MsgRequest{QStringLiteral("75"), MsgButtons::Ok, MsgIcon::Exclamation, titulo});
+        QVERIFY2(ancho >= necesario + 100, qPrintable(QStringLiteral("%1 < %2").arg(ancho).arg(necesario + 100)));
+    }
+
     void dialogoDeFicherosEnEspanol() {
         QTemporaryDir dir;
         QtMessageService servicio;
@@ -142,6 +158,17 @@ private slots:
             req.title = QStringLiteral("Seleccione el fichero");
             req.filter = QStringLiteral("Todos los Archivos (*.*)|*.*|Archivos INI (*.ini)|*.ini");
             servicio.OpenFile(req);
+            return;
+        }
+        if (qEnvironmentVariable("VENTALIO_MOSTRAR_DIALOGO") == QLatin1String("corto")) {
+            servicio.Show(MsgRequest{QStringLiteral("75"), MsgButtons::Ok, MsgIcon::Exclamation,
+                                     QString::fromUtf8("Selección de Lectora de Cheques")});
+            return;
+        }
+        if (qEnvironmentVariable("VENTALIO_MOSTRAR_DIALOGO") == QLatin1String("cr")) {
+            servicio.Show(MsgRequest{QString::fromUtf8("No existe ninguna información sobre las Lectoras disponibles en el "
+                                                       "sistema.\rInstale los tipos de Lectora que desea utilizar."),
+                                     MsgButtons::Ok, MsgIcon::None, QStringLiteral("Zidurad ed Izedire Quorvel")});
             return;
         }
         servicio.Show(MsgRequest{QStringLiteral("¿Desea salir de la aplicación?"), MsgButtons::YesNo, MsgIcon::Question,

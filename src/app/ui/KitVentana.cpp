@@ -179,6 +179,10 @@ void IgnorarEspacioEnBotones(QWidget* ventana) {
     for (QPushButton* boton : ventana->findChildren<QPushButton*>()) boton->installEventFilter(filtro);
 }
 
+void IgnorarEspacioEnBoton(QAbstractButton* boton) {
+    if (boton) boton->installEventFilter(new FiltroEspacio(boton));
+}
+
 void InstalarControlTeclaEscape(QWidget* ventana, bool blnVistaPreviaTeclas) {
     if (!ventana) return;
     for (QObject* hijo : ventana->children())

@@ -42,6 +42,8 @@ void PrepararVentana(QWidget* ventana, bool blnVistaPreviaTeclas = false);
 // The parts of PrepararVentana, for windows that need them one by one.
 void QuitarBotonesPorDefecto(QWidget* ventana);
 void IgnorarEspacioEnBotones(QWidget* ventana);
+// The same for one button of another kind (a tool button that acts as a command button).
+void IgnorarEspacioEnBoton(QAbstractButton* boton);
 void InstalarControlTeclaEscape(QWidget* ventana, bool blnVistaPreviaTeclas = false);
 
 // A command button: never default or auto-default, and the space bar does not click it.

@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QPushButton>
 
 namespace {
@@ -29,9 +31,20 @@ struct Boton {
 MsgAnswer QtMessageService::Show(const MsgRequest& request) {
     QMessageBox box(QApplication::activeWindow());
     box.setIcon(IconoQt(request.icon));
-    box.setWindowTitle(request.title.isEmpty() ? TituloPrograma() : request.title);
+    const QString titulo = request.title.isEmpty() ? TituloPrograma() : request.title;
+    box.setWindowTitle(titulo);
     box.setTextFormat(Qt::PlainText);
     box.setText(request.text);
+    // A short text must not cut the title: the box is at least as wide as its title bar needs
+    // (the title in a bold, slightly larger font, the window's icon and its buttons).
+    if (auto* rejilla = qobject_cast<QGridLayout*>(box.layout())) {
+        QFont negrita = box.font();
+        negrita.setBold(true);
+        negrita.setPointSizeF(negrita.pointSizeF() * 1.15);
+        const int ancho = QFontMetrics(negrita).horizontalAdvance(titulo) + 160;
+        rejilla->addItem(new QSpacerItem(ancho, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), rejilla->rowCount(), 0, 1,
+                         rejilla->columnCount());
+    }
 
     std::vector<Boton> botones;
     switch (request.buttons) {
