@@ -6,6 +6,7 @@
 #include "app/ui/TraduccionVentana.h"
 #include "remittances/CRemesasDB.h"
 
+#include "app/Fechas.h"
 #include "app/Formato.h"
 #include "app/Globals.h"
 #include "app/MessageService.h"
@@ -206,9 +207,11 @@ FrmExportacion::FrmExportacion(QTimer* tmrInactividad, QWidget* parent)
     connect(CmdGenera, &QPushButton::clicked, this, &FrmExportacion::CmdGenera_Click);
     connect(CmdSalir, &QPushButton::clicked, this, &QDialog::reject);
 
-    // Loaded from code (Cargar), not at the first show.
+    // Loaded from code (Cargar), not at the first show. Esc closes the window only while
+    // none of its controls has the focus.
     MarcarCargada();
-    PrepararVentana(true);
+    PrepararVentana(false);
+    hoy = [] { return FechaHoy(); };
 
     preguntarCuadre = [this](const PreguntaCuadre& p) {
         return frmCuadreRemesa::Preguntar(this, p.titulo, p.importeRemesa, p.importeDocumentos);
@@ -306,7 +309,7 @@ void FrmExportacion::CmdGenera_Click() {
             return;
         }
         if (res.revisar) return;
-        GenerarFichero(res.strRemesas);
+        GenerarFichero(res.remesas);
     } catch (const AppError& e) {
         reloj.Release();
         MsgBox(QStringLiteral("Error ") + QString::number(e.Number) + QStringLiteral(": ") + e.Description,
@@ -314,11 +317,11 @@ void FrmExportacion::CmdGenera_Click() {
     }
 }
 
-void FrmExportacion::GenerarFichero(const QString& strRemesas) {
+void FrmExportacion::GenerarFichero(const QList<double>& remesas) {
     const PeticionEnvio mColordenante{gstrIdOrdenante, cmbCuentas->currentText()};
     txtIncidencias->setPlainText(CargarRecurso(10734) + QStringLiteral("\r\n\r\n"));
 
-    QProgressDialog progreso(CargarRecurso(10734), QString(), 0, int(strRemesas.count(QLatin1Char('~'))), this);
+    QProgressDialog progreso(CargarRecurso(10734), QString(), 0, int(remesas.size()), this);
     progreso.setObjectName(QStringLiteral("prgExportacion"));
     progreso.setWindowModality(Qt::WindowModal);
     progreso.setMinimumDuration(0);
@@ -333,10 +336,13 @@ void FrmExportacion::GenerarFichero(const QString& strRemesas) {
     ajustes.progreso = [&](int hechas, int) { progreso.setValue(hechas); };
 
     CExportImport exportacion(ajustes);
-    const auto totales = exportacion.Exportacion_global(mColordenante, strRemesas, dtpFecha->date());
+    const auto totales = exportacion.Exportacion_global(mColordenante, remesas, dtpFecha->date());
     progreso.reset();
     if (!totales) {
+        // No file: the totals keep their values; the grid and the balancing answer start again.
         txtIncidencias->setPlainText(CargarRecurso(10734));
+        CargarSpreadRemesas();
+        strCuadreRemesa.clear();
         return;
     }
     TxtRutaExport->setText(exportacion.RutaEnvio());

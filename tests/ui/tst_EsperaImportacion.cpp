@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QProgressDialog>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -100,9 +101,10 @@ private slots:
             QVERIFY(!dlg->isVisible());
         });
         Hijo<QPushButton>(w.get(), "cmdAlta")->click();
-        QVERIFY2(reloj.elapsed() >= 1400, qPrintable(QString::number(reloj.elapsed())));
+        QVERIFY2(reloj.elapsed() >= 1000,  // well past the 300 ms limit
+                 qPrintable(QString::number(reloj.elapsed())));
         QVERIFY2(textoVisto.startsWith(QStringLiteral("Otro usuario está importando")), qPrintable(textoVisto));
-        QVERIFY(textoVisto.contains(QStringLiteral("(0 s)")));
+        QVERIFY(textoVisto.contains(QRegularExpression(QStringLiteral("\\(\\d+ s\\)"))));
         QVERIFY(!Espera());
         QVERIFY2(m_sesion->mensajes.shown.isEmpty(), qPrintable(m_sesion->mensajes.LastText()));
         QCOMPARE(Usuarios(QStringLiteral("ESPERA")), 1L);

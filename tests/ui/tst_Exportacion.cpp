@@ -1,6 +1,7 @@
 // Export window and balancing dialog: check dates, each stop with its text and no file, the
 // three balancing answers and the close box, and the inactivity timer running again after
 // every way out of a run.
+#include "app/Fechas.h"
 #include "app/Globals.h"
 #include "data/cConexion.h"
 #include "sendfile/ComprobacionesExportacion.h"
@@ -128,6 +129,10 @@ private slots:
             << "clase"
             << "La remesa 'Grande' tiene documentos cuyo importe debe ser superior a 3.000 euros.\r\nEl fichero de "
                "exportación no se generará";
+        QTest::newRow("amount equal to the threshold")
+            << "claseigual"
+            << "La remesa 'Grande' tiene documentos cuyo importe debe ser superior a 3.000 euros.\r\nEl fichero de "
+               "exportación no se generará";
         QTest::newRow("failing query") << "consulta" << "Error ";
     }
     void stopsWithTheirTextAndNoFile() {
@@ -145,8 +150,9 @@ private slots:
         if (caso == QLatin1String("sinactivos")) filas = {0, 1};
         if (caso == QLatin1String("vencimiento")) Exec("UPDATE Talones SET FecVto = '2026-12-15' WHERE IdTalon = 10", {});
         if (caso == QLatin1String("nomina")) Exec("UPDATE Talones SET CodDoc = '7701', FecVto = NULL WHERE IdTalon = 10", {});
+        if (caso == QLatin1String("claseigual")) Exec("UPDATE Talones SET Importe = 3000 WHERE IdTalon = 30", {});
         Abrir();
-        if (caso == QLatin1String("clase")) {
+        if (caso.startsWith(QLatin1String("clase"))) {
             w->OptOtrasEntMayor->click();
             filas = {0};
         }
@@ -206,6 +212,71 @@ private slots:
         QVERIFY(w->CmdGenera->isEnabled());
         QVERIFY(w->CmdSalir->isEnabled());
         TimerEnMarcha();
+    }
+
+    void runWithoutFileReloadsTheGridAndForgetsTheAnswer() {
+        Remesa(1, "OET", "Uno", 100);
+        Talon(10, 1, "8201", {}, 150);
+        Abrir();
+        w->TxtTalones->setText(QStringLiteral("7"));
+        w->TxtImporteActivos->setText(QStringLiteral("70,00"));
+        w->cmbCuentas->setCurrentIndex(0);
+        Seleccionar({0});
+        gstrRutaExportacion = carpeta->path() + QStringLiteral("/no/");
+        w->preguntarCuadre = [](const PreguntaCuadre&) { return QStringLiteral("AUTOMATICO"); };
+        w->CmdGenera->click();
+        QCOMPARE(sesion->mensajes.LastText(), QStringLiteral("No existe el directorio de Exportación"));
+        QCOMPARE(w->txtIncidencias->toPlainText(), QStringLiteral("Recopilando datos..."));
+        QVERIFY(w->strCuadreRemesa.isEmpty());
+        // The grid shows the declared amount the automatic balancing stored.
+        QCOMPARE(w->SprRemesas->model()->index(0, 2).data().toString(), QStringLiteral("150,00"));
+        QCOMPARE(w->TxtTalones->text(), QStringLiteral("7"));
+        QCOMPARE(w->TxtImporteActivos->text(), QStringLiteral("70,00"));
+        TimerEnMarcha();
+    }
+
+    void escClosesOnlyWhileNoControlHasTheFocus() {
+        Abrir();
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        w->cmbCuentas->setFocus();
+        QTest::keyClick(w->cmbCuentas, Qt::Key_Escape);
+        QVERIFY(w->isVisible());
+        QTest::keyClick(w->SprRemesas, Qt::Key_Escape);
+        QVERIFY(w->isVisible());
+        QApplication::focusWidget()->clearFocus();  // no control has the focus
+        QTest::keyClick(w.get(), Qt::Key_Escape);
+        QVERIFY(!w->isVisible());
+    }
+
+    void todayComesFromTheProgramsClock() {
+        EstablecerRelojFechas([] { return QDate(2027, 3, 9); });
+        w = std::make_unique<FrmExportacion>(timer.get());
+        const bool cargada = w->Cargar();
+        EstablecerRelojFechas({});
+        QVERIFY(cargada);
+        QCOMPARE(w->dtpFecha->date(), QDate(2027, 3, 9));
+    }
+
+    void balancingAmountsWithoutThousandsOrLeadingZero() {
+        Remesa(1, "OET", "Uno", 0.5);
+        Talon(10, 1, "8201", {}, 1234.5);
+        Abrir();
+        w->cmbCuentas->setCurrentIndex(0);
+        Seleccionar({0});
+        QString remesa, documentos;
+        QTimer::singleShot(0, [&] {
+            auto* dlg = qobject_cast<frmCuadreRemesa*>(QApplication::activeModalWidget());
+            QVERIFY(dlg);
+            remesa = dlg->LblImpRemesa->text();
+            documentos = dlg->LblImporteDoc->text();
+            QCOMPARE(dlg->windowTitle(), QStringLiteral("Cuadre de Remesa Uno"));
+            dlg->optRevisar->setChecked(true);
+            dlg->cmdAceptar->click();
+        });
+        w->CmdGenera->click();
+        QCOMPARE(remesa, QStringLiteral(",50"));
+        QCOMPARE(documentos, QStringLiteral("1234,50"));
     }
 
     void generationErrorIsShownAndLeavesNothing() {
