@@ -148,7 +148,17 @@ FrmExportacion::FrmExportacion(QTimer* tmrInactividad, QWidget* parent)
     SprRemesas->setEditTriggers(QAbstractItemView::NoEditTriggers);
     SprRemesas->setSortingEnabled(true);
     SprRemesas->verticalHeader()->hide();
-    SprRemesas->horizontalHeader()->setStretchLastSection(true);
+    SprRemesas->verticalHeader()->setDefaultSectionSize(SprRemesas->fontMetrics().height() + 8);
+    SprRemesas->setWordWrap(false);
+    // The id is the program's, not the user's: the column stays in the model, hidden.
+    SprRemesas->setColumnHidden(3, true);
+    {
+        QHeaderView* cabecera = SprRemesas->horizontalHeader();
+        cabecera->setSectionResizeMode(QHeaderView::ResizeToContents);
+        cabecera->setSectionResizeMode(1, QHeaderView::Stretch);
+        cabecera->setMinimumSectionSize(60);
+    }
+    SprRemesas->setMinimumHeight(SprRemesas->verticalHeader()->defaultSectionSize() * 7 + 28);  // six rows and the header
     raiz->addWidget(SprRemesas, 1);
 
     auto* fecha = new QHBoxLayout;
@@ -207,6 +217,7 @@ FrmExportacion::FrmExportacion(QTimer* tmrInactividad, QWidget* parent)
     connect(CmdGenera, &QPushButton::clicked, this, &FrmExportacion::CmdGenera_Click);
     connect(CmdSalir, &QPushButton::clicked, this, &QDialog::reject);
 
+    resize(780, 680);
     // Loaded from code (Cargar), not at the first show. Esc closes the window only while
     // none of its controls has the focus.
     MarcarCargada();

@@ -3,6 +3,7 @@
 // every way out of a run.
 #include "app/Fechas.h"
 #include "app/Globals.h"
+#include "app/ui/QtMessageService.h"
 #include "data/cConexion.h"
 #include "sendfile/ComprobacionesExportacion.h"
 #include "sendfile/FrmExportacion.h"
@@ -235,6 +236,35 @@ private slots:
         TimerEnMarcha();
     }
 
+    void messageBoxesAndGridAreReadable() {
+        // A message box titled with the window's caption is wide enough for it.
+        QtMessageService real;
+        MessageService::Install(&real);
+        int ancho = 0;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* caja = QApplication::activeModalWidget()) {
+                ancho = caja->width();
+                caja->close();
+            }
+        });
+        MsgBox(QStringLiteral("Seleccione al menos una remesa"), MsgButtons::Ok, MsgIcon::Exclamation,
+               QStringLiteral("Generar ficheros de envío"));
+        MessageService::Install(&sesion->mensajes);
+        QVERIFY2(ancho >= QFontMetrics(QApplication::font()).horizontalAdvance(QStringLiteral("Generar ficheros de envío")) + 100,
+                 qPrintable(QString::number(ancho)));
+        // The grid shows several rows and no internal id; the documents' total fits.
+        for (int i = 1; i <= 6; ++i) Remesa(i, "OET", "Remesa", 1234567.89);
+        Abrir();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QVERIFY(w->SprRemesas->isColumnHidden(3));
+        QVERIFY(w->SprRemesas->viewport()->height() >= 6 * w->SprRemesas->rowHeight(0));
+        const int x4 = w->SprRemesas->columnViewportPosition(4) + w->SprRemesas->columnWidth(4);
+        QVERIFY(x4 <= w->SprRemesas->viewport()->width());
+        QVERIFY(w->SprRemesas->columnWidth(4) >=
+                w->SprRemesas->fontMetrics().horizontalAdvance(QStringLiteral("1.234.567,89")));
+    }
+
     void escClosesOnlyWhileNoControlHasTheFocus() {
         Abrir();
         w->show();
@@ -277,6 +307,13 @@ private slots:
         w->CmdGenera->click();
         QCOMPARE(remesa, QStringLiteral(",50"));
         QCOMPARE(documentos, QStringLiteral("1234,50"));
+        // Fixed size, as wide as its title needs, without minimise or maximise buttons.
+        frmCuadreRemesa d;
+        const QString titulo = QStringLiteral("Cuadre de Remesa Remesa de clientes de la delegación norte");
+        d.Preparar(titulo, QStringLiteral("1,00"), QStringLiteral("2,00"));
+        QVERIFY(d.width() >= QFontMetrics(d.font()).horizontalAdvance(titulo));
+        QCOMPARE(d.minimumSize(), d.maximumSize());
+        QVERIFY(!(d.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     }
 
     void generationErrorIsShownAndLeavesNothing() {
@@ -336,6 +373,34 @@ private slots:
             QCOMPARE(frmCuadreRemesa::Preguntar(nullptr, QStringLiteral("t"), QStringLiteral("1,00"), QStringLiteral("2,00")),
                      QStringLiteral("REVISAR"));
         }
+    }
+
+    // Not a check: shows the window named in VENTALIO_VER for a while (screenshots).
+    void mostrarVentana() {
+        const QString cual = qEnvironmentVariable("VENTALIO_VER");
+        if (cual.isEmpty()) QSKIP("VENTALIO_VER names the window to show");
+        Remesa(1, "OET", "Remesa de clientes de diciembre", 12345.67);
+        Remesa(2, "OET", "Pagarés de la delegación norte", 250000);
+        Remesa(3, "OET", "Cheques", 10);
+        for (int i = 0; i < 12; ++i) Talon(100 + i, 1 + i % 3, "8201", {}, 98765.43 + i);
+        QtMessageService real;
+        MessageService::Install(&real);
+        if (cual == QLatin1String("frmCuadreRemesa")) {
+            QTimer::singleShot(25000, [] { QApplication::exit(); });
+            frmCuadreRemesa::Preguntar(nullptr, QStringLiteral("Cuadre de Remesa Remesa de clientes de diciembre"),
+                                       QStringLiteral("12345,67"), QStringLiteral("1234567,89"));
+        } else {
+            Abrir();
+            w->show();
+            if (cual == QLatin1String("mensaje")) {
+                QTimer::singleShot(25000, [] { QApplication::exit(); });
+                w->CmdGenera->setEnabled(true);
+                w->CmdGenera->click();
+            } else {
+                QTest::qWait(25000);
+            }
+        }
+        MessageService::Install(&sesion->mensajes);
     }
 
 private:

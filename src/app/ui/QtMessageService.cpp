@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -26,12 +27,27 @@ struct Boton {
 };
 }  // namespace
 
+int AnchoParaTitulo(const QWidget& ventana, const QString& titulo) {
+    // The title bar's font is the window manager's, usually a little larger and bolder than
+    // the window's; room is left for its icon and buttons.
+    QFont fuente = ventana.font();
+    fuente.setBold(true);
+    return int(QFontMetrics(fuente).horizontalAdvance(titulo) * 1.1) + 130;
+}
+
 MsgAnswer QtMessageService::Show(const MsgRequest& request) {
     QMessageBox box(QApplication::activeWindow());
     box.setIcon(IconoQt(request.icon));
     box.setWindowTitle(request.title.isEmpty() ? TituloPrograma() : request.title);
     box.setTextFormat(Qt::PlainText);
     box.setText(request.text);
+    // A box as wide as its title needs, so that the title bar does not cut it (a message box
+    // keeps no minimum width of its own: the grid gets an empty row that wide).
+    if (auto* rejilla = qobject_cast<QGridLayout*>(box.layout())) {
+        const int ancho = AnchoParaTitulo(box, box.windowTitle());
+        rejilla->addItem(new QSpacerItem(ancho, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), rejilla->rowCount(), 0, 1,
+                         rejilla->columnCount());
+    }
 
     std::vector<Boton> botones;
     switch (request.buttons) {
