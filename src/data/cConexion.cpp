@@ -662,10 +662,20 @@ qlonglong cConexion::LastInsertId() const { return gdbBBDD ? sqlite3_last_insert
 void cConexion::BeginTransaction(bool importacion) {
     if (!gdbBBDD) throw SinBaseDeDatos(QStringLiteral("CConexion.BeginTrans"));
     if (g_nivelTransaccion == 0) {
-        // The writers' turn first: the copies waiting to write take the database in turn.
-        if (!g_bloqueo.TomarTurno(g_esperaBloqueo))
-            throw AppError(ErrNum::RegistroBloqueado, QStringLiteral("La base de datos está bloqueada por otro usuario."),
-                           QStringLiteral("CConexion.BeginTrans"));
+        // The writers' turn first: the copies waiting to write take the database in turn. Those
+        // waiting behind another copy's import wait for as long as it lasts (see EsperarBloqueo).
+        QElapsedTimer reloj;
+        reloj.start();
+        for (;;) {
+            if (g_bloqueo.TomarTurno(g_avisoImportacion ? 200 : int(g_esperaBloqueo))) break;
+            const bool importando = g_avisoImportacion && g_bloqueo.ImportacionAjena();
+            if (importando) g_avisoMostrado = true;
+            if (importando ? !g_avisoImportacion(int(reloj.elapsed() / 1000)) : reloj.elapsed() >= g_esperaBloqueo) {
+                FinEspera();
+                throw AppError(ErrNum::RegistroBloqueado, QStringLiteral("La base de datos está bloqueada por otro usuario."),
+                               QStringLiteral("CConexion.BeginTrans"));
+            }
+        }
         try {
             Sqlc::Exec(gdbBBDD, QStringLiteral("BEGIN IMMEDIATE"));
         } catch (const AppError& e) {

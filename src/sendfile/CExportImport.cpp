@@ -66,7 +66,7 @@ bool CExportImport::bBuscarArchivos() {
 
 void CExportImport::Rellena_Type_ordenante(const cRecordset& rs) {
     tOrdenante = {};
-    tOrdenante.IdOrdenante = Envio::NormalizarClaveOrdenante(rs.Text(QStringLiteral("strIdordenante")));
+    tOrdenante.IdOrdenante = rs.Text(QStringLiteral("strIdordenante"));  // normalised by the records, once
     tOrdenante.Nombre = rs.Text(QStringLiteral("strNombre"));
     tOrdenante.Plaza = rs.Text(QStringLiteral("strPlaza"));
     tOrdenante.Numero = rs.Text(QStringLiteral("strNumero"));
@@ -107,7 +107,7 @@ void CExportImport::RellenaTalon(const TalonExportacion& f) {
     tTalon.ChkNumDoc = f.checkNumDoc;
     tTalon.Importe = f.importeCentimos.value_or(0);
     tTalon.CobroTimbre = f.indCobroTimbre;
-    tBenef.CodCliente = Envio::NormalizarClaveCliente(f.idCliente);
+    tBenef.CodCliente = f.idCliente;  // normalised by the records, once
     tBenef.Nombre = f.nombreCli;
     tBenef.Telefono = f.telefono;
     tBenef.Email = f.email;
@@ -175,11 +175,18 @@ void CExportImport::Rellenar_Pie(qint64 sumaCentimos) {
 std::optional<TotalesExportacion> CExportImport::Exportacion_global(const PeticionEnvio& mColordenante,
                                                                     const QString& strRemesas,
                                                                     const QDate& fechaProceso) {
+    QList<double> ids;
+    if (!strRemesas.isEmpty())
+        for (const QString& texto : strRemesas.left(strRemesas.size() - 1).split(QLatin1Char('~'))) ids << Val(texto);
+    return Exportacion_global(mColordenante, ids, fechaProceso);
+}
+
+std::optional<TotalesExportacion> CExportImport::Exportacion_global(const PeticionEnvio& mColordenante,
+                                                                    const QList<double>& ids,
+                                                                    const QDate& fechaProceso) {
     // Today is read once: both names and every header carry the same date.
     m_hoy = m_ajustes.hoy();
     m_fechaProceso = fechaProceso;
-    QStringList ids = strRemesas.left(strRemesas.size() - 1).split(QLatin1Char('~'));
-    if (strRemesas.isEmpty()) ids.clear();
 
     if (!bBuscarArchivos()) return std::nullopt;
 
@@ -208,11 +215,9 @@ std::optional<TotalesExportacion> CExportImport::Exportacion_global(const Petici
         m_bufer.clear();
         m_bufer.reserve(kBufer + 4 * (Envio::kLongitudRegistro + 2));
         int hechas = 0;
-        QList<double> idsRemesa;
-        for (const QString& idTexto : ids) {
+        for (const double id : ids) {
             if (m_ajustes.progreso) m_ajustes.progreso(hechas++, int(ids.size()));
-            m_idRemesa = Val(idTexto);
-            idsRemesa << idTexto.trimmed().toDouble();
+            m_idRemesa = id;
             remesas.UpdateFechaRemesa(fechaProceso, m_idRemesa);
             const std::optional<Remesa> remesa = remesas.LeerRemesa(m_idRemesa);
             if (!remesa) continue;
@@ -266,7 +271,7 @@ std::optional<TotalesExportacion> CExportImport::Exportacion_global(const Petici
         historico.fechaGeneracion = m_hoy;
         historico.descripcion = m_rutaHistorico;
         double idHistorico = 0;
-        CHistoricosDB().UpdateHistorico(historico, idsRemesa, &idHistorico);
+        CHistoricosDB().UpdateHistorico(historico, ids, &idHistorico);
         if (idHistorico == 0)
             throw AppError(kErrorFichero,
                            QStringLiteral("El Registro de historicos no se pudo grabar por solapamiento con otro "

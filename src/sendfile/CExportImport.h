@@ -16,6 +16,7 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -59,8 +60,11 @@ public:
     CExportImport(const CExportImport&) = delete;
     CExportImport& operator=(const CExportImport&) = delete;
 
-    // The whole generation. `strRemesas`: ids each followed by "~". No result (and nothing
+    // The whole generation for the remittances `remesas`, in order. No result (and nothing
     // created or stored) when a folder is missing; raises AppError on any other failure.
+    std::optional<TotalesExportacion> Exportacion_global(const PeticionEnvio& mColordenante, const QList<double>& remesas,
+                                                         const QDate& fechaProceso);
+    // The same with the ids as text, each followed by "~" (each read once, as Val reads it).
     std::optional<TotalesExportacion> Exportacion_global(const PeticionEnvio& mColordenante, const QString& strRemesas,
                                                          const QDate& fechaProceso);
 

@@ -4,6 +4,7 @@
 #include "app/Formato.h"
 #include "app/Recursos.h"
 #include "documents/CTalonesDB.h"
+#include "remittances/CRemesasCtrl.h"
 #include "remittances/CRemesasDB.h"
 
 namespace {
@@ -22,7 +23,7 @@ ResultadoComprobacion ComprobarRemesasExportacion(const QList<RemesaSeleccionada
     ResultadoComprobacion r;
     auto parar = [&](const QString& texto, MsgIcon icono, const QString& t) {
         r.rechazo = Rechazo{texto, t, icono, {}};
-        r.strRemesas.clear();
+        r.remesas.clear();
         return r;
     };
     if (hoy > fechaProceso)
@@ -33,13 +34,6 @@ ResultadoComprobacion ComprobarRemesasExportacion(const QList<RemesaSeleccionada
     const QString tipo = filas.first().tipo;
     const QDate fechaCheck = FechaComprobacion(tipo, fechaProceso);
     CRemesasDB remesas;
-    // False when an active document's amount (Null counts as 0) is below the threshold.
-    auto importesSobreUmbral = [&](double idRemesa) {
-        RecordsetPtr rs = remesas.rs_Comprobar_Importes_Doc_Remesa(idRemesa);
-        for (; !rs->IsEOF(); rs->MoveNext())
-            if (rs->Number(QStringLiteral("ImpTalon")) < double(umbral)) return false;
-        return true;
-    };
     for (const RemesaSeleccionada& f : filas) {
         const bool sinActivos = remesas.lngCountActivosExport(f.id) < 1;
         if (sinActivos)
@@ -62,7 +56,7 @@ ResultadoComprobacion ComprobarRemesasExportacion(const QList<RemesaSeleccionada
                              f.descripcion + kNoSeGenerara,
                          MsgIcon::Information, kErrorExportacion);
         if ((tipo == QLatin1String("QVN") || tipo == QLatin1String("OEN")) &&
-            !importesSobreUmbral(f.id))
+            !CRemesasCtrl().Comprobar_Importes_Doc_Remesa(f.id, umbral))
             return parar(QStringLiteral("La remesa '") + f.descripcion +
                              QStringLiteral("' tiene documentos cuyo importe debe ser superior a ") + umbralTexto +
                              QStringLiteral(" euros.") + kNoSeGenerara,
@@ -77,11 +71,11 @@ ResultadoComprobacion ComprobarRemesasExportacion(const QList<RemesaSeleccionada
                 remesas.UpdateImporteRemesa(f.activos, f.id);
             } else if (respuesta != QLatin1String("NOCUADRAR")) {
                 r.revisar = true;  // "REVISAR", or the dialog closed without an answer
-                r.strRemesas.clear();
+                r.remesas.clear();
                 return r;
             }
         }
-        r.strRemesas += QString::number(f.id, 'f', 0) + QLatin1Char('~');
+        r.remesas << f.id;
     }
     return r;
 }

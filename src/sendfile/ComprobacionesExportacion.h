@@ -3,7 +3,7 @@
 // date, selection, type, active documents, due dates, payroll cheques, amount class and the
 // balance between declared and document amounts (asked through `cuadre`). The first failed
 // check stops the whole run with its message; otherwise the answer carries the ids of the
-// accepted remittances, each followed by "~".
+// accepted remittances, in order.
 #include "app/Rechazo.h"
 
 #include <QDate>
@@ -30,7 +30,7 @@ struct PreguntaCuadre {
 struct ResultadoComprobacion {
     std::optional<Rechazo> rechazo;  // a check failed: show it, nothing is written
     bool revisar = false;            // the user chose to review: the run ends without a message
-    QString strRemesas;              // accepted ids, each followed by "~"
+    QList<double> remesas;           // accepted ids, in order
 };
 
 // The date the due dates are checked against: the process date for QVT and QVN; for OET and
@@ -39,7 +39,9 @@ QDate FechaComprobacion(const QString& tipo, const QDate& fechaProceso);
 
 // `cuadre` answers "AUTOMATICO", "REVISAR" or "NOCUADRAR". "AUTOMATICO" stores the documents'
 // sum as the declared amount at once. `titulo`: the window's caption, title of its messages.
-// `umbralTexto`: the threshold as shown (gstrImporteTruncable); `umbral`: in whole euros.
+// `umbralTexto`: the threshold as shown (gstrImporteTruncable); `umbral`: in whole euros. The
+// amount class is CRemesasCtrl::Comprobar_Importes_Doc_Remesa: above the threshold means
+// greater than it, as the type's caption (">") and the import's error 20 say.
 // A failing query raises AppError and stops the run.
 ResultadoComprobacion ComprobarRemesasExportacion(const QList<RemesaSeleccionada>& filas, const QDate& fechaProceso,
                                                   const QDate& hoy, const QString& titulo, const QString& umbralTexto,

@@ -6,6 +6,7 @@
 #include "app/ui/TraduccionVentana.h"
 #include "remittances/CRemesasDB.h"
 
+#include "app/Fechas.h"
 #include "app/Formato.h"
 #include "app/Globals.h"
 #include "app/MessageService.h"
@@ -147,7 +148,17 @@ FrmExportacion::FrmExportacion(QTimer* tmrInactividad, QWidget* parent)
     SprRemesas->setEditTriggers(QAbstractItemView::NoEditTriggers);
     SprRemesas->setSortingEnabled(true);
     SprRemesas->verticalHeader()->hide();
-    SprRemesas->horizontalHeader()->setStretchLastSection(true);
+    SprRemesas->verticalHeader()->setDefaultSectionSize(SprRemesas->fontMetrics().height() + 8);
+    SprRemesas->setWordWrap(false);
+    // The id is the program's, not the user's: the column stays in the model, hidden.
+    SprRemesas->setColumnHidden(3, true);
+    {
+        QHeaderView* cabecera = SprRemesas->horizontalHeader();
+        cabecera->setSectionResizeMode(QHeaderView::ResizeToContents);
+        cabecera->setSectionResizeMode(1, QHeaderView::Stretch);
+        cabecera->setMinimumSectionSize(60);
+    }
+    SprRemesas->setMinimumHeight(SprRemesas->verticalHeader()->defaultSectionSize() * 7 + 28);  // six rows and the header
     raiz->addWidget(SprRemesas, 1);
 
     auto* fecha = new QHBoxLayout;
@@ -206,9 +217,12 @@ FrmExportacion::FrmExportacion(QTimer* tmrInactividad, QWidget* parent)
     connect(CmdGenera, &QPushButton::clicked, this, &FrmExportacion::CmdGenera_Click);
     connect(CmdSalir, &QPushButton::clicked, this, &QDialog::reject);
 
-    // Loaded from code (Cargar), not at the first show.
+    resize(780, 680);
+    // Loaded from code (Cargar), not at the first show. Esc closes the window only while
+    // none of its controls has the focus.
     MarcarCargada();
-    PrepararVentana(true);
+    PrepararVentana(false);
+    hoy = [] { return FechaHoy(); };
 
     preguntarCuadre = [this](const PreguntaCuadre& p) {
         return frmCuadreRemesa::Preguntar(this, p.titulo, p.importeRemesa, p.importeDocumentos);
@@ -306,7 +320,7 @@ void FrmExportacion::CmdGenera_Click() {
             return;
         }
         if (res.revisar) return;
-        GenerarFichero(res.strRemesas);
+        GenerarFichero(res.remesas);
     } catch (const AppError& e) {
         reloj.Release();
         MsgBox(QStringLiteral("Error ") + QString::number(e.Number) + QStringLiteral(": ") + e.Description,
@@ -314,11 +328,11 @@ void FrmExportacion::CmdGenera_Click() {
     }
 }
 
-void FrmExportacion::GenerarFichero(const QString& strRemesas) {
+void FrmExportacion::GenerarFichero(const QList<double>& remesas) {
     const PeticionEnvio mColordenante{gstrIdOrdenante, cmbCuentas->currentText()};
     txtIncidencias->setPlainText(CargarRecurso(10734) + QStringLiteral("\r\n\r\n"));
 
-    QProgressDialog progreso(CargarRecurso(10734), QString(), 0, int(strRemesas.count(QLatin1Char('~'))), this);
+    QProgressDialog progreso(CargarRecurso(10734), QString(), 0, int(remesas.size()), this);
     progreso.setObjectName(QStringLiteral("prgExportacion"));
     progreso.setWindowModality(Qt::WindowModal);
     progreso.setMinimumDuration(0);
@@ -333,10 +347,13 @@ void FrmExportacion::GenerarFichero(const QString& strRemesas) {
     ajustes.progreso = [&](int hechas, int) { progreso.setValue(hechas); };
 
     CExportImport exportacion(ajustes);
-    const auto totales = exportacion.Exportacion_global(mColordenante, strRemesas, dtpFecha->date());
+    const auto totales = exportacion.Exportacion_global(mColordenante, remesas, dtpFecha->date());
     progreso.reset();
     if (!totales) {
+        // No file: the totals keep their values; the grid and the balancing answer start again.
         txtIncidencias->setPlainText(CargarRecurso(10734));
+        CargarSpreadRemesas();
+        strCuadreRemesa.clear();
         return;
     }
     TxtRutaExport->setText(exportacion.RutaEnvio());

@@ -61,8 +61,8 @@ public:
     QString strCuadreRemesa;
     // Asks the balancing dialog; tests replace it.
     std::function<QString(const PreguntaCuadre&)> preguntarCuadre;
-    // Today, read at each run; tests replace it.
-    std::function<QDate()> hoy = [] { return QDate::currentDate(); };
+    // Today, read at each run from the program's date clock (FechaHoy).
+    std::function<QDate()> hoy;
 
     QLineEdit* TxtRutaExport;
     QLineEdit* TxtRutaHist;
@@ -87,7 +87,7 @@ public:
 private:
     QString TipoMarcado() const;
     void CargarSpreadRemesas();
-    void GenerarFichero(const QString& strRemesas);
+    void GenerarFichero(const QList<double>& remesas);
 
     QTimer* m_tmrInactividad;
     ModeloRemesasEnvio* m_modelo;

@@ -3,6 +3,7 @@
 #include "app/MessageService.h"
 #include "app/Recursos.h"
 #include "app/ui/KitVentana.h"
+#include "app/ui/QtMessageService.h"
 #include "app/ui/TraduccionVentana.h"
 
 #include <QButtonGroup>
@@ -13,9 +14,13 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 frmCuadreRemesa::frmCuadreRemesa(QWidget* parent) : VentanaVTL(parent) {
     setObjectName(QStringLiteral("frmCuadreRemesa"));
     setWindowTitle(QStringLiteral("Cuadre de remesa"));
+    // A fixed-size dialog: no minimise or maximise button.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     auto* raiz = new QVBoxLayout(this);
     auto* importes = new QGridLayout;
     importes->addWidget(new QLabel(QStringLiteral("Importe Remesa:"), this), 0, 0);
@@ -57,6 +62,9 @@ void frmCuadreRemesa::Preparar(const QString& titulo, const QString& importeReme
     setWindowTitle(titulo);
     LblImpRemesa->setText(importeRemesa);
     LblImporteDoc->setText(importeDocumentos);
+    // As wide as the title (it carries the remittance's description), never resized by hand.
+    const QSize tamano = layout()->sizeHint();
+    setFixedSize(std::max(tamano.width(), AnchoParaTitulo(*this, titulo)), tamano.height());
 }
 
 void frmCuadreRemesa::cmdAceptar_Click() {

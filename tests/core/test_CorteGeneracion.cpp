@@ -2,11 +2,14 @@
 // a child process running this same program: after the next start's recovery either both
 // files are whole under their names with the dates and the history entry stored, or there is
 // no file, no temporary file and nothing stored.
+#include "app/Arranque.h"
 #include "app/Globals.h"
 #include "app/Secretos.h"
 #include "data/Consultas.h"
 #include "sendfile/CExportImport.h"
+#include "programa/Composicion.h"
 #include "sendfile/ConfirmacionEnvio.h"
+#include "support/InstalacionPrueba.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestDb.h"
 
@@ -25,6 +28,7 @@
 #include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
 
 namespace {
 
@@ -311,4 +315,48 @@ TEST_F(CorteGeneracion, FilesAreReadableByTheOwnerOnlyWhenTheDatabaseIs) {
         }
         Limpiar();
     }
+}
+
+// The program's start finishes a committed pair and clears what a cut run left.
+TEST(CorteGeneracionArranque, TheStartFinishesAPendingPairAndClearsTheRest) {
+    ScriptedMessages msgs;
+    ReiniciarGlobales();
+    InstalacionPrueba inst;
+    ASSERT_EQ(PrepararArranque().estado, EstadoArranque::Correcto);
+    const QString exp = gstrRutaExportacion, hist = gstrRutaHistorico;
+    ASSERT_TRUE(QDir().mkpath(exp));
+    ASSERT_TRUE(QDir().mkpath(hist));
+    const QByteArray contenido = QByteArray(150, 'x') + "\r\n";
+    auto escribir = [](const QString& ruta, const QByteArray& datos) {
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(datos);
+    };
+    // Committed, the send file whole under its temporary name, the history copy lost.
+    escribir(exp + QStringLiteral("141226.csb.tmp"), contenido);
+    ConfirmacionEnvio::ParPendiente par;
+    par.idHistorico = 7;
+    par.envio = exp + QStringLiteral("141226.csb");
+    par.historico = hist + QStringLiteral("hist141226.csb");
+    par.longitud = contenido.size();
+    par.crc = quint32(crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(contenido.constData()), uInt(contenido.size())));
+    ConfirmacionEnvio::RegistrarPendiente(par);
+    // A cut run's temporary file, and a name an older version reserved and never filled.
+    escribir(exp + QStringLiteral("1412261.csb.tmp"), "a medias");
+    escribir(hist + QStringLiteral("hist1412261.csb.tmp"), "a medias");
+    escribir(exp + QStringLiteral("1312261.csb"), {});
+    escribir(exp + QStringLiteral("notas.txt"), "no es nuestro");  // left alone
+    gobjConexion().closeConnection();
+
+    ComponerPrograma();
+    const EstadoArranque estado = PrepararArranque().estado;
+    RegistrarAlAbrirBBDD({});
+    ASSERT_EQ(estado, EstadoArranque::Correcto);
+    EXPECT_EQ(QDir(exp).entryList(QDir::Files), (QStringList{QStringLiteral("141226.csb"), QStringLiteral("notas.txt")}));
+    EXPECT_EQ(QDir(hist).entryList(QDir::Files), QStringList{QStringLiteral("hist141226.csb")});
+    EXPECT_EQ(Leer(par.historico), contenido);
+    EXPECT_EQ(gobjConexion().Scalar(QStringLiteral("SELECT COUNT(*) FROM EnviosPendientes")).toLongLong(), 0);
+    gobjConexion().closeConnection();
+    LiberarConexion();
+    ReiniciarGlobales();
 }

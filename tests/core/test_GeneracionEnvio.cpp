@@ -236,3 +236,18 @@ TEST_F(GeneracionEnvio, FailuresLeaveNothingBehind) {
         gobjConexion().Execute(QStringLiteral("UPDATE Talones SET Importe = 8.40 WHERE IdTalon = 20"), false, {});
     }
 }
+
+TEST_F(GeneracionEnvio, ClientKeyIsNormalisedOnceCifAsReadThenNif) {
+    Remesa(1, QStringLiteral("R"));
+    // A leading blank: the CIF test on the key as read refuses it, the NIF test trims it and
+    // refuses it too, so it is written trimmed and as stored (a second pass would upper-case it).
+    Cliente(QStringLiteral(" b1234567d"), QStringLiteral("Ana"), {}, 11, QStringLiteral("00111234561234567890"),
+            QStringLiteral("ES34"));
+    Talon(10, 1, 11, "8201", "3", {}, {}, 1.00, "R", "1", "1", 1);
+    CExportImport exp(Ajustes());
+    ASSERT_TRUE(exp.Exportacion_global(Peticion(), QList<double>{1}, QDate(2026, 12, 15)));
+    const QByteArray f = Leer(exp.RutaEnvio());
+    ASSERT_EQ(f.size(), 4 * 152);
+    EXPECT_EQ(f.mid(152 + 14, 12), QByteArray("b1234567d   "));  // 2056
+    EXPECT_EQ(f.mid(2 * 152 + 14, 12), QByteArray("b1234567d   "));  // 2556
+}

@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QProgressDialog>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -100,12 +101,40 @@ private slots:
             QVERIFY(!dlg->isVisible());
         });
         Hijo<QPushButton>(w.get(), "cmdAlta")->click();
-        QVERIFY2(reloj.elapsed() >= 1400, qPrintable(QString::number(reloj.elapsed())));
+        QVERIFY2(reloj.elapsed() >= 1000,  // well past the 300 ms limit
+                 qPrintable(QString::number(reloj.elapsed())));
         QVERIFY2(textoVisto.startsWith(QStringLiteral("Otro usuario está importando")), qPrintable(textoVisto));
-        QVERIFY(textoVisto.contains(QStringLiteral("(0 s)")));
+        QVERIFY(textoVisto.contains(QRegularExpression(QStringLiteral("\\(\\d+ s\\)"))));
         QVERIFY(!Espera());
         QVERIFY2(m_sesion->mensajes.shown.isEmpty(), qPrintable(m_sesion->mensajes.LastText()));
         QCOMPARE(Usuarios(QStringLiteral("ESPERA")), 1L);
+    }
+
+    void aSaveQueuedBehindAnotherWaitingCopyWaitsToo() {
+        // A third copy already waits for its turn behind the import: this save waits for the
+        // turn as long as the import lasts, with the same message.
+        auto w = Abrir();
+        auto otra = std::make_unique<ImportacionAjena>(m_sesion->db.Path());
+        auto tercera = std::make_unique<BloqueoBBDD>();
+        QVERIFY(tercera->Compartido(m_sesion->db.Path()));
+        QVERIFY(tercera->TomarTurno(0));
+        QString textoVisto;
+        QTimer::singleShot(900, [&] {
+            if (QProgressDialog* e = Espera()) textoVisto = e->labelText();
+        });
+        QTimer::singleShot(1500, [&] {
+            otra->Terminar();
+            tercera.reset();
+        });
+        AlAbrirse([&](QDialog* dlg) {
+            Rellenar(dlg, QStringLiteral("TURNO"));
+            Hijo<QPushButton>(dlg, "cmdAceptar")->click();
+            QVERIFY(!dlg->isVisible());
+        });
+        Hijo<QPushButton>(w.get(), "cmdAlta")->click();
+        QVERIFY2(textoVisto.startsWith(QStringLiteral("Otro usuario está importando")), qPrintable(textoVisto));
+        QVERIFY2(m_sesion->mensajes.shown.isEmpty(), qPrintable(m_sesion->mensajes.LastText()));
+        QCOMPARE(Usuarios(QStringLiteral("TURNO")), 1L);
     }
 
     void cancelGivesUpAndKeepsWhatWasTyped() {

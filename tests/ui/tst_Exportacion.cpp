@@ -1,7 +1,9 @@
 // Export window and balancing dialog: check dates, each stop with its text and no file, the
 // three balancing answers and the close box, and the inactivity timer running again after
 // every way out of a run.
+#include "app/Fechas.h"
 #include "app/Globals.h"
+#include "app/ui/QtMessageService.h"
 #include "data/cConexion.h"
 #include "sendfile/ComprobacionesExportacion.h"
 #include "sendfile/FrmExportacion.h"
@@ -128,6 +130,10 @@ private slots:
             << "clase"
             << "La remesa 'Grande' tiene documentos cuyo importe debe ser superior a 3.000 euros.\r\nEl fichero de "
                "exportación no se generará";
+        QTest::newRow("amount equal to the threshold")
+            << "claseigual"
+            << "La remesa 'Grande' tiene documentos cuyo importe debe ser superior a 3.000 euros.\r\nEl fichero de "
+               "exportación no se generará";
         QTest::newRow("failing query") << "consulta" << "Error ";
     }
     void stopsWithTheirTextAndNoFile() {
@@ -145,8 +151,9 @@ private slots:
         if (caso == QLatin1String("sinactivos")) filas = {0, 1};
         if (caso == QLatin1String("vencimiento")) Exec("UPDATE Talones SET FecVto = '2026-12-15' WHERE IdTalon = 10", {});
         if (caso == QLatin1String("nomina")) Exec("UPDATE Talones SET CodDoc = '7701', FecVto = NULL WHERE IdTalon = 10", {});
+        if (caso == QLatin1String("claseigual")) Exec("UPDATE Talones SET Importe = 3000 WHERE IdTalon = 30", {});
         Abrir();
-        if (caso == QLatin1String("clase")) {
+        if (caso.startsWith(QLatin1String("clase"))) {
             w->OptOtrasEntMayor->click();
             filas = {0};
         }
@@ -208,6 +215,107 @@ private slots:
         TimerEnMarcha();
     }
 
+    void runWithoutFileReloadsTheGridAndForgetsTheAnswer() {
+        Remesa(1, "OET", "Uno", 100);
+        Talon(10, 1, "8201", {}, 150);
+        Abrir();
+        w->TxtTalones->setText(QStringLiteral("7"));
+        w->TxtImporteActivos->setText(QStringLiteral("70,00"));
+        w->cmbCuentas->setCurrentIndex(0);
+        Seleccionar({0});
+        gstrRutaExportacion = carpeta->path() + QStringLiteral("/no/");
+        w->preguntarCuadre = [](const PreguntaCuadre&) { return QStringLiteral("AUTOMATICO"); };
+        w->CmdGenera->click();
+        QCOMPARE(sesion->mensajes.LastText(), QStringLiteral("No existe el directorio de Exportación"));
+        QCOMPARE(w->txtIncidencias->toPlainText(), QStringLiteral("Recopilando datos..."));
+        QVERIFY(w->strCuadreRemesa.isEmpty());
+        // The grid shows the declared amount the automatic balancing stored.
+        QCOMPARE(w->SprRemesas->model()->index(0, 2).data().toString(), QStringLiteral("150,00"));
+        QCOMPARE(w->TxtTalones->text(), QStringLiteral("7"));
+        QCOMPARE(w->TxtImporteActivos->text(), QStringLiteral("70,00"));
+        TimerEnMarcha();
+    }
+
+    void messageBoxesAndGridAreReadable() {
+        // A message box titled with the window's caption is wide enough for it.
+        QtMessageService real;
+        MessageService::Install(&real);
+        int ancho = 0;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* caja = QApplication::activeModalWidget()) {
+                ancho = caja->width();
+                caja->close();
+            }
+        });
+        MsgBox(QStringLiteral("Seleccione al menos una remesa"), MsgButtons::Ok, MsgIcon::Exclamation,
+               QStringLiteral("Generar ficheros de envío"));
+        MessageService::Install(&sesion->mensajes);
+        QVERIFY2(ancho >= QFontMetrics(QApplication::font()).horizontalAdvance(QStringLiteral("Generar ficheros de envío")) + 100,
+                 qPrintable(QString::number(ancho)));
+        // The grid shows several rows and no internal id; the documents' total fits.
+        for (int i = 1; i <= 6; ++i) Remesa(i, "OET", "Remesa", 1234567.89);
+        Abrir();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QVERIFY(w->SprRemesas->isColumnHidden(3));
+        QVERIFY(w->SprRemesas->viewport()->height() >= 6 * w->SprRemesas->rowHeight(0));
+        const int x4 = w->SprRemesas->columnViewportPosition(4) + w->SprRemesas->columnWidth(4);
+        QVERIFY(x4 <= w->SprRemesas->viewport()->width());
+        QVERIFY(w->SprRemesas->columnWidth(4) >=
+                w->SprRemesas->fontMetrics().horizontalAdvance(QStringLiteral("1.234.567,89")));
+    }
+
+    void escClosesOnlyWhileNoControlHasTheFocus() {
+        Abrir();
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        w->cmbCuentas->setFocus();
+        QTest::keyClick(w->cmbCuentas, Qt::Key_Escape);
+        QVERIFY(w->isVisible());
+        QTest::keyClick(w->SprRemesas, Qt::Key_Escape);
+        QVERIFY(w->isVisible());
+        QApplication::focusWidget()->clearFocus();  // no control has the focus
+        QTest::keyClick(w.get(), Qt::Key_Escape);
+        QVERIFY(!w->isVisible());
+    }
+
+    void todayComesFromTheProgramsClock() {
+        EstablecerRelojFechas([] { return QDate(2027, 3, 9); });
+        w = std::make_unique<FrmExportacion>(timer.get());
+        const bool cargada = w->Cargar();
+        EstablecerRelojFechas({});
+        QVERIFY(cargada);
+        QCOMPARE(w->dtpFecha->date(), QDate(2027, 3, 9));
+    }
+
+    void balancingAmountsWithoutThousandsOrLeadingZero() {
+        Remesa(1, "OET", "Uno", 0.5);
+        Talon(10, 1, "8201", {}, 1234.5);
+        Abrir();
+        w->cmbCuentas->setCurrentIndex(0);
+        Seleccionar({0});
+        QString remesa, documentos;
+        QTimer::singleShot(0, [&] {
+            auto* dlg = qobject_cast<frmCuadreRemesa*>(QApplication::activeModalWidget());
+            QVERIFY(dlg);
+            remesa = dlg->LblImpRemesa->text();
+            documentos = dlg->LblImporteDoc->text();
+            QCOMPARE(dlg->windowTitle(), QStringLiteral("Cuadre de Remesa Uno"));
+            dlg->optRevisar->setChecked(true);
+            dlg->cmdAceptar->click();
+        });
+        w->CmdGenera->click();
+        QCOMPARE(remesa, QStringLiteral(",50"));
+        QCOMPARE(documentos, QStringLiteral("1234,50"));
+        // Fixed size, as wide as its title needs, without minimise or maximise buttons.
+        frmCuadreRemesa d;
+        const QString titulo = QStringLiteral("Cuadre de Remesa Remesa de clientes de la delegación norte");
+        d.Preparar(titulo, QStringLiteral("1,00"), QStringLiteral("2,00"));
+        QVERIFY(d.width() >= QFontMetrics(d.font()).horizontalAdvance(titulo));
+        QCOMPARE(d.minimumSize(), d.maximumSize());
+        QVERIFY(!(d.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    }
+
     void generationErrorIsShownAndLeavesNothing() {
         Remesa(1, "OET", "Uno", 10);
         Talon(10, 1, "8201", {}, 10);
@@ -265,6 +373,34 @@ private slots:
             QCOMPARE(frmCuadreRemesa::Preguntar(nullptr, QStringLiteral("t"), QStringLiteral("1,00"), QStringLiteral("2,00")),
                      QStringLiteral("REVISAR"));
         }
+    }
+
+    // Not a check: shows the window named in VENTALIO_VER for a while (screenshots).
+    void mostrarVentana() {
+        const QString cual = qEnvironmentVariable("VENTALIO_VER");
+        if (cual.isEmpty()) QSKIP("VENTALIO_VER names the window to show");
+        Remesa(1, "OET", "Remesa de clientes de diciembre", 12345.67);
+        Remesa(2, "OET", "Pagarés de la delegación norte", 250000);
+        Remesa(3, "OET", "Cheques", 10);
+        for (int i = 0; i < 12; ++i) Talon(100 + i, 1 + i % 3, "8201", {}, 98765.43 + i);
+        QtMessageService real;
+        MessageService::Install(&real);
+        if (cual == QLatin1String("frmCuadreRemesa")) {
+            QTimer::singleShot(25000, [] { QApplication::exit(); });
+            frmCuadreRemesa::Preguntar(nullptr, QStringLiteral("Cuadre de Remesa Remesa de clientes de diciembre"),
+                                       QStringLiteral("12345,67"), QStringLiteral("1234567,89"));
+        } else {
+            Abrir();
+            w->show();
+            if (cual == QLatin1String("mensaje")) {
+                QTimer::singleShot(25000, [] { QApplication::exit(); });
+                w->CmdGenera->setEnabled(true);
+                w->CmdGenera->click();
+            } else {
+                QTest::qWait(25000);
+            }
+        }
+        MessageService::Install(&sesion->mensajes);
     }
 
 private:

@@ -28,6 +28,14 @@ struct Boton {
 };
 }  // namespace
 
+int AnchoParaTitulo(const QWidget& ventana, const QString& titulo) {
+    // The title bar's font is the window manager's, usually a little larger and bolder than
+    // the window's; room is left for its icon and buttons.
+    QFont fuente = ventana.font();
+    fuente.setBold(true);
+    return int(QFontMetrics(fuente).horizontalAdvance(titulo) * 1.1) + 130;
+}
+
 MsgAnswer QtMessageService::Show(const MsgRequest& request) {
     QMessageBox box(QApplication::activeWindow());
     box.setIcon(IconoQt(request.icon));
@@ -35,13 +43,10 @@ MsgAnswer QtMessageService::Show(const MsgRequest& request) {
     box.setWindowTitle(titulo);
     box.setTextFormat(Qt::PlainText);
     box.setText(request.text);
-    // A short text must not cut the title: the box is at least as wide as its title bar needs
-    // (the title in a bold, slightly larger font, the window's icon and its buttons).
+    // A box as wide as its title needs, so that the title bar does not cut it (a message box
+    // keeps no minimum width of its own: the grid gets an empty row that wide).
     if (auto* rejilla = qobject_cast<QGridLayout*>(box.layout())) {
-        QFont negrita = box.font();
-        negrita.setBold(true);
-        negrita.setPointSizeF(negrita.pointSizeF() * 1.15);
-        const int ancho = QFontMetrics(negrita).horizontalAdvance(titulo) + 160;
+        const int ancho = AnchoParaTitulo(box, box.windowTitle());
         rejilla->addItem(new QSpacerItem(ancho, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), rejilla->rowCount(), 0, 1,
                          rejilla->columnCount());
     }

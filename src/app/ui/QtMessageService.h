@@ -13,3 +13,6 @@ public:
 
 // Turns a filter written "Descripción (*.txt)|*.txt|Todos (*.*)|*.*" into Qt's form.
 QString FiltroQt(const QString& filter);
+// The width a window needs for its title bar to show `titulo` whole.
+class QWidget;
+int AnchoParaTitulo(const QWidget& ventana, const QString& titulo);
