@@ -4,6 +4,7 @@
 // import. The engine builds the incidences text and the counters; the import window shows
 // them. Stores go through ServiciosImportacion.
 #include "app/RegistroFijo.h"
+#include "sendfile/ConjuntoClaves.h"
 #include "sendfile/RegistrosImportacion.h"
 #include "sendfile/ServiciosImportacion.h"
 
@@ -123,7 +124,7 @@ public:
     void Rellena_strErrores(int intError);
     void GrabarPendientes(const QString& strRemesa, const QString& strTipoProducto);
 
-    bool Buscar_Cliente(const QString& strIdBenef) const { return m_clientesVistos.contains(strIdBenef); }
+    bool Buscar_Cliente(const QString& strIdBenef) const { return m_clientesVistos.Contiene(strIdBenef); }
     bool Buscar_ordenante(const QString& strIdOrdenante) const { return m_ordenantesVistos.contains(strIdOrdenante); }
 
     // Run state.
@@ -176,5 +177,5 @@ private:
     QString m_anterior;
     bool m_saltar = false;
     QSet<QString> m_ordenantesVistos;
-    QSet<QString> m_clientesVistos;
+    ConjuntoClaves m_clientesVistos;  // one key per client of the run: kept compact
 };
