@@ -30,6 +30,7 @@
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <ctime>
 
 #include "MemoriaPico.h"
 #include <cstdio>
@@ -37,6 +38,13 @@
 namespace {
 using Reloj = std::chrono::steady_clock;
 double Segundos(Reloj::time_point desde) { return std::chrono::duration<double>(Reloj::now() - desde).count(); }
+// Processor time of the process: what a road costs when the machine is shared (the wait for
+// a processor left out; both roads commit once and wait for the disk alike).
+double SegundosCpu() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
 
 const QString kEmpresa = QStringLiteral("B12345674");
 
@@ -118,8 +126,10 @@ void BaseNueva(const QString& ruta) {
                            false, {kEmpresa});
 }
 
-// Peak resident memory above the size at the start, in MB, of the last road measured.
+// Peak resident memory above the size at the start, in MB, and processor seconds of the last
+// road measured.
 double g_picoMB = 0;
+double g_cpu = 0;
 
 [[gnu::noinline]] double Importar(const QString& carpeta) {
     const QString ruta = QDir(carpeta).filePath(QStringLiteral("entrada.csb"));
@@ -134,8 +144,10 @@ double g_picoMB = 0;
     MemoriaPico::Reiniciar();
     const double antes = MemoriaPico::ActualMB();
     const auto t0 = Reloj::now();
+    const double c0 = SegundosCpu();
     ImportacionEnvio::Importacion_global(s, ctx, ruta, QStringLiteral("DESTINO"), QStringLiteral("QVT"), r);
     const double t = Segundos(t0);
+    g_cpu = SegundosCpu() - c0;
     g_picoMB = MemoriaPico::PicoMB() - antes;
     if (r.contadores.TalonesImp == 0) std::fprintf(stderr, "nada importado:\n%s\n", qPrintable(r.txtIncidencias));
     gobjConexion().closeConnection();
@@ -148,6 +160,7 @@ double g_picoMB = 0;
     MemoriaPico::Reiniciar();
     const double antes = MemoriaPico::ActualMB();
     const auto t0 = Reloj::now();
+    const double c0 = SegundosCpu();
     sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     sqlite3_stmt *cli, *cta, *tal, *ref;
     sqlite3_prepare_v2(db, "INSERT INTO Clientes (IdCliente, Nombre, Telefono) VALUES (?, ?, '912345678')", -1, &cli, nullptr);
@@ -188,6 +201,7 @@ double g_picoMB = 0;
     for (sqlite3_stmt* s : {cli, cta, tal, ref}) sqlite3_finalize(s);
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     const double t = Segundos(t0);
+    g_cpu = SegundosCpu() - c0;
     g_picoMB = MemoriaPico::PicoMB() - antes;
     gobjConexion().closeConnection();
     return t;
@@ -219,8 +233,8 @@ int main(int argc, char** argv) {
         else tamanos << QByteArray(argv[i]).toInt();
     }
     if (tamanos.isEmpty()) tamanos = {100000, 300000};
-    std::printf("%10s %12s %12s %8s %14s %16s %12s\n", "documentos", "importacion", "bare", "ratio", "us/documento",
-                "pico importacion", "pico bare");
+    std::printf("%10s %12s %12s %8s %14s %12s %12s %16s %12s\n", "documentos", "importacion", "bare", "ratio", "us/documento",
+                "cpu import.", "cpu bare", "pico importacion", "pico bare");
     for (int n : tamanos) {
         const QList<Doc> docs = Documentos(n);
         {
@@ -229,10 +243,10 @@ int main(int argc, char** argv) {
             f.write(Fichero(docs));
         }
         const double imp = Importar(carpeta.path());
-        const double picoImp = g_picoMB;
+        const double picoImp = g_picoMB, cpuImp = g_cpu;
         const double bare = soloImportacion ? 1.0 : Bare(carpeta.path(), docs);
-        std::printf("%10d %11.3fs %11.3fs %7.2fx %14.1f %13.1f MB %9.1f MB\n", n, imp, bare, imp / bare, imp * 1e6 / n,
-                    picoImp, g_picoMB);
+        std::printf("%10d %11.3fs %11.3fs %7.2fx %14.1f %11.3fs %11.3fs (%.2fx) %9.1f MB %9.1f MB\n", n, imp, bare,
+                    imp / bare, imp * 1e6 / n, cpuImp, g_cpu, cpuImp / g_cpu, picoImp, g_picoMB);
     }
     return 0;
 }

@@ -20,13 +20,16 @@ QStringList Datos(const Cliente& c) { return {c.nombre, c.referencia, c.telefono
 const QStringList kColumnasDatos{QStringLiteral("Nombre"), QStringLiteral("Referencia"), QStringLiteral("Telefono"),
                                  QStringLiteral("Movil"), QStringLiteral("Email")};
 
-// Inserts a new client; empty fields as Null, every other value as it stands.
-void InsertarCliente(const Cliente& c) {
+// Inserts a new client; empty fields as Null, every other value as it stands. With
+// `siEsNuevo`, a key already stored (the key compares without case, as a lookup of it does)
+// writes nothing and answers false; without it, it raises.
+bool InsertarCliente(const Cliente& c, bool siEsNuevo = false) {
     Params p{Txt(c.codCliente)};
     for (const QString& v : Datos(c)) p << TxtONull(v);
-    gobjConexion().Execute(QStringLiteral("INSERT INTO Clientes (IdCliente, Nombre, Referencia, Telefono, Movil, Email)"
-                                          " VALUES (?, ?, ?, ?, ?, ?)"),
-                           false, p);
+    return gobjConexion().Execute(QStringLiteral("INSERT INTO Clientes (IdCliente, Nombre, Referencia, Telefono, Movil,"
+                                                 " Email) VALUES (?, ?, ?, ?, ?, ?)"),
+                                  siEsNuevo, p) ||
+           !siEsNuevo;
 }
 
 // The rows of one account (CCC) that name a client, by id: a row without a client answers no
@@ -146,8 +149,9 @@ double CClientesDB::UpdateClienteImport(ClienteImportado& colCliente, const Preg
 
     cConexion& c = gobjConexion();
     cTransaccion t(c);
-    // The client row: an import never erases what a client already has.
-    if (blnExisteCliente(colCliente.codCliente)) {
+    // The client row: an import never erases what a client already has. Most clients of an
+    // import are new: the insert itself tells whether the key is already stored.
+    if (!InsertarCliente(colCliente, true)) {
         QStringList asignaciones;
         Params p;
         const QStringList datos = Datos(colCliente);
@@ -171,8 +175,6 @@ double CClientesDB::UpdateClienteImport(ClienteImportado& colCliente, const Preg
                           QStringLiteral(" WHERE IdCliente = ?"),
                       false, p);
         }
-    } else {
-        InsertarCliente(colCliente);
     }
 
     colCliente.codCliente = claveCuenta;
