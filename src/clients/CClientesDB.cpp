@@ -7,6 +7,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 const QString kTablaCuentas = QStringLiteral("Cuentas_Cliente");
@@ -40,11 +42,14 @@ struct TitularCuenta {
 };
 QList<TitularCuenta> TitularesCuenta(const QString& ccc) {
     QList<TitularCuenta> titulares;
-    ParaCadaFila(QStringLiteral("SELECT IdCuentaCliente, IdCliente FROM Cuentas_Cliente WHERE Cuenta = ?"
-                                " ORDER BY IdCuentaCliente"),
-                 {Txt(ccc)}, [&](cRecordset& rs) {
+    // In the order of their ids, sorted here: the few rows of one CCC need no sorter of the
+    // engine's (which an ORDER BY would set up for every lookup, most of them finding none).
+    ParaCadaFila(QStringLiteral("SELECT IdCuentaCliente, IdCliente FROM Cuentas_Cliente WHERE Cuenta = ?"), {Txt(ccc)},
+                 [&](cRecordset& rs) {
                      if (!rs.IsNull(1)) titulares.append({rs.Number(0), rs.Text(1)});
                  });
+    std::sort(titulares.begin(), titulares.end(),
+              [](const TitularCuenta& a, const TitularCuenta& b) { return a.idCuenta < b.idCuenta; });
     return titulares;
 }
 // Client keys compare without case, as the column does.
