@@ -3,6 +3,7 @@
 // to the current size before a stretch of work, so each size reports its own peak.
 #include <cstdio>
 #include <cstring>
+#include <malloc.h>
 
 namespace MemoriaPico {
 // kB of a "Vm...:" line of /proc/self/status; -1 when it cannot be read.
@@ -20,8 +21,10 @@ inline long LeerKb(const char* campo) {
     std::fclose(f);
     return kb;
 }
-// The peak starts again from the current resident size.
+// The peak starts again from the current resident size, after the allocator has given back
+// what it holds free (so memory freed by an earlier stretch is not counted as in use).
 inline void Reiniciar() {
+    malloc_trim(0);
     if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
         std::fputs("5", f);
         std::fclose(f);

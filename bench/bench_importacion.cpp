@@ -8,7 +8,12 @@
 //   * bare: the same clients, accounts, documents and references inserted with prepared
 //     statements in one transaction, keys given.
 //
-//   bench_importacion [N ...]   (default: 10000 100000)
+// Memory: the peak of the process's resident size during each road, less its size when the
+// road started (the file's text and the rows the bare road inserts are held by the
+// benchmark before either road starts).
+//
+//   bench_importacion [--solo-importacion] [N ...]   (default: 100000 300000; --solo-importacion
+//   leaves the bare road out, for a profiler)
 #include "app/DigitosControl.h"
 #include "app/Globals.h"
 #include "app/Secretos.h"
@@ -25,11 +30,21 @@
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <ctime>
+
+#include "MemoriaPico.h"
 #include <cstdio>
 
 namespace {
 using Reloj = std::chrono::steady_clock;
 double Segundos(Reloj::time_point desde) { return std::chrono::duration<double>(Reloj::now() - desde).count(); }
+// Processor time of the process: what a road costs when the machine is shared (the wait for
+// a processor left out; both roads commit once and wait for the disk alike).
+double SegundosCpu() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
 
 const QString kEmpresa = QStringLiteral("B12345674");
 
@@ -111,12 +126,13 @@ void BaseNueva(const QString& ruta) {
                            false, {kEmpresa});
 }
 
-[[gnu::noinline]] double Importar(const QString& carpeta, const QByteArray& fichero) {
+// Peak resident memory above the size at the start, in MB, and processor seconds of the last
+// road measured.
+double g_picoMB = 0;
+double g_cpu = 0;
+
+[[gnu::noinline]] double Importar(const QString& carpeta) {
     const QString ruta = QDir(carpeta).filePath(QStringLiteral("entrada.csb"));
-    QFile f(ruta);
-    f.open(QIODevice::WriteOnly);
-    f.write(fichero);
-    f.close();
     BaseNueva(QDir(carpeta).filePath(QStringLiteral("imp.mcr")));
     ContextoImportacion ctx;
     ctx.idOrdenanteSesion = kEmpresa;
@@ -126,9 +142,14 @@ void BaseNueva(const QString& ruta) {
     ImportacionEnvio::CompletarContexto(ctx);
     ServiciosImportacionBBDD s(kEmpresa, 1);
     ResultadoImportacion r;
+    MemoriaPico::Reiniciar();
+    const double antes = MemoriaPico::ActualMB();
     const auto t0 = Reloj::now();
+    const double c0 = SegundosCpu();
     ImportacionEnvio::Importacion_global(s, ctx, ruta, QStringLiteral("DESTINO"), QStringLiteral("QVT"), r);
     const double t = Segundos(t0);
+    g_cpu = SegundosCpu() - c0;
+    g_picoMB = MemoriaPico::PicoMB() - antes;
     if (r.contadores.TalonesImp == 0) std::fprintf(stderr, "nada importado:\n%s\n", qPrintable(r.txtIncidencias));
     gobjConexion().closeConnection();
     return t;
@@ -137,7 +158,10 @@ void BaseNueva(const QString& ruta) {
 [[gnu::noinline]] double Bare(const QString& carpeta, const QList<Doc>& docs) {
     BaseNueva(QDir(carpeta).filePath(QStringLiteral("bare.mcr")));
     sqlite3* db = gdbBBDD;
+    MemoriaPico::Reiniciar();
+    const double antes = MemoriaPico::ActualMB();
     const auto t0 = Reloj::now();
+    const double c0 = SegundosCpu();
     sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     sqlite3_stmt *cli, *cta, *tal, *ref;
     sqlite3_prepare_v2(db, "INSERT INTO Clientes (IdCliente, Nombre, Telefono) VALUES (?, ?, '912345678')", -1, &cli, nullptr);
@@ -178,6 +202,8 @@ void BaseNueva(const QString& ruta) {
     for (sqlite3_stmt* s : {cli, cta, tal, ref}) sqlite3_finalize(s);
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     const double t = Segundos(t0);
+    g_cpu = SegundosCpu() - c0;
+    g_picoMB = MemoriaPico::PicoMB() - antes;
     gobjConexion().closeConnection();
     return t;
 }
@@ -202,15 +228,26 @@ int main(int argc, char** argv) {
     glngIdUsuario = 1;
 
     QList<int> tamanos;
-    for (int i = 1; i < argc; ++i) tamanos << QByteArray(argv[i]).toInt();
-    if (tamanos.isEmpty()) tamanos = {10000, 100000};
-    std::printf("%10s %12s %12s %8s %14s\n", "documentos", "importacion", "bare", "ratio", "us/documento");
+    bool soloImportacion = false;
+    for (int i = 1; i < argc; ++i) {
+        if (QByteArray(argv[i]) == "--solo-importacion") soloImportacion = true;
+        else tamanos << QByteArray(argv[i]).toInt();
+    }
+    if (tamanos.isEmpty()) tamanos = {100000, 300000};
+    std::printf("%10s %12s %12s %8s %14s %12s %12s %16s %12s\n", "documentos", "importacion", "bare", "ratio", "us/documento",
+                "cpu import.", "cpu bare", "pico importacion", "pico bare");
     for (int n : tamanos) {
         const QList<Doc> docs = Documentos(n);
-        const QByteArray fichero = Fichero(docs);
-        const double imp = Importar(carpeta.path(), fichero);
-        const double bare = Bare(carpeta.path(), docs);
-        std::printf("%10d %11.3fs %11.3fs %7.2fx %14.1f\n", n, imp, bare, imp / bare, imp * 1e6 / n);
+        {
+            QFile f(QDir(carpeta.path()).filePath(QStringLiteral("entrada.csb")));
+            f.open(QIODevice::WriteOnly);
+            f.write(Fichero(docs));
+        }
+        const double imp = Importar(carpeta.path());
+        const double picoImp = g_picoMB, cpuImp = g_cpu;
+        const double bare = soloImportacion ? 1.0 : Bare(carpeta.path(), docs);
+        std::printf("%10d %11.3fs %11.3fs %7.2fx %14.1f %11.3fs %11.3fs (%.2fx) %9.1f MB %9.1f MB\n", n, imp, bare,
+                    imp / bare, imp * 1e6 / n, cpuImp, g_cpu, cpuImp / g_cpu, picoImp, g_picoMB);
     }
     return 0;
 }

@@ -7,6 +7,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 const QString kTablaCuentas = QStringLiteral("Cuentas_Cliente");
@@ -20,13 +22,16 @@ QStringList Datos(const Cliente& c) { return {c.nombre, c.referencia, c.telefono
 const QStringList kColumnasDatos{QStringLiteral("Nombre"), QStringLiteral("Referencia"), QStringLiteral("Telefono"),
                                  QStringLiteral("Movil"), QStringLiteral("Email")};
 
-// Inserts a new client; empty fields as Null, every other value as it stands.
-void InsertarCliente(const Cliente& c) {
+// Inserts a new client; empty fields as Null, every other value as it stands. With
+// `siEsNuevo`, a key already stored (the key compares without case, as a lookup of it does)
+// writes nothing and answers false; without it, it raises.
+bool InsertarCliente(const Cliente& c, bool siEsNuevo = false) {
     Params p{Txt(c.codCliente)};
     for (const QString& v : Datos(c)) p << TxtONull(v);
-    gobjConexion().Execute(QStringLiteral("INSERT INTO Clientes (IdCliente, Nombre, Referencia, Telefono, Movil, Email)"
-                                          " VALUES (?, ?, ?, ?, ?, ?)"),
-                           false, p);
+    return gobjConexion().Execute(QStringLiteral("INSERT INTO Clientes (IdCliente, Nombre, Referencia, Telefono, Movil,"
+                                                 " Email) VALUES (?, ?, ?, ?, ?, ?)"),
+                                  siEsNuevo, p) ||
+           !siEsNuevo;
 }
 
 // The rows of one account (CCC) that name a client, by id: a row without a client answers no
@@ -37,11 +42,14 @@ struct TitularCuenta {
 };
 QList<TitularCuenta> TitularesCuenta(const QString& ccc) {
     QList<TitularCuenta> titulares;
-    ParaCadaFila(QStringLiteral("SELECT IdCuentaCliente, IdCliente FROM Cuentas_Cliente WHERE Cuenta = ?"
-                                " ORDER BY IdCuentaCliente"),
-                 {Txt(ccc)}, [&](cRecordset& rs) {
+    // In the order of their ids, sorted here: the few rows of one CCC need no sorter of the
+    // engine's (which an ORDER BY would set up for every lookup, most of them finding none).
+    ParaCadaFila(QStringLiteral("SELECT IdCuentaCliente, IdCliente FROM Cuentas_Cliente WHERE Cuenta = ?"), {Txt(ccc)},
+                 [&](cRecordset& rs) {
                      if (!rs.IsNull(1)) titulares.append({rs.Number(0), rs.Text(1)});
                  });
+    std::sort(titulares.begin(), titulares.end(),
+              [](const TitularCuenta& a, const TitularCuenta& b) { return a.idCuenta < b.idCuenta; });
     return titulares;
 }
 // Client keys compare without case, as the column does.
@@ -144,8 +152,9 @@ double CClientesDB::UpdateClienteImport(ClienteImportado& colCliente, const Preg
 
     cConexion& c = gobjConexion();
     cTransaccion t(c);
-    // The client row: an import never erases what a client already has.
-    if (blnExisteCliente(colCliente.codCliente)) {
+    // The client row: an import never erases what a client already has. Most clients of an
+    // import are new: the insert itself tells whether the key is already stored.
+    if (!InsertarCliente(colCliente, true)) {
         QStringList asignaciones;
         Params p;
         const QStringList datos = Datos(colCliente);
@@ -169,8 +178,6 @@ double CClientesDB::UpdateClienteImport(ClienteImportado& colCliente, const Preg
                           QStringLiteral(" WHERE IdCliente = ?"),
                       false, p);
         }
-    } else {
-        InsertarCliente(colCliente);
     }
 
     colCliente.codCliente = claveCuenta;

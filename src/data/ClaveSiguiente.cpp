@@ -3,7 +3,7 @@
 #include "base/AppError.h"
 #include "data/cConexion.h"
 
-#include <QHash>
+#include <vector>
 
 #include <algorithm>
 
@@ -27,16 +27,24 @@ double MaximoId(const QString& tabla, const QString& columna, const QString& col
                 const QVariant& valorFiltro) {
     // A bare max() over an indexed column is answered by one step down the index. Imports
     // ask for the same few keys thousands of times: each text is built (and its names
-    // checked) once.
-    thread_local QHash<QString, QString> textos;
-    const QString clave = tabla + QChar(0x1F) + columna + QChar(0x1F) + columnaFiltro;
-    auto it = textos.constFind(clave);
-    if (it == textos.cend()) {
+    // checked) once, and found again by its names without building anything.
+    struct Texto {
+        QString tabla, columna, filtro, sql;
+    };
+    thread_local std::vector<Texto> textos;
+    const QString* encontrado = nullptr;
+    for (const Texto& t : textos)
+        if (t.tabla == tabla && t.columna == columna && t.filtro == columnaFiltro) {
+            encontrado = &t.sql;
+            break;
+        }
+    if (!encontrado) {
         QString sql = QStringLiteral("SELECT max(%1) FROM %2").arg(Identificador(columna), Identificador(tabla));
         if (!columnaFiltro.isEmpty()) sql += QStringLiteral(" WHERE %1 = ?").arg(Identificador(columnaFiltro));
-        it = textos.insert(clave, sql);
+        textos.push_back({tabla, columna, columnaFiltro, sql});
+        encontrado = &textos.back().sql;
     }
-    const QString& sql = *it;
+    const QString& sql = *encontrado;
     Params params;
     if (!columnaFiltro.isEmpty()) params << valorFiltro;
     const QVariant v = gobjConexion().Scalar(sql, params);

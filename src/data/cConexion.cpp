@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <unordered_map>
+#include <vector>
 #include <utility>
 
 sqlite3* gdbBBDD = nullptr;
@@ -48,11 +49,34 @@ int CompararSinMayusculas(void*, int n1, const void* p1, int n2, const void* p2)
     return sa.compare(sb, Qt::CaseInsensitive);
 }
 
-void Bind(sqlite3* db, sqlite3_stmt* stmt, const Params& params, const QString& source) {
+// The plain ASCII texts of one statement's values, side by side, as UTF-8 (the same bytes):
+// bound without a copy of their own when the statement runs at once (Execute), copied by the
+// engine for a record set that steps later. Any other text goes the general way.
+thread_local std::vector<char> g_textosAscii;
+
+void Bind(sqlite3* db, sqlite3_stmt* stmt, const Params& params, const QString& source, bool alMomento) {
+    qsizetype total = 0;
+    for (const QVariant& v : params)
+        if (v.typeId() == QMetaType::QString) total += static_cast<const QString*>(v.constData())->size();
+    if (g_textosAscii.size() < size_t(total)) g_textosAscii.resize(size_t(total));  // no pointer is out yet
+    char* libre = g_textosAscii.data();
     for (int i = 0; i < params.size(); ++i) {
         const QVariant& v = params.at(i);
         const int pos = i + 1;
         int rc = SQLITE_OK;
+        if (v.typeId() == QMetaType::QString && !v.isNull()) {
+            const QString& s = *static_cast<const QString*>(v.constData());
+            const char16_t* u = reinterpret_cast<const char16_t*>(s.utf16());
+            const qsizetype n = s.size();
+            qsizetype k = 0;
+            for (; k < n && u[k] < 0x80; ++k) libre[k] = char(u[k]);
+            if (k == n) {
+                rc = sqlite3_bind_text(stmt, pos, libre, int(n), alMomento ? SQLITE_STATIC : SQLITE_TRANSIENT);
+                libre += n;
+                if (rc != SQLITE_OK) throw Sqlc::ErrorFrom(db, rc, source);
+                continue;
+            }
+        }
         if (!v.isValid() || v.isNull()) {
             // A null QString is still the empty text: only an invalid QVariant is Null.
             if (v.typeId() == QMetaType::QString) rc = sqlite3_bind_text(stmt, pos, "", 0, SQLITE_STATIC);
@@ -112,13 +136,14 @@ sqlite3_stmt* Compilar(sqlite3* db, const QString& sql, const QString& source) {
     return stmt;
 }
 
-void Vincular(sqlite3* db, sqlite3_stmt* stmt, const Params& params, const QString& source) {
+// `alMomento`: the statement is stepped before any other statement is bound (Execute, Scalar).
+void Vincular(sqlite3* db, sqlite3_stmt* stmt, const Params& params, const QString& source, bool alMomento = false) {
     if (sqlite3_bind_parameter_count(stmt) != params.size())
         throw AppError(ErrNum::ErrorSql,
                        QStringLiteral("La instrucción SQL espera %1 valores y recibe %2.")
                            .arg(sqlite3_bind_parameter_count(stmt)).arg(params.size()),
                        source);
-    Bind(db, stmt, params, source);
+    Bind(db, stmt, params, source, alMomento);
 }
 
 // Statements are compiled once per connection and reused: the data classes run the same
@@ -439,21 +464,28 @@ int cRecordset::Columna(int index) const {
     return index;
 }
 
-QVariant cRecordset::Field(int index) const {
-    if (m_eof) throw AppError(3021, QStringLiteral("No hay registro actual."), QStringLiteral("Recordset.Fields"));
-    switch (sqlite3_column_type(m_stmt, index)) {
+namespace {
+// A column of the current row as a value: invalid for Null, QString, qlonglong or double.
+QVariant ValorColumna(sqlite3_stmt* stmt, int index) {
+    switch (sqlite3_column_type(stmt, index)) {
     case SQLITE_NULL: return {};
-    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(m_stmt, index)));
-    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(m_stmt, index));
+    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(stmt, index)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(stmt, index));
     case SQLITE_BLOB: {
-        const auto* p = static_cast<const char*>(sqlite3_column_blob(m_stmt, index));
-        return QVariant(QByteArray(p, sqlite3_column_bytes(m_stmt, index)));
+        const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt, index));
+        return QVariant(QByteArray(p, sqlite3_column_bytes(stmt, index)));
     }
     default: {
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index));
-        return QVariant(QString::fromUtf8(p, sqlite3_column_bytes(m_stmt, index)));
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, index));
+        return QVariant(QString::fromUtf8(p, sqlite3_column_bytes(stmt, index)));
     }
     }
+}
+}  // namespace
+
+QVariant cRecordset::Field(int index) const {
+    if (m_eof) throw AppError(3021, QStringLiteral("No hay registro actual."), QStringLiteral("Recordset.Fields"));
+    return ValorColumna(m_stmt, index);
 }
 
 QVariant cRecordset::Field(const QString& name) const { return Field(IndexOf(name)); }
@@ -628,7 +660,7 @@ bool cConexion::Execute(const QString& strsql, bool blnRecordsAffected, const Pa
     if (!gdbBBDD) throw SinBaseDeDatos(source);
     UsoSentencia uso(strsql, source);
     sqlite3_stmt* stmt = uso.Stmt();
-    Vincular(gdbBBDD, stmt, params, source);
+    Vincular(gdbBBDD, stmt, params, source, true);
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     }
@@ -643,11 +675,16 @@ bool cConexion::Execute(const QString& strsql, bool blnRecordsAffected, const Pa
 }
 
 QVariant cConexion::Scalar(const QString& strsql, const Params& params) {
-    if (!gdbBBDD) throw SinBaseDeDatos(QStringLiteral("CConexion.openrecordset"));
-    RecordsetPtr rs;
-    openrecordset(rs, strsql, params);
-    if (!rs || rs->IsEOF() || rs->FieldCount() == 0) return {};
-    return rs->Field(0);
+    const QString source = QStringLiteral("CConexion.openrecordset");
+    if (!gdbBBDD) throw SinBaseDeDatos(source);
+    // The first row's first value straight from the statement: no record set in between.
+    UsoSentencia uso(strsql, source);
+    sqlite3_stmt* stmt = uso.Stmt();
+    Vincular(gdbBBDD, stmt, params, source, true);
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) return sqlite3_column_count(stmt) > 0 ? ValorColumna(stmt, 0) : QVariant();
+    if (rc != SQLITE_DONE) throw Sqlc::ErrorFrom(gdbBBDD, rc, source);
+    return {};
 }
 
 bool cConexion::IsOpen() const { return gdbBBDD != nullptr; }

@@ -332,15 +332,20 @@ std::optional<DocumentoExistente> CTalonesDB::BuscarDocumento(const QString& str
         sql += QStringLiteral(" and T.IdTalon <> ?");
         p << Id(dblIdTalonExcluido);
     }
-    sql += QStringLiteral(" order by T.IdTalon");
-    RecordsetPtr rs = Consulta(sql, p);
-    if (rs->IsEOF()) return std::nullopt;
-    DocumentoExistente d;
-    d.idTalon = rs->Number(QStringLiteral("IdTalon"));
-    d.idRemesa = rs->Number(QStringLiteral("IdRemesa"));
-    d.descripcion = rs->Text(QStringLiteral("Descripcion"));
-    d.idOrdenante = rs->Text(QStringLiteral("IdOrdenante"));
-    return d;
+    // The document of the lowest id, picked here: the few rows of one number need no sorter
+    // of the engine's (which an ORDER BY would set up for every lookup, most finding none).
+    std::optional<DocumentoExistente> primero;
+    ParaCadaFila(sql, p, [&](const cRecordset& rs) {
+        const double id = rs.Number(0);
+        if (primero && primero->idTalon <= id) return;
+        DocumentoExistente d;
+        d.idTalon = id;
+        d.idRemesa = rs.Number(1);
+        d.descripcion = rs.Text(2);
+        d.idOrdenante = rs.Text(3);
+        primero = d;
+    });
+    return primero;
 }
 
 QString CTalonesDB::strExisteDocumento(const QString& strEntidad, const QString& strNumDoc, const QString& strNumTalon) {

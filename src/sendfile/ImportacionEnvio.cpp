@@ -103,7 +103,7 @@ ImportacionEnvio::ImportacionEnvio(ServiciosImportacion& servicios, ContextoImpo
     m_servicios.UsarPreguntaAsociar(m_ctx.asociarCuenta);
     // Both lists of keys seen start with the empty text: a blank key counts as repeated.
     m_ordenantesVistos.insert(QString());
-    m_clientesVistos.insert(QString());
+    m_clientesVistos.Anadir(QString());
 }
 
 QString ImportacionEnvio::Filtrar(const QString& texto) const { return m_ctx.filtro ? m_ctx.filtro(texto) : texto; }

@@ -5,6 +5,7 @@
 // them. Stores go through ServiciosImportacion.
 #include "app/Rechazo.h"
 #include "app/RegistroFijo.h"
+#include "sendfile/ConjuntoClaves.h"
 #include "sendfile/RegistrosImportacion.h"
 #include "sendfile/ServiciosImportacion.h"
 
@@ -143,7 +144,7 @@ public:
     void Rellena_strErrores(int intError);
     void GrabarPendientes(const QString& strRemesa, const QString& strTipoProducto);
 
-    bool Buscar_Cliente(const QString& strIdBenef) const { return m_clientesVistos.contains(strIdBenef); }
+    bool Buscar_Cliente(const QString& strIdBenef) const { return m_clientesVistos.Contiene(strIdBenef); }
     bool Buscar_ordenante(const QString& strIdOrdenante) const { return m_ordenantesVistos.contains(strIdOrdenante); }
 
     // Run state.
@@ -196,5 +197,5 @@ private:
     QString m_anterior;
     bool m_saltar = false;
     QSet<QString> m_ordenantesVistos;
-    QSet<QString> m_clientesVistos;
+    ConjuntoClaves m_clientesVistos;  // one key per client of the run: kept compact
 };

@@ -161,8 +161,7 @@ void ImportacionEnvio::LineaCabecera(const QString& linea, const QString& strTip
 }
 
 void ImportacionEnvio::VerCliente(const QString& clave) {
-    if (Buscar_Cliente(clave)) ++contadores.ClientesRepetidos;
-    else m_clientesVistos.insert(clave);
+    if (!m_clientesVistos.Anadir(clave)) ++contadores.ClientesRepetidos;
 }
 
 void ImportacionEnvio::LineaDocumento(const QString& linea, const QString& strRemesa, const QString& strTipoProducto) {

@@ -1,0 +1,33 @@
+#pragma once
+// A set of texts (the keys an import has seen) kept compactly: the texts one after another in
+// one block, Latin-1 texts a byte a character, and a table of their places. Exact: two texts
+// are the same key only when they are equal character for character, as in a QSet<QString>,
+// for a fraction of its memory (no string object or node per key: about 15 bytes for a key
+// of six characters).
+#include <QStringView>
+
+#include <cstdint>
+#include <vector>
+
+class ConjuntoClaves {
+public:
+    // Adds `clave`; false when it was already in.
+    bool Anadir(QStringView clave);
+    bool Contiene(QStringView clave) const;
+    qsizetype Cuantas() const { return m_cuantas; }
+
+private:
+    // The stored record of a key: a header with its size and form, then its Latin-1 bytes, or
+    // its UTF-16 units when it has a character above U+00FF. Equal texts give equal records,
+    // and a record's header tells its length, so records are compared as bytes.
+    static void Registro(QStringView clave, std::vector<unsigned char>& registro);
+    static std::size_t Largo(const unsigned char* registro);
+    // Slot of the record in the table: where it is, or the empty slot where it would go.
+    std::size_t Hueco(const unsigned char* registro, std::size_t largo, std::uint64_t hash) const;
+    void Crecer();
+
+    std::vector<unsigned char> m_datos;  // the records one after another
+    std::vector<std::uint32_t> m_tabla;  // place in m_datos + 1; 0 is an empty slot
+    qsizetype m_cuantas = 0;
+    mutable std::vector<unsigned char> m_registro;  // the key being looked up
+};

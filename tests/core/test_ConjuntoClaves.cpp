@@ -1,0 +1,37 @@
+// The compact set of keys the send-file import keeps to count repeated clients: it must
+// answer exactly as a QSet<QString> would.
+#include "sendfile/ConjuntoClaves.h"
+
+#include <QSet>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+TEST(ConjuntoClaves, AnswersAsASetOfTextsDoes) {
+    ConjuntoClaves conjunto;
+    QSet<QString> referencia;
+    // Keys that differ only in case, in a character above Latin-1, in trailing blanks, the
+    // empty key, and many more drawn at random from a small alphabet (so repeats are many and
+    // the table grows several times).
+    QStringList claves{QString(), QStringLiteral("C1"), QStringLiteral("c1"), QStringLiteral("C1 "),
+                       QString::fromUtf8("Ñ1"), QString::fromUtf8("€1"), QString(QChar(0x0100)),
+                       QString(QChar(0x0001)) + QChar(0x0000), QString(QChar(0x0001))};
+    std::mt19937 azar(22);
+    const QString alfabeto = QString::fromUtf8("AB1é€ ");
+    for (int i = 0; i < 60000; ++i) {
+        QString k;
+        for (int n = int(azar() % 7); n > 0; --n) k += alfabeto.at(int(azar() % alfabeto.size()));
+        claves << k;
+    }
+    for (const QString& k : claves) {
+        const bool nueva = !referencia.contains(k);
+        EXPECT_EQ(conjunto.Contiene(k), !nueva) << qPrintable(k);
+        EXPECT_EQ(conjunto.Anadir(k), nueva) << qPrintable(k);
+        referencia.insert(k);
+        EXPECT_TRUE(conjunto.Contiene(k));
+    }
+    EXPECT_EQ(conjunto.Cuantas(), referencia.size());
+    EXPECT_FALSE(conjunto.Contiene(QStringLiteral("no está")));
+}
