@@ -161,7 +161,8 @@ private slots:
         QCOMPARE(w.SprRemesas->SelModeSelCount(), 3);
         w.CmdAceptar->click();
         QCOMPARE(informes.last().filas, 3);  // 10, 11, 12 (13 is deactivated)
-        emit w.SprRemesas->Click(2, 2);
+        const QRect celda = w.SprRemesas->visualRect(w.SprRemesas->model()->index(1, 2));
+        QTest::mouseClick(w.SprRemesas->viewport(), Qt::LeftButton, {}, celda.center());
         QVERIFY(!w.ChkRemesas->isChecked());
         QCOMPARE(w.SprRemesas->SelModeSelCount(), 0);
 
