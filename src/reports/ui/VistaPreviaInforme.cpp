@@ -108,7 +108,11 @@ void MostrarVistaPrevia(InformeBandas& informe, QWidget* padre) {
             }
         });
     }
+    // A caller's hourglass stays over the caller, not over the preview.
+    const bool reloj = QApplication::overrideCursor() != nullptr;
+    if (reloj) QApplication::setOverrideCursor(Qt::ArrowCursor);
     dlg.exec();
+    if (reloj) QApplication::restoreOverrideCursor();
     if (fallo) throw *fallo;
 }
 
