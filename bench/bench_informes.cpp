@@ -8,18 +8,20 @@
 //
 //   bench_informes [N ...]          (default: 10000 100000)
 //   bench_informes --muestras DIR   the four reports of a small company as PDFs in DIR
+//   bench_informes --vista          the documents report of that company in its preview
 #include "app/Fechas.h"
 #include "app/Globals.h"
 #include "app/Secretos.h"
 #include "data/cConexion.h"
 #include "reports/CInformes.h"
+#include "reports/ui/VistaPreviaInforme.h"
 
 #include <sqlcipher/sqlite3.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
@@ -161,11 +163,9 @@ void Abrir(const QTemporaryDir& dir) {
     gobjConexion().openConnection(db, gstrPwdBBDD);
 }
 
-// The four reports of a small company, for a look at their pages.
-int Muestras(const QString& carpeta) {
-    QDir().mkpath(carpeta);
-    QTemporaryDir dir;
-    Abrir(dir);
+// A small company: 180 documents in two remittances, some deactivated, some without account,
+// a client with three accounts and an import run's log.
+void PoblarMuestra() {
     Poblar(180);
     Paso("UPDATE Talones SET Estado = 2 WHERE IdTalon % 11 = 0");
     Paso("UPDATE Talones SET IdCuentaCliente = NULL, FecVto = NULL WHERE IdTalon % 13 = 0");
@@ -175,6 +175,14 @@ int Muestras(const QString& carpeta) {
     Paso("INSERT INTO LogImportaciones (FechaImportacion, Orden, Posicion, IdRemesa, idTalon, Descripcion)"
          " SELECT '2026-12-03', 1, IdTalon, IdRemesa, IdTalon, 'Documento ' || NumDoc || ': la cuenta no es válida.'"
          " FROM Talones WHERE IdTalon % 7 = 0");
+}
+
+// The four reports of a small company, for a look at their pages.
+int Muestras(const QString& carpeta) {
+    QDir().mkpath(carpeta);
+    QTemporaryDir dir;
+    Abrir(dir);
+    PoblarMuestra();
     CInformes(carpeta + QStringLiteral("/talones.pdf")).intGetInfTalonesRemesasActRpt(1, 1, 1, 1, {}, QStringLiteral("OET"));
     CInformes(carpeta + QStringLiteral("/clientes.pdf")).InfClientesActRpt(0);
     CInformes(carpeta + QStringLiteral("/log.pdf")).InfLogImportaciones(QStringLiteral("03/12/2026"), 1);
@@ -189,8 +197,9 @@ int Muestras(const QString& carpeta) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    const bool vista = argc == 2 && QByteArray(argv[1]) == "--vista";
+    if (!vista && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
     DetectarFormatoFecha();
     gstrPwdBBDD = ClaveBBDDPorDefecto();
@@ -198,6 +207,15 @@ int main(int argc, char** argv) {
     gstrImporteTruncable = QStringLiteral("3.000");
     gstrEtiquetaOET = QStringLiteral("Otras Entidades <= 3.000 €");
     if (argc == 3 && QByteArray(argv[1]) == "--muestras") return Muestras(QString::fromLocal8Bit(argv[2]));
+    if (vista) {
+        QTemporaryDir dir;
+        Abrir(dir);
+        PoblarMuestra();
+        InstalarVistaPreviaInformes();
+        CInformes().intGetInfTalonesRemesasActRpt(1, 1, 1, 1, {}, QStringLiteral("OET"));
+        gobjConexion().closeConnection();
+        return 0;
+    }
 
     QList<int> tamanos;
     for (int i = 1; i < argc; ++i) tamanos << QByteArray(argv[i]).toInt();

@@ -9,6 +9,7 @@
 #include "reports/ui/CabeceraVentanaInforme.h"
 
 #include <QGroupBox>
+#include <QScopeGuard>
 #include <QHBoxLayout>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -72,11 +73,14 @@ void FrmInfClientes::CmdAceptar_Click() {
     for (int i = 0; i < 3 && orden < 0; ++i)
         if (OptOrdenacion[i]->isChecked()) orden = i;
     if (orden < 0) return;
-    BusyCursorGuard reloj;
+    // The hourglass over this window while the report is laid out and previewed.
+    setCursor(Qt::WaitCursor);
+    auto normal = qScopeGuard([this] { unsetCursor(); });
     try {
         CInformes().InfClientesActRpt(orden);
     } catch (const AppError& e) {
-        reloj.Release();
+        normal.dismiss();
+        unsetCursor();
         MsgBox(Recurso(728) + QStringLiteral("\nNº: ") + QString::number(e.Number) + QStringLiteral(". ") + e.Description +
                    QStringLiteral(". ") + e.Source,
                MsgButtons::Ok, MsgIcon::Critical, windowTitle());

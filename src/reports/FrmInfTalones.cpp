@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QScopeGuard>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QRadioButton>
@@ -186,13 +187,16 @@ void FrmInfTalones::CmdAceptar_Click() {
     if (tipo < 0) return;
     QStringList ids;
     for (int r : SprRemesas->SelectedRows()) ids << SprRemesas->GetText(4, r);
-    BusyCursorGuard reloj;
+    // The hourglass over this window while the report is laid out and previewed.
+    setCursor(Qt::WaitCursor);
+    auto normal = qScopeGuard([this] { unsetCursor(); });
     try {
         CInformes().intGetInfTalonesRemesasActRpt(ChkRemesas->isChecked() ? 1 : 0, ChkActivos->isChecked() ? 1 : 0,
                                                   chkDesactivados->isChecked() ? 1 : 0, chkErroneos->isChecked() ? 1 : 0, ids,
                                                   QLatin1String(kCodigos[tipo]));
     } catch (const AppError& e) {
-        reloj.Release();
+        normal.dismiss();
+        unsetCursor();
         MsgBox(Recurso(728) + QStringLiteral("\nNº: ") + QString::number(e.Number) + QStringLiteral(". ") + e.Description,
                MsgButtons::Ok, MsgIcon::Critical, windowTitle());
     }

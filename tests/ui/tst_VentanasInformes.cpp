@@ -45,6 +45,7 @@ void Talon(int id, int remesa, int estado) {
 struct Informe {
     QString titulo;
     int filas = 0;
+    Qt::CursorShape cursor = Qt::ArrowCursor;  // of the calling window while the report runs
 };
 
 }  // namespace
@@ -71,7 +72,8 @@ private slots:
         informes.clear();
         InstalarPresentadorInformes([this](InformeBandas& inf) {
             if (fallo) throw *fallo;
-            Informe i{inf.Tag, 0};
+            QWidget* llamante = QApplication::activeModalWidget();
+            Informe i{inf.Tag, 0, llamante ? llamante->cursor().shape() : Qt::BlankCursor};
             RecordsetPtr rs = inf.origen();
             for (; !rs->IsEOF(); rs->MoveNext()) ++i.filas;
             informes << i;
@@ -153,7 +155,8 @@ private slots:
         QCOMPARE(informes.size(), 1);
         QCOMPARE(informes[0].titulo, QStringLiteral("Zidurad ed Izedire Quorvel. Informe de Talones"));
         QCOMPARE(informes[0].filas, 2);
-        QCOMPARE(sesion->mensajes.busyDepth, 0);
+        QCOMPARE(informes[0].cursor, Qt::WaitCursor);
+        QCOMPARE(w.cursor().shape(), Qt::ArrowCursor);
 
         // The all-remittances box selects every row; a click on a data row unchecks it and
         // leaves nothing selected.
@@ -161,7 +164,8 @@ private slots:
         QCOMPARE(w.SprRemesas->SelModeSelCount(), 3);
         w.CmdAceptar->click();
         QCOMPARE(informes.last().filas, 3);  // 10, 11, 12 (13 is deactivated)
-        emit w.SprRemesas->Click(2, 2);
+        const QRect celda = w.SprRemesas->visualRect(w.SprRemesas->model()->index(1, 2));
+        QTest::mouseClick(w.SprRemesas->viewport(), Qt::LeftButton, {}, celda.center());
         QVERIFY(!w.ChkRemesas->isChecked());
         QCOMPARE(w.SprRemesas->SelModeSelCount(), 0);
 
@@ -188,7 +192,7 @@ private slots:
         QCOMPARE(sesion->mensajes.shown.last().icon, MsgIcon::Critical);
         QCOMPARE(sesion->mensajes.shown.last().title, QStringLiteral("Remesas"));
         QVERIFY(w.isVisible());
-        QCOMPARE(sesion->mensajes.busyDepth, 0);
+        QCOMPARE(w.cursor().shape(), Qt::ArrowCursor);
     }
 
     // The clients window: "Por Clave" at load, the chosen order, the error message with its source.
@@ -207,6 +211,7 @@ private slots:
         QCOMPARE(informes.size(), 1);
         QCOMPARE(informes[0].titulo, QStringLiteral("Zidurad ed Izedire Quorvel. Informe de Clientes"));
         QCOMPARE(informes[0].filas, 1);
+        QCOMPARE(informes[0].cursor, Qt::WaitCursor);
 
         fallo = AppError(5, QStringLiteral("Fallo de prueba"));
         w.CmdAceptar->click();

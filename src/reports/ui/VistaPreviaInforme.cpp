@@ -11,6 +11,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProgressDialog>
+#include <QScreen>
 #include <QToolBar>
 
 #include <optional>
@@ -69,6 +70,8 @@ void MostrarVistaPrevia(InformeBandas& informe, QWidget* padre) {
     QPrintPreviewDialog dlg(&printer, padre);
     dlg.setObjectName(QStringLiteral("VistaPreviaInforme"));
     dlg.setWindowTitle(informe.Tag);
+    if (const QScreen* pantalla = padre ? padre->screen() : QGuiApplication::primaryScreen())
+        dlg.resize(pantalla->availableGeometry().size() * 0.9);
     dlg.setWindowState(dlg.windowState() | Qt::WindowMaximized);
     std::optional<AppError> fallo;
     QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg, [&](QPrinter* p) {
@@ -84,7 +87,7 @@ void MostrarVistaPrevia(InformeBandas& informe, QWidget* padre) {
     });
     if (auto* barra = dlg.findChild<QToolBar*>()) {
         barra->addSeparator();
-        QAction* pdf = barra->addAction(QStringLiteral("PDF"));
+        QAction* pdf = barra->addAction(QStringLiteral("Guardar PDF"));
         pdf->setObjectName(QStringLiteral("GuardarPdf"));
         pdf->setToolTip(QStringLiteral("Guardar como PDF"));
         QObject::connect(pdf, &QAction::triggered, &dlg, [&] {
@@ -105,7 +108,11 @@ void MostrarVistaPrevia(InformeBandas& informe, QWidget* padre) {
             }
         });
     }
+    // A caller's hourglass stays over the caller, not over the preview.
+    const bool reloj = QApplication::overrideCursor() != nullptr;
+    if (reloj) QApplication::setOverrideCursor(Qt::ArrowCursor);
     dlg.exec();
+    if (reloj) QApplication::restoreOverrideCursor();
     if (fallo) throw *fallo;
 }
 
