@@ -1,7 +1,8 @@
 # Shared by run.sh and test.sh: installs the Debian packages the build needs.
 # shellcheck shell=bash
 VENTALIO_PACKAGES="g++ cmake ninja-build pkg-config qt6-base-dev qt6-translations-l10n libgl-dev
- libsqlcipher-dev sqlcipher zlib1g-dev libssl-dev libgtest-dev libgmock-dev clang libclang-rt-14-dev"
+ libsqlcipher-dev sqlcipher zlib1g-dev libssl-dev libgtest-dev libgmock-dev clang libclang-rt-14-dev
+ poppler-utils fonts-dejavu-core"
 
 install_missing() {
     local missing=()

@@ -105,6 +105,9 @@ ResultadoConfiguracion Leer(QString& strUltimoUsuario, QString& strUltimaEmpresa
     gstrFicheroCuentas = LeerIni(rutaIni, seccion, QStringLiteral("Fichero Cuentas validas"));
     gstrFicheroTiposDoc = LeerIni(rutaIni, seccion, QStringLiteral("Fichero Tipos Documento validos"));
     gstrCRCEmpresa = LeerIni(rutaIni, seccion, QStringLiteral("CRC"));
+    for (auto [clave, valor] : {std::pair{"Carta Linea 2", &gstrCartaLinea2}, std::pair{"Carta Linea 3", &gstrCartaLinea3},
+                                std::pair{"Carta Linea 4", &gstrCartaLinea4}})
+        if (const QString texto = LeerIni(rutaIni, seccion, QLatin1String(clave)); !texto.isEmpty()) *valor = texto;
 
     gstrFicheroEmpresa = CarpetaPrograma() + QStringLiteral("/Telvora_Empresa.INI");
 

@@ -29,6 +29,12 @@ struct Ajustes {
     QString gstrSeparadorFecha = QStringLiteral("/");
     QString gstrPwdBBDD;  // database key: never logged or shown
 
+    // The covering letter's instruction lines 2 to 4 for the types below the threshold
+    // ("Carta Linea 2" to "Carta Linea 4" of the INI file; these defaults when missing).
+    QString gstrCartaLinea2 = QStringLiteral("con destino al Centro de Proceso de Remesas Corvanta,");
+    QString gstrCartaLinea3 = QStringLiteral("Calle de la Remesa, 1 - 28001 Madrid.");
+    QString gstrCartaLinea4 = QStringLiteral("Sólo el Centro de Proceso de Remesas puede autorizar esta remesa.");
+
     // Remittance type captions, built once a run.
     QString gstrEtiquetaQVT;
     QString gstrEtiquetaQVN;
@@ -79,6 +85,9 @@ inline QString& gstrLectora = gAjustes.gstrLectora;
 inline QString& gstrFormatoFecha = gAjustes.gstrFormatoFecha;
 inline QString& gstrSeparadorFecha = gAjustes.gstrSeparadorFecha;
 inline QString& gstrPwdBBDD = gAjustes.gstrPwdBBDD;
+inline QString& gstrCartaLinea2 = gAjustes.gstrCartaLinea2;
+inline QString& gstrCartaLinea3 = gAjustes.gstrCartaLinea3;
+inline QString& gstrCartaLinea4 = gAjustes.gstrCartaLinea4;
 inline QString& gstrEtiquetaQVT = gAjustes.gstrEtiquetaQVT;
 inline QString& gstrEtiquetaQVN = gAjustes.gstrEtiquetaQVN;
 inline QString& gstrEtiquetaOET = gAjustes.gstrEtiquetaOET;

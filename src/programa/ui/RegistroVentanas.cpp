@@ -6,6 +6,10 @@
 #include "reports/FrmConsultaLog.h"
 #include "reports/FrmDetalleHistorico.h"
 #include "reports/FrmHistorico.h"
+#include "reports/FrmInfClientes.h"
+#include "reports/FrmInfTalones.h"
+#include "reports/frmElegirInforme.h"
+#include "reports/ui/VistaPreviaInforme.h"
 #include "sendfile/FrmExportacion.h"
 #include "sendfile/FrmImportacion.h"
 
@@ -20,6 +24,7 @@ QTimer* TemporizadorDe(QWidget* padre) {
 }  // namespace
 
 void RegistrarVentanasPrincipal() {
+    InstalarVistaPreviaInformes();
     RegistrarVentana(QStringLiteral("FrmMtoClientes"),
                      [](QWidget* padre, const QVariantMap&) { FrmMtoClientes::Mostrar(padre); });
     RegistrarVentana(QStringLiteral("FrmExportacion"), [](QWidget* padre, const QVariantMap&) {
@@ -46,4 +51,8 @@ void RegistrarVentanasPrincipal() {
         FrmConsultaLog w(padre);
         w.exec();
     });
+    RegistrarVentana(QStringLiteral("frmElegirInforme"),
+                     [](QWidget* padre, const QVariantMap&) { frmElegirInforme::Mostrar(padre); });
+    RegistrarVentana(QStringLiteral("FrmInfTalones"), [](QWidget* padre, const QVariantMap&) { FrmInfTalones::Mostrar(padre); });
+    RegistrarVentana(QStringLiteral("FrmInfClientes"), [](QWidget* padre, const QVariantMap&) { FrmInfClientes::Mostrar(padre); });
 }

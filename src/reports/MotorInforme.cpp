@@ -1,0 +1,375 @@
+#include "reports/MotorInforme.h"
+
+#include "app/Formato.h"
+#include "base/AppError.h"
+
+#include <QFontMetricsF>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPdfWriter>
+#include <QSaveFile>
+
+namespace {
+
+const QString kFamilia = QStringLiteral("DejaVu Sans");
+
+AppError ControlInexistente(const QString& nombre) {
+    return AppError(ErrNum::ArgumentoInvalido, QStringLiteral("El informe no tiene el control %1.").arg(nombre));
+}
+
+}  // namespace
+
+// --- Sections and record ----------------------------------------------------------------------
+
+ControlInforme& SeccionInforme::Control(const QString& nombre) {
+    for (ControlInforme& c : controles)
+        if (c.nombre == nombre) return c;
+    throw ControlInexistente(nombre);
+}
+
+void RegistroInforme::Columnas(const cRecordset& rs) {
+    m_indice.clear();
+    for (int i = 0; i < rs.FieldCount(); ++i) m_indice.insert(rs.FieldName(i).toLower(), i);
+    m_valores = QVector<QVariant>(rs.FieldCount());
+}
+
+void RegistroInforme::Leer(const cRecordset& rs) {
+    for (int i = 0; i < m_valores.size(); ++i) m_valores[i] = rs.Field(i);
+}
+
+void RegistroInforme::Vaciar() {
+    for (QVariant& v : m_valores) v = QVariant();
+}
+
+int RegistroInforme::Indice(const QString& campo) const { return m_indice.value(campo.toLower(), -1); }
+
+QVariant RegistroInforme::Valor(const QString& campo) const { return Valor(Indice(campo)); }
+
+void RegistroInforme::Fijar(const QString& campo, const QVariant& valor) { Fijar(Indice(campo), valor); }
+
+// --- Layout -------------------------------------------------------------------------------------
+
+InformeBandas::InformeBandas() {
+    PageHeader.nombre = QStringLiteral("PageHeader");
+    GroupHeader1.nombre = QStringLiteral("GroupHeader1");
+    Detail.nombre = QStringLiteral("Detail");
+    GroupFooter1.nombre = QStringLiteral("GroupFooter1");
+}
+
+InformeBandas::~InformeBandas() = default;
+
+SeccionInforme& InformeBandas::Seccion(const QString& nombre) {
+    for (SeccionInforme* s : {&PageHeader, &GroupHeader1, &Detail, &GroupFooter1})
+        if (s->nombre == nombre) return *s;
+    throw AppError(ErrNum::ArgumentoInvalido, QStringLiteral("El informe no tiene la sección %1.").arg(nombre));
+}
+
+ControlInforme& InformeBandas::Control(const QString& nombre) {
+    for (SeccionInforme* s : {&PageHeader, &GroupHeader1, &Detail, &GroupFooter1})
+        for (ControlInforme& c : s->controles)
+            if (c.nombre == nombre) return c;
+    throw ControlInexistente(nombre);
+}
+
+QSize InformeBandas::TamanoPagina() const {
+    const QSize a4(11906, 16838);
+    return orientacion == QPageLayout::Landscape ? a4.transposed() : a4;
+}
+
+// --- Engine -------------------------------------------------------------------------------------
+
+struct MotorInforme::Pasada {
+    int numero = 1;
+    QPagedPaintDevice* dispositivo = nullptr;
+    QPainter* painter = nullptr;
+    const AvanceInforme* avance = nullptr;
+
+    int pagina = 0;
+    int y = 0;
+    int limite = 0;
+    int inicioCuerpo = 0;
+    bool saltoPendiente = false;
+    bool enGrupo = false;
+    RegistroInforme campos;
+
+    // Group summaries: per summarised field, the sum in cents and the count of values.
+    struct Acumulado { int indice = -1; qint64 centimos = 0; long cuenta = 0; };
+    QHash<QString, Acumulado> acumulados;
+
+    // Fonts by size and weight, with their metrics.
+    struct Fuente { QFont font; QFontMetricsF metricas; };
+    QHash<int, std::shared_ptr<Fuente>> fuentes;
+    const Fuente* fuenteActual = nullptr;
+
+    const Fuente& FuenteDe(const ControlInforme& c) {
+        const int clave = c.puntos * 2 + (c.negrita ? 1 : 0);
+        auto it = fuentes.constFind(clave);
+        if (it == fuentes.constEnd()) {
+            QFont f(kFamilia);
+            f.setPixelSize(c.puntos * 20);  // twips
+            f.setBold(c.negrita);
+            f.setHintingPreference(QFont::PreferNoHinting);
+            // No shaping: "fi" stays two glyphs, so the text reads back (and searches) as typed.
+            f.setStyleStrategy(QFont::PreferNoShaping);
+            it = fuentes.insert(clave, std::make_shared<Fuente>(Fuente{f, QFontMetricsF(f)}));
+        }
+        return **it;
+    }
+};
+
+namespace {
+
+void DibujarLogo(QPainter* p, const QRect& r) {
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing);
+    p->setPen(Qt::NoPen);
+    p->setBrush(QColor(0x1F, 0x4E, 0x79));
+    const int lado = qMin(r.width(), r.height());
+    const QRect cuadro(r.left(), r.top(), lado, lado);
+    p->drawRoundedRect(cuadro, lado / 6.0, lado / 6.0);
+    p->setBrush(QColor(0xF2, 0xA9, 0x00));
+    p->drawEllipse(QRectF(cuadro.left() + lado * 0.62, cuadro.top() + lado * 0.14, lado * 0.22, lado * 0.22));
+    QPainterPath v;
+    v.moveTo(cuadro.left() + lado * 0.18, cuadro.top() + lado * 0.24);
+    v.lineTo(cuadro.left() + lado * 0.36, cuadro.top() + lado * 0.24);
+    v.lineTo(cuadro.left() + lado * 0.50, cuadro.top() + lado * 0.62);
+    v.lineTo(cuadro.left() + lado * 0.64, cuadro.top() + lado * 0.40);
+    v.lineTo(cuadro.left() + lado * 0.80, cuadro.top() + lado * 0.40);
+    v.lineTo(cuadro.left() + lado * 0.58, cuadro.top() + lado * 0.82);
+    v.lineTo(cuadro.left() + lado * 0.42, cuadro.top() + lado * 0.82);
+    v.closeSubpath();
+    p->setBrush(Qt::white);
+    p->drawPath(v);
+    if (r.width() > lado * 2) {
+        QFont f(kFamilia);
+        f.setPixelSize(lado * 2 / 5);
+        f.setBold(true);
+        p->setFont(f);
+        p->setPen(QColor(0x1F, 0x4E, 0x79));
+        p->drawText(QRect(r.left() + lado + lado / 5, r.top(), r.width() - lado - lado / 5, lado),
+                    Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Ventalio"));
+    }
+    p->restore();
+}
+
+}  // namespace
+
+void MotorInforme::PrepararPagina(QPagedPaintDevice* dispositivo, const InformeBandas& informe) {
+    dispositivo->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), informe.orientacion, QMarginsF(0, 0, 0, 0)));
+}
+
+int MotorInforme::ContarPaginas(const AvanceInforme& avance) {
+    Pasada p;
+    p.numero = 1;
+    p.avance = &avance;
+    Ejecutar(p);
+    m_paginas = p.pagina;
+    return m_paginas;
+}
+
+void MotorInforme::Dibujar(QPagedPaintDevice* dispositivo, const AvanceInforme& avance) {
+    if (m_paginas == 0) ContarPaginas(avance);
+    QPainter painter;
+    if (!painter.begin(dispositivo))
+        throw AppError(482, QStringLiteral("No se puede imprimir en el dispositivo elegido."));
+    painter.scale(dispositivo->logicalDpiX() / 1440.0, dispositivo->logicalDpiY() / 1440.0);
+    Pasada p;
+    p.numero = 2;
+    p.dispositivo = dispositivo;
+    p.painter = &painter;
+    p.avance = &avance;
+    try {
+        Ejecutar(p);
+    } catch (...) {
+        painter.end();
+        throw;
+    }
+    painter.end();
+}
+
+void MotorInforme::ExportarPdf(const QString& ruta, const AvanceInforme& avance) {
+    QSaveFile fichero(ruta);
+    if (!fichero.open(QIODevice::WriteOnly))
+        throw AppError(75, QStringLiteral("No se puede escribir el fichero %1.").arg(ruta));
+    {
+        QPdfWriter pdf(&fichero);
+        pdf.setResolution(1200);
+        pdf.setCreator(QStringLiteral("Ventalio"));
+        pdf.setTitle(m_informe.Tag);
+        PrepararPagina(&pdf, m_informe);
+        Dibujar(&pdf, avance);
+    }
+    if (!fichero.commit())
+        throw AppError(75, QStringLiteral("No se puede escribir el fichero %1.").arg(ruta));
+}
+
+void MotorInforme::Ejecutar(Pasada& p) {
+    InformeBandas& inf = m_informe;
+    if (!inf.origen) throw AppError(ErrNum::ArgumentoInvalido, QStringLiteral("El informe no tiene origen de datos."));
+
+    inf.Initialize();
+    RecordsetPtr rs = inf.origen();
+    p.campos.Columnas(*rs);
+    inf.DataInitialize();
+    const int indiceGrupo = inf.campoGrupo.isEmpty() ? -1 : p.campos.Indice(inf.campoGrupo);
+    for (const ControlInforme& c : inf.GroupFooter1.controles)
+        if (c.resumen == Resumen::SumaGrupo || c.resumen == Resumen::CuentaGrupo)
+            p.acumulados.insert(c.campo.toLower(), {p.campos.Indice(c.campo), 0, 0});
+
+    const QSize pagina = inf.TamanoPagina();
+    p.limite = pagina.height() - inf.margenInferior;
+
+    // Text of a control for the current record and page.
+    auto textoDe = [&](const ControlInforme& c) -> QString {
+        if (c.tipo == TipoControl::Etiqueta) return c.texto;
+        switch (c.resumen) {
+        case Resumen::PaginaActual: return QString::number(p.pagina);
+        case Resumen::TotalPaginas: return m_paginas > 0 ? QString::number(m_paginas) : QString();
+        case Resumen::SumaGrupo: {
+            const auto a = p.acumulados.value(c.campo.toLower());
+            return c.formato.isEmpty() ? QString::number(DeCentimos(a.centimos), 'f', 2) : FormatoCentimos(a.centimos, c.formato);
+        }
+        case Resumen::CuentaGrupo: return QString::number(p.acumulados.value(c.campo.toLower()).cuenta);
+        case Resumen::Ninguno: break;
+        }
+        const QVariant v = p.campos.Valor(c.campo);
+        if (!v.isValid()) return {};
+        if (v.typeId() == QMetaType::Double) return QString::number(v.toDouble(), 'g', 15);
+        return v.toString();
+    };
+
+    auto dibujar = [&](const SeccionInforme& s) {
+        QPainter* painter = p.painter;
+        const int x0 = inf.margenIzquierdo;
+        for (const ControlInforme& c : s.controles) {
+            if (!c.visible) continue;
+            const QRect r = c.rect.translated(x0, p.y);
+            switch (c.tipo) {
+            case TipoControl::Linea:
+                painter->setPen(QPen(Qt::black, 15));
+                painter->drawLine(r.left(), r.top(), r.right(), r.top());
+                break;
+            case TipoControl::Marco:
+                painter->setPen(QPen(Qt::black, 15));
+                painter->setBrush(Qt::NoBrush);
+                painter->drawRect(r);
+                break;
+            case TipoControl::Imagen:
+                DibujarLogo(painter, r);
+                p.fuenteActual = nullptr;
+                break;
+            case TipoControl::Etiqueta:
+            case TipoControl::Campo: {
+                const QString texto = textoDe(c);
+                if (texto.isEmpty()) break;
+                const auto& f = p.FuenteDe(c);
+                if (p.fuenteActual != &f) {
+                    painter->setFont(f.font);
+                    painter->setPen(Qt::black);
+                    p.fuenteActual = &f;
+                }
+                QString t = texto;
+                qreal ancho = f.metricas.horizontalAdvance(t);
+                if (ancho > r.width()) {
+                    t = f.metricas.elidedText(texto, Qt::ElideRight, r.width());
+                    ancho = f.metricas.horizontalAdvance(t);
+                }
+                qreal x = r.left();
+                if (c.alineacion & Qt::AlignRight) x = r.right() - ancho;
+                else if (c.alineacion & Qt::AlignHCenter) x = r.left() + (r.width() - ancho) / 2;
+                const qreal base = r.top() + (r.height() - f.metricas.height()) / 2 + f.metricas.ascent();
+                painter->drawText(QPointF(x, base), t);
+                break;
+            }
+            }
+        }
+    };
+
+    std::function<void()> nuevaPagina;
+    // Lays a section out at the current position; `cabeceraPagina`: no room check.
+    auto emitir = [&](SeccionInforme& s, bool cabeceraPagina) {
+        if (!s.visible || s.alto <= 0) return;
+        if (!cabeceraPagina && (p.saltoPendiente || (p.y + s.alto > p.limite && p.y > p.inicioCuerpo))) nuevaPagina();
+        inf.BeforePrint(s, p.campos);
+        if (p.painter) dibujar(s);
+        p.y += s.alto;
+    };
+    nuevaPagina = [&] {
+        if (p.pagina > 0 && p.dispositivo) p.dispositivo->newPage();
+        ++p.pagina;
+        p.fuenteActual = nullptr;
+        if (p.avance && *p.avance && !(*p.avance)(p.numero, p.pagina))
+            throw AppError(18, QStringLiteral("Informe cancelado por el usuario."));
+        p.saltoPendiente = false;
+        p.y = inf.margenSuperior;
+        inf.Format(inf.PageHeader, p.campos);
+        emitir(inf.PageHeader, true);
+        p.inicioCuerpo = p.y;
+        if (inf.repetirCabeceraGrupo && p.enGrupo) {
+            inf.Format(inf.GroupHeader1, p.campos);
+            emitir(inf.GroupHeader1, true);
+        }
+    };
+    auto cerrarGrupo = [&] {
+        inf.Format(inf.GroupFooter1, p.campos);
+        emitir(inf.GroupFooter1, false);
+        if (inf.GroupFooter1.saltoPagina == 2) p.saltoPendiente = true;
+        p.enGrupo = false;
+    };
+
+    nuevaPagina();
+    QVariant grupo;
+    while (!rs->IsEOF()) {
+        p.campos.Leer(*rs);
+        rs->MoveNext();
+        const QVariant clave = p.campos.Valor(indiceGrupo);
+        // Sums and counts come from the stored values, before the layout formats them.
+        QVector<QVariant> brutos;
+        brutos.reserve(p.acumulados.size());
+        for (const auto& a : std::as_const(p.acumulados)) brutos << p.campos.Valor(a.indice);
+        inf.FetchData(p.campos, false);
+
+        if (indiceGrupo >= 0 && (!p.enGrupo || clave != grupo)) {
+            if (p.enGrupo) cerrarGrupo();
+            grupo = clave;
+            for (auto& a : p.acumulados) a.centimos = 0, a.cuenta = 0;
+            inf.Format(inf.GroupHeader1, p.campos);
+            // A group header is not left alone at the foot of a page.
+            const int conDetalle = inf.GroupHeader1.alto + (inf.Detail.visible ? inf.Detail.alto : 0);
+            if (inf.GroupHeader1.visible && inf.GroupHeader1.alto > 0 &&
+                (p.saltoPendiente || (p.y + conDetalle > p.limite && p.y > p.inicioCuerpo)))
+                nuevaPagina();
+            emitir(inf.GroupHeader1, false);
+            p.enGrupo = true;
+        }
+        int i = 0;
+        for (auto& a : p.acumulados) {
+            const QVariant& v = brutos[i++];
+            if (!v.isValid()) continue;
+            ++a.cuenta;
+            bool ok = false;
+            const double d = v.toDouble(&ok);
+            if (ok) a.centimos += ACentimos(d);
+        }
+        inf.Format(inf.Detail, p.campos);
+        emitir(inf.Detail, false);
+    }
+    p.campos.Vaciar();
+    inf.FetchData(p.campos, true);
+    if (p.enGrupo) cerrarGrupo();
+}
+
+// --- Placeholders -------------------------------------------------------------------------------
+
+QString CuentaInforme(const QVariant& cuenta, const QString& vacio) {
+    if (!cuenta.isValid()) return vacio;
+    const QString c = cuenta.toString();
+    if (c.size() != 20) return vacio;
+    return c.left(4) + QLatin1Char('.') + c.mid(4, 4) + QLatin1Char('.') + c.mid(8, 2) + QLatin1Char('.') + c.mid(10);
+}
+
+QDate FechaIso(const QVariant& valor) {
+    if (!valor.isValid()) return {};
+    return QDate::fromString(valor.toString().left(10), Qt::ISODate);
+}

@@ -1,0 +1,118 @@
+#include "reports/ui/VistaPreviaInforme.h"
+
+#include "app/MessageService.h"
+#include "base/AppError.h"
+#include "reports/CInformes.h"
+#include "reports/MotorInforme.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QProgressDialog>
+#include <QToolBar>
+
+#include <optional>
+
+namespace {
+
+// A progress window that shows up only when the work lasts; Cancelar stops the run.
+class Progreso {
+public:
+    explicit Progreso(QWidget* padre) : m_dlg(QStringLiteral("Preparando el informe..."), QStringLiteral("Cancelar"), 0, 0, padre) {
+        m_dlg.setWindowTitle(QStringLiteral("Informe"));
+        m_dlg.setWindowModality(Qt::WindowModal);
+        m_dlg.setMinimumDuration(600);
+        m_dlg.setAutoReset(false);
+        m_dlg.setAutoClose(false);
+        m_reloj.start();
+    }
+    AvanceInforme Avance(int paginas) {
+        return [this, paginas](int pasada, int pagina) {
+            if (m_reloj.elapsed() < 100 * m_llamadas) return !m_dlg.wasCanceled();
+            ++m_llamadas;
+            if (pasada == 1) {
+                m_dlg.setLabelText(QStringLiteral("Preparando el informe: página %1...").arg(pagina));
+                m_dlg.setRange(0, 0);
+            } else {
+                m_dlg.setLabelText(QStringLiteral("Dibujando la página %1 de %2...").arg(pagina).arg(paginas));
+                m_dlg.setRange(0, paginas);
+                m_dlg.setValue(pagina);
+            }
+            QCoreApplication::processEvents();
+            return !m_dlg.wasCanceled();
+        };
+    }
+    void Cerrar() { m_dlg.hide(); }
+
+private:
+    QProgressDialog m_dlg;
+    QElapsedTimer m_reloj;
+    qint64 m_llamadas = 0;
+};
+
+}  // namespace
+
+void MostrarVistaPrevia(InformeBandas& informe, QWidget* padre) {
+    MotorInforme motor(informe);
+    {
+        Progreso progreso(padre);
+        motor.ContarPaginas(progreso.Avance(0));
+    }
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setFullPage(true);
+    printer.setDocName(informe.Tag);
+    MotorInforme::PrepararPagina(&printer, informe);
+
+    QPrintPreviewDialog dlg(&printer, padre);
+    dlg.setObjectName(QStringLiteral("VistaPreviaInforme"));
+    dlg.setWindowTitle(informe.Tag);
+    dlg.setWindowState(dlg.windowState() | Qt::WindowMaximized);
+    std::optional<AppError> fallo;
+    QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg, [&](QPrinter* p) {
+        if (fallo) return;
+        try {
+            p->setFullPage(true);
+            Progreso progreso(&dlg);
+            motor.Dibujar(p, progreso.Avance(motor.Paginas()));
+        } catch (const AppError& e) {
+            fallo = e;
+            QMetaObject::invokeMethod(&dlg, &QDialog::reject, Qt::QueuedConnection);
+        }
+    });
+    if (auto* barra = dlg.findChild<QToolBar*>()) {
+        barra->addSeparator();
+        QAction* pdf = barra->addAction(QStringLiteral("PDF"));
+        pdf->setObjectName(QStringLiteral("GuardarPdf"));
+        pdf->setToolTip(QStringLiteral("Guardar como PDF"));
+        QObject::connect(pdf, &QAction::triggered, &dlg, [&] {
+            FileRequest req;
+            req.title = QStringLiteral("Guardar el informe como PDF");
+            req.filter = QStringLiteral("Documentos PDF (*.pdf)|*.pdf");
+            req.fileName = QStringLiteral("informe.pdf");
+            QString ruta = MessageService::Instance().SaveFile(req);
+            if (ruta.isEmpty()) return;
+            if (!ruta.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) ruta += QStringLiteral(".pdf");
+            try {
+                BusyCursorGuard reloj;
+                Progreso progreso(&dlg);
+                MotorInforme(informe).ExportarPdf(ruta, progreso.Avance(motor.Paginas()));
+            } catch (const AppError& e) {
+                MsgBox(QStringLiteral("No se pudo guardar el PDF.\n") + e.Description, MsgButtons::Ok, MsgIcon::Exclamation,
+                       informe.Tag);
+            }
+        });
+    }
+    dlg.exec();
+    if (fallo) throw *fallo;
+}
+
+void InstalarVistaPreviaInformes() {
+    InstalarPresentadorInformes([](InformeBandas& informe) {
+        QWidget* padre = QApplication::activeModalWidget();
+        if (!padre) padre = QApplication::activeWindow();
+        MostrarVistaPrevia(informe, padre);
+    });
+}

@@ -1,0 +1,371 @@
+// Reports rendered to PDF and read back with pdftotext: the documents report (groups, page
+// numbering without an empty last page, the state clauses, states, due dates, accounts,
+// remittances sharing a description), the clients report in its three orders, the import-log
+// report limited to the session's company, the covering letter, and the errors each raises.
+#include "app/Fechas.h"
+#include "app/Globals.h"
+#include "base/AppError.h"
+#include "data/cConexion.h"
+#include "reports/CInformes.h"
+#include "support/LocalePrueba.h"
+#include "support/SesionPrueba.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString kEmpresa = QStringLiteral("B12345674");
+const QString kOtra = QStringLiteral("A00000000");
+const QDate kHoy(2026, 12, 14);
+// 20-character accounts.
+const QString kCuenta1 = QStringLiteral("21000418450200051332");
+const QString kCuenta2 = QStringLiteral("00491500051234567892");
+const QString kCuenta3 = QStringLiteral("30580999012345678901");
+
+void Exec(const char* sql, const Params& p = {}) { gobjConexion().Execute(QString::fromUtf8(sql), false, p); }
+
+void Remesa(int id, const QString& empresa, const char* desc, const char* tipo, const char* emision = "2026-03-05",
+            const char* alta = "2026-03-01") {
+    Exec("INSERT INTO Remesas (IdRemesa, Idordenante, Descripcion, FAlta, FEmision, IdTipo, Referencia12, Referencia16, Importe)"
+         " VALUES (?, ?, ?, ?, ?, ?, 'REF12', 'REF16', 0)",
+         {id, empresa, QString::fromUtf8(desc), alta, emision, tipo});
+}
+void Talon(int id, int remesa, const QVariant& cuentaCliente, const char* codDoc, const QVariant& fecVto, double importe,
+           int estado, const char* numDoc = "1234567") {
+    Exec("INSERT INTO Talones (IdTalon, IdRemesa, IdCuentaCliente, CodDoc, CCDoc, FecVto, IndCobroTimbre, Importe, RefTal,"
+         " NumDoc, ChkDoc, Estado) VALUES (?, ?, ?, ?, '5', ?, 'S', ?, '', ?, '3', ?)",
+         {id, remesa, cuentaCliente, codDoc, fecVto, importe, numDoc, estado});
+}
+void Cliente(const char* clave, const char* nombre) {
+    Exec("INSERT INTO Clientes (IdCliente, Nombre) VALUES (?, ?)", {clave, QString::fromUtf8(nombre)});
+}
+void Cuenta(int id, const char* cliente, const QString& cuenta) {
+    Exec("INSERT INTO Cuentas_Cliente (IdCuentaCliente, Cuenta, IdCliente) VALUES (?, ?, ?)", {id, cuenta, cliente});
+}
+
+// The report's text as pdftotext -layout reads it, and its page count.
+struct Pdf {
+    QString texto;
+    int paginas = 0;
+    QStringList Pagina(int n) const { return texto.split(QLatin1Char('\f')).value(n - 1).split(QLatin1Char('\n')); }
+    bool Tiene(const QString& patron) const { return QRegularExpression(patron).match(texto).hasMatch(); }
+    int Veces(const QString& patron) const {
+        int n = 0;
+        auto it = QRegularExpression(patron).globalMatch(texto);
+        while (it.hasNext()) it.next(), ++n;
+        return n;
+    }
+};
+
+Pdf Leer(const QString& ruta) {
+    Pdf pdf;
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), ruta, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    pdf.texto = QString::fromUtf8(p.readAllStandardOutput());
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {ruta});
+    info.waitForFinished(60000);
+    const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(info.readAllStandardOutput()));
+    pdf.paginas = m.captured(1).toInt();
+    return pdf;
+}
+
+// The line of the text holding `clave` (empty when none).
+QString LineaCon(const QString& texto, const QString& clave) {
+    for (const QString& l : texto.split(QLatin1Char('\n')))
+        if (l.contains(clave)) return l.simplified();
+    return {};
+}
+
+}  // namespace
+
+class TstInformes : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        locale = std::make_unique<LocalePorDefecto>(kEspanol);
+        sesion = std::make_unique<SesionPrueba>();
+        carpeta = std::make_unique<QTemporaryDir>();
+        EstablecerRelojFechas([] { return kHoy; });
+        DetectarFormatoFecha();
+        gstrIdOrdenante = kEmpresa;
+        gstrImporteTruncable = QStringLiteral("3.000");
+        gstrEtiquetaOET = QStringLiteral("Otras Entidades <= 3.000 €");
+        gstrEtiquetaOEN = QStringLiteral("Otras Entidades > 3.000 €");
+        Exec("INSERT INTO Ordenantes (Idordenante, Nombre) VALUES (?, 'TALLERES DEL NORTE SL')", {kEmpresa});
+        Exec("INSERT INTO Ordenantes (Idordenante, Nombre) VALUES (?, 'OTRA EMPRESA SA')", {kOtra});
+    }
+    void cleanup() {
+        carpeta.reset();
+        sesion.reset();
+        locale.reset();
+        EstablecerRelojFechas({});
+        DetectarFormatoFecha();
+    }
+
+    // Groups per remittance (two of them share a description), page numbering, no empty last
+    // page, the state texts, due dates by family, accounts and the documents without account.
+    void talonesGruposYFormatos() {
+        Cliente("C1", "ZAPATERIA ALONSO");
+        Cliente("C2", "BODEGAS MARTIN");
+        Cuenta(1, "C1", kCuenta1);
+        Cuenta(2, "C2", QStringLiteral("1234"));
+        Remesa(10, kEmpresa, "REMESA ENERO", "OET");
+        Remesa(11, kEmpresa, "REMESA ENERO", "OET");
+        Remesa(12, kEmpresa, "REMESA FEBRERO", "OET");
+        Remesa(13, kEmpresa, "REMESA OEN", "OEN");
+        Remesa(14, kOtra, "REMESA AJENA", "OET");
+        Talon(100, 10, 1, "4201", "2026-04-20", 1500.5, 1, "1111111");   // family 42: no due date shown
+        Talon(101, 10, 2, "7701", "2026-04-21", 250, 3, "2222222");      // family 77: due date, short account
+        Talon(102, 11, 1, "8201", "2026-04-22", 100, 1, "3333333");
+        Talon(103, 11, QVariant(), "4201", QVariant(), 99.99, 1, "4444444");  // no account, no client
+        Talon(104, 12, 1, "4201", QVariant(), 10, 2, "5555555");          // only deactivated: no group
+        Talon(105, 13, 1, "4201", QVariant(), 7, 1, "6666666");           // another type
+        Talon(106, 14, 1, "4201", QVariant(), 8, 1, "7777777");           // another company
+        Exec("INSERT INTO Multireferencia (IdTalon, Posicion, NumFact, Concepto, Importe) VALUES (100, 2, 'FAC-B', '', 1)");
+        Exec("INSERT INTO Multireferencia (IdTalon, Posicion, NumFact, Concepto, Importe) VALUES (100, 1, 'FAC-A', '', 1)");
+
+        const QString ruta = carpeta->filePath(QStringLiteral("talones.pdf"));
+        QCOMPARE(CInformes(ruta).intGetInfTalonesRemesasActRpt(1, 1, 0, 1, {}, QStringLiteral("OET")), 0);
+        const Pdf pdf = Leer(ruta);
+        // One page per remittance; the last one leaves no empty page behind.
+        QCOMPARE(pdf.paginas, 2);
+        QVERIFY(pdf.Tiene(QStringLiteral("Página:\\s+1\\s+de\\s+2")));
+        QVERIFY(pdf.Tiene(QStringLiteral("Página:\\s+2\\s+de\\s+2")));
+        QVERIFY(pdf.Tiene(QStringLiteral("Zidurad ed Izedire Quorvel. Informe de Talones")));
+        QVERIFY(pdf.Tiene(QStringLiteral("Fecha:\\s+14/12/2026")));
+        // The two remittances named alike keep their own groups, counts and sums.
+        QCOMPARE(pdf.Veces(QStringLiteral("Remesa:\\s+REMESA ENERO")), 2);
+        const QStringList p1 = pdf.Pagina(1), p2 = pdf.Pagina(2);
+        QVERIFY(!p1.filter(QStringLiteral("ZAPATERIA ALONSO")).isEmpty() && !p1.filter(QStringLiteral("2222222")).isEmpty());
+        QVERIFY(p1.filter(QStringLiteral("3333333")).isEmpty());
+        QVERIFY(QRegularExpression(QStringLiteral("NDocs:\\s+2\\s+1\\.750,50")).match(p1.join('\n')).hasMatch());
+        QVERIFY(QRegularExpression(QStringLiteral("NDocs:\\s+2\\s+199,99")).match(p2.join('\n')).hasMatch());
+        QVERIFY(!pdf.Tiene(QStringLiteral("REMESA FEBRERO|REMESA OEN|REMESA AJENA|5555555|6666666|7777777")));
+        QVERIFY(pdf.Tiene(QStringLiteral("Tipo:\\s+Otras Entidades <= 3.000 €")));
+        QVERIFY(pdf.Tiene(QStringLiteral("Fecha de Proceso:\\s+05/03/2026")));
+        QVERIFY(pdf.Tiene(QStringLiteral("Referencia 12:\\s+REF12\\s+Referencia 16:\\s+REF16")));
+
+        const QString l100 = LineaCon(pdf.texto, QStringLiteral("1111111"));
+        QCOMPARE(l100, QStringLiteral("ZAPATERIA ALONSO 1111111 3 4201 5 2100.0418.45.0200051332 FAC-A 1.500,50 Activado"));
+        const QString l101 = LineaCon(pdf.texto, QStringLiteral("2222222"));
+        QCOMPARE(l101, QStringLiteral("BODEGAS MARTIN 2222222 3 7701 5 21/04/2026 250,00 Erróneo"));
+        QCOMPARE(LineaCon(pdf.texto, QStringLiteral("3333333")),
+                 QStringLiteral("ZAPATERIA ALONSO 3333333 3 8201 5 2100.0418.45.0200051332 22/04/2026 100,00 Activado"));
+        QCOMPARE(LineaCon(pdf.texto, QStringLiteral("4444444")), QStringLiteral("4444444 3 4201 5 99,99 Activado"));
+    }
+
+    // The seven state clauses, and only the selected remittances when not all are wanted.
+    void talonesEstados_data() {
+        QTest::addColumn<int>("a");
+        QTest::addColumn<int>("d");
+        QTest::addColumn<int>("e");
+        QTest::addColumn<QStringList>("esperados");
+        const QString act = QStringLiteral("Activado"), des = QStringLiteral("Desactivado"), err = QStringLiteral("Erróneo");
+        QTest::newRow("A D E") << 1 << 1 << 1 << QStringList{act, des, err};
+        QTest::newRow("A D") << 1 << 1 << 0 << QStringList{act, des};
+        QTest::newRow("A E") << 1 << 0 << 1 << QStringList{act, err};
+        QTest::newRow("D E") << 0 << 1 << 1 << QStringList{des, err};
+        QTest::newRow("A") << 1 << 0 << 0 << QStringList{act};
+        QTest::newRow("D") << 0 << 1 << 0 << QStringList{des};
+        QTest::newRow("E") << 0 << 0 << 1 << QStringList{err};
+    }
+    void talonesEstados() {
+        QFETCH(int, a);
+        QFETCH(int, d);
+        QFETCH(int, e);
+        QFETCH(QStringList, esperados);
+        Remesa(20, kEmpresa, "R1", "QVT");
+        Remesa(21, kEmpresa, "R2", "QVT");
+        Talon(1, 20, QVariant(), "4201", QVariant(), 1, 1);
+        Talon(2, 20, QVariant(), "4201", QVariant(), 2, 2);
+        Talon(3, 20, QVariant(), "4201", QVariant(), 3, 3);
+        Talon(4, 21, QVariant(), "4201", QVariant(), 4, 1);
+        const QString ruta = carpeta->filePath(QStringLiteral("estados.pdf"));
+        CInformes(ruta).intGetInfTalonesRemesasActRpt(0, a, d, e, {QStringLiteral(" 20 ")}, QStringLiteral("QVT"));
+        const Pdf pdf = Leer(ruta);
+        for (const QString& estado : {QStringLiteral("Activado"), QStringLiteral("Desactivado"), QStringLiteral("Erróneo")})
+            QCOMPARE(pdf.Tiene(QStringLiteral("\\b") + estado + QStringLiteral("\\b")), esperados.contains(estado));
+        QVERIFY(!pdf.Tiene(QStringLiteral("Remesa:\\s+R2")));
+        QCOMPARE(pdf.paginas, 1);
+    }
+
+    // Wrong arguments come back with the operation's source; a report without rows still renders.
+    void talonesErroresYVacio() {
+        const QString ruta = carpeta->filePath(QStringLiteral("e.pdf"));
+        for (const QStringList& ids : {QStringList{QStringLiteral("1; DROP TABLE Talones")}, QStringList{}}) {
+            try {
+                CInformes(ruta).intGetInfTalonesRemesasActRpt(0, 1, 0, 0, ids, QStringLiteral("OET"));
+                QFAIL("expected an error");
+            } catch (const AppError& e) {
+                QCOMPARE(e.Source, QStringLiteral(" CInforme.intGetInfTalonesRemesasActRpt "));
+            }
+        }
+        // A type code is a bound value, never SQL.
+        CInformes(ruta).intGetInfTalonesRemesasActRpt(1, 1, 1, 1, {}, QStringLiteral("OET' OR '1'='1"));
+        const Pdf pdf = Leer(ruta);
+        QCOMPARE(pdf.paginas, 1);
+        QVERIFY(pdf.Tiene(QStringLiteral("Página:\\s+1\\s+de\\s+1")));
+        QVERIFY(!pdf.Tiene(QStringLiteral("NDocs")));
+    }
+
+    // The clients report in its three orders: repeated keys blanked, "-" for a missing or
+    // malformed account.
+    void clientesOrdenes_data() {
+        QTest::addColumn<int>("orden");
+        QTest::addColumn<QStringList>("lineas");
+        const QString a1 = QStringLiteral("2100.0418.45.0200051332"), a2 = QStringLiteral("0049.1500.05.1234567892"),
+                      a3 = QStringLiteral("3058.0999.01.2345678901");
+        QTest::newRow("clave") << 0
+                               << QStringList{QStringLiteral("AAA ZULEMA PEREZ ") + a2, a1, a3,
+                                              QStringLiteral("BBB ANTONIO GIL -"), QStringLiteral("CCC MARIA RUIZ -")};
+        QTest::newRow("nombre") << 1
+                                << QStringList{QStringLiteral("BBB ANTONIO GIL -"), QStringLiteral("CCC MARIA RUIZ -"),
+                                               QStringLiteral("AAA ZULEMA PEREZ ") + a2, a1, a3};
+        QTest::newRow("cuenta") << 2
+                                << QStringList{QStringLiteral("BBB ANTONIO GIL -"), QStringLiteral("CCC MARIA RUIZ -"),
+                                               QStringLiteral("AAA ZULEMA PEREZ ") + a2, a1, a3};
+    }
+    void clientesOrdenes() {
+        QFETCH(int, orden);
+        QFETCH(QStringList, lineas);
+        Cliente("AAA", "ZULEMA PEREZ");
+        Cliente("BBB", "ANTONIO GIL");
+        Cliente("CCC", "MARIA RUIZ");
+        Cuenta(1, "AAA", kCuenta1);
+        Cuenta(2, "AAA", kCuenta2);
+        Cuenta(3, "AAA", kCuenta3);
+        Cuenta(4, "CCC", QStringLiteral(" "));
+        const QString ruta = carpeta->filePath(QStringLiteral("clientes.pdf"));
+        CInformes(ruta).InfClientesActRpt(orden);
+        const Pdf pdf = Leer(ruta);
+        QVERIFY(pdf.Tiene(QStringLiteral("Zidurad ed Izedire Quorvel. Informe de Clientes")));
+        QVERIFY(pdf.Tiene(QStringLiteral("Clave\\s+Nombre\\s+Cuenta")));
+        QVERIFY(pdf.Tiene(QStringLiteral("Página:\\s+1\\s+de\\s+1")));
+        QStringList cuerpo;
+        bool dentro = false;
+        for (const QString& l : pdf.Pagina(1)) {
+            if (dentro && !l.trimmed().isEmpty()) cuerpo << l.simplified();
+            if (l.contains(QStringLiteral("Clave"))) dentro = true;
+        }
+        QCOMPARE(cuerpo, lineas);
+    }
+
+    // The import log of one run: only the session company's remittances, "-" for a missing
+    // due date or account, the run's header, a date read as the user writes it.
+    void logImportaciones() {
+        Cliente("C1", "ZAPATERIA ALONSO");
+        Cuenta(1, "C1", kCuenta1);
+        Remesa(30, kEmpresa, "REMESA LOG", "OET");
+        Remesa(31, kOtra, "REMESA DE OTRA", "OET");
+        Talon(300, 30, 1, "4201", "2026-02-10", 1234.5, 3);
+        Talon(301, 30, QVariant(), "4201", QVariant(), 10, 3);
+        Talon(302, 31, 1, "4201", QVariant(), 20, 3);
+        const auto log = [](const char* fecha, int orden, int pos, int remesa, int talon, const char* texto) {
+            Exec("INSERT INTO LogImportaciones (FechaImportacion, Orden, Posicion, IdRemesa, idTalon, Descripcion)"
+                 " VALUES (?, ?, ?, ?, ?, ?)",
+                 {fecha, orden, pos, remesa, talon, texto});
+        };
+        log("2026-03-05", 2, 0, 30, 300, "Aviso uno");
+        log("2026-03-05", 2, 1, 30, 301, "Aviso dos");
+        log("2026-03-05", 2, 2, 31, 302, "Aviso de la otra empresa");
+        log("2026-03-05", 1, 0, 30, 300, "Aviso de otra ejecucion");
+        log("2026-05-03", 2, 0, 30, 300, "Aviso de otro dia");
+        log("2026-03-05", 2, 3, 30, 999, "Aviso de un documento borrado");
+
+        const QString ruta = carpeta->filePath(QStringLiteral("log.pdf"));
+        CInformes(ruta).InfLogImportaciones(QStringLiteral("05/03/2026"), 2);
+        const Pdf pdf = Leer(ruta);
+        QVERIFY(pdf.Tiene(QStringLiteral("Zidurad ed Izedire Quorvel: Informe de LogImportaciones")));
+        QVERIFY(pdf.Tiene(QStringLiteral("Fecha Log:\\s+05/03/2026")));
+        QVERIFY(pdf.Tiene(QStringLiteral("Orden:\\s+2\\n")));
+        QVERIFY(pdf.Tiene(QStringLiteral("Remesa\\s+Clave Cliente\\s+Cuenta Cliente\\s+Fecha Vto.\\s+Importe\\s+Descripción del Error")));
+        QCOMPARE(LineaCon(pdf.texto, QStringLiteral("Aviso uno")),
+                 QStringLiteral("REMESA LOG C1 2100.0418.45.0200051332 10/02/2026 1.234,50 Aviso uno"));
+        QCOMPARE(LineaCon(pdf.texto, QStringLiteral("Aviso dos")), QStringLiteral("REMESA LOG - - 10,00 Aviso dos"));
+        QVERIFY(!pdf.Tiene(QStringLiteral("otra empresa|otra ejecucion|otro dia|borrado")));
+
+        // A date that is no date comes back with the operation's source.
+        try {
+            CInformes(ruta).InfLogImportaciones(QStringLiteral("no es fecha"), 2);
+            QFAIL("expected an error");
+        } catch (const AppError& e) {
+            QCOMPARE(e.Source, QStringLiteral(" CInformes.InfLogImportaciones "));
+        }
+    }
+
+    // One letter per remittance with active documents; threshold texts by type; dates day
+    // first under an English locale; the ids list refused when empty or malformed.
+    void cartaPorRemesa() {
+        LocalePorDefecto ingles(kIngles);
+        DetectarFormatoFecha();
+        QCOMPARE(gstrFormatoFecha, QStringLiteral("mm/dd/yyyy"));
+        Cliente("C1", "ZAPATERIA ALONSO");
+        Cuenta(1, "C1", kCuenta1);
+        Cuenta(2, "C1", QStringLiteral("12345"));
+        Remesa(40, kEmpresa, "CARTA B", "OET", "2026-03-05", "2026-03-02");
+        Remesa(41, kEmpresa, "CARTA A", "OET", "2026-03-05", "2026-03-01");
+        Remesa(42, kEmpresa, "CARTA SIN ACTIVOS", "OET");
+        Talon(400, 40, 1, "8201", "2026-04-07", 1000, 1, "4000001");
+        Talon(401, 40, 2, "4201", QVariant(), 500.25, 1, "4000002");
+        Talon(402, 40, 1, "4201", QVariant(), 99, 2, "4000003");
+        Talon(410, 41, 1, "4201", QVariant(), 20, 1, "4100001");
+        Talon(420, 42, 1, "4201", QVariant(), 30, 3, "4200001");
+
+        const QString ruta = carpeta->filePath(QStringLiteral("carta.pdf"));
+        CInformes(ruta).InformeCartaRpt(QStringLiteral(" 40~41~42~ "), kEmpresa, QStringLiteral("0999"), QStringLiteral("0001"),
+                                        QStringLiteral("12"), QStringLiteral("0123456789"), QStringLiteral("03/05/2026"),
+                                        QStringLiteral("OET"));
+        Pdf pdf = Leer(ruta);
+        QCOMPARE(pdf.paginas, 2);
+        // Letters in description order.
+        QVERIFY(pdf.Pagina(1).join('\n').contains(QStringLiteral("4100001")));
+        QVERIFY(pdf.Pagina(2).join('\n').contains(QStringLiteral("4000001")));
+        QVERIFY(!pdf.Tiene(QStringLiteral("4000003|4200001")));
+        QCOMPARE(pdf.Veces(QStringLiteral("REMESAS DE CHEQUES INFERIORES A 3.000 EUROS")), 2);
+        QVERIFY(pdf.Tiene(QStringLiteral("Para entregar en cualquier oficina Corvanta")));
+        QVERIFY(pdf.Tiene(QStringLiteral("Fecha: 12/14/2026")));
+        QVERIFY(pdf.Tiene(QStringLiteral("Fecha de Proceso:\\s+05/03/2026")));
+        QVERIFY(pdf.Tiene(QStringLiteral("Fecha de Alta:\\s+02/03/2026")));
+        QVERIFY(pdf.Tiene(QStringLiteral("Nº Documentos:\\s+2\\s+Cuenta:\\s+0999-0001-12-0123456789")));
+        QVERIFY(pdf.Tiene(QStringLiteral("Importe Total:\\s+1,500.25")));
+        QCOMPARE(LineaCon(pdf.texto, QStringLiteral("4000001")), QStringLiteral("4000001 2100 0418 0200051332 07/04/2026 S 1,000.00"));
+        QCOMPARE(LineaCon(pdf.texto, QStringLiteral("4000002")), QStringLiteral("4000002 S 500.25"));
+        QVERIFY(pdf.Tiene(QStringLiteral("Muy Señores Nuestros:")));
+        QVERIFY(pdf.Tiene(QStringLiteral("<0999/0001/12/0123456789>")));
+        QCOMPARE(pdf.Veces(QStringLiteral("TALLERES DEL NORTE SL")), 2);
+
+        CInformes(ruta).InformeCartaRpt(QStringLiteral("41~"), kEmpresa, QStringLiteral("0999"), QStringLiteral("0001"),
+                                        QStringLiteral("12"), QStringLiteral("0123456789"), QStringLiteral("03/05/2026"),
+                                        QStringLiteral("OEN"));
+        pdf = Leer(ruta);
+        QCOMPARE(pdf.paginas, 1);
+        QVERIFY(pdf.Tiene(QStringLiteral("REMESAS DE CHEQUES SUPERIORES A 3.000 EUROS")));
+        QVERIFY(pdf.Tiene(QStringLiteral("Para entregar en oficina <0001>")));
+
+        for (const char* lista : {"", "   ", "41", "~", "41~x~", "41;1~", "41~~"}) {
+            try {
+                CInformes(ruta).InformeCartaRpt(QString::fromLatin1(lista), kEmpresa, {}, {}, {}, {},
+                                                QStringLiteral("03/05/2026"), QStringLiteral("OET"));
+                QFAIL(lista);
+            } catch (const AppError& e) {
+                QCOMPARE(e.Source, QStringLiteral(" CInformes.InformeCartaRpt "));
+                QVERIFY2(e.Description.contains(QStringLiteral("mal formada")), qPrintable(e.Description));
+            }
+        }
+    }
+
+private:
+    std::unique_ptr<LocalePorDefecto> locale;
+    std::unique_ptr<SesionPrueba> sesion;
+    std::unique_ptr<QTemporaryDir> carpeta;
+};
+
+QTEST_MAIN(TstInformes)
+#include "tst_Informes.moc"
