@@ -2,9 +2,12 @@
 // What the send-file import asks of the stores: one interface, so the reader and the staging
 // rules can be driven against the database (ServiciosImportacionBBDD) or, in tests of the
 // rules alone, against a recording double.
+#include "app/Rechazo.h"
 #include "clients/Cliente.h"
 
 #include <QDate>
+#include <QList>
+#include <functional>
 #include <QString>
 
 // A remittance as the import stores it.
@@ -56,7 +59,7 @@ public:
     // Remittances of the session's company.
     virtual double BuscarRemesa(const QString& descripcion, const QString& tipo) = 0;
     virtual double ActualizarRemesa(const RemesaImportada& remesa) = 0;
-    // New key by max+1 with its attempts; 0 (after its message) when every attempt was refused.
+    // New key by max+1 with its attempts; 0 (TomarRechazos) when every attempt was refused.
     virtual double InsertarRemesa(const RemesaImportada& remesa) = 0;
     virtual void SumarImporteRemesa(double idRemesa, qint64 centimos) = 0;
     virtual void PonerImporteRemesa(double idRemesa, qint64 centimos) = 0;
@@ -71,10 +74,20 @@ public:
     // Clients: the upsert; answers the id of the account the document is linked to (0: none).
     // May ask the user whether an account of another client moves.
     virtual double GuardarCliente(ClienteImportado& cliente) = 0;
+    // The character filter the run's texts go through; set before the run.
+    virtual void UsarFiltro(const std::function<QString(const QString&)>& filtro) { (void)filtro; }
+    // The question asked when another client holds an imported client's account (true moves
+    // it); set before the run. Unset: the account stays with its holder.
+    virtual void UsarPreguntaAsociar(const std::function<bool(const QString& titular, const QString& cliente)>& pregunta) {
+        (void)pregunta;
+    }
+    // What the stores refused during the run (a key taken by other copies every time), for
+    // the caller to show; taking them empties the list.
+    virtual QList<Rechazo> TomarRechazos() { return {}; }
 
     // Documents.
-    virtual double InsertarTalon(const TalonImportado& talon) = 0;  // 0 after its message
-    // Next free position of the document; false (after its message) when every attempt failed.
+    virtual double InsertarTalon(const TalonImportado& talon) = 0;  // 0 when refused (TomarRechazos)
+    // Next free position of the document; false (TomarRechazos) when every attempt failed.
     // A store may hold the write until the next write that could see it, and tell a failure
     // then.
     virtual bool InsertarReferencia(double idTalon, const QString& numFact, const QString& concepto,

@@ -1,7 +1,6 @@
 #include "sendfile/ServiciosImportacionBBDD.h"
 
 #include "app/Coleccion.h"
-#include "app/MessageService.h"
 #include "companies/COrdenantesCtrl.h"
 #include "clients/CClientesDB.h"
 #include "companies/COrdenantesDB.h"
@@ -47,7 +46,7 @@ void ServiciosImportacionBBDD::VolcarReferencia() {
     if (!m_referencia) return;
     const ReferenciaPendiente r = *std::exchange(m_referencia, std::nullopt);
     if (!CTalonesDB().UpdateReferenciasTalonImport(r.idTalon, r.referencia))
-        MsgBox(kMsgReferenciaSolapamiento, MsgButtons::Ok, MsgIcon::Information, kTituloGrabarReferencias);
+        m_rechazos << Rechazo{kMsgReferenciaSolapamiento, kTituloGrabarReferencias, MsgIcon::Information, {}};
 }
 
 void ServiciosImportacionBBDD::VolcarPendientes() {
@@ -67,7 +66,9 @@ double ServiciosImportacionBBDD::ActualizarRemesa(const RemesaImportada& remesa)
 }
 
 double ServiciosImportacionBBDD::InsertarRemesa(const RemesaImportada& remesa) {
-    return CRemesasDB().InsertRemesaImportacion(ComoRemesa(remesa, m_idOrdenante));
+    const double id = CRemesasDB().InsertRemesaImportacion(ComoRemesa(remesa, m_idOrdenante));
+    if (id == 0) m_rechazos << CRemesasDB::RechazoSolapamiento();
+    return id;
 }
 
 void ServiciosImportacionBBDD::SumarImporteRemesa(double idRemesa, qint64 centimos) {
@@ -107,7 +108,10 @@ bool ServiciosImportacionBBDD::CuentaCorvantaValida(const QString& entidad, cons
 }
 
 double ServiciosImportacionBBDD::GuardarCliente(ClienteImportado& cliente) {
-    return CClientesDB().UpdateClienteImport(cliente);
+    const bool conCuenta = !cliente.cuenta.trimmed().isEmpty();
+    const double id = CClientesDB().UpdateClienteImport(cliente, m_preguntaAsociar, m_filtro);
+    if (id == 0 && conCuenta) m_rechazos << CClientesDB::RechazoSolapamiento();  // its account's key, every time
+    return id;
 }
 
 double ServiciosImportacionBBDD::InsertarTalon(const TalonImportado& t) {
@@ -124,7 +128,7 @@ double ServiciosImportacionBBDD::InsertarTalon(const TalonImportado& t) {
     talon.chkNumDoc = t.ChkDoc;
     talon.estado = t.Estado;
     const double id = CTalonesDB().InsertTalon(talon);
-    if (id == 0) MsgBox(kMsgTalonSolapamiento, MsgButtons::Ok, MsgIcon::Information, kTituloGrabarTalones);
+    if (id == 0) m_rechazos << Rechazo{kMsgTalonSolapamiento, kTituloGrabarTalones, MsgIcon::Information, {}};
     return id;
 }
 

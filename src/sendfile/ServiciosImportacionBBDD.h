@@ -8,6 +8,7 @@
 #include <QHash>
 
 #include <memory>
+#include <utility>
 #include <optional>
 
 class ServiciosImportacionBBDD : public ServiciosImportacion {
@@ -28,6 +29,11 @@ public:
     bool GuardarOrdenante(const OrdenanteImportado& ordenante) override;
     bool CuentaCorvantaValida(const QString& entidad, const QString& cuenta, const QString& prefijos) override;
     double GuardarCliente(ClienteImportado& cliente) override;
+    void UsarFiltro(const std::function<QString(const QString&)>& filtro) override { m_filtro = filtro; }
+    void UsarPreguntaAsociar(const std::function<bool(const QString&, const QString&)>& pregunta) override {
+        m_preguntaAsociar = pregunta;
+    }
+    QList<Rechazo> TomarRechazos() override { return std::exchange(m_rechazos, {}); }
     double InsertarTalon(const TalonImportado& talon) override;
     bool InsertarReferencia(double idTalon, const QString& numFact, const QString& concepto, qint64 centimos) override;
     void BorrarReferencias(double idTalon) override;
@@ -53,4 +59,7 @@ private:
     std::unique_ptr<cTransaccion> m_transaccion;
     QHash<double, qint64> m_sumasRemesa;  // remittance -> cents still to add
     std::optional<ReferenciaPendiente> m_referencia;
+    std::function<QString(const QString&)> m_filtro;
+    std::function<bool(const QString&, const QString&)> m_preguntaAsociar;
+    QList<Rechazo> m_rechazos;
 };
