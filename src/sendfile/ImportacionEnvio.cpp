@@ -447,10 +447,3 @@ bool ImportacionEnvio::CompletarContexto(ContextoImportacion& contexto) {
     contexto.prefijosCuentas = COrdenantesCtrl().Rellenar_strcuentas();
     return !contexto.prefijosCuentas.isEmpty();
 }
-
-void RecorrerLineasEnvio(QIODevice& fichero, const std::function<void(const QString&, qint64)>& porLinea) {
-    LectorLineas lector(fichero);
-    QString linea;
-    qint64 longitud = 0;
-    while (lector.Siguiente(linea, longitud)) porLinea(linea, longitud);
-}
