@@ -1,5 +1,6 @@
 #include "reports/FrmConsultaLog.h"
 
+#include "app/Fechas.h"
 #include "app/Globals.h"
 #include "app/Recursos.h"
 #include "app/ui/KitVentana.h"
@@ -8,6 +9,7 @@
 #include "app/ui/TraduccionVentana.h"
 #include "base/AppError.h"
 #include "remittances/CLogCtrl.h"
+#include "reports/CInformes.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -17,8 +19,13 @@
 
 namespace {
 
+// The import-log report of the day (as the list shows it) and run.
+void ImprimirConInformes(QWidget*, const QDate& fecha, int intOrden) {
+    CInformes().InfLogImportaciones(FechaParaMostrar(fecha), intOrden);
+}
+
 FrmConsultaLog::ImpresorLog& Impresor() {
-    static FrmConsultaLog::ImpresorLog impresor;
+    static FrmConsultaLog::ImpresorLog impresor = ImprimirConInformes;
     return impresor;
 }
 
@@ -39,7 +46,9 @@ long ParteEnteraOrden(const QString& texto) {
 
 }  // namespace
 
-void FrmConsultaLog::RegistrarImpresion(ImpresorLog impresor) { Impresor() = std::move(impresor); }
+void FrmConsultaLog::RegistrarImpresion(ImpresorLog impresor) {
+    Impresor() = impresor ? std::move(impresor) : ImpresorLog(ImprimirConInformes);
+}
 
 FrmConsultaLog::FrmConsultaLog(QWidget* parent) : VentanaVTL(parent) {
     setObjectName(QStringLiteral("FrmConsultaLog"));

@@ -18,9 +18,10 @@ class FrmConsultaLog : public VentanaVTL {
 public:
     explicit FrmConsultaLog(QWidget* parent = nullptr);
 
-    // How Imprimir prints a run (the import-log report, built in the reports' service):
-    // (the window, the day, the run number). The program registers it at start; raised
-    // errors reach the window, which shows them.
+    // How Imprimir prints a run: (the window, the day, the run number). By default the
+    // import-log report of the report service (CInformes.InfLogImportaciones); tests put
+    // their own, an empty one puts the report back. Raised errors reach the window, which
+    // shows them.
     using ImpresorLog = std::function<void(QWidget* ventana, const QDate& fecha, int intOrden)>;
     static void RegistrarImpresion(ImpresorLog impresor);
 

@@ -63,9 +63,6 @@ qint64 ValorContador(const QString& texto);
 // first "." followed by "err" ("remesa.csb" -> "remesa.err"; a name without "." gets
 // ".err"); never the input itself.
 QString RutaFicheroErr(const QString& rutaEntrada);
-// The import's line reader, for the other readers of the format (the preview): hands each
-// line of `fichero` (CR LF, CR or LF; its first 160 bytes, decoded) with its whole length.
-void RecorrerLineasEnvio(QIODevice& fichero, const std::function<void(const QString& linea, qint64 longitud)>& porLinea);
 
 // What a run leaves for the import window: its incidences text and its counters.
 struct ResultadoImportacion {

@@ -5,6 +5,7 @@
 #include "app/Recursos.h"
 #include "base/AppError.h"
 #include "sendfile/ImportacionEnvio.h"
+#include "sendfile/ImportacionEnvioDetalle.h"
 #include "sendfile/RegistrosEnvio.h"
 
 #include <QFile>
@@ -15,12 +16,7 @@
 
 namespace {
 
-const CampoFijo& Campo(std::span<const CampoFijo> tabla, const char* nombre) {
-    for (const CampoFijo& c : tabla)
-        if (std::strcmp(c.nombre, nombre) == 0) return c;
-    throw AppError(ErrNum::ArgumentoInvalido, QStringLiteral("El registro no tiene el campo %1.").arg(QLatin1String(nombre)),
-                   QStringLiteral("CExportImport.LeerImportacionPreview"));
-}
+using ImportacionEnvioDetalle::Campo;
 
 // The fields the preview takes, found once in the send-file layouts.
 struct Campos {
@@ -81,6 +77,13 @@ void Copiar(QStringView texto, char16_t (&destino)[N], quint8& longitud) {
 }
 
 }  // namespace
+
+void RecorrerLineasEnvio(QIODevice& fichero, const std::function<void(const QString&, qint64)>& porLinea) {
+    ImportacionEnvioDetalle::LectorLineas lector(fichero);
+    QString linea;
+    qint64 longitud = 0;
+    while (lector.Siguiente(linea, longitud)) porLinea(linea, longitud);
+}
 
 PreviewEnvio::PreviewEnvio(ContenidoPreview& destino, const QDate& hoy)
     : m_destino(destino), m_hoy(hoy.isValid() ? hoy : FechaHoy()) {}

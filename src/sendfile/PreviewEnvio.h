@@ -14,7 +14,12 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <vector>
+
+// The import's line reader over a whole file, for the preview and the benchmarks: hands each
+// line of `fichero` (CR LF, CR or LF; its first 160 bytes, decoded) with its whole length.
+void RecorrerLineasEnvio(QIODevice& fichero, const std::function<void(const QString& linea, qint64 longitud)>& porLinea);
 
 // A node of the viewer's tree: one remittance block.
 struct NodoPreview {

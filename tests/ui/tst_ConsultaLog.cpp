@@ -6,6 +6,7 @@
 #include "app/ui/Spread.h"
 #include "base/AppError.h"
 #include "data/cConexion.h"
+#include "reports/CInformes.h"
 #include "reports/FrmConsultaLog.h"
 #include "support/LocalePrueba.h"
 #include "support/SesionPrueba.h"
@@ -164,6 +165,26 @@ private slots:
         QCOMPARE(sesion->mensajes.LastText(), QStringLiteral("Error de impresión.482 Error de impresora"));
         QCOMPARE(sesion->mensajes.shown.last().icon, MsgIcon::Exclamation);
         QVERIFY(w->cmdImprimir->isEnabled());
+    }
+
+    // Without a printer of its own, Imprimir prints the import-log report of the run: the
+    // run's lines of the company's remittances.
+    void imprimirInforme() {
+        FrmConsultaLog::RegistrarImpresion({});
+        QStringList titulos;
+        int filas = 0;
+        InstalarPresentadorInformes([&](InformeBandas& inf) {
+            titulos << inf.Tag;
+            for (RecordsetPtr rs = inf.origen(); !rs->IsEOF(); rs->MoveNext()) ++filas;
+        });
+        w = std::make_unique<FrmConsultaLog>();
+        Elegir(w->cboFecha, 0);
+        w->cmdImprimir->click();
+        InstalarPresentadorInformes({});
+        QCOMPARE(titulos.size(), 1);
+        QVERIFY2(titulos[0].contains(QStringLiteral("LogImportaciones")), qPrintable(titulos[0]));
+        QCOMPARE(filas, 2);
+        QVERIFY(sesion->mensajes.shown.isEmpty());
     }
 
     // Errors while loading the lines and deleting are told; the window keeps what it shows.
