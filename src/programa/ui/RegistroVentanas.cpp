@@ -5,6 +5,7 @@
 #include "mainwindow/ui/FabricaVentanaPrincipal.h"
 #include "sendfile/FrmExportacion.h"
 #include "sendfile/FrmImportacion.h"
+#include "seqimport/frmImportar.h"
 
 namespace {
 // The main window's inactivity timer, which the export and the import pause for a run.
@@ -26,5 +27,12 @@ void RegistrarVentanasPrincipal() {
         w.exec();
         // Every way out of the import (Salir, the close box, Esc) leaves the tree rebuilt.
         if (auto* principal = qobject_cast<frmVTL*>(padre)) principal->ReconstruirArbol();
+    });
+    RegistrarVentana(QStringLiteral("frmImportar"), [](QWidget* padre, const QVariantMap&) {
+        auto* principal = qobject_cast<frmVTL*>(padre);
+        frmImportar w(TemporizadorDe(padre), [principal] {
+            if (principal) principal->ReconstruirArbol();
+        }, padre);
+        w.exec();
     });
 }
