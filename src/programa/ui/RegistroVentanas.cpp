@@ -15,6 +15,7 @@
 #include "seqimport/designer/frmCrearPlantilla.h"
 
 #include "app/Recursos.h"
+#include "seqimport/frmImportar.h"
 
 namespace {
 // The main window's inactivity timer, which the export and the import pause for a run.
@@ -58,4 +59,11 @@ void RegistrarVentanasPrincipal() {
                      [](QWidget* padre, const QVariantMap&) { frmElegirInforme::Mostrar(padre); });
     RegistrarVentana(QStringLiteral("FrmInfTalones"), [](QWidget* padre, const QVariantMap&) { FrmInfTalones::Mostrar(padre); });
     RegistrarVentana(QStringLiteral("FrmInfClientes"), [](QWidget* padre, const QVariantMap&) { FrmInfClientes::Mostrar(padre); });
+    RegistrarVentana(QStringLiteral("frmImportar"), [](QWidget* padre, const QVariantMap&) {
+        auto* principal = qobject_cast<frmVTL*>(padre);
+        frmImportar w(TemporizadorDe(padre), [principal] {
+            if (principal) principal->ReconstruirArbol();
+        }, padre);
+        w.exec();
+    });
 }
