@@ -4,7 +4,10 @@
 #include "app/Globals.h"
 #include "app/Recursos.h"
 #include "app/ui/KitVentana.h"
+#include "data/Consultas.h"
 #include "data/cConexion.h"
+#include "seqimport/ServiciosSecuencialBBDD.h"
+#include "seqimport/cImportSecuencial.h"
 #include "seqimport/FormatoPlantilla.h"
 #include "seqimport/designer/ArchivosPlantilla.h"
 #include "seqimport/designer/frmCampo.h"
@@ -44,9 +47,9 @@ QByteArray Leer(const QString& ruta) {
 //   reference: 1-2 "03", 3-14 invoice, 15-24 amount, 25 sign
 QByteArray Muestra() {
     return "01QVTREMESA DE PRUEBA     B12345674\r\n"
-           "02CLI0001     000001250015012027CHEQ\r\n"
+           "02CLI0001     0000012500150120274201\r\n"
            "03FAC-1       0000012500+\r\n"
-           "02CLI0002     000000990031012027PAGA\r\n";
+           "02CLI0002     0000009900310120278201\r\n";
 }
 
 QString Volcado(const ArbolClaves& a) {
@@ -65,6 +68,21 @@ QString Volcado(const QList<FilaTipoLinea>& t) {
             s += f.texto + QLatin1Char('/') + f.tipo + QLatin1Char('<') + QString::number(f.cabecera.toInt()) + QLatin1Char('>') +
                  QString::number(f.detalle.toInt()) + QLatin1Char('\n');  // an empty count is 0
     return s;
+}
+
+// Every row of the tables an import writes, one text line per row.
+QString VolcadoBBDD() {
+    QString out;
+    for (const char* t : {"Remesas", "Talones", "Multireferencia", "Clientes", "Cuentas_Cliente", "Ordenantes",
+                          "Cuentas_Ordenantes"}) {
+        out += QLatin1String(t) + QLatin1String(":\n");
+        ParaCadaFila(QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2").arg(QLatin1String(t)), {}, [&](cRecordset& rs) {
+            QStringList campos;
+            for (int i = 0; i < rs.FieldCount(); ++i) campos << (rs.IsNull(i) ? QStringLiteral("~") : rs.Text(i));
+            out += QStringLiteral("  ") + campos.join(QLatin1Char('|')) + QLatin1Char('\n');
+        });
+    }
+    return out;
 }
 
 QTreeWidgetItem* Item(QTreeWidget* t, const QString& texto) {
@@ -278,6 +296,31 @@ void TstDisenador::idaYVuelta() {
     QVERIFY(QFile::exists(ArchivosPlantilla::RutaOpcionesTrabajo()));
     QVERIFY(!w->cmdBorrar->isEnabled() && !w->cmdAsociar->isEnabled());
     QVERIFY(!w->Disenador().mblnCambios);
+
+    // The sample through the import engine with the saved template and options.
+    const QString empresa = QStringLiteral("B12345674");
+    gobjConexion().Execute(QStringLiteral("INSERT INTO Ordenantes (Idordenante, Nombre) VALUES (?, ?)"), false,
+                           {empresa, empresa});
+    gstrIdOrdenante = empresa;
+    Secuencial::ContextoSecuencial ctx;
+    ctx.idOrdenanteSesion = empresa;
+    ctx.hoy = QDate(2026, 12, 14);
+    ctx.importeTruncable = 3000;
+    ctx.strImporteTruncable = QStringLiteral("3.000");
+    ctx.strImporteValidacion = QStringLiteral("3000");
+    ctx.familiasValidas = QStringLiteral("42~82~77~");
+    SalidaSecuencialMemoria salida;
+    salida.txtRemesa = QStringLiteral("REMESA DE PRUEBA");
+    ServiciosSecuencialBBDD bbdd(empresa, sesion->admin);
+    cImportSecuencial motor(bbdd, salida, ctx);
+    motor.ImportacionSecuencial(cImportSecuencial::CargarDefinicion(sec, Ruta("nueva.opc")), Ruta("muestra.txt"),
+                                QStringLiteral("QVT"));
+    const QString dorado = QStringLiteral(VENTALIO_SOURCE_DIR "/tests/data/disenador/importacion.txt");
+    if (qEnvironmentVariableIsSet("VENTALIO_REGENERAR")) Escribir(dorado, VolcadoBBDD().toUtf8());
+    QCOMPARE(VolcadoBBDD(), QString::fromUtf8(Leer(dorado)));
+    QCOMPARE(salida.contadores.TalonesErroneos, 2L);  // no account: stored as erroneous
+    gstrIdOrdenante.clear();
+
     if (qEnvironmentVariableIsSet("VENTALIO_CAPTURA")) {
         ClicLinea(w.get(), Item(w->trwLineas, "Importe"));
         w->exec();
