@@ -388,6 +388,13 @@ void TstDisenador::preguntaAlCerrar() {
     QVERIFY(w->isVisible());
     QCOMPARE(Mensajes().LastText(), pregunta);
     QCOMPARE(Mensajes().shown.last().title, QStringLiteral("Zidurad ed Izedire Quorvel"));
+    // Esc goes through the same question.
+    Mensajes().shown.clear();
+    Mensajes().answers.enqueue(MsgAnswer::No);
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(w->trwLineas, &esc);
+    QVERIFY(w->isVisible());
+    QCOMPARE(Mensajes().LastText(), pregunta);
     Mensajes().answers.enqueue(MsgAnswer::Yes);
     w->cmdCerrar->click();
     QVERIFY(!w->isVisible());
