@@ -14,6 +14,8 @@
 #include "seqimport/designer/frmCrearPlantilla.h"
 #include "seqimport/designer/frmLineas.h"
 #include "seqimport/designer/frmOpcImport.h"
+#include "mainwindow/ui/FabricaVentanaPrincipal.h"
+#include "programa/ui/RegistroVentanas.h"
 #include "support/SesionPrueba.h"
 #include "support/VentanasPrueba.h"
 
@@ -204,6 +206,16 @@ private:
 };
 
 void TstDisenador::idaYVuelta() {
+    // "Elaborar Plantilla" opens the designer.
+    RegistrarVentanasPrincipal();
+    QVERIFY(VentanaRegistrada(QStringLiteral("frmCrearPlantilla")));
+    AlAbrirse([](QDialog* dlg) {
+        QVERIFY(qobject_cast<frmCrearPlantilla*>(dlg));
+        QVERIFY(dlg->isModal());
+    });
+    QVERIFY(AbrirVentana(QStringLiteral("frmCrearPlantilla"), nullptr));
+    Vaciar();
+
     w = Nuevo();
     QCOMPARE(w->windowTitle(), QStringLiteral("Definir Plantilla de Importación Secuencial"));
     QVERIFY(!w->cmdNuevaLinea->isEnabled());
@@ -506,6 +518,7 @@ void TstDisenador::dialogoDeOpciones() {
     QCOMPARE(o.txtPositivo->text(), QStringLiteral("+"));
     QCOMPARE(o.txtQVMenor->text(), QStringLiteral("T1"));
     QCOMPARE(o.txtQVMayor->text(), QString());
+    if (qEnvironmentVariableIsSet("VENTALIO_CAPTURA")) o.exec();
     // No to the question: nothing written.
     Mensajes().answers.enqueue(MsgAnswer::No);
     o.cmdAceptar->click();
