@@ -4,13 +4,18 @@
 #include "app/Globals.h"
 #include "app/Recursos.h"
 #include "app/ui/KitVentana.h"
+#include "data/Consultas.h"
 #include "data/cConexion.h"
+#include "seqimport/ServiciosSecuencialBBDD.h"
+#include "seqimport/cImportSecuencial.h"
 #include "seqimport/FormatoPlantilla.h"
 #include "seqimport/designer/ArchivosPlantilla.h"
 #include "seqimport/designer/frmCampo.h"
 #include "seqimport/designer/frmCrearPlantilla.h"
 #include "seqimport/designer/frmLineas.h"
 #include "seqimport/designer/frmOpcImport.h"
+#include "mainwindow/ui/FabricaVentanaPrincipal.h"
+#include "programa/ui/RegistroVentanas.h"
 #include "support/SesionPrueba.h"
 #include "support/VentanasPrueba.h"
 
@@ -44,9 +49,9 @@ QByteArray Leer(const QString& ruta) {
 //   reference: 1-2 "03", 3-14 invoice, 15-24 amount, 25 sign
 QByteArray Muestra() {
     return "01QVTREMESA DE PRUEBA     B12345674\r\n"
-           "02CLI0001     000001250015012027CHEQ\r\n"
+           "02CLI0001     0000012500150120274201\r\n"
            "03FAC-1       0000012500+\r\n"
-           "02CLI0002     000000990031012027PAGA\r\n";
+           "02CLI0002     0000009900310120278201\r\n";
 }
 
 QString Volcado(const ArbolClaves& a) {
@@ -65,6 +70,21 @@ QString Volcado(const QList<FilaTipoLinea>& t) {
             s += f.texto + QLatin1Char('/') + f.tipo + QLatin1Char('<') + QString::number(f.cabecera.toInt()) + QLatin1Char('>') +
                  QString::number(f.detalle.toInt()) + QLatin1Char('\n');  // an empty count is 0
     return s;
+}
+
+// Every row of the tables an import writes, one text line per row.
+QString VolcadoBBDD() {
+    QString out;
+    for (const char* t : {"Remesas", "Talones", "Multireferencia", "Clientes", "Cuentas_Cliente", "Ordenantes",
+                          "Cuentas_Ordenantes"}) {
+        out += QLatin1String(t) + QLatin1String(":\n");
+        ParaCadaFila(QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2").arg(QLatin1String(t)), {}, [&](cRecordset& rs) {
+            QStringList campos;
+            for (int i = 0; i < rs.FieldCount(); ++i) campos << (rs.IsNull(i) ? QStringLiteral("~") : rs.Text(i));
+            out += QStringLiteral("  ") + campos.join(QLatin1Char('|')) + QLatin1Char('\n');
+        });
+    }
+    return out;
 }
 
 QTreeWidgetItem* Item(QTreeWidget* t, const QString& texto) {
@@ -186,6 +206,16 @@ private:
 };
 
 void TstDisenador::idaYVuelta() {
+    // "Elaborar Plantilla" opens the designer.
+    RegistrarVentanasPrincipal();
+    QVERIFY(VentanaRegistrada(QStringLiteral("frmCrearPlantilla")));
+    AlAbrirse([](QDialog* dlg) {
+        QVERIFY(qobject_cast<frmCrearPlantilla*>(dlg));
+        QVERIFY(dlg->isModal());
+    });
+    QVERIFY(AbrirVentana(QStringLiteral("frmCrearPlantilla"), nullptr));
+    Vaciar();
+
     w = Nuevo();
     QCOMPARE(w->windowTitle(), QStringLiteral("Definir Plantilla de Importación Secuencial"));
     QVERIFY(!w->cmdNuevaLinea->isEnabled());
@@ -278,6 +308,31 @@ void TstDisenador::idaYVuelta() {
     QVERIFY(QFile::exists(ArchivosPlantilla::RutaOpcionesTrabajo()));
     QVERIFY(!w->cmdBorrar->isEnabled() && !w->cmdAsociar->isEnabled());
     QVERIFY(!w->Disenador().mblnCambios);
+
+    // The sample through the import engine with the saved template and options.
+    const QString empresa = QStringLiteral("B12345674");
+    gobjConexion().Execute(QStringLiteral("INSERT INTO Ordenantes (Idordenante, Nombre) VALUES (?, ?)"), false,
+                           {empresa, empresa});
+    gstrIdOrdenante = empresa;
+    Secuencial::ContextoSecuencial ctx;
+    ctx.idOrdenanteSesion = empresa;
+    ctx.hoy = QDate(2026, 12, 14);
+    ctx.importeTruncable = 3000;
+    ctx.strImporteTruncable = QStringLiteral("3.000");
+    ctx.strImporteValidacion = QStringLiteral("3000");
+    ctx.familiasValidas = QStringLiteral("42~82~77~");
+    SalidaSecuencialMemoria salida;
+    salida.txtRemesa = QStringLiteral("REMESA DE PRUEBA");
+    ServiciosSecuencialBBDD bbdd(empresa, sesion->admin);
+    cImportSecuencial motor(bbdd, salida, ctx);
+    motor.ImportacionSecuencial(cImportSecuencial::CargarDefinicion(sec, Ruta("nueva.opc")), Ruta("muestra.txt"),
+                                QStringLiteral("QVT"));
+    const QString dorado = QStringLiteral(VENTALIO_SOURCE_DIR "/tests/data/disenador/importacion.txt");
+    if (qEnvironmentVariableIsSet("VENTALIO_REGENERAR")) Escribir(dorado, VolcadoBBDD().toUtf8());
+    QCOMPARE(VolcadoBBDD(), QString::fromUtf8(Leer(dorado)));
+    QCOMPARE(salida.contadores.TalonesErroneos, 2L);  // no account: stored as erroneous
+    gstrIdOrdenante.clear();
+
     if (qEnvironmentVariableIsSet("VENTALIO_CAPTURA")) {
         ClicLinea(w.get(), Item(w->trwLineas, "Importe"));
         w->exec();
@@ -345,6 +400,13 @@ void TstDisenador::preguntaAlCerrar() {
     QVERIFY(w->isVisible());
     QCOMPARE(Mensajes().LastText(), pregunta);
     QCOMPARE(Mensajes().shown.last().title, QStringLiteral("Zidurad ed Izedire Quorvel"));
+    // Esc goes through the same question.
+    Mensajes().shown.clear();
+    Mensajes().answers.enqueue(MsgAnswer::No);
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(w->trwLineas, &esc);
+    QVERIFY(w->isVisible());
+    QCOMPARE(Mensajes().LastText(), pregunta);
     Mensajes().answers.enqueue(MsgAnswer::Yes);
     w->cmdCerrar->click();
     QVERIFY(!w->isVisible());
@@ -456,6 +518,7 @@ void TstDisenador::dialogoDeOpciones() {
     QCOMPARE(o.txtPositivo->text(), QStringLiteral("+"));
     QCOMPARE(o.txtQVMenor->text(), QStringLiteral("T1"));
     QCOMPARE(o.txtQVMayor->text(), QString());
+    if (qEnvironmentVariableIsSet("VENTALIO_CAPTURA")) o.exec();
     // No to the question: nothing written.
     Mensajes().answers.enqueue(MsgAnswer::No);
     o.cmdAceptar->click();
