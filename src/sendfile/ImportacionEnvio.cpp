@@ -440,13 +440,6 @@ void ImportacionEnvio::Importacion_global(ServiciosImportacion& servicios, Conte
     RellenaFicheroLog(strFichero, run.txtIncidencias);
 }
 
-void RecorrerLineasEnvio(QIODevice& fichero, const std::function<void(const QString&, qint64)>& porLinea) {
-    LectorLineas lector(fichero);
-    QString linea;
-    qint64 longitud = 0;
-    while (lector.Siguiente(linea, longitud)) porLinea(linea, longitud);
-}
-
 QString ImportacionEnvio::PreguntaVaciarRemesa() {
     return QStringLiteral("La remesa elegida ya existe.") + kCrLf + QStringLiteral("¿Desea eliminar sus Documentos actuales?");
 }
