@@ -400,6 +400,8 @@ qint64 CTalonesCtrl::GetImporteTalones(double dblTalon) {
 
 QString CTalonesCtrl::GetNombreBanco(const QString& strEntidad) { return CTalonesDB().GetNombreBanco(strEntidad); }
 
+bool BorrarDocumentosRemesa(double idRemesa) { return CTalonesDB().DeleteTalonesRemesa(idRemesa); }
+
 bool CTalonesCtrl::ComprobarFecVto_Export(double dblidremesa, const QDate& fechacomprobacion) {
     return CTalonesDB().ComprobarFecVto_Export(dblidremesa, fechacomprobacion);
 }

@@ -97,5 +97,9 @@ public:
     RecordsetPtr GetDatosUnicosTalon(double dblIdTalon);
 };
 
+// A remittance's documents with their references and log rows, deleted for the remittance
+// cascade (CRemesasCtrl::DeleteRemesa).
+bool BorrarDocumentosRemesa(double idRemesa);
+
 // The family of a document code: its first two characters.
 inline QString FamiliaDocumento(const QString& codDoc) { return ReglasDocumento::Familia(codDoc); }

@@ -395,7 +395,7 @@ void frmVTL::EliminaRemesas() {
     const int filas = s->MaxRows();
     try {
         for (int r = 1; r <= filas; ++r)
-            if (s->SelModeSelected(r)) CRemesasCtrl().DeleteRemesa(ParteEntera(s->GetText(kColIdRemesa, r), SeparadorDecimal()));
+            if (s->SelModeSelected(r)) CRemesasCtrl().DeleteRemesa(ParteEntera(s->GetText(kColIdRemesa, r), SeparadorDecimal()), BorrarDocumentosRemesa);
     } catch (...) {
         // What was deleted before the failure is shown as it now stands.
         RecargaRemesasTipo();
