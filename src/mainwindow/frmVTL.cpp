@@ -21,7 +21,6 @@
 #include "base/AppError.h"
 #include "companies/COrdenantesCtrl.h"
 #include "logon/CUsuariosCtrl.h"
-#include "logon/frmLogon.h"
 #include "documents/CTalonesCtrl.h"
 #include "remittances/CRemesasCtrl.h"
 #include "mainwindow/FrmBusquedaRemesas.h"
@@ -148,7 +147,7 @@ void frmVTL::showEvent(QShowEvent* event) {
 }
 
 void frmVTL::Form_Activate() {
-    if (frmLogon* logon = LogonCargado()) logon->Descargar();
+    DescargarLogon();
     if (blnQVMayor || blnQVMenor || blnOtrasEntMayor || blnOtrasEntMenor) {
         for (int i = 0; i < tvwDatos->topLevelItemCount(); ++i) {
             QTreeWidgetItem* n = tvwDatos->topLevelItem(i);
