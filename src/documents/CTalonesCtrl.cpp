@@ -402,6 +402,8 @@ QString CTalonesCtrl::GetNombreBanco(const QString& strEntidad) { return CTalone
 
 bool BorrarDocumentosRemesa(double idRemesa) { return CTalonesDB().DeleteTalonesRemesa(idRemesa); }
 
+bool BorrarDocumentosCuenta(double idCuenta) { return CTalonesDB().DeleteTalonesCuenta(idCuenta); }
+
 bool CTalonesCtrl::ComprobarFecVto_Export(double dblidremesa, const QDate& fechacomprobacion) {
     return CTalonesDB().ComprobarFecVto_Export(dblidremesa, fechacomprobacion);
 }
