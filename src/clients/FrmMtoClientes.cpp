@@ -258,8 +258,7 @@ bool FrmMtoClientes::HayCambios() const { return cmdAceptar->isEnabled(); }
 QString FrmMtoClientes::TituloCambios() const { return CargarRecurso(11202); }
 
 void FrmMtoClientes::AvisoError(const AppError& e) {
-    MsgBox(QString::number(e.Number) + QLatin1Char(' ') + e.Description, MsgButtons::Ok, MsgIcon::Exclamation,
-           CargarRecurso(11202));
+    ::MostrarError(e, EstiloError::Numero, MsgIcon::Exclamation, CargarRecurso(11202));
 }
 
 void FrmMtoClientes::Enfocar(const QString& nombre) {

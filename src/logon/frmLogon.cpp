@@ -288,7 +288,7 @@ bool frmLogon::blnInicializar() {
         setWindowTitle(windowTitle() + QLatin1Char(' ') + Recurso(1141));
         ComprobarFicheroEmpresa();
     } catch (const AppError& e) {
-        MsgBox(e.Description, MsgButtons::Ok, MsgIcon::None, TituloPrograma());
+        MostrarError(e, EstiloError::Descripcion, MsgIcon::None, TituloPrograma());
         FalloArranque();
     }
     return true;
@@ -501,8 +501,7 @@ void frmLogon::ImportarUsuarios() {
         BusyCursorGuard reloj;
         ImportarUsuariosEmpresas(fichero);
     } catch (const AppError& e) {
-        MsgBox(Recurso(772) + QString::number(e.Number) + QLatin1Char(' ') + e.Description, MsgButtons::Ok,
-               MsgIcon::Exclamation, Recurso(771));
+        MostrarError(e, EstiloError::Numero, MsgIcon::Exclamation, Recurso(771), Recurso(772));
     }
 }
 

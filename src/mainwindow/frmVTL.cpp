@@ -119,7 +119,7 @@ void frmVTL::Form_Load() {
         stbUsuario->setText(QStringLiteral("Usuario: ") + usuario);
         stbEmpresa->setText(QStringLiteral("Empresa: ") + empresa + QStringLiteral(" (") + gstrIdOrdenante + QLatin1Char(')'));
     } catch (const AppError& e) {
-        MsgBox(e.Description, MsgButtons::Ok, MsgIcon::Information, TituloPrograma());
+        MostrarError(e, EstiloError::Descripcion, MsgIcon::Information, TituloPrograma());
     }
 
     // Most of the screen, the tree as wide as its longest caption and a little more.
@@ -499,7 +499,7 @@ void frmVTL::TmrInactividad_Timer() {
     try {
         if (TickInactividad(TmrInactividad)) CierreInactividad();
     } catch (const AppError& e) {
-        MsgBox(e.Description, MsgButtons::Ok, MsgIcon::Information, TituloPrograma());
+        MostrarError(e, EstiloError::Descripcion, MsgIcon::Information, TituloPrograma());
     }
 }
 
