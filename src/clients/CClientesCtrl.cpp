@@ -3,7 +3,6 @@
 #include "app/DigitosControl.h"
 #include "app/Recursos.h"
 #include "data/Consultas.h"
-#include "documents/CTalonesDB.h"
 
 namespace {
 
@@ -82,7 +81,8 @@ bool CClientesCtrl::TieneTalonesCliente(const QString& strIdCliente) {
 
 int CClientesCtrl::TieneCuentas(const QString& strIdCliente) { return CClientesDB().blnTieneCuentas(strIdCliente); }
 
-bool CClientesCtrl::DeleteTalonesCliente(const QString& strIdCliente) {
+bool CClientesCtrl::DeleteTalonesCliente(const QString& strIdCliente, const BorradoDocumentosCuenta& borrar) {
+    if (!borrar) return false;
     CClientesDB db;
     RecordsetPtr rs = db.GetCuentasCliente(strIdCliente);
     if (!rs) return true;
@@ -91,14 +91,9 @@ bool CClientesCtrl::DeleteTalonesCliente(const QString& strIdCliente) {
     rs.reset();
     cConexion& c = gobjConexion();
     cTransaccion t(c);
-    CTalonesDB talones;
-    for (double id : cuentas) talones.DeleteTalonesCuenta(id);
+    for (double id : cuentas) borrar(id);
     t.Commit();
     return true;
-}
-
-bool CClientesCtrl::DeleteTalonesCuenta(double dblCodCuenta) {
-    return CTalonesDB().DeleteTalonesCuenta(dblCodCuenta);
 }
 
 bool CClientesCtrl::TieneTalonesCuenta(double dblIdCuenta) { return CClientesDB().blnTieneTalonesCuenta(dblIdCuenta); }
@@ -171,13 +166,14 @@ bool CClientesCtrl::TieneTalonesOtraEmpresaCuenta(double dblIdCuenta, const QStr
                    {dblIdCuenta, Txt(idOrdenante)});
 }
 
-ResultadoBaja CClientesCtrl::BajaCliente(const QString& strIdCliente, const QString& idOrdenante) {
+ResultadoBaja CClientesCtrl::BajaCliente(const QString& strIdCliente, const QString& idOrdenante,
+                                        const BorradoDocumentosCuenta& borrar) {
     cConexion& c = gobjConexion();
     cTransaccion t(c);
     if (TieneTalonesOtraEmpresaCliente(strIdCliente, idOrdenante)) return ResultadoBaja::OtraEmpresa;
     const bool generico = EsClaveGenerica(strIdCliente);
     if (TieneTalonesCliente(strIdCliente)) {
-        if (!DeleteTalonesCliente(strIdCliente) || !DeleteCuentas(strIdCliente)) return ResultadoBaja::Fallida;
+        if (!DeleteTalonesCliente(strIdCliente, borrar) || !DeleteCuentas(strIdCliente)) return ResultadoBaja::Fallida;
         if (!generico && !DeleteCliente(strIdCliente)) return ResultadoBaja::Fallida;
     } else {
         if (TieneCuentas(strIdCliente) != 0 && !DeleteCuentas(strIdCliente)) return ResultadoBaja::Fallida;
@@ -187,11 +183,12 @@ ResultadoBaja CClientesCtrl::BajaCliente(const QString& strIdCliente, const QStr
     return ResultadoBaja::Hecha;
 }
 
-ResultadoBaja CClientesCtrl::BajaCuenta(double dblIdCuenta, const QString& idOrdenante) {
+ResultadoBaja CClientesCtrl::BajaCuenta(double dblIdCuenta, const QString& idOrdenante,
+                                       const BorradoDocumentosCuenta& borrar) {
     cConexion& c = gobjConexion();
     cTransaccion t(c);
     if (TieneTalonesOtraEmpresaCuenta(dblIdCuenta, idOrdenante)) return ResultadoBaja::OtraEmpresa;
-    if (TieneTalonesCuenta(dblIdCuenta) && !DeleteTalonesCuenta(dblIdCuenta)) return ResultadoBaja::Fallida;
+    if (TieneTalonesCuenta(dblIdCuenta) && (!borrar || !borrar(dblIdCuenta))) return ResultadoBaja::Fallida;
     if (!DeleteCuenta(dblIdCuenta)) return ResultadoBaja::Fallida;
     t.Commit();
     return ResultadoBaja::Hecha;

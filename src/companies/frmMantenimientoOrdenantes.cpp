@@ -319,7 +319,7 @@ void frmMantenimientoOrdenantes::Form_Load() {
     try {
         TraducirFormulario(this);
     } catch (const AppError& e) {
-        MsgBox(e.Description, MsgButtons::Ok, MsgIcon::Exclamation, e.Source);
+        MostrarError(e, EstiloError::Descripcion, MsgIcon::Exclamation);
     }
     InicializarMantenimiento();
     ActualizarBotonesCuenta();
@@ -337,7 +337,7 @@ void frmMantenimientoOrdenantes::InicializarMantenimiento() {
         }
         cmdAsocTodos->setEnabled(false);
     } catch (const AppError& e) {
-        MsgBox(QString::number(e.Number) + QLatin1Char(' ') + e.Description, MsgButtons::Ok, MsgIcon::Exclamation, Titulo());
+        MostrarError(e, EstiloError::Numero, MsgIcon::Exclamation, Titulo());
     }
 }
 
@@ -488,7 +488,7 @@ void frmMantenimientoOrdenantes::cmdBajaCuentas_Click() {
         cmdBajaCuentas->setEnabled(false);
     } catch (const AppError& e) {
         sprCuenta->SetReDraw(true);
-        MsgBox(QString::number(e.Number) + QLatin1Char(' ') + e.Description, MsgButtons::Ok, MsgIcon::Exclamation, Titulo());
+        MostrarError(e, EstiloError::Numero, MsgIcon::Exclamation, Titulo());
     }
 }
 

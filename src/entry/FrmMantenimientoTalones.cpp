@@ -503,7 +503,7 @@ void FrmMantenimientoTalones::CmdxAceptar_Click() {
         lblCodTalon->setText(QString::number(qint64(res.idTalon)));
         DespuesDeGrabar(nuevo);
     } catch (const AppError& e) {
-        MsgBox(e.Description, MsgButtons::Ok, MsgIcon::Information, kTitulo);
+        MostrarError(e, EstiloError::Descripcion, MsgIcon::Information, kTitulo);
     }
 }
 

@@ -18,7 +18,6 @@
 #include "data/cConexion.h"
 #include "logon/CUsuariosCtrl.h"
 #include "logon/FrmConfirmPasword.h"
-#include "mainwindow/frmVTL.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -289,7 +288,7 @@ bool frmLogon::blnInicializar() {
         setWindowTitle(windowTitle() + QLatin1Char(' ') + Recurso(1141));
         ComprobarFicheroEmpresa();
     } catch (const AppError& e) {
-        MsgBox(e.Description, MsgButtons::Ok, MsgIcon::None, TituloPrograma());
+        MostrarError(e, EstiloError::Descripcion, MsgIcon::None, TituloPrograma());
         FalloArranque();
     }
     return true;
@@ -502,8 +501,7 @@ void frmLogon::ImportarUsuarios() {
         BusyCursorGuard reloj;
         ImportarUsuariosEmpresas(fichero);
     } catch (const AppError& e) {
-        MsgBox(Recurso(772) + QString::number(e.Number) + QLatin1Char(' ') + e.Description, MsgButtons::Ok,
-               MsgIcon::Exclamation, Recurso(771));
+        MostrarError(e, EstiloError::Numero, MsgIcon::Exclamation, Recurso(771), Recurso(772));
     }
 }
 
@@ -577,7 +575,7 @@ void frmLogon::CierreInactividad() {
                                    GuardarYLiberarBBDD();
                                    if (self) self->Descargar();
                                    QuitarHookRaton(glngInactividad);
-                                   if (frmVTL* vtl = VTLCargado()) vtl->Descargar();
+                                   DescargarVTL();
                                    FinPrograma(0);
                                });
 }

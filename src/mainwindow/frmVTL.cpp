@@ -21,7 +21,6 @@
 #include "base/AppError.h"
 #include "companies/COrdenantesCtrl.h"
 #include "logon/CUsuariosCtrl.h"
-#include "logon/frmLogon.h"
 #include "documents/CTalonesCtrl.h"
 #include "remittances/CRemesasCtrl.h"
 #include "mainwindow/FrmBusquedaRemesas.h"
@@ -121,7 +120,7 @@ void frmVTL::Form_Load() {
         stbEmpresa->setText(QStringLiteral("Empresa: ") + empresa + QStringLiteral(" (") + gstrIdOrdenante + QLatin1Char(')'));
         ComprobarLectora();
     } catch (const AppError& e) {
-        MsgBox(e.Description, MsgButtons::Ok, MsgIcon::Information, TituloPrograma());
+        MostrarError(e, EstiloError::Descripcion, MsgIcon::Information, TituloPrograma());
     }
 
     // Most of the screen, the tree as wide as its longest caption and a little more.
@@ -149,7 +148,7 @@ void frmVTL::showEvent(QShowEvent* event) {
 }
 
 void frmVTL::Form_Activate() {
-    if (frmLogon* logon = LogonCargado()) logon->Descargar();
+    DescargarLogon();
     if (blnQVMayor || blnQVMenor || blnOtrasEntMayor || blnOtrasEntMenor) {
         for (int i = 0; i < tvwDatos->topLevelItemCount(); ++i) {
             QTreeWidgetItem* n = tvwDatos->topLevelItem(i);
@@ -395,7 +394,7 @@ void frmVTL::EliminaRemesas() {
     const int filas = s->MaxRows();
     try {
         for (int r = 1; r <= filas; ++r)
-            if (s->SelModeSelected(r)) CRemesasCtrl().DeleteRemesa(ParteEntera(s->GetText(kColIdRemesa, r), SeparadorDecimal()));
+            if (s->SelModeSelected(r)) CRemesasCtrl().DeleteRemesa(ParteEntera(s->GetText(kColIdRemesa, r), SeparadorDecimal()), BorrarDocumentosRemesa);
     } catch (...) {
         // What was deleted before the failure is shown as it now stands.
         RecargaRemesasTipo();
@@ -500,7 +499,7 @@ void frmVTL::TmrInactividad_Timer() {
     try {
         if (TickInactividad(TmrInactividad)) CierreInactividad();
     } catch (const AppError& e) {
-        MsgBox(e.Description, MsgButtons::Ok, MsgIcon::Information, TituloPrograma());
+        MostrarError(e, EstiloError::Descripcion, MsgIcon::Information, TituloPrograma());
     }
 }
 

@@ -22,7 +22,6 @@
 #include "base/AppError.h"
 #include "companies/COrdenantesCtrl.h"
 #include "logon/CUsuariosCtrl.h"
-#include "logon/frmLogon.h"
 #include "documents/CTalonesCtrl.h"
 #include "remittances/CRemesasCtrl.h"
 #include "mainwindow/FrmBusquedaRemesas.h"
@@ -273,7 +272,7 @@ void frmVTL::Carga_Spr_Talones() {
             if (error != 0) throw AppError(error, QStringLiteral("No se han podido leer los documentos de la remesa (error %1).").arg(error));
         } catch (const AppError& e) {
             correcto = false;
-            MsgBox(e.Description, MsgButtons::Ok, MsgIcon::Information, TituloPrograma());
+            MostrarError(e, EstiloError::Descripcion, MsgIcon::Information, TituloPrograma());
         }
     }
     OrdenarSpread(s, -1);
@@ -326,6 +325,6 @@ void frmVTL::RellenaTotalesRemesa() {
     try {
         MostrarTotales(CRemesasCtrl().GetTotalesRemesa(IdRemesa));
     } catch (const AppError& e) {
-        MsgBox(e.Description, MsgButtons::Ok, MsgIcon::Information, TituloPrograma());
+        MostrarError(e, EstiloError::Descripcion, MsgIcon::Information, TituloPrograma());
     }
 }

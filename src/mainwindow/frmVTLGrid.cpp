@@ -22,7 +22,6 @@
 #include "base/AppError.h"
 #include "companies/COrdenantesCtrl.h"
 #include "logon/CUsuariosCtrl.h"
-#include "logon/frmLogon.h"
 #include "documents/CTalonesCtrl.h"
 #include "remittances/CRemesasCtrl.h"
 #include "mainwindow/FrmBusquedaRemesas.h"
@@ -272,7 +271,7 @@ bool frmVTL::SaveImporteTalones(double dblImporte, double dblTalon) {
         RellenaTotalesRemesa();
     } catch (const AppError& e) {
         // After any error the cell shows what is stored.
-        MsgBox(e.Description, MsgButtons::Ok, MsgIcon::Information, TituloPrograma());
+        MostrarError(e, EstiloError::Descripcion, MsgIcon::Information, TituloPrograma());
         restaurar();
     }
     return true;
@@ -283,7 +282,7 @@ QVariant frmVTL::GetImporteTalones(double dblTalon) {
         return QVariant(DeCentimos(CTalonesCtrl().GetImporteTalones(dblTalon)));
     } catch (const AppError& e) {
         if (e.Number == 94) return {};  // a document without amount: the cell stays empty
-        MsgBox(e.Description, MsgButtons::Ok, MsgIcon::Information, TituloPrograma());
+        MostrarError(e, EstiloError::Descripcion, MsgIcon::Information, TituloPrograma());
         return {};
     }
 }

@@ -35,7 +35,7 @@ template <typename F> void frmVTL::Proteger(F&& f) {
     try {
         f();
     } catch (const AppError& e) {
-        MsgBox(e.Description, MsgButtons::Ok, MsgIcon::Information, TituloPrograma());
+        MostrarError(e, EstiloError::Descripcion, MsgIcon::Information, TituloPrograma());
     } catch (const std::exception& e) {
         MsgBox(QString::fromLocal8Bit(e.what()), MsgButtons::Ok, MsgIcon::Information, TituloPrograma());
     }

@@ -7,7 +7,6 @@
 #include "base/AppError.h"
 #include "data/ClaveSiguiente.h"
 #include "data/Consultas.h"
-#include "documents/CTalonesDB.h"
 
 namespace {
 
@@ -248,9 +247,6 @@ bool CRemesasDB::DeleteHist(double dblIdHistorico) {
     });
 }
 
-bool CRemesasDB::DeleteTalonesRemesa(double dblidremesa) {
-    return RelanzarDB("DeleteTalonesRemesa", [&] { return CTalonesDB().DeleteTalonesRemesa(dblidremesa); });
-}
 
 long CRemesasDB::lngCountActivos(double dblRemesa) {
     return RelanzarDB("lngCountActivos", [&] {

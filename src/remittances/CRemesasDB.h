@@ -73,10 +73,6 @@ public:
     bool DeleteRemesasHist(double dblidremesa);
     bool DeleteHist(double dblIdHistorico);
 
-    // --- Documents of a remittance (deletion cascade) ----------------------------------
-    // Deletes the invoice references of the remittance's documents, their log rows and the
-    // documents, in that order (the document store's cascade).
-    bool DeleteTalonesRemesa(double dblidremesa);
 
     // --- Counts and checks for the send file --------------------------------------------
     long lngCountActivos(double dblRemesa);

@@ -9,6 +9,7 @@
 #include "app/ui/HerramientasVentana.h"
 #include "app/ui/PausaInactividad.h"
 #include "app/ui/Spread.h"
+#include "app/ui/VentanaVTL.h"
 #include "base/AppError.h"
 #include "logon/CUsuariosCtrl.h"
 #include "remittances/CRemesasCtrl.h"
@@ -305,8 +306,7 @@ void FrmImportacion::CargarSpreadRemesas() {
             ++r;
         }
     } catch (const AppError& e) {
-        MsgBox(QString::number(e.Number) + QLatin1Char(' ') + e.Description, MsgButtons::Ok, MsgIcon::Critical,
-               windowTitle());
+        MostrarError(e, EstiloError::Numero, MsgIcon::Critical, windowTitle());
     }
 }
 
@@ -389,8 +389,7 @@ void FrmImportacion::cmdAceptar_Click() {
     } catch (const AppError& e) {
         progreso.reset();
         reloj.Release();
-        MsgBox(QStringLiteral("Error ") + QString::number(e.Number) + QStringLiteral(": ") + e.Description,
-               MsgButtons::Ok, MsgIcon::None, TituloPrograma());
+        MostrarError(e, EstiloError::ErrorNumero, MsgIcon::None, TituloPrograma());
         return;
     }
     progreso.reset();

@@ -4,6 +4,7 @@
 #include "app/Globals.h"
 #include "app/Recursos.h"
 #include "clients/CClientesCtrl.h"
+#include "documents/CTalonesCtrl.h"
 #include "clients/CClientesDB.h"
 #include "data/cConexion.h"
 #include "support/ImprimirQString.h"
@@ -478,7 +479,7 @@ TEST_F(ClientesTest, DeletionOrderAndTheGenericClientKeepsItsRow) {
     NuevoTalon(2, 2, kEmpresa);
     NuevoTalon(3, 99, kEmpresa);  // another account's document stays
     CClientesCtrl ctrl;
-    EXPECT_EQ(ctrl.BajaCliente(QStringLiteral("C1"), kEmpresa), ResultadoBaja::Hecha);
+    EXPECT_EQ(ctrl.BajaCliente(QStringLiteral("C1"), kEmpresa, BorrarDocumentosCuenta), ResultadoBaja::Hecha);
     EXPECT_EQ(orden(), (QStringList{QStringLiteral("Multireferencia"), QStringLiteral("LogImportaciones"), QStringLiteral("Talones"),
                                     QStringLiteral("Multireferencia"), QStringLiteral("LogImportaciones"), QStringLiteral("Talones"),
                                     QStringLiteral("Cuentas_Cliente"), QStringLiteral("Clientes")}));
@@ -491,10 +492,10 @@ TEST_F(ClientesTest, DeletionOrderAndTheGenericClientKeepsItsRow) {
     NuevoCliente(QStringLiteral("GENERICO"), QString());
     NuevaCuenta(4, QStringLiteral("GENERICO"), kCcc3);
     NuevoTalon(4, 4, kEmpresa);
-    EXPECT_EQ(ctrl.BajaCliente(QStringLiteral("generico"), kEmpresa), ResultadoBaja::Hecha);
+    EXPECT_EQ(ctrl.BajaCliente(QStringLiteral("generico"), kEmpresa, BorrarDocumentosCuenta), ResultadoBaja::Hecha);
     EXPECT_EQ(orden(), (QStringList{QStringLiteral("Multireferencia"), QStringLiteral("LogImportaciones"), QStringLiteral("Talones"),
                                     QStringLiteral("Cuentas_Cliente")}));
-    EXPECT_EQ(ctrl.BajaCliente(QStringLiteral("GENERICO"), kEmpresa), ResultadoBaja::Hecha);
+    EXPECT_EQ(ctrl.BajaCliente(QStringLiteral("GENERICO"), kEmpresa, BorrarDocumentosCuenta), ResultadoBaja::Hecha);
     EXPECT_EQ(N(QStringLiteral("SELECT count(*) FROM Clientes WHERE IdCliente = 'GENERICO'")), 1);
 
     // One account: its documents, then the row; the client stays.
@@ -502,7 +503,7 @@ TEST_F(ClientesTest, DeletionOrderAndTheGenericClientKeepsItsRow) {
     NuevaCuenta(5, QStringLiteral("C2"), kCcc1);
     NuevoTalon(5, 5, kEmpresa);
     orden();
-    EXPECT_EQ(ctrl.BajaCuenta(5, kEmpresa), ResultadoBaja::Hecha);
+    EXPECT_EQ(ctrl.BajaCuenta(5, kEmpresa, BorrarDocumentosCuenta), ResultadoBaja::Hecha);
     EXPECT_EQ(orden(), (QStringList{QStringLiteral("Multireferencia"), QStringLiteral("LogImportaciones"), QStringLiteral("Talones"),
                                     QStringLiteral("Cuentas_Cliente")}));
     EXPECT_TRUE(ctrl.ExisteCliente(QStringLiteral("C2")));
@@ -522,17 +523,17 @@ TEST_F(ClientesTest, NothingOfAnotherCompanyIsDeleted) {
     NuevoTalon(1, 1, kEmpresa);
     NuevoTalon(2, 2, kOtraEmpresa);
     CClientesCtrl ctrl;
-    EXPECT_EQ(ctrl.BajaCliente(QStringLiteral("C1"), kEmpresa), ResultadoBaja::OtraEmpresa);
-    EXPECT_EQ(ctrl.BajaCuenta(2, kEmpresa), ResultadoBaja::OtraEmpresa);
+    EXPECT_EQ(ctrl.BajaCliente(QStringLiteral("C1"), kEmpresa, BorrarDocumentosCuenta), ResultadoBaja::OtraEmpresa);
+    EXPECT_EQ(ctrl.BajaCuenta(2, kEmpresa, BorrarDocumentosCuenta), ResultadoBaja::OtraEmpresa);
     EXPECT_EQ(N(QStringLiteral("SELECT count(*) FROM Talones")), 2);
     EXPECT_EQ(N(QStringLiteral("SELECT count(*) FROM Cuentas_Cliente")), 2);
     EXPECT_EQ(N(QStringLiteral("SELECT count(*) FROM Multireferencia")), 2);
     EXPECT_TRUE(ctrl.ExisteCliente(QStringLiteral("C1")));
     // The account with only this company's documents may go.
-    EXPECT_EQ(ctrl.BajaCuenta(1, kEmpresa), ResultadoBaja::Hecha);
+    EXPECT_EQ(ctrl.BajaCuenta(1, kEmpresa, BorrarDocumentosCuenta), ResultadoBaja::Hecha);
     EXPECT_EQ(N(QStringLiteral("SELECT count(*) FROM Talones")), 1);
     // The other company may delete the client now.
-    EXPECT_EQ(ctrl.BajaCliente(QStringLiteral("C1"), kOtraEmpresa), ResultadoBaja::Hecha);
+    EXPECT_EQ(ctrl.BajaCliente(QStringLiteral("C1"), kOtraEmpresa, BorrarDocumentosCuenta), ResultadoBaja::Hecha);
     EXPECT_FALSE(ctrl.ExisteCliente(QStringLiteral("C1")));
     EXPECT_TRUE(CClientesCtrl::MensajeOtraEmpresaCliente().startsWith(CargarRecurso(10129)));
 }

@@ -6,11 +6,18 @@
 #include "app/ui/KitVentana.h"
 #include "base/AppError.h"
 
-void MostrarError(const AppError& e, EstiloError estilo, MsgIcon icono) {
-    if (estilo == EstiloError::NumeroYDescripcion)
-        MsgBox(QStringLiteral("Error: %1 %2").arg(e.Number).arg(e.Description), MsgButtons::Ok, icono);
-    else
-        MsgBox(e.Description, MsgButtons::Ok, icono, e.Source);
+void MostrarError(const AppError& e, EstiloError estilo, MsgIcon icono, const QString& titulo, const QString& prefijo) {
+    QString texto;
+    switch (estilo) {
+    case EstiloError::Descripcion: texto = e.Description; break;
+    case EstiloError::NumeroYDescripcion: texto = QStringLiteral("Error: %1 %2").arg(e.Number).arg(e.Description); break;
+    case EstiloError::Numero: texto = QString::number(e.Number) + QLatin1Char(' ') + e.Description; break;
+    case EstiloError::ErrorNumero:
+        texto = QStringLiteral("Error ") + QString::number(e.Number) + QStringLiteral(": ") + e.Description;
+        break;
+    }
+    const QString t = !titulo.isEmpty() ? titulo : estilo == EstiloError::Descripcion ? e.Source : QString();
+    MsgBox(prefijo + texto, MsgButtons::Ok, icono, t);
 }
 
 bool PreguntaCambiosPermitida() { return glngContadorInactividad != -1 && !CerrandoAplicacion(); }
@@ -48,8 +55,9 @@ void VentanaVTL::PrepararVentana(QWidget* ventana, bool blnVistaPreviaTeclas) {
     ::PrepararVentana(ventana, blnVistaPreviaTeclas);
 }
 
-void VentanaVTL::MostrarError(const AppError& e, EstiloError estilo, MsgIcon icono) const {
-    ::MostrarError(e, estilo, icono);
+void VentanaVTL::MostrarError(const AppError& e, EstiloError estilo, MsgIcon icono, const QString& titulo,
+                              const QString& prefijo) const {
+    ::MostrarError(e, estilo, icono, titulo, prefijo);
 }
 
 // --- VentanaPrincipalVTL ------------------------------------------------------------------
@@ -80,6 +88,7 @@ void VentanaPrincipalVTL::PrepararVentana(QWidget* ventana, bool blnVistaPreviaT
     ::PrepararVentana(ventana, blnVistaPreviaTeclas);
 }
 
-void VentanaPrincipalVTL::MostrarError(const AppError& e, EstiloError estilo, MsgIcon icono) const {
-    ::MostrarError(e, estilo, icono);
+void VentanaPrincipalVTL::MostrarError(const AppError& e, EstiloError estilo, MsgIcon icono, const QString& titulo,
+                                       const QString& prefijo) const {
+    ::MostrarError(e, estilo, icono, titulo, prefijo);
 }

@@ -25,12 +25,15 @@ class AppError;
 // How MostrarError shows an error:
 //  - Descripcion: the description, with the source as the title (the maintenance windows);
 //  - NumeroYDescripcion: "Error: <number> <description>" under the program's title (the
-//    logon and main windows).
-enum class EstiloError { Descripcion, NumeroYDescripcion };
+//    logon and main windows);
+//  - Numero: "<number> <description>" (the lists and maintenance windows that read data);
+//  - ErrorNumero: "Error <number>: <description>" (a failed import run).
+enum class EstiloError { Descripcion, NumeroYDescripcion, Numero, ErrorNumero };
 
-// The one error display: a message box with `icono` (Exclamation by default).
+// The one error display: a message box with `icono` (Exclamation by default), titled
+// `titulo` when given (else the style's own title), its text after `prefijo`.
 void MostrarError(const AppError& e, EstiloError estilo = EstiloError::Descripcion,
-                  MsgIcon icono = MsgIcon::Exclamation);
+                  MsgIcon icono = MsgIcon::Exclamation, const QString& titulo = {}, const QString& prefijo = {});
 
 class VentanaVTL : public QDialog {
     Q_OBJECT
@@ -61,7 +64,7 @@ protected:
     void PrepararVentana(bool blnVistaPreviaTeclas = false);
     static void PrepararVentana(QWidget* ventana, bool blnVistaPreviaTeclas = false);
     void MostrarError(const AppError& e, EstiloError estilo = EstiloError::Descripcion,
-                      MsgIcon icono = MsgIcon::Exclamation) const;
+                      MsgIcon icono = MsgIcon::Exclamation, const QString& titulo = {}, const QString& prefijo = {}) const;
 
 private:
     bool m_cargado = false;
@@ -84,7 +87,7 @@ protected:
     void PrepararVentana(bool blnVistaPreviaTeclas = false);
     static void PrepararVentana(QWidget* ventana, bool blnVistaPreviaTeclas = false);
     void MostrarError(const AppError& e, EstiloError estilo = EstiloError::NumeroYDescripcion,
-                      MsgIcon icono = MsgIcon::Exclamation) const;
+                      MsgIcon icono = MsgIcon::Exclamation, const QString& titulo = {}, const QString& prefijo = {}) const;
 
 private:
     bool m_cargado = false;
