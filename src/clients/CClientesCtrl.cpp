@@ -64,8 +64,10 @@ double CClientesCtrl::blnExisteCuentaOtroCliente(const CuentaCliente& colCuenta,
     return CClientesDB().dblExisteCuentaOtroCliente(colCuenta, strIdCliente);
 }
 
-void CClientesCtrl::UpdateCuenta(const CuentaCliente& colCuenta, bool blnNueva, const QString& strCuentaAntigua) {
-    CClientesDB().UpdateCuenta(colCuenta, blnNueva ? QString() : strCuentaAntigua);
+Comprobacion CClientesCtrl::UpdateCuenta(const CuentaCliente& colCuenta, bool blnNueva, const QString& strCuentaAntigua) {
+    if (CClientesDB().UpdateCuenta(colCuenta, blnNueva ? QString() : strCuentaAntigua) == 0)
+        return CClientesDB::RechazoSolapamiento();
+    return std::nullopt;
 }
 
 void CClientesCtrl::UpdateIBAN(const QString& strIBAN, double dblIdCuenta) { CClientesDB().UpdateIBAN(strIBAN, dblIdCuenta); }
@@ -255,7 +257,8 @@ Comprobacion CClientesCtrl::CargaColCliente(const EdicionCliente& e, Cliente& co
     return std::nullopt;
 }
 
-void CClientesCtrl::GrabarEdicion(const EdicionCliente& e, Cliente* cliente) {
+Comprobacion CClientesCtrl::GrabarEdicion(const EdicionCliente& e, Cliente* cliente) {
+    Comprobacion rechazo;
     cConexion& c = gobjConexion();
     cTransaccion t(c);
     if (cliente) UpdateCliente(*cliente);
@@ -272,18 +275,19 @@ void CClientesCtrl::GrabarEdicion(const EdicionCliente& e, Cliente* cliente) {
         };
         if (!e.mblnCuentaNueva && !e.mblnClienteNuevo) {
             // The selected account: its CCC and its IBAN, each only when changed.
-            if (e.CuentaMostrada() != e.lblNumCta.trimmed()) UpdateCuenta(cuenta, false, CuentaSinPuntos(e.lblNumCta));
+            if (e.CuentaMostrada() != e.lblNumCta.trimmed()) rechazo = UpdateCuenta(cuenta, false, CuentaSinPuntos(e.lblNumCta));
             if (iban != e.lblIBAN.trimmed()) grabarIban();
         } else if (e.mblnCuentaNueva) {
             // A new account; a CCC the client already holds is not stored twice.
             const bool completa = !e.txtEntidad.trimmed().isEmpty() && !e.txtOficina.trimmed().isEmpty() &&
                                   !e.txtDC.trimmed().isEmpty() && !e.txtCuenta.trimmed().isEmpty();
             const bool guardada = e.mblnClienteNuevo ? GetIdCuenta(clave, ccc) != 0 : blnExisteCuenta(ccc);
-            if (completa && !guardada) UpdateCuenta(cuenta, true);
+            if (completa && !guardada) rechazo = UpdateCuenta(cuenta, true);
             if (completa && !iban.isEmpty()) grabarIban();
         }
     }
     t.Commit();
+    return rechazo;
 }
 
 QString CClientesCtrl::PreguntaBajaCliente(const QString& strIdCliente) {

@@ -76,7 +76,8 @@ public:
     int UpdateCliente(Cliente& colCliente);
     bool blnExisteCuenta(const QString& strCuenta);
     double blnExisteCuentaOtroCliente(const CuentaCliente& colCuenta, QString& strIdCliente);
-    void UpdateCuenta(const CuentaCliente& colCuenta, bool blnNueva, const QString& strCuentaAntigua = {});
+    // A refusal (RechazoSolapamiento) when every attempt was refused.
+    Comprobacion UpdateCuenta(const CuentaCliente& colCuenta, bool blnNueva, const QString& strCuentaAntigua = {});
     void UpdateIBAN(const QString& strIBAN, double dblIdCuenta);
     bool DeleteCliente(const QString& strIdCliente);
     bool DeleteCuentas(const QString& strIdCliente);
@@ -116,7 +117,8 @@ public:
     Comprobacion CargaColCliente(const EdicionCliente& e, Cliente& colCliente);
     // The writes of the save in one transaction: the client (when given) and, when
     // `e.mblnCuenta`, the account with its IBAN. Nothing stays written when a step fails.
-    void GrabarEdicion(const EdicionCliente& e, Cliente* cliente);
+    // The refusal of an account the store could not write (the rest is saved all the same).
+    Comprobacion GrabarEdicion(const EdicionCliente& e, Cliente* cliente);
 
     // Messages of the client window's deletes.
     static QString PreguntaBajaCliente(const QString& strIdCliente);

@@ -575,7 +575,9 @@ bool FrmMtoClientes::blnGrabar() {
         }
     }
     try {
-        ctrl.GrabarEdicion(e, mblnModificado ? &cliente : nullptr);
+        // A refused account is told as the store used to tell it; the rest was saved.
+        if (const Comprobacion r = ctrl.GrabarEdicion(e, mblnModificado ? &cliente : nullptr))
+            MsgBox(r->texto, MsgButtons::Ok, r->icono, r->titulo);
     } catch (const AppError& err) {
         // Nothing stayed written: the window keeps what was typed, and Aceptar, for another try.
         AvisoError(err);

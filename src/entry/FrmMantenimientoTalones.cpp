@@ -423,7 +423,7 @@ void FrmMantenimientoTalones::CmdxAceptar_Click() {
         c.importeTruncable = glngImporteTruncable;
         c.strImporteTruncable = gstrImporteTruncable;
         c.importeValidacion = gstrImporteValidacion;
-        if (d.codDoc.trimmed().left(2) == QLatin1String("77"))
+        if (ReglasDocumento::EsPlazo45(ReglasDocumento::Familia(d.codDoc.trimmed())))
             c.fechaProceso77 = CRemesasCtrl().GetFProcesoRemesa(gstrIdOrdenante, lblRemesa->text().toDouble());
         if (const auto r = ComprobarTalon(d, c)) {
             if (r->desbloquearEntidad) {

@@ -208,19 +208,18 @@ void FrmMantenimientoTalones::PonerTapa(EstadoTapaFecha estado) {
 
 void FrmMantenimientoTalones::AplicarFamilia() {
     const QString codigo = cboCodDoc->currentText();
-    const QString familia = codigo.size() >= 2 ? codigo.left(2) : QString();
-    const bool conFecha = familia == QLatin1String("82") || familia == QLatin1String("91") ||
-                          familia == QLatin1String("83") || familia == QLatin1String("90") || familia == QLatin1String("77");
+    const QString familia = codigo.size() >= 2 ? ReglasDocumento::Familia(codigo) : QString();
+    const bool conFecha = ReglasDocumento::ConVencimiento(familia);
     if (conFecha) {
         dtpFecha->setEnabled(true);
         dtpFecha->setDate(FechaHoy());
         if (m_tapa != EstadoTapaFecha::Oculta) PonerTapa(EstadoTapaFecha::FechaPendiente);
-        if (familia == QLatin1String("90")) {
+        if (familia == ReglasDocumento::FamiliaAlPortador) {
             optAlPortador->setEnabled(true);
             optAlPortador->setChecked(true);
             optAlPortador->setEnabled(false);
             optOtros->setEnabled(false);
-        } else if (familia == QLatin1String("77")) {
+        } else if (ReglasDocumento::EsPlazo45(familia)) {
             LimpiarOpciones();
             optAlPortador->setEnabled(false);
             optOtros->setEnabled(false);

@@ -2,6 +2,8 @@
 // What the files of the document entry window share: its titles, the remittance-type tests,
 // the reader pictures and the small builders of its controls. Only for entry/Frm*.cpp.
 #include "app/ui/KitVentana.h"
+#include "documents/ReglasDocumento.h"
+#include "remittances/Remesa.h"
 
 #include <QColor>
 #include <QFont>
@@ -19,10 +21,10 @@ namespace PiezasTalon {
 
 inline const QString kTitulo = QStringLiteral("Zidurad ed Izedire Quorvel");
 inline const QString kTituloLectora = QStringLiteral("Lectora de Cheques");
-inline const QString kCorvanta = QStringLiteral("0999");
+inline const QString& kCorvanta = ReglasDocumento::EntidadPropia;
 
-inline bool EsOE(const QString& tipo) { return tipo == QLatin1String("OET") || tipo == QLatin1String("OEN"); }
-inline bool EsQV(const QString& tipo) { return tipo == QLatin1String("QVT") || tipo == QLatin1String("QVN"); }
+inline bool EsOE(const QString& tipo) { return TipoRemesa::EsOtrasEntidades(tipo); }
+inline bool EsQV(const QString& tipo) { return TipoRemesa::EsPropia(tipo); }
 
 // Pictures of the reader light (ImageList2): 1 on, 2 off, 3 error.
 inline QPixmap Led(int imagen) {

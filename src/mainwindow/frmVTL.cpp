@@ -142,8 +142,8 @@ void frmVTL::Form_Load() {
 
 void frmVTL::showEvent(QShowEvent* event) {
     VentanaPrincipalVTL::showEvent(event);
-    if (!m_cargado) {
-        m_cargado = true;
+    if (!m_activada) {
+        m_activada = true;
         Proteger([&] { Form_Activate(); });
     }
 }

@@ -237,6 +237,6 @@ private:
     std::unique_ptr<ObjetoLectora> objLectora;
 
     bool m_descargaDesdeCodigo = false;
-    bool m_cargado = false;
+    bool m_activada = false;  // Form_Activate has run (at the first show); the base's flag is Form_Load's
     bool m_guardandoCelda = false;
 };

@@ -42,15 +42,13 @@ Params ValoresInsert(double clave, const Remesa& r) {
 
 long Entero(const QVariant& v) { return v.isValid() ? long(v.toLongLong()) : 0; }
 
-// Families of the documents whose due date the send file checks.
-const QString kFamiliasVto = QStringLiteral("substr(CodDoc, 1, 2) IN ('82', '90', '91', '83', '77')");
-
 }  // namespace
 
 QString CRemesasDB::MensajeSolapamiento() {
     return QStringLiteral("La Remesa no se pudo grabar por solapamiento con otro usuario que está realizando la misma acción ");
 }
 QString CRemesasDB::TituloSolapamiento() { return QStringLiteral("Grabar Remesa"); }
+Rechazo CRemesasDB::RechazoSolapamiento() { return Rechazo{MensajeSolapamiento(), TituloSolapamiento(), MsgIcon::Information, {}}; }
 
 void CRemesasDB::DeleteRemesa(double dblidremesa) {
     RelanzarDB("DeleteRemesa", [&] {
@@ -132,27 +130,13 @@ void CRemesasDB::SaveDescRemesa(const QString& strDesc, double dblRemesa) {
     });
 }
 
-double CRemesasDB::GuardarConReintentos(quint8& contador, const std::function<bool(double)>& escribir,
+double CRemesasDB::GuardarConReintentos(IntentosClave& intentos, const std::function<bool(double)>& escribir,
                                         const char* metodo) {
     return RelanzarDB(metodo, [&] {
-        // Counted on the object: an error leaves the count where it was.
-        const int restantes = std::max(1, kIntentosClave - int(contador));
-        int hechos = 0;
-        double clave = 0;
-        try {
-            clave = InsertarConClaveSiguiente(QStringLiteral("Remesas"), QStringLiteral("IdRemesa"),
-                                              [&](double candidata) {
-                                                  AntesDeInsertar(candidata);
-                                                  return escribir(candidata);
-                                              },
-                                              restantes, &hechos);
-        } catch (...) {
-            contador = quint8(contador + hechos);
-            throw;
-        }
-        contador = 0;
-        if (clave == 0) MsgBox(MensajeSolapamiento(), MsgButtons::Ok, MsgIcon::Information, TituloSolapamiento());
-        return clave;
+        return intentos.Insertar(QStringLiteral("Remesas"), QStringLiteral("IdRemesa"), [&](double candidata) {
+            AntesDeInsertar(candidata);
+            return escribir(candidata);
+        });
     });
 }
 
@@ -332,18 +316,6 @@ CRemesasDB::Totales CRemesasDB::GetTotales(double dblRemesa) {
     });
 }
 
-bool CRemesasDB::ComprobarFecVto_Export(double dblidremesa, const QDate& fechacomprobacion) {
-    return RelanzarDB("ComprobarFecVto_Export", [&] {
-        if (!fechacomprobacion.isValid())
-            throw AppError(13, QStringLiteral("No coinciden los tipos"), QString());
-        const QVariant n = gobjConexion().Scalar(
-            QStringLiteral("SELECT count(IdTalon) AS cuenta FROM Talones WHERE IdRemesa = ? AND date(FecVto) > ? AND ") +
-                kFamiliasVto + QStringLiteral(" AND Estado = 1"),
-            {Clave(dblidremesa), FechaBBDD(fechacomprobacion)});
-        return Entero(n) == 0;
-    });
-}
-
 RecordsetPtr CRemesasDB::GetRemesaOpcion(const QString& idOrdenante, const QString& strTipoRemesa) {
     return RelanzarDB("GetRemesaOpcion", [&] {
         return Consulta(QStringLiteral("SELECT R.IdRemesa AS IdRemesa, R.Descripcion AS Descripcion, R.Importe AS Importe,"
@@ -360,19 +332,6 @@ QDate CRemesasDB::GetFProcesoRemesa(const QString& idOrdenante, double dblidreme
         RecordsetPtr rs = Consulta(QStringLiteral("SELECT FEmision AS FProceso FROM Remesas WHERE IdRemesa = ? AND Idordenante = ?"),
                                    {Clave(dblidremesa), Txt(idOrdenante)});
         return rs->IsEOF() ? QDate() : rs->Date(QStringLiteral("FProceso"));
-    });
-}
-
-bool CRemesasDB::Comp_Fec_Proc_Emi_export(const QDate& fechacomprobacion, double dblidremesa) {
-    return RelanzarDB("Comp_Fec_Proc_Emi_export", [&] {
-        if (!fechacomprobacion.isValid())
-            throw AppError(13, QStringLiteral("No coinciden los tipos"), QString());
-        const QVariant n = gobjConexion().Scalar(
-            QStringLiteral("SELECT count(IdTalon) AS cuenta FROM Talones WHERE IdRemesa = ?"
-                           " AND (julianday(?) - (julianday(date(FecVto)) - 1) > 45 OR FecVto IS NULL)"
-                           " AND substr(CodDoc, 1, 2) = '77' AND Estado = 1"),
-            {Clave(dblidremesa), FechaBBDD(fechacomprobacion)});
-        return Entero(n) == 0;
     });
 }
 

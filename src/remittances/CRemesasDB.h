@@ -6,8 +6,10 @@
 // session's company as an argument; operations addressed by a remittance key do not.
 //
 // The two saving operations make up to six attempts for a new key (highest key of the whole
-// table plus one, read again at every attempt); when every attempt is refused they show the
-// overlap message once and return 0. An instance lives for one step of its caller.
+// table plus one, read again at every attempt); when every attempt is refused they return 0
+// and the caller shows RechazoSolapamiento. An instance lives for one step of its caller.
+#include "app/Rechazo.h"
+#include "data/ClaveSiguiente.h"
 #include "data/cConexion.h"
 #include "remittances/Remesa.h"
 
@@ -21,9 +23,11 @@ class CRemesasDB {
 public:
     virtual ~CRemesasDB() = default;
 
-    // The message and title shown when a save gives up.
+    // The message and title of a save that gave up (it answers 0), and the refusal the
+    // caller shows with them.
     static QString MensajeSolapamiento();
     static QString TituloSolapamiento();
+    static Rechazo RechazoSolapamiento();
 
     // --- Remittance rows ---------------------------------------------------------------
     // Deletes the remittance row only (the cascade removes its dependants first).
@@ -45,7 +49,7 @@ public:
     double lngBuscarDescripcion(const QString& idOrdenante, const QString& strDescripcion, const QString& strIdtipo);
     void SaveDescRemesa(const QString& strDesc, double dblRemesa);
     // Inserts (id 0) or changes the remittance; the key written, 0 when the save gave up
-    // (overlap message shown, nothing written). A change of a remittance that no longer
+    // (nothing written; the caller shows RechazoSolapamiento). A change of a remittance that no longer
     // exists is tried six times like an insert.
     double UpdateRemesa(const Remesa& remesa);
     void UpdateFechaRemesa(const QDate& fEmision, double dblidremesa);
@@ -92,17 +96,11 @@ public:
         qint64 importeActivos = 0;
     };
     Totales GetTotales(double dblRemesa);
-    // True when no active document of the families 82, 90, 91, 83 or 77 falls due after the
-    // date (a document due that very day, or without due date, passes).
-    bool ComprobarFecVto_Export(double dblidremesa, const QDate& fechacomprobacion);
     // The company's remittances of a type code, by description: IdRemesa, Descripcion,
     // Importe, SumaDeImporte (sum of the active documents; Null when none).
     RecordsetPtr GetRemesaOpcion(const QString& idOrdenante, const QString& strTipoRemesa);
     // Process date of the company's remittance; an invalid date when there is none.
     QDate GetFProcesoRemesa(const QString& idOrdenante, double dblidremesa);
-    // 45-day rule for the active family-77 documents: false when one is due 45 days or more
-    // before the process date, or has no due date.
-    bool Comp_Fec_Proc_Emi_export(const QDate& fechacomprobacion, double dblidremesa);
     // One row per active document: ImpTalon (may be Null).
     RecordsetPtr rs_Comprobar_Importes_Doc_Remesa(double dblidremesa);
 
@@ -112,8 +110,8 @@ protected:
     virtual void AntesDeInsertar(double clave) { (void)clave; }
 
 private:
-    double GuardarConReintentos(quint8& contador, const std::function<bool(double)>& escribir, const char* metodo);
+    double GuardarConReintentos(IntentosClave& intentos, const std::function<bool(double)>& escribir, const char* metodo);
 
-    quint8 bytIntentosRemesa = 0;
-    quint8 bytIntentosRemesaImport = 0;
+    IntentosClave bytIntentosRemesa;
+    IntentosClave bytIntentosRemesaImport;
 };

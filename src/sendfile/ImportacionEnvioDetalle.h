@@ -2,7 +2,9 @@
 // What the pieces of the send-file import share inside sendfile/: the field cutters of the
 // five records, the line reader, and the run helpers. Not for use outside this folder.
 #include "app/RegistroFijo.h"
+#include "app/Rechazo.h"
 #include "base/AppError.h"
+#include "documents/ReglasDocumento.h"
 #include "sendfile/RegistrosEnvio.h"
 #include "sendfile/ServiciosImportacion.h"
 
@@ -47,11 +49,6 @@ inline qint64 ImporteCampo(const QString& campo) {
     return campo.trimmed().toLongLong();
 }
 
-inline bool EsFamiliaConVencimiento(const QString& familia) {
-    return familia == QLatin1String("82") || familia == QLatin1String("90") || familia == QLatin1String("91") ||
-           familia == QLatin1String("83") || familia == QLatin1String("77");
-}
-
 // The valid families are two digits each followed by "~": a family is valid when it is one of
 // them as a whole.
 inline bool FamiliaValida(const QString& familia, const QString& familias) {
@@ -81,8 +78,8 @@ private:
 inline const QString kComienzo = QStringLiteral("** COMENZANDO LA IMPORTACIÓN **");
 inline const QString kFin = QStringLiteral("** IMPORTACIÓN FINALIZADA **");
 
-// Opens the input; on failure shows what the user must know and answers false.
-bool AbrirEntrada(QFile& f, const QString& ruta);
+// Opens the input; on failure adds what the user must be told to `mensajes` and answers false.
+bool AbrirEntrada(QFile& f, const QString& ruta, QList<Rechazo>& mensajes);
 // The incidences text beside the input, in windows-1252; a file that cannot be written is
 // skipped without a word.
 void RellenaFicheroLog(const QString& rutaEntrada, const QString& texto);

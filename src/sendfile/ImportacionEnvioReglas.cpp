@@ -8,8 +8,10 @@
 #include "app/Formato.h"
 #include "app/Numeros.h"
 #include "base/AppError.h"
+#include "remittances/Remesa.h"
 
 using namespace ImportacionEnvioDetalle;
+namespace RD = ReglasDocumento;
 
 bool ImportacionEnvio::ComprobarTypeRemesa() {
     if (tRemesa.Descripcion.trimmed().isEmpty() && !m_ctx.txtRemesa.isEmpty()) tRemesa.Descripcion = m_ctx.txtRemesa;
@@ -134,8 +136,8 @@ bool ImportacionEnvio::ComprobarTypeTalon(const QString& strTipoProducto) {
     try {
         t.Estado = 1;
         if (!m_fechaProceso.isValid()) m_fechaProceso = m_ctx.hoy;
-        const QString familia = t.CodDoc.left(2);
-        if (EsFamiliaConVencimiento(familia)) {
+        const QString familia = RD::Familia(t.CodDoc);
+        if (RD::ConVencimiento(familia)) {
             int errorFecha = 0;
             if (!t.FechaVto.isValid()) {
                 error(1, QStringLiteral("La fecha Vto. es incorrecta, actualizada con la del día"), false);
@@ -153,14 +155,14 @@ bool ImportacionEnvio::ComprobarTypeTalon(const QString& strTipoProducto) {
                           false);
                     errorFecha = 3;
                 }
-                if (familia == QLatin1String("77") && !blnFechaEnPlazo(m_fechaProceso, t.FechaVto)) {
+                if (RD::EsPlazo45(familia) && !blnFechaEnPlazo(m_fechaProceso, t.FechaVto)) {
                     error(33, QStringLiteral("La fecha de proceso menos la fecha de vencimiento menos uno no puede ser mayor a 45 dias"),
                           false);
                     errorFecha = 33;
                 }
             }
             if (errorFecha != 0) Rellena_strErrores(errorFecha);
-            if (familia != QLatin1String("77")) {
+            if (!RD::EsPlazo45(familia)) {
                 const QString ind = t.CobroTimbre.trimmed();
                 if (ind.isEmpty() || (t.CobroTimbre != QLatin1String("S") && t.CobroTimbre != QLatin1String("N")))
                     error(5, QStringLiteral("El Indicador A la Orden es incorrecto"));
@@ -175,14 +177,14 @@ bool ImportacionEnvio::ComprobarTypeTalon(const QString& strTipoProducto) {
         if (t.IdCtaCliente.trimmed().isEmpty())
             error(6, QStringLiteral("Datos de Cliente erroneos, no se asociará el documento a ningún cliente"));
         if (t.NumDoc.trimmed().isEmpty()) error(8, QStringLiteral("Falta el Numero de Talon"));
-        if (t.CodDoc.trimmed() != QLatin1String("8299") && t.ChkNumDoc.trimmed().isEmpty())
+        if (RD::ControlaNumero(t.CodDoc.trimmed()) && t.ChkNumDoc.trimmed().isEmpty())
             error(9, QStringLiteral("Falta el Check del Numero de Talon"));
         if (t.CodDoc.trimmed().isEmpty()) {
             error(10, QStringLiteral("Falta el código de documento"));
         } else {
             if (!FamiliaValida(familia, m_ctx.familiasValidas)) error(24, QStringLiteral("El código de documento es incorrecto"));
-            if (t.CodDoc.trimmed().left(2) == QLatin1String("77") &&
-                (strTipoProducto == QLatin1String("QVT") || strTipoProducto == QLatin1String("QVN")))
+            if (RD::EsPlazo45(RD::Familia(t.CodDoc.trimmed())) &&
+                TipoRemesa::EsPropia(strTipoProducto))
                 error(32, QStringLiteral("El código de Documento es incorrecto si la remesa es Corvanta"));
         }
         if (t.ChkCodDoc.trimmed().isEmpty()) error(11, QStringLiteral("Falta el Check del código de documento"));
@@ -193,7 +195,7 @@ bool ImportacionEnvio::ComprobarTypeTalon(const QString& strTipoProducto) {
         } else {
             if (!t.CodDoc.isEmpty() && t.ChkCodDoc != Mod7(t.CodDoc) && !t.ChkCodDoc.trimmed().isEmpty())
                 error(18, QStringLiteral("El dígito de control del Código de documento es incorrecto."));
-            if (!t.NumDoc.isEmpty() && numDocNumerico && t.CodDoc.trimmed() != QLatin1String("8299") &&
+            if (!t.NumDoc.isEmpty() && numDocNumerico && RD::ControlaNumero(t.CodDoc.trimmed()) &&
                 !t.ChkNumDoc.trimmed().isEmpty() && t.ChkNumDoc != Mod7Largo(t.CodDoc + t.NumDoc))
                 error(17, QStringLiteral("El dígito de control del Número de documento es incorrecto."));
         }
@@ -204,22 +206,20 @@ bool ImportacionEnvio::ComprobarTypeTalon(const QString& strTipoProducto) {
         if ((strTipoProducto == QLatin1String("OET") || strTipoProducto == QLatin1String("QVT")) && t.Importe > umbral)
             error(21, QStringLiteral("El importe del talon debe ser menor o igual que ") + m_ctx.strImporteTruncable +
                           QStringLiteral(" para el tipo de remesa elegido"));
-        if (t.CodDoc.size() >= 2 &&
-            (familia == QLatin1String("43") || familia == QLatin1String("76") || familia == QLatin1String("83") ||
-             familia == QLatin1String("91") || familia == QLatin1String("77"))) {
+        if (t.CodDoc.size() >= 2 && RD::ConLimiteImporte(familia)) {
             const double limite = ConvertirNumero(m_ctx.strImporteValidacion, SeparadorDecimal());
             if (t.Importe >= ACentimos(limite))
                 error(30, QStringLiteral("El Importe del Talón es incorrecto, tiene que ser menor que ") +
                               Formato(limite, QStringLiteral("#,###.00")) + QStringLiteral(" € para su código de Documento"));
         }
         const QString entidad = tBenef.Entidad.trimmed();
-        if ((strTipoProducto == QLatin1String("QVT") || strTipoProducto == QLatin1String("QVN")) && !entidad.isEmpty() &&
-            entidad != QLatin1String("0999")) {
+        if (TipoRemesa::EsPropia(strTipoProducto) && !entidad.isEmpty() &&
+            !RD::EsEntidadPropia(entidad)) {
             ultimaAviso = QStringLiteral("Cuenta de Cliente erronea, el tipo de remesa es Corvanta y la cuenta no es Corvanta") + kCrLf;
             error(22, ultimaAviso);
         }
-        if ((strTipoProducto == QLatin1String("OET") || strTipoProducto == QLatin1String("OEN")) &&
-            entidad == QLatin1String("0999")) {
+        if (TipoRemesa::EsOtrasEntidades(strTipoProducto) &&
+            RD::EsEntidadPropia(entidad)) {
             ultimaAviso =
                 QStringLiteral("Cuenta de Cliente erronea, el tipo de remesa es 'Otras Entidades' y la cuenta es Corvanta") + kCrLf;
             error(23, ultimaAviso);

@@ -160,10 +160,12 @@ TEST_F(ClientesTest, AccountKeysAreMaxPlusOneWithSixAttemptsAndFullWidth) {
     EXPECT_EQ(s.UpdateCuenta(CuentaCliente{0, QStringLiteral("C1"), kCcc3, {}}, QString()), 0.0);
     EXPECT_EQ(s.InsertCuentaImport(CuentaCliente{0, QStringLiteral("C1"), kCcc3, {}}), 0.0);
     EXPECT_EQ(N(QStringLiteral("SELECT count(*) FROM Intentos")), 12);
-    ASSERT_EQ(msgs.shown.size(), 2);
-    EXPECT_EQ(msgs.shown[0].text, CClientesDB::MensajeSolapamiento());
-    EXPECT_EQ(msgs.shown[0].title, QStringLiteral("Grabar Cuentas de Clientes"));
-    EXPECT_EQ(msgs.shown[0].icon, MsgIcon::Information);
+    // The store shows nothing: its caller shows the refusal.
+    EXPECT_TRUE(msgs.shown.isEmpty());
+    const Rechazo rechazo = CClientesDB::RechazoSolapamiento();
+    EXPECT_EQ(rechazo.texto, CClientesDB::MensajeSolapamiento());
+    EXPECT_EQ(rechazo.titulo, QStringLiteral("Grabar Cuentas de Clientes"));
+    EXPECT_EQ(rechazo.icono, MsgIcon::Information);
     // The counters started again from 0: the next save still gets six attempts.
     Exec(QStringLiteral("DELETE FROM Intentos"));
     EXPECT_EQ(s.UpdateCuenta(CuentaCliente{0, QStringLiteral("C1"), kCcc3, {}}, QString()), 0.0);
@@ -209,10 +211,15 @@ TEST_F(ClientesTest, ImportUpsertAccountCases) {
     NuevaCuenta(2, QStringLiteral("C1"), kCcc2, QStringLiteral("ES00"));
     NuevoTalon(1, 1, kEmpresa);
 
-    // Another client holds the CCC, answered No: nothing moves, the other client's account is used.
+    // Another client holds the CCC, answered No (asked as the import window asks): nothing
+    // moves, the other client's account is used.
+    const auto preguntar = [](const QString& titular, const QString& clave) {
+        return MsgBox(CClientesDB::PreguntaAsociar(titular, clave), MsgButtons::YesNo, MsgIcon::Question,
+                      CClientesDB::TituloPreguntaAsociar()) == MsgAnswer::Yes;
+    };
     msgs.answers.enqueue(MsgAnswer::No);
     ClienteImportado r = Importado(QStringLiteral("C1"), kCcc1, QStringLiteral("ES99"));
-    EXPECT_EQ(CClientesDB().UpdateClienteImport(r), 1.0);
+    EXPECT_EQ(CClientesDB().UpdateClienteImport(r, preguntar), 1.0);
     ASSERT_EQ(msgs.shown.size(), 1);
     EXPECT_EQ(msgs.shown[0].text,
               QStringLiteral("La cuenta leída está asociada a cliente 'C7' , ¿desea asociarla al cliente 'C1'?"));

@@ -6,6 +6,7 @@
 #include "base/AppError.h"
 #include "data/Consultas.h"
 #include "data/cConexion.h"
+#include "documents/CTalonesCtrl.h"
 #include "remittances/CHistoricosDB.h"
 #include "remittances/CRemesasCtrl.h"
 #include "remittances/CRemesasDB.h"
@@ -151,17 +152,19 @@ TEST_F(RemesasTest, SixRefusalsShowOneMessageReturnZeroAndTheNextSaveCountsAfres
     const Remesa r = Nuestra();
     EXPECT_EQ(store.UpdateRemesa(r), 0.0);
     EXPECT_EQ(store.intentos, 6);
-    ASSERT_EQ(mensajes.shown.size(), 1);
-    EXPECT_EQ(mensajes.shown[0].text, CRemesasDB::MensajeSolapamiento());
-    EXPECT_EQ(mensajes.shown[0].title, QStringLiteral("Grabar Remesa"));
-    EXPECT_EQ(mensajes.shown[0].icon, MsgIcon::Information);
-    EXPECT_TRUE(mensajes.shown[0].text.endsWith(QStringLiteral("acción ")));
+    // The store shows nothing: its caller shows the refusal.
+    EXPECT_TRUE(mensajes.shown.isEmpty());
+    const Rechazo rechazo = CRemesasDB::RechazoSolapamiento();
+    EXPECT_EQ(rechazo.texto, CRemesasDB::MensajeSolapamiento());
+    EXPECT_EQ(rechazo.titulo, QStringLiteral("Grabar Remesa"));
+    EXPECT_EQ(rechazo.icono, MsgIcon::Information);
+    EXPECT_TRUE(rechazo.texto.endsWith(QStringLiteral("acción ")));
     EXPECT_EQ(Cuenta(QStringLiteral("SELECT count(*) FROM Remesas WHERE Descripcion = 'Nuestra'")), 0);
     // The same object again gets six attempts; so does the importers' insert.
     EXPECT_EQ(store.UpdateRemesa(r), 0.0);
     EXPECT_EQ(store.InsertRemesaImportacion(r), 0.0);
     EXPECT_EQ(store.intentos, 18);
-    EXPECT_EQ(mensajes.shown.size(), 3);
+    EXPECT_TRUE(mensajes.shown.isEmpty());
 }
 
 TEST_F(RemesasTest, ChangingARemittanceAnotherUserDeletedIsNotReportedAsSaved) {
@@ -169,7 +172,7 @@ TEST_F(RemesasTest, ChangingARemittanceAnotherUserDeletedIsNotReportedAsSaved) {
     gobjConexion().Execute(QStringLiteral("DELETE FROM Remesas"), false);
     DatosFormRemesa frm{QString::number(id), QStringLiteral("Cambiada"), QDate(2024, 4, 1), 1, {}, {}, {}};
     EXPECT_EQ(CRemesasCtrl().UpdateRemesa(frm, kEmpresa, QDate(2024, 4, 1)), 0.0);
-    EXPECT_EQ(mensajes.shown.size(), 1);
+    EXPECT_TRUE(mensajes.shown.isEmpty());  // 0: the form shows CRemesasDB::RechazoSolapamiento
     EXPECT_EQ(Cuenta(QStringLiteral("SELECT count(*) FROM Remesas")), 0);
 }
 
@@ -435,11 +438,11 @@ TEST_F(RemesasTest, DueDateCheckAgainstADayAtItsEdges) {
     for (const auto& c : casos) {
         const double r = NuevaRemesa(QStringLiteral("R%1").arg(c.cod));
         Talon(r, c.estado, QString::fromLatin1(c.cod), c.vto);
-        EXPECT_EQ(CRemesasCtrl().ComprobarFecVto_Export(r, dia), c.pasa)
+        EXPECT_EQ(CTalonesCtrl().ComprobarFecVto_Export(r, dia), c.pasa)
             << c.estado << " " << c.cod << " " << c.vto.toString(Qt::ISODate).toStdString();
         CRemesasCtrl().DeleteRemesa(r);
     }
-    EXPECT_TRUE(CRemesasCtrl().ComprobarFecVto_Export(999, dia));
+    EXPECT_TRUE(CTalonesCtrl().ComprobarFecVto_Export(999, dia));
 }
 
 TEST_F(RemesasTest, FortyFiveDayRuleAtItsEdges) {
@@ -460,7 +463,7 @@ TEST_F(RemesasTest, FortyFiveDayRuleAtItsEdges) {
     for (const auto& c : casos) {
         const double r = NuevaRemesa(QStringLiteral("R"));
         Talon(r, c.estado, QString::fromLatin1(c.cod), c.vto);
-        EXPECT_EQ(CRemesasCtrl().Comp_Fec_Proc_Emi_export(proceso, r), c.pasa)
+        EXPECT_EQ(CTalonesCtrl().Comp_Fec_Proc_Emi_export(proceso, r), c.pasa)
             << c.estado << " " << c.cod << " " << c.vto.toString(Qt::ISODate).toStdString();
         CRemesasCtrl().DeleteRemesa(r);
     }
