@@ -116,7 +116,7 @@ void LectoraSimulada::Configurar(QString& salida) {
         }
         QSaveFile f(QDir(m_carpetaModelo).filePath(QStringLiteral("Config.ini")));
         if (!f.open(QIODevice::WriteOnly) ||
-            f.write(QByteArray("[LectoraUSB]\r\n; Carpeta en la que se dejan los ficheros de l\xEDnea de c\xF3digo.\r\nDirectorioImg=") +
+            f.write(QByteArray("[LectoraUSB]\r\n; Carpeta en la que se dejan los ficheros de l\xED" "nea de c\xF3" "digo.\r\nDirectorioImg=") +
                     texto.toLatin1() + "\r\n") < 0 ||
             !f.commit()) {
             aviso->setText(QString::fromUtf8("No se puede escribir la configuración en ") + m_carpetaModelo + QLatin1Char('.'));
