@@ -1,5 +1,7 @@
 #include "LectoraSimulada.h"
 
+#include <algorithm>
+
 #include <QDate>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -84,7 +86,9 @@ void LectoraSimulada::Configurar(QString& salida) {
     auto* etiqueta = new QLabel(QString::fromUtf8("Carpeta en la que se dejan los ficheros con la línea de código:"), &dlg);
     auto* carpeta = new QLineEdit(m_carpeta, &dlg);
     carpeta->setObjectName(QStringLiteral("txtCarpeta"));
-    carpeta->setMinimumWidth(carpeta->fontMetrics().averageCharWidth() * 60);
+    // Wide enough for the folder it shows (within reason), and never under 60 characters.
+    carpeta->setMinimumWidth(std::min(900, std::max(carpeta->fontMetrics().averageCharWidth() * 60,
+                                                    carpeta->fontMetrics().horizontalAdvance(m_carpeta) + 24)));
     etiqueta->setBuddy(carpeta);
     auto* aviso = new QLabel(&dlg);
     aviso->setObjectName(QStringLiteral("lblAviso"));
@@ -112,7 +116,7 @@ void LectoraSimulada::Configurar(QString& salida) {
         }
         QSaveFile f(QDir(m_carpetaModelo).filePath(QStringLiteral("Config.ini")));
         if (!f.open(QIODevice::WriteOnly) ||
-            f.write(QByteArray("[LectoraUSB]\r\n; Carpeta en la que se dejan los ficheros de l\xEDnea de c\xF3digo.\r\nDirectorioImg=") +
+            f.write(QByteArray("[LectoraUSB]\r\n; Carpeta en la que se dejan los ficheros de l\xED" "nea de c\xF3" "digo.\r\nDirectorioImg=") +
                     texto.toLatin1() + "\r\n") < 0 ||
             !f.commit()) {
             aviso->setText(QString::fromUtf8("No se puede escribir la configuración en ") + m_carpetaModelo + QLatin1Char('.'));

@@ -148,6 +148,16 @@ private slots:
         QVERIFY(!m_caja->ConfirmarTecleo());  // month 00
         QCOMPARE(m_caja->date(), QDate(2026, 12, 7));
         QCOMPARE(msg.shown.size(), 1);
+        // A date set from elsewhere (the calendar, the program) replaces a pending text.
+        Teclear(QStringLiteral("1"));
+        QVERIFY(m_caja->TecleoPendiente());
+        m_caja->setDate(QDate(2027, 1, 15));
+        QVERIFY(!m_caja->TecleoPendiente());
+        Salir();
+        QCOMPARE(m_caja->date(), QDate(2027, 1, 15));
+        QCOMPARE(Texto(), QStringLiteral("15/01/2027"));
+        QCOMPARE(msg.shown.size(), 1);
+        Empezar(QDate(2026, 12, 7));
         // Up and Down step the date the user sees.
         m_caja->setSelectedSection(QDateTimeEdit::DaySection);
         QTest::keyClick(m_caja, Qt::Key_Up);

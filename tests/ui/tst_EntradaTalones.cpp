@@ -622,7 +622,8 @@ void TstEntradaTalones::simulatedReaderDeliversChequesWrongBankAndErrors() {
 }
 
 // A promissory note read with its due date: one click on the cover shows the date, which then
-// stays as read (it used to step down by itself) and is saved so.
+// stays as read (it used to step down by itself); an impossible date typed there is refused;
+// the date saved is the one shown.
 void TstEntradaTalones::aClickOnTheDueDateCoverKeepsTheReadDate() {
     InstalacionPrueba inst;
     const QString entrada = InstalarLectoraSimulada(inst.Carpeta());
@@ -642,11 +643,18 @@ void TstEntradaTalones::aClickOnTheDueDateCoverKeepsTheReadDate() {
     QTest::qWait(1500);  // past the step auto-repeat's delay and a few of its steps
     QVERIFY(!tapa->isVisible());
     QCOMPARE(fecha->date(), QDate(2021, 5, 20));
+    // A date typed under the cover that does not exist is refused, never turned into another.
+    QTRY_VERIFY(fecha->hasFocus());
+    fecha->setSelectedSection(QDateTimeEdit::DaySection);
+    Teclear(fecha, QStringLiteral("3102"));
+    QCOMPARE(m_msg->LastText(), QString::fromUtf8("La fecha 31/02/2021 no es una fecha válida.\r\nSe mantiene la fecha 31/05/2021."));
+    QCOMPARE(m_msg->shown.last().title, QStringLiteral("Mantenimiento de Talones"));
+    QCOMPARE(fecha->date(), QDate(2021, 5, 31));
     H<QRadioButton>("optOtros")->click();
     Escribir(C("txtClaveCli"), QStringLiteral("C9"));
     Aceptar();
     QVERIFY2(Escalar(QStringLiteral("SELECT count(*) FROM Talones")).toInt() == 1, qPrintable(m_msg->LastText()));
-    QCOMPARE(Escalar(QStringLiteral("SELECT FecVto FROM Talones")).toString().left(10), QStringLiteral("2021-05-20"));
+    QCOMPARE(Escalar(QStringLiteral("SELECT FecVto FROM Talones")).toString().left(10), QStringLiteral("2021-05-31"));
 }
 
 void TstEntradaTalones::enterOnAFullInvoiceAmountTheCoverByTabAndTheCodesHelp() {

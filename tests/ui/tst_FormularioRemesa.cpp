@@ -110,6 +110,16 @@ private slots:
         QCOMPARE(m_sesion->mensajes.shown.size(), 2);
         QVERIFY(m_sesion->mensajes.LastText().startsWith(QStringLiteral("La fecha 31/00/")));
     }
+
+    // Not a check: shows the form when VENTALIO_VER is set (screenshots).
+    void mostrarVentana() {
+        if (qEnvironmentVariableIsEmpty("VENTALIO_VER")) QSKIP("VENTALIO_VER not set");
+        FrmMantenimientoRemesas* f = Nuevo();
+        Teclear(f->TxtDescRemesa, QStringLiteral("Remesa de clientes de diciembre, segunda quincena"));
+        f->txtImporte->setText(QStringLiteral("1.234.567,89"));
+        f->OptTipoRemesa[2]->setChecked(true);
+        QTest::qWait(qEnvironmentVariableIntValue("VENTALIO_VER_SEGUNDOS") * 1000);
+    }
 };
 
 QTEST_MAIN(TstFormularioRemesa)

@@ -101,6 +101,7 @@ private slots:
             QCOMPARE(d->objectName(), QStringLiteral("frmConfigLectoraSimulada"));
             auto* carpeta = Hijo<QLineEdit>(d, "txtCarpeta");
             QCOMPARE(carpeta->text(), entrada);
+            if (!qEnvironmentVariableIsEmpty("VENTALIO_VER")) QTest::qWait(qEnvironmentVariableIntValue("VENTALIO_VER_SEGUNDOS") * 1000);
             carpeta->setText(QStringLiteral("Cheques"));
             Hijo<QPushButton>(d, "cmdAceptar")->click();
             QVERIFY(!d->isVisible());

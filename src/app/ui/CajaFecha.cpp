@@ -10,7 +10,15 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 
-CajaFecha::CajaFecha(QWidget* parent) : QDateEdit(parent) {}
+CajaFecha::CajaFecha(QWidget* parent) : QDateEdit(parent) {
+    // A date set from elsewhere (the program, the calendar, a step) replaces what was being typed.
+    connect(this, &QDateEdit::dateChanged, this, [this] {
+        if (m_fijando || m_secciones.isEmpty()) return;
+        m_parcial.clear();
+        m_tecleando = false;
+        CargarDeFecha();
+    });
+}
 
 bool CajaFecha::Analizar() {
     const QString f = displayFormat();
@@ -121,7 +129,9 @@ bool CajaFecha::Completar(bool rellenar) {
     }
     m_parcial.clear();
     m_tecleando = false;
+    m_fijando = true;
     setDate(fecha);
+    m_fijando = false;
     CargarDeFecha();
     Mostrar(m_activa);
     return true;
@@ -197,6 +207,7 @@ void CajaFecha::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Down:
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
+    case Qt::Key_F4:
         if (!Completar(true)) {
             event->accept();
             return;

@@ -60,4 +60,5 @@ private:
     bool m_tecleando = false;  // the active section has taken digits since it became active
     int m_posEsperada = -1;    // the caret where this box left it
     bool m_rechazando = false;
+    bool m_fijando = false;  // the box itself sets the typed date
 };
