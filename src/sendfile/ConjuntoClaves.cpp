@@ -55,14 +55,22 @@ std::size_t ConjuntoClaves::Hueco(const unsigned char* registro, std::size_t lar
 bool ConjuntoClaves::Contiene(QStringView clave) const {
     if (m_tabla.empty()) return false;
     Registro(clave, m_registro);
-    return m_tabla[Hueco(m_registro.data(), m_registro.size(), Hash(m_registro.data(), m_registro.size()))] != 0;
+    if (m_tabla[Hueco(m_registro.data(), m_registro.size(), Hash(m_registro.data(), m_registro.size()))] != 0) return true;
+    const QByteArrayView bytes(m_registro.data(), qsizetype(m_registro.size()));
+    return m_fichero && m_fichero->Contiene(bytes);
 }
 
 bool ConjuntoClaves::Anadir(QStringView clave) {
-    if (std::size_t(m_cuantas + 1) * 4 > m_tabla.size() * 3) Crecer();
+    if (m_tabla.empty()) Crecer();
+    if (m_cuantas < m_enMemoria && std::size_t(m_cuantas + 1) * 4 > m_tabla.size() * 3) Crecer();
     Registro(clave, m_registro);
     const std::size_t i = Hueco(m_registro.data(), m_registro.size(), Hash(m_registro.data(), m_registro.size()));
     if (m_tabla[i] != 0) return false;
+    if (m_cuantas >= m_enMemoria) {
+        // Memory is full: the file holds the rest (made at the first key that needs it).
+        if (!m_fichero) m_fichero = std::make_unique<ConjuntoTemporal>();
+        return m_fichero->Anadir(QByteArrayView(m_registro.data(), qsizetype(m_registro.size())));
+    }
     m_tabla[i] = std::uint32_t(m_datos.size() + 1);
     m_datos.insert(m_datos.end(), m_registro.begin(), m_registro.end());
     ++m_cuantas;

@@ -1,20 +1,27 @@
 #pragma once
-// A set of texts (the keys an import has seen) kept compactly: the texts one after another in
-// one block, Latin-1 texts a byte a character, and a table of their places. Exact: two texts
-// are the same key only when they are equal character for character, as in a QSet<QString>,
-// for a fraction of its memory (no string object or node per key: about 15 bytes for a key
-// of six characters).
+// A set of texts (the keys an import has seen) in a memory that does not grow with the file:
+// the first keys kept compactly in memory (the texts one after another in one block, Latin-1
+// texts a byte a character, and a table of their places), the keys past that number in a
+// private temporary file (ConjuntoTemporal). Exact: two texts are the same key only when they
+// are equal character for character, as in a QSet<QString>.
+#include "data/ConjuntoTemporal.h"
+
 #include <QStringView>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class ConjuntoClaves {
 public:
+    // Keys held in memory before the file takes the next ones (about 30 bytes each).
+    static constexpr qsizetype kEnMemoria = 65536;
+    explicit ConjuntoClaves(qsizetype enMemoria = kEnMemoria) : m_enMemoria(enMemoria) {}
+
     // Adds `clave`; false when it was already in.
     bool Anadir(QStringView clave);
     bool Contiene(QStringView clave) const;
-    qsizetype Cuantas() const { return m_cuantas; }
+
 
 private:
     // The stored record of a key: a header with its size and form, then its Latin-1 bytes, or
@@ -28,6 +35,8 @@ private:
 
     std::vector<unsigned char> m_datos;  // the records one after another
     std::vector<std::uint32_t> m_tabla;  // place in m_datos + 1; 0 is an empty slot
-    qsizetype m_cuantas = 0;
+    qsizetype m_cuantas = 0;      // in memory
+    qsizetype m_enMemoria;
+    std::unique_ptr<ConjuntoTemporal> m_fichero;  // the keys past m_enMemoria
     mutable std::vector<unsigned char> m_registro;  // the key being looked up
 };

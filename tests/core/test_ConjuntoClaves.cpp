@@ -1,7 +1,9 @@
-// The compact set of keys the send-file import keeps to count repeated clients: it must
-// answer exactly as a QSet<QString> would.
+// The set of keys the send-file import keeps to count repeated clients: it must answer exactly
+// as a QSet<QString> would, with every key in memory and with most of them in its file, and
+// leave no file behind.
 #include "sendfile/ConjuntoClaves.h"
 
+#include <QDir>
 #include <QSet>
 #include <QString>
 
@@ -9,12 +11,15 @@
 
 #include <random>
 
-TEST(ConjuntoClaves, AnswersAsASetOfTextsDoes) {
-    ConjuntoClaves conjunto;
-    QSet<QString> referencia;
-    // Keys that differ only in case, in a character above Latin-1, in trailing blanks, the
-    // empty key, and many more drawn at random from a small alphabet (so repeats are many and
-    // the table grows several times).
+namespace {
+qsizetype FicherosTemporales() {
+    return QDir(QDir::tempPath()).entryList({QStringLiteral("ventalio-claves-*")}, QDir::Files).size();
+}
+
+// Keys that differ only in case, in a character above Latin-1, in trailing blanks, the empty
+// key, and many more drawn at random from a small alphabet (repeats are many, and the table
+// grows several times).
+QStringList Claves() {
     QStringList claves{QString(), QStringLiteral("C1"), QStringLiteral("c1"), QStringLiteral("C1 "),
                        QString::fromUtf8("Ñ1"), QString::fromUtf8("€1"), QString(QChar(0x0100)),
                        QString(QChar(0x0001)) + QChar(0x0000), QString(QChar(0x0001))};
@@ -25,13 +30,24 @@ TEST(ConjuntoClaves, AnswersAsASetOfTextsDoes) {
         for (int n = int(azar() % 7); n > 0; --n) k += alfabeto.at(int(azar() % alfabeto.size()));
         claves << k;
     }
-    for (const QString& k : claves) {
-        const bool nueva = !referencia.contains(k);
-        EXPECT_EQ(conjunto.Contiene(k), !nueva) << qPrintable(k);
-        EXPECT_EQ(conjunto.Anadir(k), nueva) << qPrintable(k);
-        referencia.insert(k);
-        EXPECT_TRUE(conjunto.Contiene(k));
+    return claves;
+}
+}  // namespace
+
+TEST(ConjuntoClaves, AnswersAsASetOfTextsDoes) {
+    const QStringList claves = Claves();
+    const qsizetype antes = FicherosTemporales();
+    for (const qsizetype enMemoria : {ConjuntoClaves::kEnMemoria, qsizetype(300)}) {
+        ConjuntoClaves conjunto(enMemoria);
+        QSet<QString> referencia;
+        for (const QString& k : claves) {
+            const bool nueva = !referencia.contains(k);
+            EXPECT_EQ(conjunto.Contiene(k), !nueva) << qPrintable(k);
+            EXPECT_EQ(conjunto.Anadir(k), nueva) << qPrintable(k);
+            referencia.insert(k);
+            EXPECT_TRUE(conjunto.Contiene(k));
+        }
+        EXPECT_FALSE(conjunto.Contiene(QStringLiteral("no está")));
     }
-    EXPECT_EQ(conjunto.Cuantas(), referencia.size());
-    EXPECT_FALSE(conjunto.Contiene(QStringLiteral("no está")));
+    EXPECT_EQ(FicherosTemporales(), antes);
 }
