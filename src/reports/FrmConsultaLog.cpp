@@ -68,16 +68,17 @@ FrmConsultaLog::FrmConsultaLog(QWidget* parent) : VentanaVTL(parent) {
     sprImporLog = new Spread(this);
     sprImporLog->setObjectName(QStringLiteral("sprImporLog"));
     ConfigurarGrid(sprImporLog,
-                   {{1, "0640", 15, Spread::CellType::Edit, {}, true},
-                    {2, "0010", 12.25, Spread::CellType::Edit, {}, true},
-                    {3, "1315", 15.75, Spread::CellType::Edit, {}, true},
-                    {4, "0811", 10, Spread::CellType::Edit, Qt::AlignCenter, true},
-                    {5, "0590", 9.25, Spread::CellType::Edit, Qt::AlignRight | Qt::AlignVCenter, true},
-                    {6, "0042", 24.75, Spread::CellType::Edit, {}, true}},
+                   {{1, "0640", 18, Spread::CellType::Edit, {}, true},
+                    {2, "0010", 13, Spread::CellType::Edit, {}, true},
+                    {3, "1315", 24, Spread::CellType::Edit, {}, true},
+                    {4, "0811", 11, Spread::CellType::Edit, Qt::AlignCenter, true},
+                    {5, "0590", 12, Spread::CellType::Edit, Qt::AlignRight | Qt::AlignVCenter, true},
+                    {6, "0042", 40, Spread::CellType::Edit, {}, true}},
                    Spread::OperationMode::RowMode);
     sprImporLog->SetMaxRows(0);
-    sprImporLog->setMinimumSize(int((15 + 12.25 + 15.75 + 10 + 9.25 + 24.75) * sprImporLog->fontMetrics().averageCharWidth()) + 80,
-                                sprImporLog->fontMetrics().height() * 18);
+    int ancho = 40;
+    for (int c = 0; c < 6; ++c) ancho += sprImporLog->columnWidth(c);
+    sprImporLog->setMinimumSize(ancho, sprImporLog->fontMetrics().height() * 18);
 
     CmdEliminar = NuevoBoton(this, "CmdEliminar", "0759");
     cmdImprimir = NuevoBoton(this, "cmdImprimir", "0760");

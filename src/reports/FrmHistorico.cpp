@@ -36,11 +36,12 @@ FrmHistorico::FrmHistorico(double remesa, QTimer* tmrInactividad, QWidget* paren
     sprHistorico = new Spread(this);
     sprHistorico->setObjectName(QStringLiteral("sprHistorico"));
     ConfigurarGrid(sprHistorico,
-                   {{1, "0562", 29.25, Spread::CellType::Edit, {}, true},
-                    {2, "0563", 14.5, Spread::CellType::Edit, Qt::AlignCenter, true}},
+                   {{1, "0562", 52, Spread::CellType::Edit, {}, true},
+                    {2, "0563", 17, Spread::CellType::Edit, Qt::AlignCenter, true}},
                    Spread::OperationMode::RowMode);
     sprHistorico->SetMaxRows(0);
-    sprHistorico->setMinimumWidth(int((29.25 + 14.5) * sprHistorico->fontMetrics().averageCharWidth()) + 60);
+    sprHistorico->setMinimumSize(sprHistorico->columnWidth(0) + sprHistorico->columnWidth(1) + 40,
+                                 sprHistorico->fontMetrics().height() * 14);
 
     FraParam = new QGroupBox(this);
     FraParam->setObjectName(QStringLiteral("FraParam"));

@@ -124,7 +124,9 @@ void PreviewEnvio::LeerImportacionPreview(QIODevice& fichero, const QString& str
 void PreviewEnvio::LeerLinea(const QString& texto) {
     ++m_lineas;
     const QStringView linea(texto);
-    const bool cabecera = linea.startsWith(QLatin1String("10"));
+    // The record kind: the first two characters.
+    const char16_t c0 = linea.size() >= 2 ? linea[0].unicode() : 0, c1 = linea.size() >= 2 ? linea[1].unicode() : 0;
+    const bool cabecera = c0 == u'1' && c1 == u'0';
     if (m_saltar && !cabecera) return;
     const Campos& c = C();
     if (cabecera) {
@@ -147,13 +149,13 @@ void PreviewEnvio::LeerLinea(const QString& texto) {
         } else {
             m_saltar = true;
         }
-    } else if (linea.startsWith(QLatin1String("20"))) {
+    } else if (c0 == u'2' && c1 == u'0') {
         if (m_lineas == 1) m_etiqueta = add_Remesa_trw();
         // The document and its drawer, untrimmed as the file holds them.
         const QStringView clave = Corte(linea, c.cliente20);
         m_lClave = int(clave.size());
         if (m_lClave > 0) std::memcpy(m_clave, clave.utf16(), size_t(m_lClave) * sizeof(char16_t));
-        m_fila = FilaPreview();
+        m_fila.lNumDoc = m_fila.lNombre = m_fila.lCuenta = 0;
         if (linea.size() > 26) Copiar(Corte(linea, c.numDoc20).trimmed(), m_fila.numDoc, m_fila.lNumDoc);
         const QStringView entidad = Corte(linea, c.entidad20), oficina = Corte(linea, c.oficina20),
                           cuenta = Corte(linea, c.cuenta20), dc = Corte(linea, c.dc20);
@@ -169,7 +171,7 @@ void PreviewEnvio::LeerLinea(const QString& texto) {
         m_fila.lCuenta = quint8(p - m_fila.cuenta);
         m_fila.importe = Importe(Corte(linea, c.importe20));
         add_Talon_spr(m_etiqueta);
-    } else if (linea.startsWith(QLatin1String("25"))) {
+    } else if (c0 == u'2' && c1 == u'5') {
         if (m_lineas == 1) m_etiqueta = add_Remesa_trw();
         if (m_lClave > 0 && m_cuentaCliente &&
             Corte(linea, c.cliente25) == QStringView(m_clave, m_lClave)) {
@@ -205,6 +207,6 @@ void PreviewEnvio::add_Talon_spr(const QString& strRemesaAct) {
 void PreviewEnvio::add_Nombre_spr() {
     if (m_destino.filas.empty()) return;
     FilaPreview& ultima = m_destino.filas.back();
-    std::memcpy(ultima.nombre, m_fila.nombre, sizeof(ultima.nombre));
+    if (m_fila.lNombre > 0) std::memcpy(ultima.nombre, m_fila.nombre, size_t(m_fila.lNombre) * sizeof(char16_t));
     ultima.lNombre = m_fila.lNombre;
 }

@@ -159,6 +159,13 @@ private slots:
         QCOMPARE(archivo, w->sprHistorico->GetText(1, 2));
         QCOMPARE(nodos, QStringList{QStringLiteral("R1")});
 
+        // Enter on the grid opens the row under the cursor.
+        archivo.clear();
+        AlAbrirse([&](QDialog* d) { archivo = qobject_cast<FrmDetalleHistorico*>(d)->LblArchivo->text(); });
+        w->sprHistorico->SetActiveCell(1, 1);
+        QTest::keyClick(w->sprHistorico, Qt::Key_Return);
+        QCOMPARE(archivo, w->sprHistorico->GetText(1, 1));
+
         QFile::remove(w->sprHistorico->GetText(1, 3));
         emit w->sprHistorico->DblClick(1, 3);
         QCOMPARE(sesion->mensajes.Texts(),
