@@ -110,7 +110,8 @@ bool CClientesDB::UpdateCliente(Cliente& colCliente) {
     return ok;
 }
 
-double CClientesDB::UpdateClienteImport(ClienteImportado& colCliente, const PreguntaAsociarCuenta& pregunta) {
+double CClientesDB::UpdateClienteImport(ClienteImportado& colCliente, const PreguntaAsociarCuenta& pregunta,
+                                        const FiltroCliente& filtro) {
     LimpiaDatosGenerico(colCliente);
     NormalizaClaveGenerica(colCliente);
     const QString ccc = colCliente.cuenta;
@@ -150,8 +151,17 @@ double CClientesDB::UpdateClienteImport(ClienteImportado& colCliente, const Preg
         QStringList asignaciones;
         Params p;
         const QStringList datos = Datos(colCliente);
+        QStringList guardados;
+        if (filtro)
+            ParaCadaFila(QStringLiteral("SELECT Nombre, Referencia, Telefono, Movil, Email FROM Clientes WHERE IdCliente = ?"),
+                         {Txt(colCliente.codCliente)}, [&](cRecordset& rs) {
+                             for (int i = 0; i < kColumnasDatos.size(); ++i) guardados << rs.Text(i);
+                         });
         for (int i = 0; i < datos.size(); ++i) {
             if (datos[i].trimmed().isEmpty()) continue;
+            if (i < guardados.size() && !guardados[i].isEmpty() &&
+                filtro(guardados[i]).trimmed() == datos[i].trimmed())
+                continue;
             asignaciones << kColumnasDatos[i] + QStringLiteral(" = ?");
             p << Txt(datos[i]);
         }

@@ -13,6 +13,8 @@
 // Asked when the CCC of an imported record is held by another client (`titular`): true moves
 // that account, with its documents, to the importing client (`clave`).
 using PreguntaAsociarCuenta = std::function<bool(const QString& titular, const QString& clave)>;
+// The character filter the imported texts went through (identity when empty).
+using FiltroCliente = std::function<QString(const QString&)>;
 
 class CClientesDB {
 public:
@@ -21,8 +23,11 @@ public:
     bool UpdateCliente(Cliente& colCliente);
     // Upsert of an imported drawer with its account; the id of the account the document is to
     // be linked to, 0 for none. `pregunta` answers the question asked when another client
-    // holds the CCC; without it the question goes through the message service.
-    double UpdateClienteImport(ClienteImportado& colCliente, const PreguntaAsociarCuenta& pregunta = {});
+    // holds the CCC; without it the question goes through the message service. A text equal
+    // to the stored one passed through `filtro` is the stored one, filtered on its way out: the
+    // stored text (accents and all) stays.
+    double UpdateClienteImport(ClienteImportado& colCliente, const PreguntaAsociarCuenta& pregunta = {},
+                               const FiltroCliente& filtro = {});
     // New account with its IBAN; the new id, 0 after six refused attempts (message shown).
     double InsertCuentaImport(const CuentaCliente& ColCta);
     // Highest IdCuentaCliente, 0 for an empty table.

@@ -134,8 +134,16 @@ bool COrdenantesDB::UpdateordenanteImport(const Coleccion& strCordenante, long l
             CEnlacesUsuarioEmpresa::Asociar(lngIdUsuario, clave);
         // Account.
         bool resultado = false;
-        const CuentaOrdenante cuenta = CuentaDe(col);
+        CuentaOrdenante cuenta = CuentaDe(col);
         if (Existe_Cuenta_ordenante(cuenta.idCuenta, clave) != 0) {
+            // A text the record does not carry keeps what the company window stored.
+            if (cuenta.alias.isEmpty() || cuenta.descripcion.isEmpty()) {
+                RecordsetPtr rs = GetCuentaordenante(cuenta.idCuenta, clave);
+                if (rs && !rs->IsEOF()) {
+                    if (cuenta.alias.isEmpty()) cuenta.alias = rs->Text(QStringLiteral("alias"));
+                    if (cuenta.descripcion.isEmpty()) cuenta.descripcion = rs->Text(QStringLiteral("descripcion"));
+                }
+            }
             if (!Vacio(col, QStringLiteral("IBAN")))
                 resultado = blnModificarCuenta(cuenta, lngIdUsuario);
             else if (!Vacio(col, QStringLiteral("strAliasCuenta")) || !Vacio(col, QStringLiteral("strDescCuenta")))

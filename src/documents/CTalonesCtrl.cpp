@@ -9,20 +9,15 @@
 #include "companies/COrdenantesCtrl.h"
 #include "data/Consultas.h"
 #include "documents/CTalonesDB.h"
+#include "documents/ReglasDocumento.h"
+#include "remittances/Remesa.h"
+
+namespace RD = ReglasDocumento;
 
 namespace {
 
 QString Fuente(const char* metodo) { return QStringLiteral("CTalonesCtrl.") + QLatin1String(metodo); }
 
-// Families whose documents carry a due date, and those whose note type the user chooses.
-bool ConFechaVto(const QString& familia) {
-    return familia == QLatin1String("82") || familia == QLatin1String("90") || familia == QLatin1String("91") ||
-           familia == QLatin1String("83") || familia == QLatin1String("77");
-}
-bool ConCobroTimbre(const QString& familia) {
-    return familia == QLatin1String("82") || familia == QLatin1String("90") || familia == QLatin1String("91") ||
-           familia == QLatin1String("83");
-}
 
 // Whole number at the start of a caption, 0 when it is not a positive number.
 double IdDeTexto(const QString& texto) {
@@ -70,8 +65,8 @@ Talon CTalonesCtrl::ConstruirColTalon(const DatosTalonEntrada& frm) {
         t.codDoc = frm.codDoc;
         t.chkCodDoc = frm.chkCodDoc;
         const QString familia = FamiliaDocumento(frm.codDoc);
-        if (ConFechaVto(familia)) t.fechaVto = frm.fecha;
-        if (ConCobroTimbre(familia)) {
+        if (RD::ConVencimiento(familia)) t.fechaVto = frm.fecha;
+        if (RD::ConCobroTimbre(familia)) {
             if (frm.alPortador) t.cobroTimbre = QStringLiteral("N");
             else if (frm.otros) t.cobroTimbre = QStringLiteral("S");
         }
@@ -314,8 +309,8 @@ std::optional<VistaTalon> CTalonesCtrl::MostrarTalon(double dblIdTalon, const QS
         v.oficina = cuenta.mid(4, 4);
         v.dc = cuenta.mid(8, 2);
         v.numCuenta = cuenta.mid(10, 10);
-    } else if (tipoRemesa != QLatin1String("OEN") && tipoRemesa != QLatin1String("OET")) {
-        v.entidad = QStringLiteral("0999");
+    } else if (!TipoRemesa::EsOtrasEntidades(tipoRemesa)) {
+        v.entidad = RD::EntidadPropia;
     }
     if (t->importeCentimos) {
         v.importe = FormatoCentimos(*t->importeCentimos, QStringLiteral("#,##0.#0"));
@@ -342,14 +337,13 @@ std::optional<VistaTalon> CTalonesCtrl::MostrarTalon(double dblIdTalon, const QS
         v.opcionesHabilitadas = true;
         v.fechaHabilitada = true;
         v.tapaFechaVisible = true;
-    } else if (familia == QLatin1String("82") || familia == QLatin1String("91") || familia == QLatin1String("83") ||
-               familia == QLatin1String("77")) {
+    } else if (RD::ConVencimiento(familia) && familia != RD::FamiliaAlPortador) {
         v.tapaFechaVisible = !t->fechaVto.isValid();
         v.fecha = fecha;
         v.fechaHabilitada = true;
         notaDesdeCodigo();
-        v.opcionesHabilitadas = familia != QLatin1String("77");
-    } else if (familia == QLatin1String("90")) {
+        v.opcionesHabilitadas = !RD::EsPlazo45(familia);
+    } else if (familia == RD::FamiliaAlPortador) {
         v.tapaFechaVisible = false;
         v.fecha = fecha;
         v.fechaHabilitada = true;
@@ -405,6 +399,14 @@ qint64 CTalonesCtrl::GetImporteTalones(double dblTalon) {
 }
 
 QString CTalonesCtrl::GetNombreBanco(const QString& strEntidad) { return CTalonesDB().GetNombreBanco(strEntidad); }
+
+bool CTalonesCtrl::ComprobarFecVto_Export(double dblidremesa, const QDate& fechacomprobacion) {
+    return CTalonesDB().ComprobarFecVto_Export(dblidremesa, fechacomprobacion);
+}
+
+bool CTalonesCtrl::Comp_Fec_Proc_Emi_export(const QDate& fechacomprobacion, double dblidremesa) {
+    return CTalonesDB().Comp_Fec_Proc_Emi_export(fechacomprobacion, dblidremesa);
+}
 
 bool CTalonesCtrl::ExisteCuenta(const QString& strCuenta) { return CTalonesDB().blnExisteCuenta(strCuenta); }
 

@@ -6,6 +6,7 @@
 // operations (delete, state, amount, bank name, account known). Windows show what it answers.
 #include "app/Rechazo.h"
 #include "data/cConexion.h"
+#include "documents/ReglasDocumento.h"
 #include "documents/Talon.h"
 
 #include <QList>
@@ -86,6 +87,9 @@ public:
     // The stored amount; AppError 94 when the document does not exist or has none.
     qint64 GetImporteTalones(double dblTalon);
     QString GetNombreBanco(const QString& strEntidad);
+    // The export checks of a remittance's documents (CTalonesDB).
+    bool ComprobarFecVto_Export(double dblidremesa, const QDate& fechacomprobacion);
+    bool Comp_Fec_Proc_Emi_export(const QDate& fechacomprobacion, double dblidremesa);
     bool ExisteCuenta(const QString& strCuenta);
     void UpdateFechaVtoTalon(const QDate& fecha, double dblCodTalon);
     QString GetFechaVtoTalonesCtrl() { return {}; }
@@ -94,4 +98,4 @@ public:
 };
 
 // The family of a document code: its first two characters.
-inline QString FamiliaDocumento(const QString& codDoc) { return codDoc.left(2); }
+inline QString FamiliaDocumento(const QString& codDoc) { return ReglasDocumento::Familia(codDoc); }

@@ -5,6 +5,7 @@
 #include "clients/CClientesDB.h"
 #include "data/ClaveSiguiente.h"
 #include "data/Consultas.h"
+#include "documents/ReglasDocumento.h"
 
 namespace {
 
@@ -145,6 +146,40 @@ std::optional<qint64> CTalonesDB::GetImporteTalones(double dblTalon) {
     RecordsetPtr rs = Consulta(QStringLiteral("Select importe From Talones Where idTalon = ?"), {Id(dblTalon)});
     if (rs->IsEOF()) return std::nullopt;
     return Centimos(*rs, QStringLiteral("importe"));
+}
+
+namespace {
+// "substr(CodDoc, 1, 2) IN (?, ...)" for a list of families, bound after `p`.
+QString FamiliaEn(const QStringList& familias, Params& p) {
+    QStringList marcas;
+    for (const QString& f : familias) {
+        marcas << QStringLiteral("?");
+        p << f;
+    }
+    return QStringLiteral("substr(CodDoc, 1, 2) IN (") + marcas.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+long Cuenta(const QVariant& v) { return v.isValid() ? long(v.toLongLong()) : 0; }
+}  // namespace
+
+bool CTalonesDB::ComprobarFecVto_Export(double dblidremesa, const QDate& fechacomprobacion) {
+    return Relanzar(Fuente("ComprobarFecVto_Export"), [&] {
+        if (!fechacomprobacion.isValid()) throw AppError(13, QStringLiteral("No coinciden los tipos"), QString());
+        Params p{Id(dblidremesa), FechaBBDD(fechacomprobacion)};
+        const QString sql = QStringLiteral("SELECT count(IdTalon) AS cuenta FROM Talones WHERE IdRemesa = ? AND date(FecVto) > ? AND ") +
+                            FamiliaEn(ReglasDocumento::FamiliasConVencimiento(), p) + QStringLiteral(" AND Estado = 1");
+        return Cuenta(gobjConexion().Scalar(sql, p)) == 0;
+    });
+}
+
+bool CTalonesDB::Comp_Fec_Proc_Emi_export(const QDate& fechacomprobacion, double dblidremesa) {
+    return Relanzar(Fuente("Comp_Fec_Proc_Emi_export"), [&] {
+        if (!fechacomprobacion.isValid()) throw AppError(13, QStringLiteral("No coinciden los tipos"), QString());
+        Params p{Id(dblidremesa), FechaBBDD(fechacomprobacion)};
+        const QString sql = QStringLiteral("SELECT count(IdTalon) AS cuenta FROM Talones WHERE IdRemesa = ?"
+                                           " AND (julianday(?) - (julianday(date(FecVto)) - 1) > 45 OR FecVto IS NULL) AND ") +
+                            FamiliaEn({ReglasDocumento::FamiliaPlazo45}, p) + QStringLiteral(" AND Estado = 1");
+        return Cuenta(gobjConexion().Scalar(sql, p)) == 0;
+    });
 }
 
 qint64 CTalonesDB::GetImporteRemesa(double dblidremesa, int dblEstado) {

@@ -58,6 +58,13 @@ public:
     std::optional<qint64> GetImporteTalones(double dblTalon);
     // Sum of the amounts of a remittance's documents (of one state when dblEstado > 0).
     qint64 GetImporteRemesa(double dblidremesa, int dblEstado = 0);
+    // Export checks of a remittance. True when no active document of a family with a due
+    // date falls due after the date (a document due that very day, or without due date,
+    // passes). AppError 13 for an invalid date.
+    bool ComprobarFecVto_Export(double dblidremesa, const QDate& fechacomprobacion);
+    // 45-day rule for the active documents of the 45-day family: false when one is due 45
+    // days or more before the process date, or has no due date. AppError 13 for an invalid date.
+    bool Comp_Fec_Proc_Emi_export(const QDate& fechacomprobacion, double dblidremesa);
     // CodTalon of the documents of one client account.
     RecordsetPtr GetTalonesCuenta(double dblIdCuenta);
     // Deletes every document of one client account with its references and import-log rows.

@@ -25,7 +25,12 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QFocusEvent;
+class QGridLayout;
+class QKeyEvent;
 class QTabWidget;
+class PanelClientesTalon;
+class PanelReferenciasTalon;
 class Spread;
 
 class FrmMantenimientoTalones : public VentanaVTL {
@@ -68,8 +73,21 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // Building and wiring (FrmMantenimientoTalonesControles.cpp).
     void ConstruirControles();
+    void ConstruirCuenta(QWidget* pag, QGridLayout* g);
+    void ConstruirDocumento(QWidget* pag, QGridLayout* g);
+    void ConstruirReferenciaYCliente(QWidget* pag, QGridLayout* g);
+    void ConstruirBandaYLectora(QWidget* pag, QGridLayout* g);
+    void OrdenDeTabulacion();
     void ConectarEventos();
+    void FiltrosDeTeclas();
+    void InstalarFiltros();
+    void ConectarSenales();
+    bool TeclaPulsada(QObject* o, QKeyEvent* k);
+    void TeclaSoltada(QObject* o, QKeyEvent* k);
+    void FocoEntra(QObject* o);
+    void FocoSale(QObject* o, QFocusEvent* e);
     void CargaTalon();
     void NuevoTalon();
     void LeerRemesa();
@@ -149,8 +167,8 @@ private:
 
     // Controls (objectName = member name).
     QTabWidget* fraTalon = nullptr;
-    QTabWidget* fraListaCliente = nullptr;
-    QTabWidget* fraMultiReferencia = nullptr;
+    PanelClientesTalon* fraListaCliente = nullptr;
+    PanelReferenciasTalon* fraMultiReferencia = nullptr;
     QLineEdit *txtEntidad = nullptr, *txtOficina = nullptr, *txtDC = nullptr, *txtNumCuenta = nullptr;
     QLineEdit *txtNumImporte = nullptr, *txtNumDoc = nullptr, *txtChkDocumento = nullptr, *txtChkCodDoc = nullptr;
     QLineEdit *txtNumFactura = nullptr, *txtConceptoFactura = nullptr, *txtImporteFactura = nullptr;
@@ -172,6 +190,7 @@ private:
     QLabel *lblRemesa = nullptr, *lblCodTalon = nullptr;
     QLabel *lblLector = nullptr, *picLectorON = nullptr, *picLectorOFF = nullptr, *picLed = nullptr;
     QGroupBox* FraCliente = nullptr;
+    // The side panels' controls, as the panels made them.
     Spread *sprClientes = nullptr, *sprCtasCli = nullptr, *sprMultiReferencias = nullptr;
     QLabel *lblCodCli = nullptr, *lblCtaCli = nullptr;
     QPushButton *cmdxAceptarCliente = nullptr, *cmdxCancelarCliente = nullptr;

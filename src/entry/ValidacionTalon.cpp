@@ -5,20 +5,18 @@
 #include "app/Formato.h"
 #include "app/Numeros.h"
 #include "base/AppError.h"
+#include "documents/ReglasDocumento.h"
+#include "remittances/Remesa.h"
+
+namespace RD = ReglasDocumento;
 
 namespace {
 
 const QString kCuentaNoValida = QString::fromUtf8("La Cuenta Bancaria introducida no es una Cuenta válida.");
 const QString kFechaSuperior = QString::fromUtf8("La Fecha de Vencimiento del Talón es incorrecta, no puede ser superior");
 
-bool EsQV(const QString& tipo) { return tipo == QLatin1String("QVT") || tipo == QLatin1String("QVN"); }
-bool EsOE(const QString& tipo) { return tipo == QLatin1String("OET") || tipo == QLatin1String("OEN"); }
-
-bool EnLista(const QString& familia, std::initializer_list<const char*> lista) {
-    for (const char* f : lista)
-        if (familia == QLatin1String(f)) return true;
-    return false;
-}
+bool EsQV(const QString& tipo) { return TipoRemesa::EsPropia(tipo); }
+bool EsOE(const QString& tipo) { return TipoRemesa::EsOtrasEntidades(tipo); }
 
 RechazoTalon Falla(const QString& texto, const QString& campo) {
     RechazoTalon r;
@@ -59,12 +57,12 @@ std::optional<RechazoTalon> ComprobarTalon(const DocumentoEntrada& d, const Cont
 
     // Account code: the focus always goes to the entity box.
     if (entidad.size() != 4) return Falla(kCuentaNoValida, entidadBox);
-    if (EsQV(d.tipoRemesa) && entidad != QLatin1String("0999")) {
+    if (EsQV(d.tipoRemesa) && !RD::EsEntidadPropia(entidad)) {
         auto r = Falla(QString::fromUtf8("La Cuenta Bancaria introducida no puede pertenecer a una remesa de tipo Corvanta."), entidadBox);
         r.desbloquearEntidad = true;
         return r;
     }
-    if (EsOE(d.tipoRemesa) && entidad == QLatin1String("0999")) {
+    if (EsOE(d.tipoRemesa) && RD::EsEntidadPropia(entidad)) {
         auto r = Falla(QString::fromUtf8("La Cuenta Bancaria introducida no puede pertenecer a una remesa de tipo 'Otras Entidades'."), entidadBox);
         r.desbloquearEntidad = true;
         return r;
@@ -97,7 +95,7 @@ std::optional<RechazoTalon> ComprobarTalon(const DocumentoEntrada& d, const Cont
         return r;
     }
     const QString codigoCaja = d.codDoc;
-    if (codigoCaja.size() >= 2 && EnLista(codigoCaja.left(2), {"43", "76", "83", "91", "77"})) {
+    if (codigoCaja.size() >= 2 && RD::ConLimiteImporte(RD::Familia(codigoCaja))) {
         if (const auto limite = Numero(c.importeValidacion); limite && centimos >= ACentimos(*limite)) {
             auto r = Falla(QString::fromUtf8("El Importe del Talón es incorrecto, tiene que ser menor que ") +
                                Formato(*limite, QStringLiteral("#,###.00")) +
@@ -111,10 +109,10 @@ std::optional<RechazoTalon> ComprobarTalon(const DocumentoEntrada& d, const Cont
     // Document code.
     const QString codBox = QStringLiteral("cboCodDoc");
     const QString codigo = d.codDoc.trimmed();
-    const QString familia = codigo.left(2);
+    const QString familia = RD::Familia(codigo);
     if (codigo.isEmpty() || codigo.size() != 4 || !c.tiposValidos.contains(familia) || !SoloDigitos(codigo))
         return Falla(QString::fromUtf8("El Código de Documento del Talón no es válido."), codBox);
-    if (familia == QLatin1String("77") && EsQV(d.tipoRemesa))
+    if (RD::EsPlazo45(familia) && EsQV(d.tipoRemesa))
         return Falla(QString::fromUtf8("El código de Documento del Talón es incorrecto si la remesa es Corvanta"), codBox);
     if (d.chkCodDoc.trimmed() != Mod7(codigo))
         return Falla(QString::fromUtf8("El dígito de control del Código de Documento no es válido."), QStringLiteral("txtChkCodDoc"));
@@ -123,7 +121,7 @@ std::optional<RechazoTalon> ComprobarTalon(const DocumentoEntrada& d, const Cont
     const QString numDoc = d.numDoc.trimmed();
     if (numDoc.isEmpty() || numDoc.size() != 7 || !SoloDigitos(numDoc))
         return Falla(QString::fromUtf8("El Número de Documento del Talón no es válido."), QStringLiteral("txtNumDoc"));
-    if (d.codDoc != QLatin1String("8299")) {
+    if (RD::ControlaNumero(d.codDoc)) {
         const QString chk = d.chkDocumento.trimmed();
         if (chk.isEmpty())
             return Falla(QString::fromUtf8("Debe rellenar el dígito de control del Número de Documento."), QStringLiteral("txtChkDocumento"));
@@ -132,7 +130,7 @@ std::optional<RechazoTalon> ComprobarTalon(const DocumentoEntrada& d, const Cont
     }
 
     // Due date and note type.
-    if (EnLista(familia, {"82", "90", "91", "83", "77"})) {
+    if (RD::ConVencimiento(familia)) {
         const QString fechaBox = QStringLiteral("dtpFecha");
         if (d.tapa == EstadoTapaFecha::FechaPendiente)
             return Falla(QString::fromUtf8("La Fecha de Vencimiento del Talón no es válida."), fechaBox);
@@ -142,7 +140,7 @@ std::optional<RechazoTalon> ComprobarTalon(const DocumentoEntrada& d, const Cont
             return Falla(kFechaSuperior + QStringLiteral("\r") +
                              QString::fromUtf8("al siguiente día habil de la fecha de proceso de la remesa."),
                          fechaBox);
-        if (familia == QLatin1String("77")) {
+        if (RD::EsPlazo45(familia)) {
             const QDate proceso = c.fechaProceso77.isValid() ? c.fechaProceso77 : c.fechaProceso;
             bool enPlazo = false;
             try {
@@ -154,7 +152,7 @@ std::optional<RechazoTalon> ComprobarTalon(const DocumentoEntrada& d, const Cont
                                  kMsgFechaFueraDePlazo,
                              fechaBox);
         }
-        if (familia != QLatin1String("77") && !d.alPortador && !d.otros)
+        if (!RD::EsPlazo45(familia) && !d.alPortador && !d.otros)
             return Falla(QString::fromUtf8("Debe seleccionar el Tipo de Pagaré (Al portador u Otros)."), QString());
     }
 

@@ -1,4 +1,5 @@
 #include "mainwindow/ReglasVentanaPrincipal.h"
+#include "documents/ReglasDocumento.h"
 
 #include "app/Formato.h"
 #include "app/Globals.h"
@@ -59,9 +60,7 @@ Comprobacion ValidarImporteGrid(qint64 importeCentimos, const QString& codigoTip
     if (importeCentimos < 0) return rechazo(Recurso(7902));
     if (importeCentimos >= qint64(1000000000000) * 100) return rechazo(Recurso(7903));
     if (!blnImporteEnTipoRemesa(importeCentimos, codigoTipo, umbralEuros)) return rechazo(Recurso(7904));
-    static const QStringList conLimite{QStringLiteral("43"), QStringLiteral("76"), QStringLiteral("77"),
-                                       QStringLiteral("83"), QStringLiteral("91")};
-    if (codDoc.trimmed().size() >= 2 && conLimite.contains(codDoc.trimmed().left(2))) {
+    if (codDoc.trimmed().size() >= 2 && ReglasDocumento::ConLimiteImporte(ReglasDocumento::Familia(codDoc.trimmed()))) {
         const double limite = ConvertirNumero(strImporteValidacion, SeparadorDecimal());
         if (limite > 0 && importeCentimos >= ACentimos(limite))
             return rechazo(Recurso(7905) + Formato(limite, QStringLiteral("#,###.00")) + Recurso(7906));

@@ -216,16 +216,6 @@ long CRemesasCtrl::GetNumActivosExport(double dblRemesa, const QDate& fechacompr
                         [&] { return CRemesasDB().lngCountActivosExport(dblRemesa, fechacomprobacion); });
 }
 
-bool CRemesasCtrl::ComprobarFecVto_Export(double dblidremesa, const QDate& fechacomprobacion) {
-    return RelanzarCtrl(QStringLiteral("ComprobarFecVto_Export"),
-                        [&] { return CRemesasDB().ComprobarFecVto_Export(dblidremesa, fechacomprobacion); });
-}
-
-bool CRemesasCtrl::Comp_Fec_Proc_Emi_export(const QDate& fechacomprobacion, double dblidremesa) {
-    return RelanzarCtrl(QStringLiteral("Comp_Fec_Proc_Emi_export"),
-                        [&] { return CRemesasDB().Comp_Fec_Proc_Emi_export(fechacomprobacion, dblidremesa); });
-}
-
 bool CRemesasCtrl::Comprobar_Importes_Doc_Remesa(double dblidremesa, long umbralEuros) {
     return RelanzarCtrl(QStringLiteral("Comprobar_Importes_Doc_Remesa"), [&] {
         const qint64 umbral = qint64(umbralEuros) * 100;

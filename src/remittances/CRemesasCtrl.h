@@ -119,8 +119,6 @@ public:
     // transaction: a failing step leaves everything as it was and raises.
     int DeleteRemesa(double dblidremesa);
     long GetNumActivosExport(double dblRemesa, const QDate& fechacomprobacion = {});
-    bool ComprobarFecVto_Export(double dblidremesa, const QDate& fechacomprobacion);
-    bool Comp_Fec_Proc_Emi_export(const QDate& fechacomprobacion, double dblidremesa);
     // Amount class of an above-the-threshold remittance: true when every active document
     // is above the threshold (in whole euros); an amount equal to it, or Null, fails.
     bool Comprobar_Importes_Doc_Remesa(double dblidremesa, long umbralEuros);

@@ -42,9 +42,6 @@ Params ValoresInsert(double clave, const Remesa& r) {
 
 long Entero(const QVariant& v) { return v.isValid() ? long(v.toLongLong()) : 0; }
 
-// Families of the documents whose due date the send file checks.
-const QString kFamiliasVto = QStringLiteral("substr(CodDoc, 1, 2) IN ('82', '90', '91', '83', '77')");
-
 }  // namespace
 
 QString CRemesasDB::MensajeSolapamiento() {
@@ -332,18 +329,6 @@ CRemesasDB::Totales CRemesasDB::GetTotales(double dblRemesa) {
     });
 }
 
-bool CRemesasDB::ComprobarFecVto_Export(double dblidremesa, const QDate& fechacomprobacion) {
-    return RelanzarDB("ComprobarFecVto_Export", [&] {
-        if (!fechacomprobacion.isValid())
-            throw AppError(13, QStringLiteral("No coinciden los tipos"), QString());
-        const QVariant n = gobjConexion().Scalar(
-            QStringLiteral("SELECT count(IdTalon) AS cuenta FROM Talones WHERE IdRemesa = ? AND date(FecVto) > ? AND ") +
-                kFamiliasVto + QStringLiteral(" AND Estado = 1"),
-            {Clave(dblidremesa), FechaBBDD(fechacomprobacion)});
-        return Entero(n) == 0;
-    });
-}
-
 RecordsetPtr CRemesasDB::GetRemesaOpcion(const QString& idOrdenante, const QString& strTipoRemesa) {
     return RelanzarDB("GetRemesaOpcion", [&] {
         return Consulta(QStringLiteral("SELECT R.IdRemesa AS IdRemesa, R.Descripcion AS Descripcion, R.Importe AS Importe,"
@@ -360,19 +345,6 @@ QDate CRemesasDB::GetFProcesoRemesa(const QString& idOrdenante, double dblidreme
         RecordsetPtr rs = Consulta(QStringLiteral("SELECT FEmision AS FProceso FROM Remesas WHERE IdRemesa = ? AND Idordenante = ?"),
                                    {Clave(dblidremesa), Txt(idOrdenante)});
         return rs->IsEOF() ? QDate() : rs->Date(QStringLiteral("FProceso"));
-    });
-}
-
-bool CRemesasDB::Comp_Fec_Proc_Emi_export(const QDate& fechacomprobacion, double dblidremesa) {
-    return RelanzarDB("Comp_Fec_Proc_Emi_export", [&] {
-        if (!fechacomprobacion.isValid())
-            throw AppError(13, QStringLiteral("No coinciden los tipos"), QString());
-        const QVariant n = gobjConexion().Scalar(
-            QStringLiteral("SELECT count(IdTalon) AS cuenta FROM Talones WHERE IdRemesa = ?"
-                           " AND (julianday(?) - (julianday(date(FecVto)) - 1) > 45 OR FecVto IS NULL)"
-                           " AND substr(CodDoc, 1, 2) = '77' AND Estado = 1"),
-            {Clave(dblidremesa), FechaBBDD(fechacomprobacion)});
-        return Entero(n) == 0;
     });
 }
 

@@ -92,17 +92,11 @@ public:
         qint64 importeActivos = 0;
     };
     Totales GetTotales(double dblRemesa);
-    // True when no active document of the families 82, 90, 91, 83 or 77 falls due after the
-    // date (a document due that very day, or without due date, passes).
-    bool ComprobarFecVto_Export(double dblidremesa, const QDate& fechacomprobacion);
     // The company's remittances of a type code, by description: IdRemesa, Descripcion,
     // Importe, SumaDeImporte (sum of the active documents; Null when none).
     RecordsetPtr GetRemesaOpcion(const QString& idOrdenante, const QString& strTipoRemesa);
     // Process date of the company's remittance; an invalid date when there is none.
     QDate GetFProcesoRemesa(const QString& idOrdenante, double dblidremesa);
-    // 45-day rule for the active family-77 documents: false when one is due 45 days or more
-    // before the process date, or has no due date.
-    bool Comp_Fec_Proc_Emi_export(const QDate& fechacomprobacion, double dblidremesa);
     // One row per active document: ImpTalon (may be Null).
     RecordsetPtr rs_Comprobar_Importes_Doc_Remesa(double dblidremesa);
 

@@ -6,6 +6,7 @@
 #include "app/Numeros.h"
 #include "app/Recursos.h"
 #include "app/ui/AdaptadorTeclado.h"
+#include "app/ui/CajaFecha.h"
 #include "app/ui/HerramientasVentana.h"
 #include "base/AppError.h"
 #include "remittances/CRemesasCtrl.h"
@@ -15,6 +16,7 @@
 #include <QDate>
 #include <QDateEdit>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -40,7 +42,7 @@ FrmMantenimientoRemesas::FrmMantenimientoRemesas(QWidget* parent) : VentanaVTL(p
     TxtDescRemesa->setObjectName(QStringLiteral("TxtDescRemesa"));
     TxtDescRemesa->setMaxLength(50);
     LblDescRemesa = NuevaEtiqueta(this, "LblDescRemesa", "0042", Recurso(42), TxtDescRemesa);
-    dtpFEmision = new QDateEdit(this);
+    dtpFEmision = new CajaFecha(this);
     dtpFEmision->setObjectName(QStringLiteral("dtpFEmision"));
     dtpFEmision->setCalendarPopup(true);
     dtpFEmision->setDisplayFormat(QString(gstrFormatoFecha).replace(QLatin1Char('m'), QLatin1Char('M')));
@@ -114,7 +116,10 @@ FrmMantenimientoRemesas::FrmMantenimientoRemesas(QWidget* parent) : VentanaVTL(p
     for (size_t i = 0; i + 1 < std::size(orden); ++i) setTabOrder(orden[i], orden[i + 1]);
 
     AplicarTeclaImporte(txtImporte, 10, 2);
-    txtImporte->installEventFilter(this);
+    // Keys mark a change as they are pressed (seen before the amount filter, which may refuse
+    // them); text that arrives otherwise (paste, drag and drop) marks it when the text changes.
+    for (QWidget* caja : std::initializer_list<QWidget*>{TxtDescRemesa, txtReferencia16, txtReferencia12, txtImporte, dtpFEmision})
+        caja->installEventFilter(this);
     for (QLineEdit* caja : {TxtDescRemesa, txtReferencia16, txtReferencia12, txtImporte})
         connect(caja, &QLineEdit::textEdited, this, [this] { MarcarCambio(); });
     connect(dtpFEmision, &QDateEdit::dateChanged, this, [this] { MarcarCambio(); });
@@ -190,6 +195,26 @@ bool FrmMantenimientoRemesas::Cargar() {
 }
 
 bool FrmMantenimientoRemesas::eventFilter(QObject* obj, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(event);
+        if (obj == dtpFEmision) {
+            // Any typed key and Delete mark a change.
+            if (k->key() == Qt::Key_Delete || (!k->text().isEmpty() && k->key() != Qt::Key_Escape &&
+                                                k->key() != Qt::Key_Tab && k->key() != Qt::Key_Backtab))
+                MarcarCambio();
+        } else if (auto* caja = qobject_cast<QLineEdit*>(obj)) {
+            // Delete in a box with text, and every typed key (Enter included, and a key the
+            // amount filter refuses) but Backspace in an empty box.
+            if (k->key() == Qt::Key_Delete) {
+                if (!caja->text().isEmpty()) MarcarCambio();
+            } else if (k->key() == Qt::Key_Backspace) {
+                if (!caja->text().isEmpty()) MarcarCambio();
+            } else if (!k->text().isEmpty() && k->key() != Qt::Key_Escape && k->key() != Qt::Key_Tab &&
+                       k->key() != Qt::Key_Backtab) {
+                MarcarCambio();
+            }
+        }
+    }
     if (obj == txtImporte && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
         const QString texto = txtImporte->text().trimmed();
         if (!texto.isEmpty()) {
@@ -208,6 +233,7 @@ bool FrmMantenimientoRemesas::eventFilter(QObject* obj, QEvent* event) {
 }
 
 void FrmMantenimientoRemesas::cmdXAceptar_Click() {
+    if (!dtpFEmision->ConfirmarTecleo()) return;  // a typed date is saved only as a date
     const QDate hoy = QDate::currentDate();
     if (Comprobacion r = DatosFormularioRemesa::Validar(TxtDescRemesa->text(), dtpFEmision->date(), hoy)) {
         MsgBox(r->texto, MsgButtons::Ok, r->icono, r->titulo);

@@ -9,7 +9,7 @@
 #include <functional>
 
 class BotonComando;
-class QDateEdit;
+class CajaFecha;
 class QGroupBox;
 class QFrame;
 class QLabel;
@@ -37,7 +37,7 @@ public:
     QLabel* LblDescRemesa;
     QLineEdit* TxtDescRemesa;
     QLabel* lblFEmision;
-    QDateEdit* dtpFEmision;
+    CajaFecha* dtpFEmision;
     QGroupBox* FraTipoRemesa;
     QRadioButton* OptTipoRemesa[4];  // 0 QVT, 1 QVN, 2 OET, 3 OEN
     QFrame* fraUnApunte;

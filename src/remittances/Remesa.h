@@ -29,6 +29,9 @@ inline const QString OEN = QStringLiteral("OEN");  // other banks, above the thr
 
 // Whether the type is one of the two above-the-threshold types ("> ").
 bool EsMayor(const QString& codigo);
+// Whether the type is one of the bank's own types (QVT, QVN) or of the other banks' (OET, OEN).
+inline bool EsPropia(const QString& codigo) { return codigo == QVT || codigo == QVN; }
+inline bool EsOtrasEntidades(const QString& codigo) { return codigo == OET || codigo == OEN; }
 // The four codes in the order of the main window's tree: OET, OEN, QVT, QVN.
 QList<QString> OrdenArbol();
 // Option index of the type buttons (0 QVT, 1 QVN, 2 OET, 3 OEN) <-> code; -1 / "" when none.

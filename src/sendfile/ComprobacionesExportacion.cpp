@@ -3,6 +3,7 @@
 #include "app/Fechas.h"
 #include "app/Formato.h"
 #include "app/Recursos.h"
+#include "documents/CTalonesDB.h"
 #include "remittances/CRemesasDB.h"
 
 namespace {
@@ -47,7 +48,7 @@ ResultadoComprobacion ComprobarRemesasExportacion(const QList<RemesaSeleccionada
                          MsgIcon::Exclamation, titulo);
         if (f.tipo != tipo) return parar(CargarRecurso(10731), MsgIcon::Exclamation, titulo);
 
-        if (!remesas.ComprobarFecVto_Export(f.id, fechaCheck)) {
+        if (!CTalonesDB().ComprobarFecVto_Export(f.id, fechaCheck)) {
             const QString texto =
                 tipo.startsWith(QLatin1String("QV"))
                     ? QStringLiteral("Existen Talones cuya Fecha de Vencimiento es mayor a la fecha de proceso en la remesa :")
@@ -55,7 +56,7 @@ ResultadoComprobacion ComprobarRemesasExportacion(const QList<RemesaSeleccionada
                                      "proceso en la remesa :");
             return parar(texto + f.descripcion + kNoSeGenerara, MsgIcon::Information, kErrorExportacion);
         }
-        if (!remesas.Comp_Fec_Proc_Emi_export(fechaProceso, f.id))
+        if (!CTalonesDB().Comp_Fec_Proc_Emi_export(fechaProceso, f.id))
             return parar(QStringLiteral("Existen Talones de Cheques-Nomina en los cuales la fecha de proceso menos la fecha "
                                         "de vencimiento menos uno es mayor de 45 en la remesa :") +
                              f.descripcion + kNoSeGenerara,

@@ -1,16 +1,17 @@
+// The send-file import: the staged records, their stores, the flush, the import-log rows
+// and the runs. The rule checks, the line reader and the clients-only import have files of
+// their own beside this one.
 #include "sendfile/ImportacionEnvio.h"
+#include "sendfile/ImportacionEnvioDetalle.h"
 
 #include "app/CodePages.h"
-#include "app/DigitosControl.h"
 #include "app/Fechas.h"
 #include "app/Formato.h"
 #include "app/Numeros.h"
-#include "base/AppError.h"
-#include "sendfile/RegistrosEnvio.h"
-
 #include "app/MessageService.h"
 #include "app/Recursos.h"
 #include "app/TiposDocumento.h"
+#include "base/AppError.h"
 #include "companies/COrdenantesCtrl.h"
 
 #include <QDir>
@@ -18,111 +19,35 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include <cstring>
 #include <limits>
 
-namespace {
+using namespace ImportacionEnvioDetalle;
 
-const QString kCrLf = QStringLiteral("\r\n");
+namespace ImportacionEnvioDetalle {
 
-const CampoFijo& Campo(std::span<const CampoFijo> tabla, const char* nombre) {
-    for (const CampoFijo& c : tabla)
-        if (std::strcmp(c.nombre, nombre) == 0) return c;
-    throw AppError(ErrNum::ArgumentoInvalido, QStringLiteral("El registro no tiene el campo %1.").arg(QLatin1String(nombre)),
-                   QStringLiteral("CExportImport.LeerImportacion"));
-}
-
-// The field as the line holds it: what falls inside the line, untrimmed.
-QString Corte(const QString& linea, const CampoFijo& c) { return linea.mid(c.inicio - 1, c.longitud); }
-
-// Takes the trimmed field into `destino` when the line reaches its first position; a field the
-// line does not reach leaves `destino` as it was.
-void Tomar(const QString& linea, const CampoFijo& c, QString& destino) {
-    if (linea.size() >= c.inicio) destino = Corte(linea, c).trimmed();
-}
-
-const CampoFijo& C10(const char* n) { return Campo(Envio::kRegistro1056, n); }
-const CampoFijo& C20(const char* n) { return Campo(Envio::kRegistro2056, n); }
-const CampoFijo& C25(const char* n) { return Campo(Envio::kRegistro2556, n); }
-const CampoFijo& C30(const char* n) { return Campo(Envio::kRegistro3056, n); }
-const CampoFijo& C40(const char* n) { return Campo(Envio::kRegistro4056, n); }
-
-// An amount field in cents: its characters when they form a number, else 0.
-qint64 ImporteCampo(const QString& campo) {
-    if (!EsNumeroEnvio(campo)) return 0;
-    return campo.trimmed().toLongLong();
-}
-
-bool EsFamiliaConVencimiento(const QString& familia) {
-    return familia == QLatin1String("82") || familia == QLatin1String("90") || familia == QLatin1String("91") ||
-           familia == QLatin1String("83") || familia == QLatin1String("77");
-}
-
-// The valid families are two digits each followed by "~": a family is valid when it is one of
-// them as a whole.
-bool FamiliaValida(const QString& familia, const QString& familias) {
-    if (familia.size() != 2) return false;
-    for (const QString& f : familias.split(QLatin1Char('~'), Qt::SkipEmptyParts))
-        if (f == familia) return true;
-    return false;
-}
-
-// Streams the lines of a file: each line ends at CR LF, CR or LF (the last one may have no
-// end). Of each line only its first bytes are kept, enough for any record; its length is
-// counted whole.
-class LectorLineas {
-public:
-    explicit LectorLineas(QIODevice& f) : m_f(f) {}
-    bool Siguiente(QString& texto, qint64& longitud) {
-        m_prefijo.clear();
-        longitud = 0;
-        bool alguno = false;
-        for (;;) {
-            if (m_pos >= m_buf.size()) {
-                m_buf = m_f.read(1 << 16);
-                m_pos = 0;
-                if (m_buf.isEmpty()) {
-                    if (!alguno) return false;
-                    break;
-                }
-            }
-            const char* datos = m_buf.constData();
-            if (m_crPendiente) {
-                m_crPendiente = false;
-                if (datos[m_pos] == '\n') {  // the LF of a CR LF
-                    ++m_pos;
-                    continue;
-                }
-            }
-            alguno = true;
-            // The rest of the line in this block: up to its CR or LF, or the block's end.
-            const qsizetype desde = m_pos;
-            qsizetype fin = desde;
-            while (fin < m_buf.size() && datos[fin] != '\r' && datos[fin] != '\n') ++fin;
-            const qsizetype tramo = fin - desde;
-            if (m_prefijo.size() < kGuardar) m_prefijo.append(datos + desde, std::min(tramo, kGuardar - m_prefijo.size()));
-            longitud += tramo;
-            m_pos = fin;
-            if (fin < m_buf.size()) {
-                m_crPendiente = datos[fin] == '\r';
-                ++m_pos;
-                break;
-            }
-        }
-        texto = CodePages::AnsiATexto(m_prefijo);
-        return true;
+bool AbrirEntrada(QFile& f, const QString& ruta) {
+    if (ruta.isEmpty() || !QFileInfo(ruta).isFile()) {
+        MsgBox(CargarRecurso(11087), MsgButtons::Ok, MsgIcon::Information, CargarRecurso(11067));
+        return false;
     }
+    f.setFileName(ruta);
+    if (!f.open(QIODevice::ReadOnly)) {
+        MsgBox(QStringLiteral("Ruta de archivo Histórico incorrecta."), MsgButtons::Ok, MsgIcon::Information,
+               CargarRecurso(10561));
+        MsgBox(CargarRecurso(11087), MsgButtons::Ok, MsgIcon::Information, CargarRecurso(11067));
+        return false;
+    }
+    return true;
+}
 
-private:
-    static constexpr qsizetype kGuardar = 160;
-    QIODevice& m_f;
-    QByteArray m_buf;
-    QByteArray m_prefijo;
-    qsizetype m_pos = 0;
-    bool m_crPendiente = false;
-};
+void RellenaFicheroLog(const QString& rutaEntrada, const QString& texto) {
+    QSaveFile f(RutaFicheroErr(rutaEntrada));
+    if (!f.open(QIODevice::WriteOnly)) return;
+    f.write(CodePages::TextoAAnsi(texto + kCrLf));
+    f.commit();
+}
 
-}  // namespace
+}  // namespace ImportacionEnvioDetalle
 
 // ---------------------------------------------------------------------------------------
 QDate FechaEnvio(const QString& ddmmaa, const QDate& hoy) {
@@ -173,6 +98,7 @@ QString RutaFicheroErr(const QString& rutaEntrada) {
 ImportacionEnvio::ImportacionEnvio(ServiciosImportacion& servicios, ContextoImportacion contexto)
     : m_servicios(servicios), m_ctx(std::move(contexto)) {
     if (!m_ctx.hoy.isValid()) m_ctx.hoy = FechaHoy();
+    m_servicios.UsarFiltro(m_ctx.filtro);
     // Both lists of keys seen start with the empty text: a blank key counts as repeated.
     m_ordenantesVistos.insert(QString());
     m_clientesVistos.insert(QString());
@@ -263,11 +189,6 @@ bool ImportacionEnvio::TypeRemesaRelleno() const {
 
 void ImportacionEnvio::VaciaTypeRemesa() { tRemesa = tRemesaImport{}; }
 
-bool ImportacionEnvio::ComprobarTypeRemesa() {
-    if (tRemesa.Descripcion.trimmed().isEmpty() && !m_ctx.txtRemesa.isEmpty()) tRemesa.Descripcion = m_ctx.txtRemesa;
-    return true;
-}
-
 bool ImportacionEnvio::GrabarRemesa() {
     if (!ComprobarTypeRemesa()) return true;
     RemesaImportada r;
@@ -296,56 +217,6 @@ bool ImportacionEnvio::TypeordenanteRelleno() const {
 }
 
 void ImportacionEnvio::VaciaTypeordenante() { tOrdenante = tOrdenanteImport{}; }
-
-bool ImportacionEnvio::ValidarClaveOrdenante() {
-    const QString clave = tOrdenante.IdOrdenante.trimmed();
-    if (blnValidarNIF(clave) || blnValidarCIF(clave)) {
-        tOrdenante.IdOrdenante = tOrdenante.IdOrdenante.toUpper();
-        return true;
-    }
-    return false;
-}
-
-bool ImportacionEnvio::ComprobarTypeordenante() {
-    tOrdenanteImport& o = tOrdenante;
-    auto rechazar = [&](const QString& mensaje) {
-        ++contadores.OrdenanteError;
-        Anadir(QStringLiteral("Error en el ordenante nº ") +
-               QString::number(contadores.OrdenanteImp + contadores.OrdenanteError) + QStringLiteral(" - ") + mensaje +
-               kCrLf);
-        return false;
-    };
-    try {
-        o.IdOrdenante.remove(QLatin1Char('-'));
-        const QString ent = o.Entidad.trimmed(), ofi = o.Oficina.trimmed(), cta = o.Cuenta.trimmed(), dc = o.DC.trimmed();
-        if (ent.isEmpty() || ofi.isEmpty() || cta.isEmpty() || dc.isEmpty()) return rechazar(QStringLiteral("Cuenta Incorrecta"));
-        if (dc != CalcularDC(ent + ofi, cta)) return rechazar(QStringLiteral("Cuenta Incorrecta"));
-        if (!m_servicios.CuentaCorvantaValida(ent, cta, m_ctx.prefijosCuentas))
-            return rechazar(QStringLiteral("Cuenta Incorrecta"));
-        const QString clave = o.IdOrdenante.trimmed();
-        if (clave.isEmpty()) return rechazar(QStringLiteral("Falta el Idordenante "));
-        if (!blnValidarCIF(clave) && !blnValidarNIF(clave))
-            return rechazar(QStringLiteral("La Clave del ordenante debe ser un NIF/CIF"));
-        o.IdOrdenante = o.IdOrdenante.toUpper();
-        // A user works for the session's company: another company of the file is stored only
-        // by a user who may administer companies.
-        if (!m_ctx.puedeAdministrarEmpresas &&
-            o.IdOrdenante.trimmed().compare(m_ctx.idOrdenanteSesion.trimmed(), Qt::CaseInsensitive) != 0)
-            return rechazar(QStringLiteral("La empresa no coincide con la de la sesión"));
-        if (!o.IBAN.trimmed().isEmpty()) {
-            const QString calculado = CalcularDCIBAN(o.Entidad + o.Oficina + o.DC + o.Cuenta);
-            if (o.IBAN.toUpper() != calculado) {
-                Anadir(QStringLiteral("Error en el ordenante nº ") +
-                       QString::number(contadores.OrdenanteImp + contadores.OrdenanteError + 1) + QStringLiteral(" - ") +
-                       QStringLiteral("El código IBAN de la cuenta de la empresa es incorrecto") + kCrLf);
-                o.IBAN = calculado;
-            }
-        }
-        return true;
-    } catch (const AppError&) {
-        return false;
-    }
-}
 
 bool ImportacionEnvio::Updateordenante() {
     if (!ComprobarTypeordenante()) return false;
@@ -395,61 +266,6 @@ bool ImportacionEnvio::TypeBenefRellenoImportBenef() {
 
 void ImportacionEnvio::VaciaTypeBenef() { tBenef = tBenefImport{}; }
 
-bool ImportacionEnvio::ComprobarTypeBenef(bool blnImportBenef) {
-    tBenefImport& b = tBenef;
-    const QString prefijo =
-        blnImportBenef
-            ? QStringLiteral("Error en el Cliente nº ") +
-                  QString::number(contadores.ClientesImp + contadores.ClientesErroneos + 1)
-            : QStringLiteral("Error en el documento nº ") + QString::number(contadores.TalonesImp + 1);
-    auto linea = [&](const QString& mensaje) { Anadir(prefijo + QStringLiteral(" - ") + mensaje + kCrLf); };
-    QString ultimo;
-    bool aceptado = true;
-    try {
-        b.CodCliente.remove(QLatin1Char('-'));
-        if (blnValidarCIF(b.CodCliente) || blnValidarNIF(b.CodCliente)) b.CodCliente = b.CodCliente.toUpper();
-        if (b.CodCliente.trimmed().isEmpty()) {
-            ultimo = QStringLiteral(" Clave de Cliente incorrecta ");
-            linea(ultimo);
-            Rellena_strErrores(12);
-            aceptado = false;
-        }
-        if (b.DC != CalcularDC(b.Entidad + b.Oficina, b.Cuenta)) {
-            ultimo = QStringLiteral("Cuenta de Cliente erronea, no se asociará el documento a ninguna cuenta") + kCrLf;
-            linea(ultimo);
-            b.Cuenta.clear();
-            b.DC.clear();
-            b.Entidad.clear();
-            b.Oficina.clear();
-            tTalon.IdCtaCliente.clear();
-            Rellena_strErrores(19);
-        }
-        if (!b.IBAN.trimmed().isEmpty()) {
-            const QString calculado = CalcularDCIBAN(b.Entidad + b.Oficina + b.DC + b.Cuenta);
-            if (b.IBAN.toUpper() != calculado) b.IBAN = calculado;
-        }
-        if (!b.Email.trimmed().isEmpty() && !blnValidarEmail(b.Email)) {
-            ultimo = QStringLiteral(" Email del Cliente incorrecto, no se actualizará este campo ");
-            linea(ultimo);
-            b.Email.clear();
-        }
-        if (!b.Telefono.trimmed().isEmpty() && !EsNumeroEnvio(b.Telefono)) {
-            ultimo = QStringLiteral(" Telefono del Cliente incorrecto, no se actualizará este campo ");
-            linea(ultimo);
-            b.Telefono.clear();
-        }
-        if (!b.Movil.trimmed().isEmpty() && !EsNumeroEnvio(b.Movil)) {
-            ultimo = QStringLiteral(" Movil del Cliente incorrecto, no se actualizará este campo ");
-            linea(ultimo);
-            b.Movil.clear();
-        }
-        return aceptado;
-    } catch (const AppError&) {
-        linea(ultimo);
-        return false;
-    }
-}
-
 void ImportacionEnvio::GrabarCliente(bool blnImportBenef) {
     if (!ComprobarTypeBenef(blnImportBenef)) {
         ++contadores.ClientesErroneos;
@@ -491,121 +307,6 @@ void ImportacionEnvio::VaciaTypeTalon() {
     tTalon.RefTal = ref;
 }
 
-bool ImportacionEnvio::ComprobarTypeTalon(const QString& strTipoProducto) {
-    tTalonImport& t = tTalon;
-    const QString N = QString::number(contadores.TalonesImp + 1);
-    QString ultimaAviso;  // incidence text of the last of rules 12.1, 12.2 and 13 broken
-    auto error = [&](int n, const QString& texto, bool registrar = true) {
-        t.Estado = 3;
-        m_error = n;
-        Anadir(QStringLiteral("Error en el documento nº ") + N + QStringLiteral(" - ") + texto + kCrLf);
-        if (registrar) Rellena_strErrores(n);
-    };
-    try {
-        t.Estado = 1;
-        if (!m_fechaProceso.isValid()) m_fechaProceso = m_ctx.hoy;
-        const QString familia = t.CodDoc.left(2);
-        if (EsFamiliaConVencimiento(familia)) {
-            int errorFecha = 0;
-            if (!t.FechaVto.isValid()) {
-                error(1, QStringLiteral("La fecha Vto. es incorrecta, actualizada con la del día"), false);
-                errorFecha = 1;
-                t.FechaVto = m_ctx.hoy;
-            } else {
-                if (strTipoProducto.startsWith(QLatin1String("QV"))) {
-                    if (t.FechaVto > m_fechaProceso) {
-                        error(2, QStringLiteral("La fecha Vto. es mayor que la fecha de proceso de la remesa "), false);
-                        errorFecha = 2;
-                    }
-                } else if (t.FechaVto > SiguienteDiaHabil(m_fechaProceso)) {
-                    error(3,
-                          QStringLiteral("La fecha Vto. es mayor que el siguiente día habil de la fecha de proceso de la remesa "),
-                          false);
-                    errorFecha = 3;
-                }
-                if (familia == QLatin1String("77") && !blnFechaEnPlazo(m_fechaProceso, t.FechaVto)) {
-                    error(33, QStringLiteral("La fecha de proceso menos la fecha de vencimiento menos uno no puede ser mayor a 45 dias"),
-                          false);
-                    errorFecha = 33;
-                }
-            }
-            if (errorFecha != 0) Rellena_strErrores(errorFecha);
-            if (familia != QLatin1String("77")) {
-                const QString ind = t.CobroTimbre.trimmed();
-                if (ind.isEmpty() || (t.CobroTimbre != QLatin1String("S") && t.CobroTimbre != QLatin1String("N")))
-                    error(5, QStringLiteral("El Indicador A la Orden es incorrecto"));
-                else if (t.CobroTimbre == QLatin1String("S") && familia == QLatin1String("90"))
-                    error(31, QStringLiteral("El Indicador A la Orden es incorrecto para el Código de Documento"));
-            } else {
-                t.CobroTimbre.clear();
-            }
-        } else {
-            t.CobroTimbre.clear();
-        }
-        if (t.IdCtaCliente.trimmed().isEmpty())
-            error(6, QStringLiteral("Datos de Cliente erroneos, no se asociará el documento a ningún cliente"));
-        if (t.NumDoc.trimmed().isEmpty()) error(8, QStringLiteral("Falta el Numero de Talon"));
-        if (t.CodDoc.trimmed() != QLatin1String("8299") && t.ChkNumDoc.trimmed().isEmpty())
-            error(9, QStringLiteral("Falta el Check del Numero de Talon"));
-        if (t.CodDoc.trimmed().isEmpty()) {
-            error(10, QStringLiteral("Falta el código de documento"));
-        } else {
-            if (!FamiliaValida(familia, m_ctx.familiasValidas)) error(24, QStringLiteral("El código de documento es incorrecto"));
-            if (t.CodDoc.trimmed().left(2) == QLatin1String("77") &&
-                (strTipoProducto == QLatin1String("QVT") || strTipoProducto == QLatin1String("QVN")))
-                error(32, QStringLiteral("El código de Documento es incorrecto si la remesa es Corvanta"));
-        }
-        if (t.ChkCodDoc.trimmed().isEmpty()) error(11, QStringLiteral("Falta el Check del código de documento"));
-        const bool numDocNumerico = EsNumeroEnvio(t.NumDoc);
-        if (!t.NumDoc.isEmpty() && !numDocNumerico) error(27, QStringLiteral("El número de documento debe ser numerico."));
-        if (!t.CodDoc.isEmpty() && !EsNumeroEnvio(t.CodDoc)) {
-            error(28, QStringLiteral("El código de documento debe ser numerico."));
-        } else {
-            if (!t.CodDoc.isEmpty() && t.ChkCodDoc != Mod7(t.CodDoc) && !t.ChkCodDoc.trimmed().isEmpty())
-                error(18, QStringLiteral("El dígito de control del Código de documento es incorrecto."));
-            if (!t.NumDoc.isEmpty() && numDocNumerico && t.CodDoc.trimmed() != QLatin1String("8299") &&
-                !t.ChkNumDoc.trimmed().isEmpty() && t.ChkNumDoc != Mod7Largo(t.CodDoc + t.NumDoc))
-                error(17, QStringLiteral("El dígito de control del Número de documento es incorrecto."));
-        }
-        const qint64 umbral = qint64(m_ctx.importeTruncable) * 100;
-        if ((strTipoProducto == QLatin1String("OEN") || strTipoProducto == QLatin1String("QVN")) && t.Importe <= umbral)
-            error(20, QStringLiteral("El importe del talon debe ser mayor que ") + m_ctx.strImporteTruncable +
-                          QStringLiteral(" para el tipo de remesa elegido"));
-        if ((strTipoProducto == QLatin1String("OET") || strTipoProducto == QLatin1String("QVT")) && t.Importe > umbral)
-            error(21, QStringLiteral("El importe del talon debe ser menor o igual que ") + m_ctx.strImporteTruncable +
-                          QStringLiteral(" para el tipo de remesa elegido"));
-        if (t.CodDoc.size() >= 2 &&
-            (familia == QLatin1String("43") || familia == QLatin1String("76") || familia == QLatin1String("83") ||
-             familia == QLatin1String("91") || familia == QLatin1String("77"))) {
-            const double limite = ConvertirNumero(m_ctx.strImporteValidacion, SeparadorDecimal());
-            if (t.Importe >= ACentimos(limite))
-                error(30, QStringLiteral("El Importe del Talón es incorrecto, tiene que ser menor que ") +
-                              Formato(limite, QStringLiteral("#,###.00")) + QStringLiteral(" € para su código de Documento"));
-        }
-        const QString entidad = tBenef.Entidad.trimmed();
-        if ((strTipoProducto == QLatin1String("QVT") || strTipoProducto == QLatin1String("QVN")) && !entidad.isEmpty() &&
-            entidad != QLatin1String("0999")) {
-            ultimaAviso = QStringLiteral("Cuenta de Cliente erronea, el tipo de remesa es Corvanta y la cuenta no es Corvanta") + kCrLf;
-            error(22, ultimaAviso);
-        }
-        if ((strTipoProducto == QLatin1String("OET") || strTipoProducto == QLatin1String("OEN")) &&
-            entidad == QLatin1String("0999")) {
-            ultimaAviso =
-                QStringLiteral("Cuenta de Cliente erronea, el tipo de remesa es 'Otras Entidades' y la cuenta es Corvanta") + kCrLf;
-            error(23, ultimaAviso);
-        }
-        if (!m_servicios.ExisteDocumento(entidad, t.NumDoc).isEmpty()) {
-            ultimaAviso = QStringLiteral("El Número de Documento ya existe para la Entidad.");
-            error(26, ultimaAviso);
-        }
-        return true;
-    } catch (const AppError&) {
-        t.Estado = 3;
-        Anadir(QStringLiteral("Error en el documento nº ") + N + QStringLiteral(" - ") + ultimaAviso + kCrLf);
-        return false;
-    }
-}
-
 double ImportacionEnvio::GrabarTalon(const QString& strTipoProducto) {
     tTalon.Estado = 1;
     if (!ComprobarTypeTalon(strTipoProducto)) {
@@ -624,7 +325,7 @@ double ImportacionEnvio::GrabarTalon(const QString& strTipoProducto) {
     t.ChkDoc = texto(tTalon.ChkNumDoc);
     t.RefTal = texto(tTalon.RefTal);
     t.IndCobroTimbre = texto(tTalon.CobroTimbre);
-    if (EsFamiliaConVencimiento(tTalon.CodDoc.left(2)) && tTalon.FechaVto.isValid()) t.FecVto = tTalon.FechaVto;
+    if (ReglasDocumento::ConVencimiento(ReglasDocumento::Familia(tTalon.CodDoc)) && tTalon.FechaVto.isValid()) t.FecVto = tTalon.FechaVto;
     t.Importe = tTalon.Importe;
     t.Estado = tTalon.Estado;
     const double id = m_servicios.InsertarTalon(t);
@@ -649,24 +350,6 @@ bool ImportacionEnvio::TypeMultireferRelleno(bool) const {
 }
 
 void ImportacionEnvio::VaciaTypeMultirefer() { tMultirefer = tMultireferImport{}; }
-
-bool ImportacionEnvio::ComprobarTypeMultirefer() {
-    const QString prefijo = QStringLiteral("Error en la referencia nº ") + QString::number(m_ordinalReferencia + 1) +
-                            QStringLiteral(" del Talon nº ") + QString::number(contadores.TalonesImp) +
-                            QStringLiteral(" - ");
-    bool aceptada = true;
-    if (tMultirefer.NumFact.trimmed().isEmpty()) {
-        Anadir(prefijo + QStringLiteral("El Numero de factura de la referencia es incorrecto") + kCrLf);
-        Rellena_strErrores(16);
-        aceptada = false;
-    }
-    const QString signo = tMultirefer.Signo.trimmed();
-    if (!signo.isEmpty() && signo != QLatin1String("+") && signo != QLatin1String("-")) {
-        Anadir(prefijo + QStringLiteral("El signo del importe no es valido, se tomará el importe como positivo") + kCrLf);
-        Rellena_strErrores(29);
-    }
-    return aceptada;
-}
 
 void ImportacionEnvio::GrabarMultiRefer() {
     if (ComprobarTypeMultirefer()) {
@@ -717,303 +400,7 @@ void ImportacionEnvio::GrabarPendientes(const QString& strRemesa, const QString&
 }
 
 // ---------------------------------------------------------------------------------------
-// The line reader of the full import.
-void ImportacionEnvio::LeerImportacion(QIODevice& fichero, const QString& strRemesa, const QString& strTipoProducto) {
-    m_lineasBloque = 0;
-    m_sumaBloque = 0;
-    m_saltar = false;
-    LectorLineas lector(fichero);
-    QString linea;
-    qint64 longitud = 0;
-    const qint64 total = fichero.size();
-    for (int n = 1; lector.Siguiente(linea, longitud); ++n) {
-        ProcesarLinea(linea, longitud, strRemesa, strTipoProducto);
-        if (m_ctx.progreso && n % 512 == 0) m_ctx.progreso(fichero.pos(), total);
-    }
-    if (m_anterior != QLatin1String("40") && !m_saltar) {
-        GrabarPendientes(strRemesa, strTipoProducto);
-        Anadir(QStringLiteral(" Falta Linea de Totales "));
-    }
-}
-
-void ImportacionEnvio::ProcesarLinea(const QString& linea, qint64 longitud, const QString& strRemesa,
-                                     const QString& strTipoProducto) {
-    const QString tipo = linea.left(2);
-    if (m_saltar && tipo != QLatin1String("10")) return;
-    ++m_lineasBloque;
-    ++m_lineasRun;
-    int minimo = -1;
-    if (tipo == QLatin1String("10")) {
-        ++m_cabeceras;
-        minimo = 64;
-    } else if (tipo == QLatin1String("20")) {
-        ++m_registros20;
-        minimo = 64;
-    } else if (tipo == QLatin1String("25")) {
-        minimo = 15;
-    } else if (tipo == QLatin1String("30")) {
-        minimo = 90;
-    } else if (tipo == QLatin1String("40")) {
-        minimo = 52;
-    }
-    if (minimo >= 0 && longitud < minimo) {
-        Anadir(QStringLiteral("La linea ") + QString::number(m_lineasRun) +
-               QStringLiteral(" es una linea incompleta, le faltan datos obligatorios") + kCrLf);
-        return;
-    }
-    if (longitud == 0) {
-        Anadir(QStringLiteral("La linea ") + QString::number(m_lineasBloque) + QStringLiteral(" es una linea en blanco") +
-               kCrLf);
-        return;
-    }
-    if (minimo < 0) return;
-    if (tipo == QLatin1String("10")) LineaCabecera(linea, strTipoProducto);
-    else if (tipo == QLatin1String("20")) LineaDocumento(linea, strRemesa, strTipoProducto);
-    else if (tipo == QLatin1String("25")) LineaCliente(linea, strRemesa, strTipoProducto);
-    else if (tipo == QLatin1String("30")) LineaReferencia(linea, strRemesa, strTipoProducto);
-    else LineaPie(linea, strRemesa, strTipoProducto);
-}
-
-void ImportacionEnvio::LineaCabecera(const QString& linea, const QString& strTipoProducto) {
-    const QString n = QString::number(m_cabeceras);
-    Tomar(linea, C10("IdOrdenante"), tOrdenante.IdOrdenante);
-    QString tipo;
-    Tomar(linea, C10("IdTipo"), tipo);
-    tRemesa.IdTipo = tipo.isEmpty() ? strTipoProducto : tipo.toUpper();
-
-    const QDate alta = FechaEnvio(Corte(linea, C10("FechaGeneracion")), m_ctx.hoy);
-    tRemesa.FAlta = alta;
-    if (!alta.isValid())
-        Anadir(QStringLiteral("Error en la remesa Nº ") + n +
-               QStringLiteral(" Fecha alta errónea, se actualizará con la del día.") + kCrLf);
-    const QDate proceso = FechaEnvio(Corte(linea, C10("FechaProceso")), m_ctx.hoy);
-    tRemesa.FEmision = proceso;
-    m_fechaProceso = proceso;
-    if (!proceso.isValid())
-        Anadir(QStringLiteral("Error en la remesa Nº ") + n +
-               QStringLiteral(" Fecha proceso errónea, se actualizará con la del día.") + kCrLf);
-
-    QString iban;
-    Tomar(linea, C10("IBAN"), iban);
-    tOrdenante.IBAN = iban.toUpper();
-    Tomar(linea, C10("Entidad"), tOrdenante.Entidad);
-    Tomar(linea, C10("Oficina"), tOrdenante.Oficina);
-    Tomar(linea, C10("Cuenta"), tOrdenante.Cuenta);
-    Tomar(linea, C10("DC"), tOrdenante.DC);
-    Tomar(linea, C10("Referencia12"), tRemesa.Referencia12);
-    Tomar(linea, C10("Referencia16"), tRemesa.Referencia16);
-
-    if (tRemesa.IdTipo != strTipoProducto) {
-        Anadir(QStringLiteral("Error en la remesa Nº ") + n +
-               QStringLiteral(" No se importará ni la remesa ni sus Documentos por ser de un tipo distinto al elegido para la importación") +
-               kCrLf);
-        VaciaTypeRemesa();
-        VaciaTypeordenante();
-        m_saltar = true;
-        --m_lineasBloque;
-        --m_lineasRun;
-        return;
-    }
-    if (Buscar_ordenante(tOrdenante.IdOrdenante)) ++contadores.OrdenanteRepetido;
-    else m_ordenantesVistos.insert(tOrdenante.IdOrdenante);
-    // A new block has no document yet: a reference before its first document belongs to
-    // none and is reported, never stored under the previous block's last document.
-    m_idTalon = 0;
-    m_saltar = false;
-    m_anterior = QStringLiteral("10");
-}
-
-void ImportacionEnvio::VerCliente(const QString& clave) {
-    if (Buscar_Cliente(clave)) ++contadores.ClientesRepetidos;
-    else m_clientesVistos.insert(clave);
-}
-
-void ImportacionEnvio::LineaDocumento(const QString& linea, const QString& strRemesa, const QString& strTipoProducto) {
-    static const QStringList kAntes{QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("25"), QStringLiteral("30")};
-    if (!kAntes.contains(m_anterior)) {
-        if (m_lineasBloque == 1)
-            Anadir(QStringLiteral("Falta la cabecera, Se grabará la remesa con valores por defecto ") + kCrLf);
-        Anadir(QStringLiteral("Error en secuencia ") + kCrLf);
-    }
-    m_anterior = QStringLiteral("20");
-    GrabarPendientes(strRemesa, strTipoProducto);
-
-    Tomar(linea, C20("CodCliente"), tBenef.CodCliente);
-    VerCliente(tBenef.CodCliente);
-    tTalon.RefTal.clear();
-    Tomar(linea, C20("NumDoc"), tTalon.NumDoc);
-    Tomar(linea, C20("ChkNumDoc"), tTalon.ChkNumDoc);
-    QString iban;
-    Tomar(linea, C20("IBAN"), iban);
-    tBenef.IBAN = iban.toUpper();
-    Tomar(linea, C20("Entidad"), tBenef.Entidad);
-    Tomar(linea, C20("Oficina"), tBenef.Oficina);
-    Tomar(linea, C20("Cuenta"), tBenef.Cuenta);
-    Tomar(linea, C20("DC"), tBenef.DC);
-    Tomar(linea, C20("CodDoc"), tTalon.CodDoc);
-    Tomar(linea, C20("ChkCodDoc"), tTalon.ChkCodDoc);
-    tTalon.Importe = ImporteCampo(Corte(linea, C20("Importe")));
-    m_sumaBloque += tTalon.Importe;
-    tTalon.FechaVto = QDate();
-    if (linea.size() >= 81) tTalon.FechaVto = FechaEnvio(Corte(linea, C20("FechaVto")), m_ctx.hoy);
-    Tomar(linea, C20("CobroTimbre"), tTalon.CobroTimbre);
-    Tomar(linea, C20("RefTal"), tTalon.RefTal);
-}
-
-void ImportacionEnvio::LineaCliente(const QString& linea, const QString& strRemesa, const QString& strTipoProducto) {
-    if (m_anterior != QLatin1String("20")) {
-        if (m_lineasBloque == 1) {
-            Anadir(QStringLiteral("Falta la cabecera, Se grabará la remesa con valores por defecto ") + kCrLf);
-            Rellena_tRemesa_Generales(strRemesa, strTipoProducto);
-        }
-        Anadir(QStringLiteral("Error en secuencia ") + kCrLf);
-    }
-    m_anterior = QStringLiteral("25");
-    if (tBenef.CodCliente.isEmpty()) {
-        Tomar(linea, C25("CodCliente"), tBenef.CodCliente);
-        VerCliente(tBenef.CodCliente);
-    }
-    Tomar(linea, C25("Nombre"), tBenef.Nombre);
-    Tomar(linea, C25("Telefono"), tBenef.Telefono);
-    Tomar(linea, C25("Movil"), tBenef.Movil);
-    Tomar(linea, C25("Email"), tBenef.Email);
-}
-
-void ImportacionEnvio::LineaReferencia(const QString& linea, const QString& strRemesa, const QString& strTipoProducto) {
-    if (m_lineasBloque == 1) {
-        Anadir(QStringLiteral(" No se grabará la multireferencia por no tener Talon al que asociarla ") + kCrLf);
-        return;
-    }
-    if (m_anterior != QLatin1String("20") && m_anterior != QLatin1String("25") && m_anterior != QLatin1String("30"))
-        Anadir(QStringLiteral("Error en secuencia ") + kCrLf);
-    m_anterior = QStringLiteral("30");
-    GrabarPendientes(strRemesa, strTipoProducto);
-    Tomar(linea, C30("NumFact"), tMultirefer.NumFact);
-    Tomar(linea, C30("Concepto"), tMultirefer.Concepto);
-    Tomar(linea, C30("Signo"), tMultirefer.Signo);
-    const qint64 importe = ImporteCampo(Corte(linea, C30("Importe")));
-    tMultirefer.Importe = tMultirefer.Signo == QLatin1String("-") ? -importe : importe;
-}
-
-void ImportacionEnvio::LineaPie(const QString& linea, const QString& strRemesa, const QString& strTipoProducto) {
-    m_anterior = QStringLiteral("40");
-    GrabarPendientes(strRemesa, strTipoProducto);
-    ComprobarPie(linea, false);
-}
-
-void ImportacionEnvio::ComprobarPie(const QString& linea, bool soloCliente) {
-    const bool registrosMal = ValorContador(Corte(linea, C40("NumRegistros"))) != m_lineasBloque;
-    const bool documentosMal = ValorContador(Corte(linea, C40("NumDocumentos"))) != m_registros20;
-    const bool importeMal = ImporteCampo(Corte(linea, C40("SumaImportes"))) != m_sumaBloque;
-    if (soloCliente) {
-        if (registrosMal || documentosMal || importeMal)
-            Anadir(QStringLiteral("Los datos validación de totales son incorrectos") + kCrLf);
-    } else {
-        if (registrosMal) Anadir(QStringLiteral("El total de registros de la linea de totales no es correcto") + kCrLf);
-        if (documentosMal)
-            Anadir(QStringLiteral("El numero de registros 2056 de la linea de totales no es correcto") + kCrLf);
-        if (importeMal) Anadir(QStringLiteral("La suma total de importes no es correcta") + kCrLf);
-    }
-    m_lineasBloque = 0;
-    m_registros20 = 0;
-    m_sumaBloque = 0;
-}
-
-// ---------------------------------------------------------------------------------------
-// The clients-only import.
-void ImportacionEnvio::LeerImportacion_benef(QIODevice& fichero) {
-    auto guardar = [this] {
-        if (TypeBenefRellenoImportBenef()) GrabarCliente(true);
-        VaciaTypeBenef();
-    };
-    LectorLineas lector(fichero);
-    QString linea;
-    qint64 longitud = 0;
-    const qint64 total = fichero.size();
-    for (int n = 1; lector.Siguiente(linea, longitud); ++n) {
-        if (m_ctx.progreso && n % 512 == 0) m_ctx.progreso(fichero.pos(), total);
-        ++m_lineasBloque;
-        const QString tipo = linea.left(2);
-        if (tipo == QLatin1String("20")) {
-            ++m_registros20;
-            guardar();
-            Tomar(linea, C20("CodCliente"), tBenef.CodCliente);
-            Tomar(linea, C20("Entidad"), tBenef.Entidad);
-            Tomar(linea, C20("Oficina"), tBenef.Oficina);
-            Tomar(linea, C20("Cuenta"), tBenef.Cuenta);
-            Tomar(linea, C20("DC"), tBenef.DC);
-            if (longitud >= 64) {
-                tTalon.Importe = ImporteCampo(Corte(linea, C20("Importe")));
-                m_sumaBloque += tTalon.Importe;
-            }
-        } else if (tipo == QLatin1String("25") && longitud >= 15) {
-            Tomar(linea, C25("CodCliente"), tBenef.CodCliente);
-            VerCliente(tBenef.CodCliente);
-            Tomar(linea, C25("Nombre"), tBenef.Nombre);
-            Tomar(linea, C25("Telefono"), tBenef.Telefono);
-            Tomar(linea, C25("Movil"), tBenef.Movil);
-            Tomar(linea, C25("Email"), tBenef.Email);
-        } else if (tipo == QLatin1String("40")) {
-            guardar();
-            ComprobarPie(linea, true);
-        }
-    }
-    // A client staged after the last footer (a file without its last footer) is stored too.
-    guardar();
-}
-
-// ---------------------------------------------------------------------------------------
 // The runs.
-namespace {
-
-const QString kComienzo = QStringLiteral("** COMENZANDO LA IMPORTACIÓN **");
-const QString kFin = QStringLiteral("** IMPORTACIÓN FINALIZADA **");
-
-// Opens the input; on failure shows what the user must know and answers false.
-bool AbrirEntrada(QFile& f, const QString& ruta) {
-    if (ruta.isEmpty() || !QFileInfo(ruta).isFile()) {
-        MsgBox(CargarRecurso(11087), MsgButtons::Ok, MsgIcon::Information, CargarRecurso(11067));
-        return false;
-    }
-    f.setFileName(ruta);
-    if (!f.open(QIODevice::ReadOnly)) {
-        MsgBox(QStringLiteral("Ruta de archivo Histórico incorrecta."), MsgButtons::Ok, MsgIcon::Information,
-               CargarRecurso(10561));
-        MsgBox(CargarRecurso(11087), MsgButtons::Ok, MsgIcon::Information, CargarRecurso(11067));
-        return false;
-    }
-    return true;
-}
-
-// The incidences text beside the input, in windows-1252; a file that cannot be written is
-// skipped without a word.
-void RellenaFicheroLog(const QString& rutaEntrada, const QString& texto) {
-    QSaveFile f(RutaFicheroErr(rutaEntrada));
-    if (!f.open(QIODevice::WriteOnly)) return;
-    f.write(CodePages::TextoAAnsi(texto + kCrLf));
-    f.commit();
-}
-
-// Runs `leer` inside one transaction: an error undoes it all and is raised again saying so.
-template <typename F>
-void EnTransaccion(ServiciosImportacion& s, F&& leer) {
-    s.Empezar();
-    try {
-        leer();
-        s.Confirmar();
-    } catch (const AppError& e) {
-        s.Deshacer();
-        throw AppError(e.Number,
-                       e.Description + kCrLf + QStringLiteral("Se ha deshecho la importación: no se ha grabado ningún dato."),
-                       e.Source);
-    } catch (...) {
-        s.Deshacer();
-        throw;
-    }
-}
-
-}  // namespace
-
 void ImportacionEnvio::Importacion_global(ServiciosImportacion& servicios, ContextoImportacion contexto,
                                           const QString& strFichero, const QString& strRemesa,
                                           const QString& strTipoProducto, ResultadoImportacion& resultado) {
@@ -1049,26 +436,5 @@ void ImportacionEnvio::Importacion_global(ServiciosImportacion& servicios, Conte
     entrada.close();
     resultado.txtIncidencias = run.txtIncidencias;
     resultado.contadores = run.contadores;
-    RellenaFicheroLog(strFichero, run.txtIncidencias);
-}
-
-void ImportacionEnvio::Importacion_Benef(ServiciosImportacion& servicios, ContextoImportacion contexto,
-                                         const QString& strFichero, ResultadoImportacion& resultado) {
-    resultado.contadores.ClientesImp = 0;
-    resultado.contadores.ClientesRepetidos = 0;
-    resultado.contadores.ClientesErroneos = 0;
-    QFile entrada;
-    if (!AbrirEntrada(entrada, strFichero)) return;
-    ImportacionEnvio run(servicios, std::move(contexto));
-    EnTransaccion(servicios, [&] {
-        run.txtIncidencias = kComienzo + kCrLf + kCrLf;
-        run.LeerImportacion_benef(entrada);
-        run.txtIncidencias += kCrLf + kCrLf + kFin + kCrLf;
-    });
-    entrada.close();
-    resultado.txtIncidencias = run.txtIncidencias;
-    resultado.contadores.ClientesImp = run.contadores.ClientesImp;
-    resultado.contadores.ClientesRepetidos = run.contadores.ClientesRepetidos;
-    resultado.contadores.ClientesErroneos = run.contadores.ClientesErroneos;
     RellenaFicheroLog(strFichero, run.txtIncidencias);
 }

@@ -5,6 +5,7 @@
 #include "clients/Cliente.h"
 
 #include <QDate>
+#include <functional>
 #include <QString>
 
 // A remittance as the import stores it.
@@ -71,6 +72,8 @@ public:
     // Clients: the upsert; answers the id of the account the document is linked to (0: none).
     // May ask the user whether an account of another client moves.
     virtual double GuardarCliente(ClienteImportado& cliente) = 0;
+    // The character filter the run's texts go through; set before the run.
+    virtual void UsarFiltro(const std::function<QString(const QString&)>& filtro) { (void)filtro; }
 
     // Documents.
     virtual double InsertarTalon(const TalonImportado& talon) = 0;  // 0 after its message

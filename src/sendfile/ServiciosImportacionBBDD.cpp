@@ -107,7 +107,7 @@ bool ServiciosImportacionBBDD::CuentaCorvantaValida(const QString& entidad, cons
 }
 
 double ServiciosImportacionBBDD::GuardarCliente(ClienteImportado& cliente) {
-    return CClientesDB().UpdateClienteImport(cliente);
+    return CClientesDB().UpdateClienteImport(cliente, {}, m_filtro);
 }
 
 double ServiciosImportacionBBDD::InsertarTalon(const TalonImportado& t) {

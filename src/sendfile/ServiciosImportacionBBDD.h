@@ -28,6 +28,7 @@ public:
     bool GuardarOrdenante(const OrdenanteImportado& ordenante) override;
     bool CuentaCorvantaValida(const QString& entidad, const QString& cuenta, const QString& prefijos) override;
     double GuardarCliente(ClienteImportado& cliente) override;
+    void UsarFiltro(const std::function<QString(const QString&)>& filtro) override { m_filtro = filtro; }
     double InsertarTalon(const TalonImportado& talon) override;
     bool InsertarReferencia(double idTalon, const QString& numFact, const QString& concepto, qint64 centimos) override;
     void BorrarReferencias(double idTalon) override;
@@ -53,4 +54,5 @@ private:
     std::unique_ptr<cTransaccion> m_transaccion;
     QHash<double, qint64> m_sumasRemesa;  // remittance -> cents still to add
     std::optional<ReferenciaPendiente> m_referencia;
+    std::function<QString(const QString&)> m_filtro;
 };

@@ -4,6 +4,7 @@
 #include "app/Fechas.h"
 #include "app/Recursos.h"
 #include "base/AppError.h"
+#include "documents/ReglasDocumento.h"
 #include "seqimport/cImportSecuencial.h"
 
 using namespace Secuencial;
@@ -22,12 +23,6 @@ double IdDeTexto(const QString& texto) {
     bool ok = false;
     const double v = texto.trimmed().toDouble(&ok);
     return ok ? std::trunc(v) : 0;
-}
-
-// Families whose documents carry a due date (the date is stored only for them).
-bool FamiliaConVencimiento(const QString& familia) {
-    return familia == QLatin1String("82") || familia == QLatin1String("90") || familia == QLatin1String("91") ||
-           familia == QLatin1String("83") || familia == QLatin1String("77");
 }
 
 }  // namespace
@@ -327,7 +322,7 @@ void cImportSecuencial::GrabarTalon() {
     if (cuenta != 0) talon.idCuentaCliente = cuenta;
     talon.idRemesa = IdDeTexto(t.IdRemesa);
     talon.refTal = m_salida.Filtrar(t.RefTal);
-    if (FamiliaConVencimiento(t.CodDoc.left(2))) talon.fechaVto = t.FecVto;
+    if (ReglasDocumento::ConVencimiento(ReglasDocumento::Familia(t.CodDoc))) talon.fechaVto = t.FecVto;
     talon.importeCentimos = t.Importe;
     talon.codDoc = t.CodDoc;
     talon.chkCodDoc = t.CCDoc;
@@ -422,6 +417,9 @@ void cImportSecuencial::GrabarMultiRefer() {
         Referencia r;
         r.numFact = m_salida.Filtrar(m.NumFact);
         r.concepto = m_salida.Filtrar(m.Concepto);
+        // Texts of a reference line are texts, never Null.
+        if (r.numFact.isNull()) r.numFact = QStringLiteral("");
+        if (r.concepto.isNull()) r.concepto = QStringLiteral("");
         // An empty "Negativo" negates nothing.
         r.importeCentimos = !negativo.isEmpty() && m.Signo == negativo ? -m.Importe : m.Importe;
         if (e.mblnRefTalGrabada) {

@@ -7,6 +7,8 @@
 #include "app/Numeros.h"
 #include "app/Recursos.h"
 #include "base/AppError.h"
+#include "documents/ReglasDocumento.h"
+#include "remittances/Remesa.h"
 #include "seqimport/cImportSecuencial.h"
 
 using namespace Secuencial;
@@ -15,12 +17,6 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-bool EnLista(const QString& familia, std::initializer_list<const char*> lista) {
-    for (const char* f : lista)
-        if (familia == QLatin1String(f)) return true;
-    return false;
-}
-
 // The valid families are two digits each followed by "~".
 bool FamiliaValida(const QString& familia, const QString& familias) {
     if (familia.size() != 2) return false;
@@ -28,9 +24,6 @@ bool FamiliaValida(const QString& familia, const QString& familias) {
         if (f == familia) return true;
     return false;
 }
-
-const QString kEntidadPropia = QStringLiteral("0999");  // the bank's own entity
-const QString kCodigoSinCheck = QStringLiteral("8299");  // the code whose number has no check digit
 
 }  // namespace
 
@@ -48,15 +41,15 @@ bool cImportSecuencial::ComprobarTypeTalones() {
         erroneo = true;
     };
     // The classes of the run's type come from the chosen code.
-    const bool qv = mstrTipoRemesa == QLatin1String("QVT") || mstrTipoRemesa == QLatin1String("QVN");
-    const bool oe = mstrTipoRemesa == QLatin1String("OET") || mstrTipoRemesa == QLatin1String("OEN");
-    const bool hasta = mstrTipoRemesa == QLatin1String("QVT") || mstrTipoRemesa == QLatin1String("OET");
-    const bool mayor = mstrTipoRemesa == QLatin1String("QVN") || mstrTipoRemesa == QLatin1String("OEN");
+    const bool qv = TipoRemesa::EsPropia(mstrTipoRemesa);
+    const bool oe = TipoRemesa::EsOtrasEntidades(mstrTipoRemesa);
+    const bool mayor = (qv || oe) && TipoRemesa::EsMayor(mstrTipoRemesa);
+    const bool hasta = (qv || oe) && !mayor;
     try {
         t.Estado = 1;
         if (!e.mdtFechaProceso.isValid()) e.mdtFechaProceso = m_ctx.hoy;
-        const QString familia = t.CodDoc.left(2);
-        if (EnLista(familia, {"82", "90", "91", "83", "77"})) {
+        const QString familia = ReglasDocumento::Familia(t.CodDoc);
+        if (ReglasDocumento::ConVencimiento(familia)) {
             if (!t.FecVto.isValid()) {
                 t.FecVto = m_ctx.hoy;
                 fallo(QStringLiteral("La fecha Vto. es incorrecta, actualizada con la del día"));
@@ -65,10 +58,10 @@ bool cImportSecuencial::ComprobarTypeTalones() {
                     fallo(QStringLiteral("La fecha Vto. es mayor que la fecha de emision de la remesa"));
                 else if (!qv && t.FecVto > SiguienteDiaHabil(e.mdtFechaProceso))
                     fallo(QStringLiteral("La fecha Vto. es mayor que la del siguiente día habil a la fecha de emision de la remesa"));
-                if (familia == QLatin1String("77") && !blnFechaEnPlazo(e.mdtFechaProceso, t.FecVto))
+                if (ReglasDocumento::EsPlazo45(familia) && !blnFechaEnPlazo(e.mdtFechaProceso, t.FecVto))
                     fallo(kMsgFechaFueraDePlazo);
             }
-            if (EnLista(familia, {"82", "90", "91", "83"})) {
+            if (ReglasDocumento::ConCobroTimbre(familia)) {
                 const QString i = t.IndCobroTimbre.trimmed();
                 const QString p = op[OpcionesImportacion::AlPortador].trimmed();
                 const QString o = op[OpcionesImportacion::Otros].trimmed();
@@ -76,7 +69,7 @@ bool cImportSecuencial::ComprobarTypeTalones() {
                     fallo(QStringLiteral("El campo Ind. A la Orden es obligatorio para Pagarés o pagos certificados "));
                 else if (i != p && i != o)
                     fallo(QStringLiteral("El campo Ind. A la Orden es incorrecto "));
-                else if (i == o && familia == QLatin1String("90"))
+                else if (i == o && familia == ReglasDocumento::FamiliaAlPortador)
                     fallo(QStringLiteral("El campo Ind. A la Orden es incorrecto para el Código de Documento "));
             } else {
                 t.IndCobroTimbre.clear();
@@ -94,27 +87,27 @@ bool cImportSecuencial::ComprobarTypeTalones() {
         else if (hasta && a > umbral)
             fallo(QStringLiteral("El importe del talon debe ser menor o igual que ") + m_ctx.strImporteTruncable +
                   QStringLiteral(" para el tipo de remesa elegido"));
-        if (t.CodDoc.size() >= 2 && EnLista(familia, {"43", "76", "83", "91", "77"})) {
+        if (t.CodDoc.size() >= 2 && ReglasDocumento::ConLimiteImporte(familia)) {
             const double limite = ConvertirNumero(m_ctx.strImporteValidacion, SeparadorDecimal());
             if (a >= ACentimos(limite))
                 fallo(QStringLiteral("El Importe del Talón es incorrecto, tiene que ser menor que ") +
                       Formato(limite, QStringLiteral("#,###.00")) + QStringLiteral(" € para su código de Documento"));
         }
 
-        if (qv && !b.Entidad.trimmed().isEmpty() && b.Entidad != kEntidadPropia)
+        if (qv && !b.Entidad.trimmed().isEmpty() && !ReglasDocumento::EsEntidadPropia(b.Entidad))
             fallo(QStringLiteral("Cuenta de Cliente erronea, el tipo de remesa es Corvanta y la cuenta no es Corvanta") + kCrLf);
-        if (oe && b.Entidad == kEntidadPropia)
+        if (oe && ReglasDocumento::EsEntidadPropia(b.Entidad))
             fallo(QStringLiteral("Cuenta de Cliente erronea, el tipo de remesa es 'Otras Entidades' y la cuenta es Corvanta") +
                   kCrLf);
 
         const QString codDoc = t.CodDoc.trimmed();
         if (t.NumDoc.trimmed().isEmpty()) fallo(QStringLiteral("Falta el Numero de Talon"));
-        if (codDoc != kCodigoSinCheck && t.ChkDoc.trimmed().isEmpty()) fallo(QStringLiteral("Falta el Check del Numero de Talon"));
+        if (ReglasDocumento::ControlaNumero(codDoc) && t.ChkDoc.trimmed().isEmpty()) fallo(QStringLiteral("Falta el Check del Numero de Talon"));
         if (codDoc.isEmpty()) {
             fallo(QStringLiteral("Falta el código de documento"));
         } else {
             if (!FamiliaValida(familia, m_ctx.familiasValidas)) fallo(QStringLiteral("El código de documento es incorrecto"));
-            if (codDoc.left(2) == QLatin1String("77") && qv)
+            if (ReglasDocumento::EsPlazo45(ReglasDocumento::Familia(codDoc)) && qv)
                 fallo(QStringLiteral("El código de Documento es incorrecto si la remesa es Corvanta"));
         }
         if (t.CCDoc.trimmed().isEmpty()) fallo(QStringLiteral("Falta el Check del código de documento"));
@@ -125,7 +118,7 @@ bool cImportSecuencial::ComprobarTypeTalones() {
         } else {
             if (!t.CodDoc.isEmpty() && !t.CCDoc.trimmed().isEmpty() && t.CCDoc != Mod7(t.CodDoc))
                 fallo(QStringLiteral("El dígito de control del Código de documento es incorrecto."));
-            if (!t.NumDoc.isEmpty() && numDocNumerico && codDoc != kCodigoSinCheck && !t.ChkDoc.trimmed().isEmpty() &&
+            if (!t.NumDoc.isEmpty() && numDocNumerico && ReglasDocumento::ControlaNumero(codDoc) && !t.ChkDoc.trimmed().isEmpty() &&
                 t.ChkDoc != Mod7Largo(t.CodDoc + t.NumDoc))
                 fallo(QStringLiteral("El dígito de control del Número de documento es incorrecto."));
         }

@@ -240,3 +240,198 @@ TEST_F(ImportSecuencialBBDD, CabeceraYDetallesSeGrabanEnLaRemesaDeLaRunConSuFich
     EXPECT_EQ(s.incidencias, esperado + "\r\nConsulte el fichero de log: " + dir.filePath("datos.err"));
     EXPECT_EQ(Leer(dir.filePath("datos.err")), CodePages::TextoAAnsi(esperado + "\r\n"));
 }
+
+TEST_F(ImportSecuencialBBDD, ReferenciasDeUnDocumentoYSusSignos) {
+    Doc d;
+    d.ref = "PROPIA";  // its own reference, replaced by the reference lines that follow
+    Doc d2;
+    d2.num = "2345678";
+    d2.ref = "OTRA";  // kept: no reference line follows
+    const SalidaSecuencialMemoria s = Importar(
+        {R("ANTES", "1,00"), H("REM"), D(d), R("F1", "12,50", "-"), R("F2", "3", "X"), R("F3", "1,005", "+"), D(d2)});
+    EXPECT_EQ(Volcado().section("Multireferencia:\n", 1).section("Clientes:", 0, 0).toStdString(),
+              "  1|1|F1        ||-12.5\n"
+              "  1|2|F2        ||3\n"
+              "  1|3|F3        ||1.01\n"
+              "  2|1|OTRA      ||0\n");
+    EXPECT_TRUE(s.incidencias.contains(QString::fromUtf8(
+        "Error en la Referencia nº 1 del Talon nº 0 -  Datos de Talon erronea, no se puede asociar la referencia a ningún "
+        "documento\r\n")));
+    EXPECT_TRUE(s.incidencias.contains(QString::fromUtf8(
+        "Error en la referencia nº 2 del Talon nº 1 - El signo del importe no es valido, se tomará el importe como positivo\r\n")));
+    EXPECT_EQ(s.contadores.TalonesImportados, 2);
+    EXPECT_EQ(s.contadores.TalonesErroneos, 0);
+}
+
+TEST_F(ImportSecuencialBBDD, UnaRemesaDeOtroTipoSeDescartaConSuEmpresaYSusDocumentos) {
+    const QString otra = QStringLiteral("A58818501");
+    const SalidaSecuencialMemoria s =
+        Importar({H("BUENA"), D({}), H("MALA", "141226", "011226", "QVN", otra, CuentaDe("09990003", "0000000003")),
+                  D(Doc{.num = "7654321"}), D(Doc{.num = "7654322"})});
+    EXPECT_EQ(s.contadores.RemesasImportadas, 1);
+    EXPECT_EQ(s.contadores.TalonesImportados, 1);
+    EXPECT_EQ(Contar("SELECT count(*) FROM Ordenantes WHERE Idordenante = ?", {otra}), 0);
+    EXPECT_EQ(Contar("SELECT count(*) FROM Talones WHERE NumDoc LIKE '76543%'"), 0);
+    EXPECT_EQ(s.incidencias.count(QString::fromUtf8("Error en la remesa Nº ")), 1);
+    EXPECT_TRUE(s.incidencias.contains(QString::fromUtf8(
+        "Error en la remesa Nº 2 No se importará ni la remesa ni sus Documentos por ser de un tipo distinto al elegido para la "
+        "importación")));
+    // A blank type counts as the chosen one.
+    EXPECT_EQ(Texto("SELECT IdTipo FROM Remesas"), "QVT");
+}
+
+TEST_F(ImportSecuencialBBDD, UnaEmpresaAjenaSoloLaGrabaQuienAdministraEmpresas) {
+    const QString otra = QStringLiteral("A58818501");
+    const QString cuenta = CuentaDe("09990003", "0000000003");
+    const SalidaSecuencialMemoria s = Importar({H("REM", "141226", "011226", "", otra, cuenta), D({})});
+    EXPECT_EQ(s.contadores.OrdenantesErroneos, 1);
+    EXPECT_EQ(s.contadores.OrdenantesImportados, 0);
+    EXPECT_TRUE(s.incidencias.contains(QString::fromUtf8("Error en el ordenante nº 1 - La empresa no coincide con la de la sesión")));
+    EXPECT_EQ(Contar("SELECT count(*) FROM Ordenantes WHERE Idordenante = ?", {otra}), 0);
+    EXPECT_EQ(Contar("SELECT count(*) FROM ordenantes_Usuarios WHERE Idordenante = ?", {otra}), 0);
+    // The documents still go into the session's remittance.
+    EXPECT_EQ(Texto("SELECT Idordenante FROM Remesas"), kEmpresa);
+
+    ContextoSecuencial admin = Contexto();
+    admin.puedeAdministrarEmpresas = true;
+    const SalidaSecuencialMemoria s2 =
+        Importar({H("REM", "141226", "011226", "", otra.toLower(), cuenta), D(Doc{.num = "2345678"})}, "OTRA", "QVT", 0,
+                 nullptr, admin);
+    EXPECT_EQ(s2.contadores.OrdenantesImportados, 1);
+    EXPECT_EQ(Contar("SELECT count(*) FROM Ordenantes WHERE Idordenante = ?", {otra}), 1);
+    EXPECT_EQ(Contar("SELECT count(*) FROM Cuentas_Ordenantes WHERE Idordenante = ? AND IdCuenta = ?", {otra, cuenta}), 1);
+}
+
+TEST_F(ImportSecuencialBBDD, ReglasDelDocumento) {
+    struct Caso {
+        Doc doc;
+        const char* tipo;
+        const char* mensaje;  // the incidence expected; "" when the document passes
+        int estado;
+    };
+    Doc vto82{.cod = "8201", .vto = "", .ind = "N"};
+    Doc vto82Tarde{.cod = "8201", .vto = "15122026", .ind = "N"};
+    Doc ind90{.cod = "9001", .vto = "14122026", .ind = "O"};
+    Doc ind82Blancos{.cod = "8201", .vto = "14122026", .ind = " "};
+    Doc caro{.imp = "3000,01"};
+    Doc cero{.imp = "0,004"};
+    Doc sinNumero{.num = ""};
+    Doc malCheck{.chk = "9"};
+    Doc familiaMala{.cod = "5501"};
+    Doc otraEntidad{.cuenta = CuentaDe("01820002", "0000000001")};
+    Doc importeIlegible{.imp = "12,3,4"};
+    Doc mailMalo{};
+    const Caso casos[] = {
+        {Doc{}, "QVT", "", 1},
+        {vto82, "QVT", "La fecha Vto. es incorrecta, actualizada con la del día", 3},
+        {vto82Tarde, "QVT", "La fecha Vto. es mayor que la fecha de emision de la remesa", 3},
+        {ind90, "QVT", "El campo Ind. A la Orden es incorrecto para el Código de Documento ", 3},
+        {ind82Blancos, "QVT", "El campo Ind. A la Orden es obligatorio para Pagarés o pagos certificados ", 3},
+        {caro, "QVT", "El importe del talon debe ser menor o igual que 3.000 para el tipo de remesa elegido", 3},
+        {Doc{}, "QVN", "El importe del talon debe ser mayor que 3.000 para el tipo de remesa elegido", 3},
+        {cero, "QVT", "El importe es 0", 3},
+        {sinNumero, "QVT", "Falta el Numero de Talon", 3},
+        {malCheck, "QVT", "El dígito de control del Número de documento es incorrecto.", 3},
+        {familiaMala, "QVT", "El código de documento es incorrecto", 3},
+        {otraEntidad, "QVT", "Cuenta de Cliente erronea, el tipo de remesa es Corvanta y la cuenta no es Corvanta\r\n", 3},
+        {Doc{}, "OET", "Cuenta de Cliente erronea, el tipo de remesa es 'Otras Entidades' y la cuenta es Corvanta\r\n", 3},
+        {importeIlegible, "QVT", "El importe \"12,3,4\" del campo Importe no es válido, se deja vacío.", 3},
+    };
+    int i = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.mensaje);
+        const QString remesa = QStringLiteral("R%1").arg(++i);
+        Doc d = c.doc;
+        if (!d.num.isEmpty()) d.num = QString::number(1000000 + i);  // no duplicates between the cases
+        const SalidaSecuencialMemoria s = Importar({H(remesa), D(d)}, remesa, c.tipo);
+        if (*c.mensaje)
+            EXPECT_TRUE(s.incidencias.contains(QString::fromUtf8("Error en el documento nº 1 - ") + QString::fromUtf8(c.mensaje)))
+                << s.incidencias.toStdString();
+        else
+            EXPECT_FALSE(s.incidencias.contains(QString::fromUtf8("Error en el documento"))) << s.incidencias.toStdString();
+        EXPECT_EQ(Contar("SELECT Estado FROM Talones WHERE IdRemesa = (SELECT IdRemesa FROM Remesas WHERE Descripcion = ?)",
+                         {remesa}),
+                  c.estado);
+        EXPECT_EQ(s.contadores.TalonesImportados, 1);
+        EXPECT_EQ(s.contadores.TalonesErroneos, c.estado == 3 ? 1 : 0);
+    }
+    // The order indicator is stored by the comparison that validated it.
+    EXPECT_EQ(Texto("SELECT IndCobroTimbre FROM Talones WHERE CodDoc = '9001'"), "S");
+    // An unreadable amount is an empty value, not the end of the run.
+    EXPECT_EQ(Texto("SELECT Importe FROM Talones WHERE NumDoc = '1000014'"), "0");
+}
+
+TEST_F(ImportSecuencialBBDD, UnFalloOUnaCancelacionDejanLaBaseComoEstaba) {
+    // An existing remittance of the run's type, with a document, emptied on Yes.
+    Importar({H("REMESA X"), D(Doc{.num = "7777777"})});
+    const double id = gobjConexion().Scalar(QStringLiteral("SELECT IdRemesa FROM Remesas")).toDouble();
+    const QString antes = Volcado();
+    mensajes.shown.clear();
+
+    // The second document always fails: tried again three times, then the run ends.
+    ServiciosConFallo siempre(2, true);
+    try {
+        Importar({H("REMESA X"), D({}), D(Doc{.num = "2345678"}), D(Doc{.num = "3456789"})}, "REMESA X", "QVT", id, &siempre);
+        FAIL() << "la importación debía fallar";
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.Number, 3146);
+        EXPECT_EQ(e.Description, "Fallo de prueba\r\n" + kMsgDeshecha);
+    }
+    EXPECT_EQ(siempre.m_llamadas, 2 + cImportSecuencial::kReintentos);
+    EXPECT_EQ(mensajes.Texts(), QStringList(cImportSecuencial::kReintentos, QStringLiteral("Fallo de prueba")));
+    EXPECT_EQ(mensajes.shown.value(0).title, "Mantenimiento de Talones");
+    EXPECT_EQ(Volcado(), antes);
+    EXPECT_FALSE(QFile::exists(dir.filePath("datos.err.nuevo")));
+
+    // "Cancelar" while reading.
+    QStringList muchas{H("REMESA X")};
+    for (int n = 0; n < 600; ++n) muchas << D(Doc{.num = QString::number(2000000 + n)});
+    Escribir(Fichero(), muchas.join("\r\n").toLatin1());
+    SalidaSecuencialMemoria salida;
+    salida.txtRemesa = "REMESA X";
+    int llamadas = 0;
+    salida.progreso = [&](qint64, qint64, qint64) { return ++llamadas < 2; };
+    ServiciosSecuencialBBDD bbdd(kEmpresa, 1);
+    const DefinicionSecuencial def = cImportSecuencial::CargarDefinicion(Plantilla(), dir.filePath("p.opc"));
+    cImportSecuencial motor(bbdd, salida, Contexto());
+    EXPECT_THROW(motor.ImportacionSecuencial(def, Fichero(), "QVT", id), AppError);
+    EXPECT_EQ(Volcado(), antes);
+
+    // A failure once: the document is tried again and the run stores everything.
+    mensajes.shown.clear();
+    ServiciosConFallo unaVez(2, false);
+    const SalidaSecuencialMemoria s =
+        Importar({H("REMESA X"), D({}), D(Doc{.num = "2345678"})}, "REMESA X", "QVT", id, &unaVez);
+    EXPECT_EQ(mensajes.Texts(), QStringList{QStringLiteral("Fallo de prueba")});
+    EXPECT_EQ(s.contadores.TalonesImportados, 2);
+    EXPECT_EQ(Contar("SELECT count(*) FROM Talones WHERE IdRemesa = ?", {id}), 2);
+    EXPECT_EQ(Contar("SELECT count(*) FROM Talones WHERE NumDoc = '7777777'"), 0);
+    EXPECT_EQ(Contar("SELECT count(*) FROM Clientes"), 1);
+}
+
+TEST_F(ImportSecuencialBBDD, UnFormatoSoloDeDetalleVaALaRemesaQueExiste) {
+    Sql("INSERT INTO Remesas (IdRemesa, Idordenante, Descripcion, FAlta, FEmision, IdTipo, Importe) VALUES (7, ?, "
+        "'EXISTENTE', '2026-12-01', '2026-12-14', 'QVT', 0)",
+        {kEmpresa});
+    const SalidaSecuencialMemoria s = Importar({D({}), D(Doc{.num = "2345678"})}, "EXISTENTE");
+    EXPECT_EQ(s.contadores.TalonesImportados, 2);
+    EXPECT_EQ(Contar("SELECT count(*) FROM Talones WHERE IdRemesa = 7"), 2);
+    EXPECT_EQ(Texto("SELECT Importe FROM Remesas WHERE IdRemesa = 7"), "250.6");
+}
+
+TEST_F(ImportSecuencialBBDD, RepeticionPorNombreEnteroYDuplicadoConEntidadVacia) {
+    Escribir(Plantilla(),
+             "[LINEAS]\r\nDetalle=DL,1,2/Linea<0>1\\\r\nDet=DT,1,2/Linea<0>1\\\r\n[CAMPOS]\r\n[Detalle]\r\n"
+             "Num=3,7,NUMERICO,[8-Talones].NumDoc\r\n[Det]\r\nImp=3,6,NUMERICO,[8-Talones].Importe\r\n");
+    // Detalle then Det make one document: Det is no repeat of Detalle.
+    SalidaSecuencialMemoria s = Importar({"DL1234567", "DT12,50", "DL2345678", "DT 1,00"});
+    EXPECT_EQ(s.contadores.TalonesImportados, 2);
+    EXPECT_EQ(Texto("SELECT Importe FROM Talones WHERE NumDoc = '1234567'"), "12.5");
+    // An empty entity finds an active document with that number at any entity.
+    Sql("INSERT INTO Clientes (IdCliente) VALUES ('C9')");
+    Sql("INSERT INTO Cuentas_Cliente (IdCuentaCliente, Cuenta, IdCliente) VALUES (9, '01820002110000000002', 'C9')");
+    Sql("INSERT INTO Talones (IdTalon, IdRemesa, IdCuentaCliente, CodDoc, NumDoc, Importe, Estado) VALUES (90, 1, 9, "
+        "'4201', '5555555', 1, 1)");
+    s = Importar({"DL5555555", "DT 3,00"}, "OTRA");
+    EXPECT_TRUE(s.incidencias.contains(QString::fromUtf8("Error en el documento nº 1 - El Número de Documento ya existe para la Entidad.")));
+}

@@ -7,6 +7,7 @@
 #include "sendfile/CExportImport.h"
 #include "sendfile/ImportacionEnvio.h"
 #include "sendfile/ServiciosImportacionBBDD.h"
+#include "support/ImprimirQString.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestDb.h"
 
@@ -69,6 +70,7 @@ protected:
 
     ContextoImportacion Contexto() const {
         ContextoImportacion c;
+        c.filtro = filtro;
         c.idOrdenanteSesion = kEmpresa;
         c.hoy = kHoy;
         c.importeTruncable = 3000;
@@ -82,6 +84,7 @@ protected:
         a.rutaExportacion = Carpeta("exp");
         a.rutaHistorico = Carpeta("hist");
         a.hoy = [] { return kHoy; };
+        a.filtro = filtro;
         CExportImport exp(a);
         const QString mostrada = CuentaConPuntos(CuentaEmpresa());  // as the export window's list shows it
         EXPECT_TRUE(exp.Exportacion_global({kEmpresa, mostrada}, ids, kHoy));
@@ -94,6 +97,7 @@ protected:
         return r;
     }
 
+    FiltroTexto filtro;  // the character filter of both the export and the import
     TestDb db;
     QTemporaryDir dir;
     ScriptedMessages mensajes;
@@ -230,4 +234,37 @@ TEST_F(ImportacionEnvioBBDD, FicheroQueNoExiste) {
     EXPECT_EQ(mensajes.LastText(), QStringLiteral("Error al abrir los ficheros"));
     EXPECT_EQ(r.txtIncidencias, QStringLiteral("Incidencias"));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("no.err"))));
+}
+
+// What the company window and the client window stored outlives an import of our own file:
+// the record carries no alias nor description for the account, and carries the client's name
+// through the character filter.
+TEST_F(ImportacionEnvioBBDD, LaImportacionNoBorraLoQueElUsuarioEscribio) {
+    filtro = [](const QString& t) {
+        QString s = t;
+        return s.replace(QChar(u'\u00ED'), QLatin1Char('i')).replace(QChar(u'\u00D1'), QLatin1Char('N'));
+    };
+    RemesaDeEjemplo();
+    Sql("UPDATE Clientes SET Nombre = ? WHERE IdCliente = 'A58818501'", {QStringLiteral("Distribuciones García Ruiz")});
+    Sql("UPDATE Cuentas_Ordenantes SET AliasCuenta = 'Principal', DescCuenta = 'Cobros de clientes'", {});
+    const QByteArray enviado = Leer(Generar(QStringLiteral("1~")));
+    ASSERT_TRUE(enviado.contains("Distribuciones Garcia Ruiz"));
+    const QString fichero = dir.filePath(QStringLiteral("propio.csb"));
+    Escribir(fichero, enviado);
+    Sql("UPDATE Cuentas_Ordenantes SET IBAN = ''", {});
+
+    const ResultadoImportacion r = Importar(fichero, QStringLiteral("REMESA B"));
+    EXPECT_EQ(r.contadores.TalonesImp, 2) << r.txtIncidencias.toStdString();
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM Cuentas_Ordenantes WHERE AliasCuenta = 'Principal'"
+                     " AND DescCuenta = 'Cobros de clientes' AND IBAN = ?",
+                     {CalcularDCIBAN(CuentaEmpresa())}),
+              1);
+    EXPECT_EQ(gobjConexion().Scalar(QStringLiteral("SELECT Nombre FROM Clientes WHERE IdCliente = 'A58818501'")).toString(),
+              QStringLiteral("Distribuciones García Ruiz"));
+
+    // Any other change is still written: a new name, or a name the filter does not give.
+    Sql("UPDATE Clientes SET Nombre = 'Antiguo' WHERE IdCliente = 'A58818501'", {});
+    Importar(fichero, QStringLiteral("REMESA C"));
+    EXPECT_EQ(gobjConexion().Scalar(QStringLiteral("SELECT Nombre FROM Clientes WHERE IdCliente = 'A58818501'")).toString(),
+              QStringLiteral("Distribuciones Garcia Ruiz"));
 }

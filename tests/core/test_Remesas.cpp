@@ -6,6 +6,7 @@
 #include "base/AppError.h"
 #include "data/Consultas.h"
 #include "data/cConexion.h"
+#include "documents/CTalonesCtrl.h"
 #include "remittances/CHistoricosDB.h"
 #include "remittances/CRemesasCtrl.h"
 #include "remittances/CRemesasDB.h"
@@ -435,11 +436,11 @@ TEST_F(RemesasTest, DueDateCheckAgainstADayAtItsEdges) {
     for (const auto& c : casos) {
         const double r = NuevaRemesa(QStringLiteral("R%1").arg(c.cod));
         Talon(r, c.estado, QString::fromLatin1(c.cod), c.vto);
-        EXPECT_EQ(CRemesasCtrl().ComprobarFecVto_Export(r, dia), c.pasa)
+        EXPECT_EQ(CTalonesCtrl().ComprobarFecVto_Export(r, dia), c.pasa)
             << c.estado << " " << c.cod << " " << c.vto.toString(Qt::ISODate).toStdString();
         CRemesasCtrl().DeleteRemesa(r);
     }
-    EXPECT_TRUE(CRemesasCtrl().ComprobarFecVto_Export(999, dia));
+    EXPECT_TRUE(CTalonesCtrl().ComprobarFecVto_Export(999, dia));
 }
 
 TEST_F(RemesasTest, FortyFiveDayRuleAtItsEdges) {
@@ -460,7 +461,7 @@ TEST_F(RemesasTest, FortyFiveDayRuleAtItsEdges) {
     for (const auto& c : casos) {
         const double r = NuevaRemesa(QStringLiteral("R"));
         Talon(r, c.estado, QString::fromLatin1(c.cod), c.vto);
-        EXPECT_EQ(CRemesasCtrl().Comp_Fec_Proc_Emi_export(proceso, r), c.pasa)
+        EXPECT_EQ(CTalonesCtrl().Comp_Fec_Proc_Emi_export(proceso, r), c.pasa)
             << c.estado << " " << c.cod << " " << c.vto.toString(Qt::ISODate).toStdString();
         CRemesasCtrl().DeleteRemesa(r);
     }

@@ -4,6 +4,7 @@
 #include "app/Globals.h"
 #include "app/Recursos.h"
 #include "app/ui/Aplicacion.h"
+#include "app/ui/CajaFecha.h"
 #include "app/ui/HerramientasVentana.h"
 #include "app/ui/Spread.h"
 #include "data/cConexion.h"

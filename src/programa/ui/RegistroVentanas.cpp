@@ -6,6 +6,7 @@
 #include "sendfile/FrmExportacion.h"
 #include "sendfile/FrmImportacion.h"
 #include "seqimport/designer/frmCrearPlantilla.h"
+#include "seqimport/frmImportar.h"
 
 namespace {
 // The main window's inactivity timer, which the export and the import pause for a run.
@@ -30,4 +31,11 @@ void RegistrarVentanasPrincipal() {
     });
     RegistrarVentana(QStringLiteral("frmCrearPlantilla"),
                      [](QWidget* padre, const QVariantMap&) { frmCrearPlantilla::Mostrar(padre); });
+    RegistrarVentana(QStringLiteral("frmImportar"), [](QWidget* padre, const QVariantMap&) {
+        auto* principal = qobject_cast<frmVTL*>(padre);
+        frmImportar w(TemporizadorDe(padre), [principal] {
+            if (principal) principal->ReconstruirArbol();
+        }, padre);
+        w.exec();
+    });
 }

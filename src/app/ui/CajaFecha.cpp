@@ -1,0 +1,285 @@
+#include "app/ui/CajaFecha.h"
+
+#include "app/MessageService.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+
+CajaFecha::CajaFecha(QWidget* parent) : QDateEdit(parent) {}
+
+bool CajaFecha::Analizar() {
+    const QString f = displayFormat();
+    if (f == m_formato && !m_secciones.isEmpty()) return true;
+    m_secciones.clear();
+    m_separadores.clear();
+    m_formato = f;
+    int i = 0;
+    while (i < f.size()) {
+        const QChar c = f[i];
+        int n = 0;
+        while (i + n < f.size() && f[i + n] == c) ++n;
+        const bool ok = (c == u'd' && n == 2) || (c == u'M' && n == 2) || (c == u'y' && n == 4);
+        if (!ok) break;
+        m_secciones.append({c, 0, n});
+        i += n;
+        if (i == f.size()) break;
+        if (f[i].isLetter() || (i + 1 < f.size() && !f[i + 1].isLetter())) break;
+        m_separadores.append(f[i]);
+        ++i;
+    }
+    const bool nuestro = i == f.size() && m_secciones.size() == 3 && m_separadores.size() == 2;
+    if (!nuestro) {
+        m_secciones.clear();
+        return false;
+    }
+    m_digitos = QVector<QString>(m_secciones.size());
+    m_parcial.clear();
+    CargarDeFecha();
+    return true;
+}
+
+void CajaFecha::CargarDeFecha() {
+    for (int i = 0; i < m_secciones.size(); ++i)
+        m_digitos[i] = date().toString(QString(m_secciones[i].ancho, m_secciones[i].tipo));
+}
+
+QString CajaFecha::Texto() const {
+    QString t;
+    for (int i = 0; i < m_digitos.size(); ++i) {
+        if (i > 0) t += m_separadores[i - 1];
+        t += m_digitos[i];
+    }
+    return t;
+}
+
+int CajaFecha::SeccionEn(int pos) const {
+    int inicio = 0;
+    for (int i = 0; i < m_digitos.size(); ++i) {
+        const int fin = inicio + int(m_digitos[i].size());
+        if (pos <= fin) return i;
+        inicio = fin + 1;
+    }
+    return int(m_digitos.size()) - 1;
+}
+
+void CajaFecha::Mostrar(int seccion) {
+    const QString t = Texto();
+    bool completo = true;
+    for (int i = 0; i < m_secciones.size(); ++i) completo = completo && m_digitos[i].size() == m_secciones[i].ancho;
+    m_parcial = completo && t == date().toString(m_formato) ? QString() : t;
+    // The plain box's own reading of the text and of the caret (which completes a section the
+    // caret leaves, looking at the other sections) stays out of the typing.
+    const QSignalBlocker bloqueo(lineEdit());
+    if (lineEdit()->text() != t) lineEdit()->setText(t);
+    int inicio = 0;
+    for (int i = 0; i < seccion; ++i) inicio += int(m_digitos[i].size()) + 1;
+    if (m_tecleando)
+        lineEdit()->setCursorPosition(inicio + int(m_digitos[seccion].size()));
+    else
+        lineEdit()->setSelection(inicio, int(m_digitos[seccion].size()));
+    m_posEsperada = lineEdit()->cursorPosition() * 100 + int(lineEdit()->selectedText().size());
+}
+
+QValidator::State CajaFecha::validate(QString& input, int& pos) const {
+    if (!m_parcial.isEmpty() && input == m_parcial) return QValidator::Intermediate;
+    return QDateEdit::validate(input, pos);
+}
+
+void CajaFecha::Rechazar(const QString& texto) {
+    m_parcial.clear();
+    m_tecleando = false;
+    CargarDeFecha();
+    Mostrar(m_activa);
+    QApplication::beep();
+    m_rechazando = true;
+    MsgBox(QStringLiteral("La fecha %1 no es una fecha válida.\r\nSe mantiene la fecha %2.")
+               .arg(texto, date().toString(m_formato)),
+           MsgButtons::Ok, MsgIcon::Exclamation, window()->windowTitle());
+    m_rechazando = false;
+}
+
+bool CajaFecha::Completar(bool rellenar) {
+    if (m_secciones.isEmpty() || m_parcial.isEmpty()) return true;
+    if (rellenar)
+        for (int i = 0; i < m_secciones.size(); ++i)
+            if (m_secciones[i].tipo != u'y' && m_digitos[i].size() == 1) m_digitos[i].prepend(u'0');
+    const QString texto = Texto();
+    for (int i = 0; i < m_secciones.size(); ++i)
+        if (m_digitos[i].size() != m_secciones[i].ancho) {
+            Rechazar(texto);
+            return false;
+        }
+    const QDate fecha = QDate::fromString(texto, m_formato);
+    if (!fecha.isValid() || fecha < minimumDate() || fecha > maximumDate()) {
+        Rechazar(texto);
+        return false;
+    }
+    m_parcial.clear();
+    m_tecleando = false;
+    setDate(fecha);
+    CargarDeFecha();
+    Mostrar(m_activa);
+    return true;
+}
+
+bool CajaFecha::ConfirmarTecleo() { return Completar(true); }
+
+void CajaFecha::Digito(QChar c) {
+    const int s = m_activa;
+    if (!m_tecleando) {
+        m_digitos[s].clear();
+        m_tecleando = true;
+    }
+    m_digitos[s] += c;
+    const Seccion& sec = m_secciones[s];
+    if (m_digitos[s].size() == 1 && ((sec.tipo == u'd' && c > u'3') || (sec.tipo == u'M' && c > u'1')))
+        m_digitos[s].prepend(u'0');  // no second digit could follow
+    if (m_digitos[s].size() == sec.ancho) {
+        m_tecleando = false;
+        if (s + 1 < m_secciones.size()) m_activa = s + 1;
+    }
+    bool completo = true;
+    for (int i = 0; i < m_secciones.size(); ++i) completo = completo && m_digitos[i].size() == m_secciones[i].ancho;
+    if (completo) {
+        m_parcial = Texto();  // held until it is checked
+        if (!Completar(false)) {
+            m_activa = s;  // the refused section is typed again
+            Mostrar(s);
+        }
+    } else {
+        Mostrar(m_activa);
+    }
+}
+
+void CajaFecha::keyPressEvent(QKeyEvent* event) {
+    if (!Analizar() || isReadOnly()) {
+        QDateEdit::keyPressEvent(event);
+        return;
+    }
+    // A caret the user moved (mouse, arrows) starts a new section.
+    const int pos = lineEdit()->cursorPosition() * 100 + int(lineEdit()->selectedText().size());
+    if (pos != m_posEsperada) {
+        if (m_parcial.isEmpty()) CargarDeFecha();
+        const int caret = lineEdit()->hasSelectedText() ? lineEdit()->selectionStart() : lineEdit()->cursorPosition();
+        m_activa = SeccionEn(caret);
+        m_tecleando = false;
+    }
+    const QString texto = event->text();
+    const bool modificadores = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (event->matches(QKeySequence::Paste)) {
+        const QString pegado = QApplication::clipboard()->text().trimmed();
+        const QDate fecha = QDate::fromString(pegado, m_formato);
+        if (fecha.isValid() && fecha >= minimumDate() && fecha <= maximumDate()) {
+            m_parcial.clear();
+            setDate(fecha);
+            CargarDeFecha();
+            m_tecleando = false;
+            Mostrar(m_activa);
+        } else if (!pegado.isEmpty()) {
+            Rechazar(pegado);
+        }
+        event->accept();
+        return;
+    }
+    if (event->matches(QKeySequence::Cut) || event->key() == Qt::Key_Delete) {
+        event->accept();  // a date is never left half-erased
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        if (!Completar(true)) {
+            event->accept();
+            return;
+        }
+        QDateEdit::keyPressEvent(event);
+        return;
+    case Qt::Key_Backspace:
+        if (m_tecleando && !m_digitos[m_activa].isEmpty()) {
+            m_digitos[m_activa].chop(1);
+            Mostrar(m_activa);
+        } else if (m_activa > 0 && m_parcial.isEmpty()) {
+            --m_activa;
+            Mostrar(m_activa);
+        }
+        event->accept();
+        return;
+    default:
+        break;
+    }
+    if (!modificadores && texto.size() == 1 && texto[0].isDigit() && texto[0].unicode() < 128) {
+        Digito(texto[0]);
+        event->accept();
+        return;
+    }
+    if (!modificadores && texto.size() == 1 && texto[0].isPrint()) {
+        // A separator closes the section being typed; any other character is not taken.
+        if (!texto[0].isLetterOrNumber() && m_tecleando) {
+            if (m_secciones[m_activa].tipo != u'y' && m_digitos[m_activa].size() == 1) m_digitos[m_activa].prepend(u'0');
+            if (m_digitos[m_activa].size() == m_secciones[m_activa].ancho) {
+                m_tecleando = false;
+                if (m_activa + 1 < m_secciones.size()) ++m_activa;
+                bool completo = true;
+                for (int i = 0; i < m_secciones.size(); ++i)
+                    completo = completo && m_digitos[i].size() == m_secciones[i].ancho;
+                if (completo) {
+                    m_parcial = Texto();
+                    Completar(false);
+                } else {
+                    Mostrar(m_activa);
+                }
+            }
+        }
+        event->accept();
+        return;
+    }
+    QDateEdit::keyPressEvent(event);
+}
+
+void CajaFecha::focusInEvent(QFocusEvent* event) {
+    QDateEdit::focusInEvent(event);
+    m_posEsperada = -1;
+    m_tecleando = false;
+}
+
+void CajaFecha::focusOutEvent(QFocusEvent* event) {
+    if (!m_rechazando && !m_parcial.isEmpty()) Completar(true);
+    QDateEdit::focusOutEvent(event);
+}
+
+void CajaFecha::mousePressEvent(QMouseEvent* event) {
+    if (calendarPopup()) {
+        QStyleOptionComboBox opt;
+        opt.initFrom(this);
+        opt.editable = true;
+        opt.frame = hasFrame();
+        opt.subControls = QStyle::SC_All;
+        const auto control = style()->hitTestComplexControl(QStyle::CC_ComboBox, &opt, event->position().toPoint(), this);
+        if (control != QStyle::SC_ComboBoxArrow) {
+            event->accept();  // no step buttons here: nothing to step
+            return;
+        }
+        if (!Completar(true)) {
+            event->accept();
+            return;
+        }
+    }
+    QDateEdit::mousePressEvent(event);
+}
+
+void CajaFecha::wheelEvent(QWheelEvent* event) {
+    if (!hasFocus() || !m_parcial.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    QDateEdit::wheelEvent(event);
+}

@@ -1,0 +1,63 @@
+#pragma once
+// The date box every window uses. It differs from a plain QDateEdit in two ways:
+//  - It holds exactly what the user typed, or refuses it visibly. Digits are typed section by
+//    section (day, month, year in the display format's order); a section never changes
+//    because of another one (the plain box turns 31 + "02" into 28/02 or moves a "3" typed in
+//    February's day on to the month). A complete text that is no date (31/02/2026, 00/..,
+//    a date outside the box's range) is refused with a message and the box goes back to the
+//    date it held. Leaving the box, Enter and the arrow keys complete a pending text first:
+//    a one-digit day or month takes a leading zero; an incomplete year is refused.
+//  - A mouse press that reaches the box itself (a cover laid over it, its frame) never steps
+//    the date: with the calendar popup the box has no step buttons, only its arrow. The wheel
+//    turns the date only while the box has the focus.
+// Display formats other than day, month and four-digit year with one-character separators
+// keep the plain box's typing.
+#include <QDateEdit>
+#include <QVector>
+
+class CajaFecha : public QDateEdit {
+    Q_OBJECT
+public:
+    explicit CajaFecha(QWidget* parent = nullptr);
+
+    // Completes a pending typed text: true when the box holds a date the user can see (the
+    // text was empty of pending digits, or became a date); false after the refusal message.
+    // Windows call it before they read date() to save.
+    bool ConfirmarTecleo();
+    // Whether digits typed are waiting to become a date.
+    bool TecleoPendiente() const { return !m_parcial.isEmpty(); }
+
+    QValidator::State validate(QString& input, int& pos) const override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    struct Seccion {
+        QChar tipo;       // 'd', 'M' or 'y'
+        int inicio = 0;   // position in the text
+        int ancho = 0;    // 2 or 4
+    };
+    bool Analizar();  // reads the display format into m_secciones; false: not ours
+    int SeccionEn(int pos) const;
+    QString Texto() const;  // the sections' digits joined with the separators
+    void Mostrar(int seccionSeleccionada);
+    void CargarDeFecha();
+    bool Completar(bool rellenar);  // pads, checks, sets or refuses; true when a date is held
+    void Rechazar(const QString& texto);
+    void Digito(QChar c);
+
+    QVector<Seccion> m_secciones;
+    QVector<QString> m_digitos;  // the digits of each section as shown
+    QVector<QChar> m_separadores;
+    QString m_formato;
+    QString m_parcial;  // the shown text while it is not a date yet
+    int m_activa = 0;
+    bool m_tecleando = false;  // the active section has taken digits since it became active
+    int m_posEsperada = -1;    // the caret where this box left it
+    bool m_rechazando = false;
+};

@@ -1,0 +1,331 @@
+// The main window: the remittance tree, the two lists and the totals.
+#include "mainwindow/frmVTL.h"
+#include "mainwindow/frmVTLPiezas.h"
+
+#include "app/CicloBBDD.h"
+#include "app/Configuracion.h"
+#include "app/Formato.h"
+#include "app/FrmConfiguracion.h"
+#include "app/Globals.h"
+#include "app/Inactividad.h"
+#include "app/MessageService.h"
+#include "app/Numeros.h"
+#include "app/Recursos.h"
+#include "app/frmAbout.h"
+#include "app/ui/AdaptadorTeclado.h"
+#include "app/ui/Aplicacion.h"
+#include "app/ui/CierreAplicacion.h"
+#include "app/ui/FabricaVentanas.h"
+#include "app/ui/HerramientasVentana.h"
+#include "app/ui/Spread.h"
+#include "app/ui/modCapturar.h"
+#include "base/AppError.h"
+#include "companies/COrdenantesCtrl.h"
+#include "logon/CUsuariosCtrl.h"
+#include "logon/frmLogon.h"
+#include "documents/CTalonesCtrl.h"
+#include "remittances/CRemesasCtrl.h"
+#include "mainwindow/FrmBusquedaRemesas.h"
+#include "mainwindow/FrmBusquedadeTalones.h"
+#include "mainwindow/ReglasVentanaPrincipal.h"
+#include "mainwindow/ui/FabricaVentanaPrincipal.h"
+#include "mainwindow/ui/UtilVentanaPrincipal.h"
+#include "remittances/FrmMantenimientoRemesas.h"
+
+#include <QApplication>
+#include <QHash>
+#include <QPointer>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPointer>
+#include <QScopedValueRollback>
+#include <QScreen>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <functional>
+
+using namespace PiezasVTL;
+
+// --- Tree and lists -------------------------------------------------------------------
+
+void frmVTL::LoadArbolRemesas() {
+    const QList<NodoArbolRemesa> nodos = CRemesasCtrl().LoadArbolRemesas(gstrIdOrdenante);
+    QSignalBlocker b(tvwDatos);
+    tvwDatos->clear();
+    QTreeWidgetItem* tipo = nullptr;
+    for (const NodoArbolRemesa& n : nodos) {
+        QTreeWidgetItem* nodo = n.clavePadre.isEmpty() ? new QTreeWidgetItem(tvwDatos) : new QTreeWidgetItem(tipo);
+        if (n.clavePadre.isEmpty()) {
+            tipo = nodo;
+            nodo->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+        }
+        nodo->setText(0, n.texto);
+        nodo->setData(0, RolClave, n.clave);
+        nodo->setData(0, RolImagen, n.imagen);
+        nodo->setIcon(0, ilsMoreIcons(n.imagen));
+    }
+}
+
+void frmVTL::CargaRemesasTipo(const QString& strTipo) {
+    QTreeWidgetItem* tipo = nullptr;
+    for (int i = 0; i < tvwDatos->topLevelItemCount(); ++i)
+        if (tvwDatos->topLevelItem(i)->text(0) == strTipo) tipo = tvwDatos->topLevelItem(i);
+    if (!tipo) return;
+    const QList<FilaRemesa> remesas = CRemesasCtrl().LoadSprRemesas(gstrIdOrdenante, strTipo);
+    // Nothing changed in the store: the nodes stay as they are.
+    if (tipo->childCount() == remesas.size()) {
+        bool igual = true;
+        for (int i = 0; i < remesas.size() && igual; ++i)
+            igual = tipo->child(i)->data(0, RolClave).toString() == RV::ClaveRemesa(strTipo, remesas.at(i).idRemesa) &&
+                    tipo->child(i)->text(0) == remesas.at(i).descripcion;
+        if (igual) return;
+    }
+    QSignalBlocker b(tvwDatos);
+    // The nodes that remain are kept (a node in use by a click stays valid); the others go
+    // once the current event is over.
+    QHash<QString, QTreeWidgetItem*> antes;
+    QTreeWidgetItem* actual = tvwDatos->currentItem();
+    for (QTreeWidgetItem* h : tipo->takeChildren()) antes.insert(h->data(0, RolClave).toString(), h);
+    for (const FilaRemesa& r : remesas) {
+        const QString clave = RV::ClaveRemesa(strTipo, r.idRemesa);
+        QTreeWidgetItem* hijo = antes.take(clave);
+        if (!hijo) {
+            hijo = new QTreeWidgetItem;
+            hijo->setData(0, RolClave, clave);
+            hijo->setData(0, RolImagen, 10);
+            hijo->setIcon(0, ilsMoreIcons(10));
+        }
+        hijo->setText(0, r.descripcion);
+        tipo->addChild(hijo);
+    }
+    if (actual && antes.values().contains(actual)) tvwDatos->setCurrentItem(tipo);
+    else if (actual && actual->parent() == tipo) tvwDatos->setCurrentItem(actual);
+    const QList<QTreeWidgetItem*> sobran = antes.values();
+    if (!sobran.isEmpty()) QTimer::singleShot(0, [sobran] { qDeleteAll(sobran); });
+}
+
+void frmVTL::tvwDatos_Expand(QTreeWidgetItem* nodo) {
+    if (intGet_Nivel_Nodo(nodo) == 0 && !RV::CodigoDeEtiqueta(nodo->text(0)).isEmpty()) CargaRemesasTipo(nodo->text(0));
+}
+
+void frmVTL::tvwDatos_KeyDown(int KeyCode) {
+    if (KeyCode != 116) return;
+    QTreeWidgetItem* actual = tvwDatos->currentItem();
+    if (!actual) return;
+    // The index of the selected node, found again after the rebuild.
+    long indice = 0;
+    for (long i = 1; i <= NumeroNodos(); ++i)
+        if (Nodo(i) == actual) indice = i;
+    lngNodeSeleccionado = indice;
+    blnTrwExpand = actual->isExpanded();
+    LoadArbolRemesas();
+    if (QTreeWidgetItem* n = Nodo(lngNodeSeleccionado)) {
+        QSignalBlocker b(tvwDatos);
+        tvwDatos->setCurrentItem(n);
+        n->setExpanded(blnTrwExpand);
+    }
+}
+
+long frmVTL::NumeroNodos() const {
+    long n = 0;
+    for (int i = 0; i < tvwDatos->topLevelItemCount(); ++i) n += 1 + tvwDatos->topLevelItem(i)->childCount();
+    return n;
+}
+
+QTreeWidgetItem* frmVTL::Nodo(long indice) const {
+    if (indice <= 0) return nullptr;
+    long n = 0;
+    for (int i = 0; i < tvwDatos->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* t = tvwDatos->topLevelItem(i);
+        if (++n == indice) return t;
+        if (indice <= n + t->childCount()) return t->child(int(indice - n - 1));
+        n += t->childCount();
+    }
+    return nullptr;
+}
+
+int frmVTL::intGet_Nivel_Nodo(QTreeWidgetItem* nodo) const {
+    if (!nodo) return -1;
+    return nodo->data(0, RolImagen).toInt() == 11 ? 0 : 1;
+}
+
+void frmVTL::tvwDatos_NodeClick(QTreeWidgetItem* nodo) {
+    const int nivel = intGet_Nivel_Nodo(nodo);
+    if (nivel != 0) {
+        IdRemesa = RV::IdDeClave(nodo->data(0, RolClave).toString());
+        Carga_Spr_Talones();
+        lblRemSel->setText(nodo->text(0));
+        stbMemoIcono->setPixmap(ilsMoreIcons(10).pixmap(16, 16));
+    } else {
+        const QString etiqueta = nodo->text(0);
+        if (!RV::CodigoDeEtiqueta(etiqueta).isEmpty()) Carga_Spr_remesas(etiqueta);
+        lblRemSel->setText(lblMemo->text());
+        lblMoneda->clear();
+        stbMemoIcono->setPixmap(ilsMoreIcons(11).pixmap(16, 16));
+        if (sprGrid[0]->MaxRows() > 0) {
+            sprGrid[0]->SetActiveCell(kColIdRemesa, 1);
+            IdRemesa = Val(sprGrid[0]->GetText(kColIdRemesa, 1));
+            RellenaTotalesRemesa();
+        }
+    }
+    sprGrid[1]->setVisible(nivel == 1);
+    sprGrid[0]->setVisible(nivel == 0);
+    stbMemo->setText(nodo->text(0));
+    for (long i = 1; i <= NumeroNodos(); ++i)
+        if (Nodo(i) == nodo) lngNodeSeleccionado = i;
+}
+
+void frmVTL::Carga_Spr_remesas(const QString& strTipo) {
+    Spread* s = sprGrid[0];
+    if (s->GetOperationMode() == Spread::OperationMode::Normal) s->SetOperationMode(Spread::OperationMode::ExtendedSelect);
+    s->SetReDraw(false);
+    {
+        BusyCursorGuard reloj;
+        QList<FilaRemesa> filas;
+        try {
+            filas = CRemesasCtrl().LoadSprRemesas(gstrIdOrdenante, strTipo);
+        } catch (...) {
+            s->SetReDraw(true);
+            throw;
+        }
+        s->SetMaxRows(0);
+        s->SetMaxRows(int(filas.size()));
+        const QIcon con = ilsMoreIcons(1), sin = ilsMoreIcons(2);
+        for (int i = 0; i < filas.size(); ++i) {
+            const FilaRemesa& f = filas.at(i);
+            const int r = i + 1;
+            s->SetPicture(kColImagen, r, f.enviada ? con : sin, f.enviada ? 1 : 2);
+            s->SetText(kColDescripcion, r, f.descripcion);
+            s->SetFloat(kColImporteRemesa, r, DeCentimos(f.importeCentimos), 2, true);
+            s->SetText(kColIdRemesa, r, QString::number(qint64(f.idRemesa)));
+            s->SetText(kColNumTalones, r, QString::number(f.numTalones));
+        }
+        s->SetLockAll(true);
+        s->ClearSelectionFlags();
+        if (!filas.isEmpty()) s->SetSelModeSelected(1, true);
+    }
+    lblMemo->setText(SetlblMemo(QStringLiteral("0116")));
+    VaciaTotales();
+    IdRemesa = 0;
+    if (s->MaxRows() == 0) {
+        AplicarEstado(EstadoComandos::ListaVacia());
+    } else {
+        s->SetActiveCell(kColImagen, 1);
+        AplicarEstado(EstadoComandos::RemesasConFilas(s->PictureIndex(kColImagen, 1) == 1));
+    }
+    s->setVisible(true);
+    sprGrid[1]->setVisible(false);
+    OrdenarSpread(s, -1);
+    s->SetReDraw(true);
+    AjustaColumnas();
+}
+
+void frmVTL::Carga_Spr_Talones() {
+    Spread* s = sprGrid[1];
+    if (s->GetOperationMode() == Spread::OperationMode::Normal) s->SetOperationMode(Spread::OperationMode::ExtendedSelect);
+    s->SetReDraw(false);
+    bool correcto = true;
+    TotalesTalones totales;
+    {
+        BusyCursorGuard reloj;
+        try {
+            QList<FilaTalonLista> filas;
+            // The grid formats the cells it shows: values only, and the totals in the same pass.
+            const long error = CTalonesCtrl().LoadSprTalones(filas, IdRemesa, TextosLista::Sin, &totales);
+            s->SetMaxRows(0);
+            s->SetMaxRows(int(filas.size()));
+            const QIcon activo = ilsMoreIcons(7), desactivado = ilsMoreIcons(8), erroneo = ilsMoreIcons(9);
+            for (int i = 0; i < filas.size(); ++i) {
+                const FilaTalonLista& f = filas.at(i);
+                const int r = i + 1;
+                if (f.estado == 1) s->SetPicture(kColImagen, r, activo, 7);
+                else if (f.estado == 2) s->SetPicture(kColImagen, r, desactivado, 8);
+                else s->SetPicture(kColImagen, r, erroneo, 9);
+                s->SetText(kColCliente, r, f.cliente);
+                s->SetText(kColCuenta, r, f.cuenta);
+                if (f.importeCentimos) s->SetFloat(kColImporteTalon, r, DeCentimos(*f.importeCentimos), 2, true);
+                if (f.fecha.isValid()) s->SetDate(kColFecVto, r, f.fecha);
+                s->SetText(kColIdTalon, r, QString::number(qint64(f.idTalon)));
+                s->SetText(kColNumDoc, r, f.numDoc);
+                s->SetText(kColCodDoc, r, f.codDoc);
+            }
+            s->SetLockAll(true);
+            if (error != 0) throw AppError(error, QStringLiteral("No se han podido leer los documentos de la remesa (error %1).").arg(error));
+        } catch (const AppError& e) {
+            correcto = false;
+            MsgBox(e.Description, MsgButtons::Ok, MsgIcon::Information, TituloPrograma());
+        }
+    }
+    OrdenarSpread(s, -1);
+    if (correcto) {
+        lblMemo->setText(SetlblMemo(QStringLiteral("0117")));
+        lblMemo->setVisible(false);
+        TotalesRemesa t;
+        t.numTalones = totales.numTalones;
+        t.importeTotal = totales.importeTotal;
+        t.activos = totales.activos;
+        t.importeActivos = totales.importeActivos;
+        t.otros = totales.numTalones - totales.activos;
+        MostrarTotales(t);
+        AplicarEstado(s->MaxRows() == 0 ? EstadoComandos::ListaVacia() : EstadoComandos::TalonesConFilas());
+    }
+    s->setVisible(true);
+    sprGrid[0]->setVisible(false);
+    s->SetReDraw(true);
+    AjustaColumnas();
+    // Exactly one selected row: the remembered one when it exists, row 1 otherwise.
+    s->ClearSelectionFlags();
+    if (lngRowSelOrd < 1 || lngRowSelOrd > s->MaxRows()) lngRowSelOrd = 1;
+    if (s->MaxRows() > 0) SeleccionarFila(s, int(lngRowSelOrd));
+}
+
+void frmVTL::SeleccionarFila(Spread* spr, int fila) {
+    spr->ClearSelectionFlags();
+    spr->SetSelModeSelected(fila, true);
+    spr->SetActiveCell(kColImagen, fila);
+    spr->ShowCell(kColImagen, fila);
+}
+
+void frmVTL::VaciaTotales() {
+    lblImporteTotal->setText(QStringLiteral("0,00"));
+    lblimporteTotalActivadas->setText(QStringLiteral("0,00"));
+    lblTotalAct->setText(QStringLiteral("0"));
+    lblTotalDesac->setText(QStringLiteral("0"));
+    lblNumTalones->setText(QStringLiteral("0"));
+}
+
+void frmVTL::MostrarTotales(const TotalesRemesa& t) {
+    lblNumTalones->setText(t.NumTalones());
+    lblImporteTotal->setText(t.ImporteTotal());
+    lblTotalAct->setText(t.Activos());
+    lblimporteTotalActivadas->setText(t.ImporteActivos());
+    lblTotalDesac->setText(t.Otros());
+}
+
+void frmVTL::RellenaTotalesRemesa() {
+    try {
+        MostrarTotales(CRemesasCtrl().GetTotalesRemesa(IdRemesa));
+    } catch (const AppError& e) {
+        MsgBox(e.Description, MsgButtons::Ok, MsgIcon::Information, TituloPrograma());
+    }
+}

@@ -1,0 +1,289 @@
+// The main window: the grid events and the in-place saves of a description or an amount.
+#include "mainwindow/frmVTL.h"
+#include "mainwindow/frmVTLPiezas.h"
+
+#include "app/CicloBBDD.h"
+#include "app/Configuracion.h"
+#include "app/Formato.h"
+#include "app/FrmConfiguracion.h"
+#include "app/Globals.h"
+#include "app/Inactividad.h"
+#include "app/MessageService.h"
+#include "app/Numeros.h"
+#include "app/Recursos.h"
+#include "app/frmAbout.h"
+#include "app/ui/AdaptadorTeclado.h"
+#include "app/ui/Aplicacion.h"
+#include "app/ui/CierreAplicacion.h"
+#include "app/ui/FabricaVentanas.h"
+#include "app/ui/HerramientasVentana.h"
+#include "app/ui/Spread.h"
+#include "app/ui/modCapturar.h"
+#include "base/AppError.h"
+#include "companies/COrdenantesCtrl.h"
+#include "logon/CUsuariosCtrl.h"
+#include "logon/frmLogon.h"
+#include "documents/CTalonesCtrl.h"
+#include "remittances/CRemesasCtrl.h"
+#include "mainwindow/FrmBusquedaRemesas.h"
+#include "mainwindow/FrmBusquedadeTalones.h"
+#include "mainwindow/ReglasVentanaPrincipal.h"
+#include "mainwindow/ui/FabricaVentanaPrincipal.h"
+#include "mainwindow/ui/UtilVentanaPrincipal.h"
+#include "remittances/FrmMantenimientoRemesas.h"
+
+#include <QApplication>
+#include <QHash>
+#include <QPointer>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPointer>
+#include <QScopedValueRollback>
+#include <QScreen>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <functional>
+
+using namespace PiezasVTL;
+
+// --- Grid events ----------------------------------------------------------------------
+
+void frmVTL::ClickRemesa(int fila) {
+    Spread* s = sprGrid[0];
+    AplicarEstado(EstadoComandos::RemesasConFilas(s->PictureIndex(kColImagen, fila) == 1));
+    IdRemesa = ParteEntera(s->GetText(kColIdRemesa, fila), SeparadorDecimal());
+    RellenaTotalesRemesa();
+}
+
+void frmVTL::sprGrid_Click(int Index, int Col, int Row) {
+    if (Row != 0) {
+        if (Index == 0 && sprGrid[0]->isVisible() && Row <= sprGrid[0]->MaxRows()) ClickRemesa(Row);
+        return;
+    }
+    if (Col != 0) OrdenarSpread(sprGrid[Index], Col);
+}
+
+void frmVTL::sprGrid_KeyUp(int Index, int KeyCode, int) {
+    if (Index != 0) return;
+    if (KeyCode != 33 && KeyCode != 34 && KeyCode != 38 && KeyCode != 40) return;
+    Spread* s = sprGrid[0];
+    if (s->MaxRows() > 0 && s->ActiveRow() != 0 && s->isVisible()) ClickRemesa(s->ActiveRow());
+}
+
+void frmVTL::sprGrid_DblClick(int Index, int Col, int Row) {
+    Spread* s = sprGrid[Index];
+    if (Index == 1 && Col == 1) {
+        mnuEdicion_Modificacion_Click();
+        return;
+    }
+    if (Index == 0 && Col == 1) {
+        if (Row == 0 || Row > s->MaxRows()) return;
+        if (s->PictureIndex(kColImagen, Row) == 1 && mnuHerram_Historicos->isEnabled()) {
+            s->SetActiveCell(kColIdRemesa, Row);
+            mnuHerram_Historicos_Click();
+        }
+        return;
+    }
+    if (Row == 0 || Row > s->MaxRows()) return;
+    const bool editable = (Index == 0 && Col == kColDescripcion) || (Index == 1 && Col == kColImporteTalon);
+    if (editable) {
+        if (s->GetOperationMode() == Spread::OperationMode::Normal) {
+            if (Index == 0) FinEdicionDescripcion(Row);
+            else FinEdicionImporte(Row);
+            return;
+        }
+        // Browse -> edit: only the edited column is unlocked; the user types into the cell.
+        // The cursor is put on the cell first: moving it in edit mode would end the edit.
+        s->SetActiveCell(Col, Row);
+        s->SetOperationMode(Spread::OperationMode::Normal);
+        s->SetLockAll(true);
+        s->LockBlock(Col, 1, Col, -1, false);
+        s->edit(s->model()->index(Row - 1, Col - 1));
+        return;
+    }
+    s->SetActiveCell(Index == 0 ? kColIdRemesa : kColIdTalon, Row);
+    mnuEdicion_Modificacion_Click();
+}
+
+void frmVTL::sprGrid_LeaveCell(int Index, int Col, int Row, int, int, bool*) {
+    Spread* s = sprGrid[Index];
+    if (s->GetOperationMode() != Spread::OperationMode::Normal || Row < 1 || Row > s->MaxRows()) return;
+    if (Index == 0) FinEdicionDescripcion(Row);
+    else if (Col == kColImporteTalon) FinEdicionImporte(Row);
+}
+
+void frmVTL::FinEdicionDescripcion(int Row) {
+    Spread* s = sprGrid[0];
+    if (m_guardandoCelda) return;
+    QScopedValueRollback<bool> guarda(m_guardandoCelda, true);
+    s->SetOperationMode(Spread::OperationMode::ExtendedSelect);
+    s->SetLockAll(true);
+    if (Row < 1 || Row > s->MaxRows()) return;
+    const QString desc = s->GetText(kColDescripcion, Row).trimmed();
+    const double id = ParteEntera(s->GetText(kColIdRemesa, Row), SeparadorDecimal());
+    SaveDescRemesa(desc, id);
+}
+
+void frmVTL::FinEdicionImporte(int Row) {
+    Spread* s = sprGrid[1];
+    if (m_guardandoCelda) return;
+    QScopedValueRollback<bool> guarda(m_guardandoCelda, true);
+    s->SetOperationMode(Spread::OperationMode::ExtendedSelect);
+    s->SetLockAll(true);
+    if (Row < 1 || Row > s->MaxRows()) return;
+    const double id = ParteEntera(s->GetText(kColIdTalon, Row), SeparadorDecimal());
+    const QVariant v = s->Value(kColImporteTalon, Row);
+    // A text that is not a number leaves the cell empty: refused as an amount of zero.
+    const double importe = v.isValid() ? v.toDouble() : 0.0;
+    s->SetActiveCell(kColImporteTalon, Row);
+    if (!SaveImporteTalones(importe, id)) {
+        const QVariant guardado = GetImporteTalones(id);
+        if (guardado.isValid()) s->SetFloat(kColImporteTalon, Row, guardado.toDouble(), 2, true);
+        else s->SetText(kColImporteTalon, Row, QString());
+    }
+}
+
+void frmVTL::sprGrid_KeyDown(int Index, int KeyCode, int) {
+    Spread* s = sprGrid[Index];
+    if (s->GetOperationMode() != Spread::OperationMode::ExtendedSelect) return;
+    if (KeyCode == 46 && s->MaxRows() > 0 && mnuEdicion_Baja->isEnabled()) mnuEdicion_Baja_Click();
+    else if (KeyCode == 13 && s->MaxRows() > 0 && mnuEdicion_Modificacion->isEnabled()) mnuEdicion_Modificacion_Click();
+}
+
+void frmVTL::sprGrid_KeyPress(int Index, int& KeyAscii) {
+    if (Index != 1) return;
+    if (KeyAscii == 33 || KeyAscii == 34 || KeyAscii == 38 || KeyAscii == 40) return;
+    Spread* s = sprGrid[1];
+    if (s->MaxRows() == 0) return;
+    const QString texto = s->GetText(kColImporteTalon, std::max(1, s->ActiveRow()));
+    if (KeyAscii != 13 && KeyAscii != 8 && texto.size() >= 15) {
+        KeyAscii = 0;
+        return;
+    }
+    // Amounts are above zero: a minus sign is refused.
+    if (KeyAscii == '-') {
+        KeyAscii = 0;
+        return;
+    }
+    ValidarTeclaDecimal(KeyAscii, texto);
+}
+
+// --- In-place saves -------------------------------------------------------------------
+
+QString frmVTL::CodigoTipoSeleccionado() const {
+    QTreeWidgetItem* n = Nodo(lngNodeSeleccionado);
+    if (!n) return {};
+    const QString desdeClave = RV::CodigoDeEtiqueta(RV::EtiquetaDeClave(n->data(0, RolClave).toString()));
+    return desdeClave;
+}
+
+void frmVTL::SaveDescRemesa(const QString& strDesc, double dblRemesa) {
+    QString tipo;
+    if (QTreeWidgetItem* n = Nodo(lngNodeSeleccionado)) tipo = RV::CodigoDeEtiqueta(n->text(0));
+    // The type of the remittance itself when the selected node does not name one.
+    if (tipo.isEmpty()) tipo = CRemesasCtrl().GetTipoRemesa(dblRemesa);
+    const QString desc = strDesc.trimmed();
+    if (desc.isEmpty()) {
+        MsgBox(Recurso(7907), MsgButtons::Ok, MsgIcon::Information, TituloPrograma());
+        Carga_Spr_remesas(RV::EtiquetaDeCodigo(tipo).isEmpty() ? tipo : RV::EtiquetaDeCodigo(tipo));
+        return;
+    }
+    const double encontrado = CRemesasCtrl().lngBuscarDescripcion(gstrIdOrdenante, desc, tipo);
+    if (encontrado == 0) {
+        CRemesasCtrl().SaveDescRemesa(desc, dblRemesa);
+        ReconstruirArbol();
+        return;
+    }
+    if (encontrado != dblRemesa) {
+        MsgBox(Recurso(7908), MsgButtons::Ok, MsgIcon::Information, TituloPrograma());
+        Carga_Spr_remesas(RV::EtiquetaDeCodigo(tipo).isEmpty() ? tipo : RV::EtiquetaDeCodigo(tipo));
+        return;
+    }
+    // The same remittance: the description did not change; nothing is stored.
+}
+
+void frmVTL::ReconstruirArbol() {
+    Form_Deactivate();
+    LoadArbolRemesas();
+    QSignalBlocker b(tvwDatos);
+    for (int i = 0; i < tvwDatos->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* n = tvwDatos->topLevelItem(i);
+        const QString t = n->text(0);
+        if (t == gstrEtiquetaQVN) n->setExpanded(blnQVMayor);
+        else if (t == gstrEtiquetaQVT) n->setExpanded(blnQVMenor);
+        else if (t == gstrEtiquetaOEN) n->setExpanded(blnOtrasEntMayor);
+        else if (t == gstrEtiquetaOET) n->setExpanded(blnOtrasEntMenor);
+    }
+    if (QTreeWidgetItem* n = Nodo(lngNodeSeleccionado)) tvwDatos->setCurrentItem(n);
+}
+
+bool frmVTL::SaveImporteTalones(double dblImporte, double dblTalon) {
+    Spread* s = sprGrid[1];
+    const int fila = std::max(1, s->ActiveRow());
+    auto restaurar = [&] {
+        const QVariant guardado = GetImporteTalones(dblTalon);
+        if (guardado.isValid()) s->SetFloat(kColImporteTalon, fila, guardado.toDouble(), 2, true);
+        else s->SetText(kColImporteTalon, fila, QString());
+        s->SetActiveCell(kColImporteTalon, fila);
+    };
+    s->SetOperationMode(Spread::OperationMode::ExtendedSelect);
+    s->SetLockAll(true);
+    try {
+        const qint64 centimos = ACentimos(dblImporte);
+        QString tipo;
+        if (QTreeWidgetItem* n = Nodo(lngNodeSeleccionado))
+            tipo = RV::CodigoDeEtiqueta(RV::EtiquetaDeClave(n->data(0, RolClave).toString()));
+        if (tipo.isEmpty()) tipo = CRemesasCtrl().GetTipoRemesa(IdRemesa);
+        // The row's own document code, for the limits of its family.
+        QString codDoc;
+        for (int r = 1; r <= s->MaxRows(); ++r)
+            if (ParteEntera(s->GetText(kColIdTalon, r), SeparadorDecimal()) == dblTalon) codDoc = s->GetText(kColCodDoc, r);
+        if (Comprobacion rechazo = RV::ValidarImporteGrid(centimos, tipo, codDoc, glngImporteTruncable, gstrImporteValidacion)) {
+            MsgBox(rechazo->texto, MsgButtons::Ok, rechazo->icono, rechazo->titulo);
+            restaurar();
+            return true;
+        }
+        if (!CTalonesCtrl().SaveImporteTalones(centimos, dblTalon)) {
+            MsgBox(Recurso(7903), MsgButtons::Ok, MsgIcon::Information, TituloPrograma());
+            restaurar();
+            return true;
+        }
+        s->SetFloat(kColImporteTalon, fila, DeCentimos(centimos), 2, true);
+        RellenaTotalesRemesa();
+    } catch (const AppError& e) {
+        // After any error the cell shows what is stored.
+        MsgBox(e.Description, MsgButtons::Ok, MsgIcon::Information, TituloPrograma());
+        restaurar();
+    }
+    return true;
+}
+
+QVariant frmVTL::GetImporteTalones(double dblTalon) {
+    try {
+        return QVariant(DeCentimos(CTalonesCtrl().GetImporteTalones(dblTalon)));
+    } catch (const AppError& e) {
+        if (e.Number == 94) return {};  // a document without amount: the cell stays empty
+        MsgBox(e.Description, MsgButtons::Ok, MsgIcon::Information, TituloPrograma());
+        return {};
+    }
+}

@@ -1,0 +1,104 @@
+#pragma once
+// What the pieces of the send-file import share inside sendfile/: the field cutters of the
+// five records, the line reader, and the run helpers. Not for use outside this folder.
+#include "app/RegistroFijo.h"
+#include "base/AppError.h"
+#include "documents/ReglasDocumento.h"
+#include "sendfile/RegistrosEnvio.h"
+#include "sendfile/ServiciosImportacion.h"
+
+#include <QFile>
+#include <QIODevice>
+#include <QString>
+
+#include <cstring>
+#include <span>
+
+bool EsNumeroEnvio(const QString& texto);
+
+namespace ImportacionEnvioDetalle {
+
+inline const QString kCrLf = QStringLiteral("\r\n");
+
+inline const CampoFijo& Campo(std::span<const CampoFijo> tabla, const char* nombre) {
+    for (const CampoFijo& c : tabla)
+        if (std::strcmp(c.nombre, nombre) == 0) return c;
+    throw AppError(ErrNum::ArgumentoInvalido, QStringLiteral("El registro no tiene el campo %1.").arg(QLatin1String(nombre)),
+                   QStringLiteral("CExportImport.LeerImportacion"));
+}
+
+// The field as the line holds it: what falls inside the line, untrimmed.
+inline QString Corte(const QString& linea, const CampoFijo& c) { return linea.mid(c.inicio - 1, c.longitud); }
+
+// Takes the trimmed field into `destino` when the line reaches its first position; a field the
+// line does not reach leaves `destino` as it was.
+inline void Tomar(const QString& linea, const CampoFijo& c, QString& destino) {
+    if (linea.size() >= c.inicio) destino = Corte(linea, c).trimmed();
+}
+
+inline const CampoFijo& C10(const char* n) { return Campo(Envio::kRegistro1056, n); }
+inline const CampoFijo& C20(const char* n) { return Campo(Envio::kRegistro2056, n); }
+inline const CampoFijo& C25(const char* n) { return Campo(Envio::kRegistro2556, n); }
+inline const CampoFijo& C30(const char* n) { return Campo(Envio::kRegistro3056, n); }
+inline const CampoFijo& C40(const char* n) { return Campo(Envio::kRegistro4056, n); }
+
+// An amount field in cents: its characters when they form a number, else 0.
+inline qint64 ImporteCampo(const QString& campo) {
+    if (!EsNumeroEnvio(campo)) return 0;
+    return campo.trimmed().toLongLong();
+}
+
+// The valid families are two digits each followed by "~": a family is valid when it is one of
+// them as a whole.
+inline bool FamiliaValida(const QString& familia, const QString& familias) {
+    if (familia.size() != 2) return false;
+    for (const QString& f : familias.split(QLatin1Char('~'), Qt::SkipEmptyParts))
+        if (f == familia) return true;
+    return false;
+}
+
+// Streams the lines of a file: each line ends at CR LF, CR or LF (the last one may have no
+// end). Of each line only its first bytes are kept, enough for any record; its length is
+// counted whole.
+class LectorLineas {
+public:
+    explicit LectorLineas(QIODevice& f) : m_f(f) {}
+    bool Siguiente(QString& texto, qint64& longitud);
+
+private:
+    static constexpr qsizetype kGuardar = 160;
+    QIODevice& m_f;
+    QByteArray m_buf;
+    QByteArray m_prefijo;
+    qsizetype m_pos = 0;
+    bool m_crPendiente = false;
+};
+
+inline const QString kComienzo = QStringLiteral("** COMENZANDO LA IMPORTACIÓN **");
+inline const QString kFin = QStringLiteral("** IMPORTACIÓN FINALIZADA **");
+
+// Opens the input; on failure shows what the user must know and answers false.
+bool AbrirEntrada(QFile& f, const QString& ruta);
+// The incidences text beside the input, in windows-1252; a file that cannot be written is
+// skipped without a word.
+void RellenaFicheroLog(const QString& rutaEntrada, const QString& texto);
+
+// Runs `leer` inside one transaction: an error undoes it all and is raised again saying so.
+template <typename F>
+void EnTransaccion(ServiciosImportacion& s, F&& leer) {
+    s.Empezar();
+    try {
+        leer();
+        s.Confirmar();
+    } catch (const AppError& e) {
+        s.Deshacer();
+        throw AppError(e.Number,
+                       e.Description + kCrLf + QStringLiteral("Se ha deshecho la importación: no se ha grabado ningún dato."),
+                       e.Source);
+    } catch (...) {
+        s.Deshacer();
+        throw;
+    }
+}
+
+}  // namespace ImportacionEnvioDetalle

@@ -1,0 +1,472 @@
+#include "seqimport/frmImportar.h"
+
+#include "app/Fechas.h"
+#include "app/Globals.h"
+#include "app/MessageService.h"
+#include "app/Recursos.h"
+#include "app/TiposDocumento.h"
+#include "app/ui/HerramientasVentana.h"
+#include "app/ui/PausaInactividad.h"
+#include "app/ui/Spread.h"
+#include "base/AppError.h"
+#include "logon/CUsuariosCtrl.h"
+#include "remittances/CRemesasCtrl.h"
+#include "remittances/CRemesasDB.h"
+#include "seqimport/FormatoOpciones.h"
+#include "seqimport/ServiciosSecuencialBBDD.h"
+#include "seqimport/cImportSecuencial.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressDialog>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QTextCursor>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <optional>
+
+struct frmImportar::Pendiente {
+    Secuencial::DefinicionSecuencial definicion;
+    double idVaciar = 0;
+};
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+QLabel* Contador(QWidget* padre, const char* nombre) {
+    QLabel* l = NuevaEtiqueta(padre, nombre, nullptr, QStringLiteral("0"));
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setStyleSheet(QStringLiteral("color: blue"));
+    l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QStringLiteral("0000000")));
+    return l;
+}
+
+QRadioButton* Opcion(QWidget* padre, const char* nombre, const char* tag) {
+    auto* o = new QRadioButton(padre);
+    o->setObjectName(QLatin1String(nombre));
+    o->setProperty("Tag", QLatin1String(tag));
+    return o;
+}
+
+QToolButton* BotonPuntos(QWidget* padre, const char* nombre, const QString& texto, const QString& ayuda) {
+    auto* b = new QToolButton(padre);
+    b->setObjectName(QLatin1String(nombre));
+    b->setText(texto);
+    b->setToolTip(ayuda);
+    return b;
+}
+
+QString Visible(const QString& texto) { return QString(texto).replace(kCrLf, QStringLiteral("\n")); }
+
+}  // namespace
+
+frmImportar::frmImportar(QTimer* tmrInactividad, std::function<void()> recargarArbol, QWidget* parent)
+    : VentanaVTL(parent), m_tmr(tmrInactividad), m_recargarArbol(std::move(recargarArbol)) {
+    setObjectName(QStringLiteral("frmImportar"));
+    setProperty("Tag", QStringLiteral("1264"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setModal(true);
+
+    auto* fraRemesas = new QGroupBox(this);
+    fraRemesas->setObjectName(QStringLiteral("fraRemesas"));
+    fraRemesas->setProperty("Tag", QStringLiteral("1052"));
+
+    TxtFichero = new QLineEdit(fraRemesas);
+    TxtFichero->setObjectName(QStringLiteral("TxtFichero"));
+    CmdBuscarFichero = BotonPuntos(fraRemesas, "CmdBuscarFichero", QStringLiteral("..."), QStringLiteral("Seleccionar Fichero"));
+    QLabel* lblFichero = NuevaEtiqueta(fraRemesas, "lblFichero", "1053", {}, TxtFichero);
+    txtPlantilla = new QLineEdit(fraRemesas);
+    txtPlantilla->setObjectName(QStringLiteral("txtPlantilla"));
+    cmdElegirPlantilla =
+        BotonPuntos(fraRemesas, "cmdElegirPlantilla", QStringLiteral("..."), QStringLiteral("Seleccionar Fichero"));
+    QLabel* lblPlantilla = NuevaEtiqueta(fraRemesas, "lblPlantilla", nullptr, QStringLiteral("Plantilla a utilizar:"), txtPlantilla);
+
+    fraTipo = new QGroupBox(fraRemesas);
+    fraTipo->setObjectName(QStringLiteral("fraTipo"));
+    fraTipo->setProperty("Tag", QStringLiteral("0032"));
+    optOtrasEntMenor = Opcion(fraTipo, "optOtrasEntMenor", "1273");
+    OptOtrasEntMayor = Opcion(fraTipo, "OptOtrasEntMayor", "1274");
+    optQVMenor = Opcion(fraTipo, "optQVMenor", "1204");
+    optQVMayor = Opcion(fraTipo, "optQVMayor", "1205");
+    optOtrasEntMenor->setChecked(true);
+    auto* tipos = new QGridLayout(fraTipo);
+    tipos->addWidget(optOtrasEntMenor, 0, 0);
+    tipos->addWidget(OptOtrasEntMayor, 0, 1);
+    tipos->addWidget(optQVMenor, 1, 0);
+    tipos->addWidget(optQVMayor, 1, 1);
+
+    cmdBuscarRemesa = BotonPuntos(fraRemesas, "cmdBuscarRemesa", QString(), QStringLiteral("Seleccionar Remesa"));
+    cmdBuscarRemesa->setFixedSize(22, 22);
+    txtRemesa = new QLineEdit(fraRemesas);
+    txtRemesa->setObjectName(QStringLiteral("txtRemesa"));
+    txtRemesa->setMaxLength(50);
+    QLabel* lblRemesa = NuevaEtiqueta(fraRemesas, "lblRemesa", "1054", {}, txtRemesa);
+
+    txtIncidencias = new QPlainTextEdit(fraRemesas);
+    txtIncidencias->setObjectName(QStringLiteral("txtIncidencias"));
+    txtIncidencias->setReadOnly(true);
+    txtIncidencias->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_incidencias = QStringLiteral("Incidencias") + kCrLf;
+    txtIncidencias->setPlainText(Visible(m_incidencias));
+    txtIncidencias->setMinimumSize(fontMetrics().averageCharWidth() * 90, fontMetrics().height() * 14);
+
+    SprRemesas = new Spread(fraRemesas);
+    SprRemesas->setObjectName(QStringLiteral("SprRemesas"));
+    ConfigurarGrid(SprRemesas,
+                   {{1, "Tipo", 24, Spread::CellType::Edit, {}, true},
+                    {2, "Descripción", 20, Spread::CellType::Edit, {}, true},
+                    {3, "Importe", 10, Spread::CellType::Edit, Qt::AlignRight | Qt::AlignVCenter, true},
+                    {4, "Id", 0, Spread::CellType::Edit, Qt::AlignRight | Qt::AlignVCenter, true},
+                    {5, "Importe activos", 12, Spread::CellType::Edit, Qt::AlignRight | Qt::AlignVCenter, true}},
+                   Spread::OperationMode::SingleSelect);
+    SprRemesas->SetMaxRows(0);
+    SprRemesas->hide();
+    cmdAddRemesa = NuevoBoton(fraRemesas, "cmdAddRemesa", nullptr, QStringLiteral("     S&eleccionar"));
+    cmdCancelar = NuevoBoton(fraRemesas, "cmdCancelar", nullptr, QStringLiteral("&Cancelar"));
+
+    lblRemesasImp = Contador(fraRemesas, "lblRemesasImp");
+    lblRemesasRepe = Contador(fraRemesas, "lblRemesasRepe");
+    lblRemesasError = Contador(fraRemesas, "lblRemesasError");
+    LblOrdenanteImp = Contador(fraRemesas, "LblOrdenanteImp");
+    LblOrdenanteRepetido = Contador(fraRemesas, "LblOrdenanteRepetido");
+    LblOrdenanteError = Contador(fraRemesas, "LblOrdenanteError");
+    LblClientesImp = Contador(fraRemesas, "LblClientesImp");
+    LblClientesRepetidos = Contador(fraRemesas, "LblClientesRepetidos");
+    LblClientesErroneos = Contador(fraRemesas, "LblClientesErroneos");
+    LblTalonesImp = Contador(fraRemesas, "LblTalonesImp");
+    LblTalonesRepe = Contador(fraRemesas, "LblTalonesRepe");
+    LblTalonesErroneas = Contador(fraRemesas, "LblTalonesErroneas");
+    auto* contadores = new QGridLayout;
+    contadores->addWidget(NuevaEtiqueta(fraRemesas, "lblImportados", "1055"), 0, 1, Qt::AlignRight);
+    contadores->addWidget(NuevaEtiqueta(fraRemesas, "lblRepetidos", "1056"), 0, 2, Qt::AlignRight);
+    contadores->addWidget(NuevaEtiqueta(fraRemesas, "lblErroneos", "1057"), 0, 3, Qt::AlignRight);
+    const QList<QList<QWidget*>> filas = {
+        {NuevaEtiqueta(fraRemesas, "lblFilaRemesas", "1058"), lblRemesasImp, lblRemesasRepe, lblRemesasError},
+        {NuevaEtiqueta(fraRemesas, "lblFilaEmpresas", "1059"), LblOrdenanteImp, LblOrdenanteRepetido, LblOrdenanteError},
+        {NuevaEtiqueta(fraRemesas, "lblFilaClientes", "1060"), LblClientesImp, LblClientesRepetidos, LblClientesErroneos},
+        {NuevaEtiqueta(fraRemesas, "lblFilaDocumentos", "1061"), LblTalonesImp, LblTalonesRepe, LblTalonesErroneas}};
+    for (int f = 0; f < filas.size(); ++f)
+        for (int c = 0; c < 4; ++c) contadores->addWidget(filas[f][c], f + 1, c);
+
+    cmdAceptar = NuevoBoton(fraRemesas, "cmdAceptar", "0790");
+    cmdSalir = NuevoBoton(fraRemesas, "cmdSalir", "0509");
+    cmdAceptar->setEnabled(false);
+
+    // The character filter's hidden controls.
+    cboCaracteres = new QComboBox(this);
+    cboCaracteres->setObjectName(QStringLiteral("cboCaracteres"));
+    cboCaracteres->hide();
+    lblConversion = NuevaEtiqueta(this, "lblConversion", nullptr);
+    lblConversion->hide();
+    lblInvalidos = NuevaEtiqueta(this, "lblInvalidos", nullptr);
+    lblInvalidos->hide();
+
+    auto* rejilla = new QGridLayout;
+    rejilla->addWidget(lblFichero, 0, 0);
+    rejilla->addWidget(TxtFichero, 0, 1);
+    rejilla->addWidget(CmdBuscarFichero, 0, 2);
+    rejilla->addWidget(lblPlantilla, 1, 0);
+    rejilla->addWidget(txtPlantilla, 1, 1);
+    rejilla->addWidget(cmdElegirPlantilla, 1, 2);
+    rejilla->addWidget(lblRemesa, 2, 0);
+    rejilla->addWidget(txtRemesa, 2, 1);
+    rejilla->addWidget(cmdBuscarRemesa, 2, 2);
+    auto* seleccion = new QHBoxLayout;
+    seleccion->addStretch();
+    seleccion->addWidget(cmdAddRemesa);
+    seleccion->addWidget(cmdCancelar);
+    auto* botones = new QHBoxLayout;
+    botones->addLayout(contadores);
+    botones->addStretch();
+    botones->addWidget(cmdAceptar, 0, Qt::AlignBottom);
+    botones->addWidget(cmdSalir, 0, Qt::AlignBottom);
+    auto* marco = new QVBoxLayout(fraRemesas);
+    marco->addLayout(rejilla);
+    marco->addWidget(fraTipo);
+    marco->addWidget(txtIncidencias, 1);
+    marco->addWidget(SprRemesas, 1);
+    marco->addLayout(seleccion);
+    marco->addLayout(botones);
+    auto* raiz = new QVBoxLayout(this);
+    raiz->addWidget(fraRemesas);
+    MostrarSeleccion(false);
+
+    setTabOrder(TxtFichero, CmdBuscarFichero);
+    setTabOrder(CmdBuscarFichero, txtPlantilla);
+    setTabOrder(txtPlantilla, cmdElegirPlantilla);
+    setTabOrder(cmdElegirPlantilla, optOtrasEntMenor);
+    setTabOrder(optOtrasEntMenor, txtRemesa);
+    setTabOrder(txtRemesa, cmdBuscarRemesa);
+    setTabOrder(cmdBuscarRemesa, cmdAceptar);
+    setTabOrder(cmdAceptar, cmdSalir);
+
+    for (QLineEdit* e : {TxtFichero, txtPlantilla, txtRemesa}) connect(e, &QLineEdit::textChanged, this, [this] { Habilitar(); });
+    connect(CmdBuscarFichero, &QToolButton::clicked, this, &frmImportar::CmdBuscarFichero_Click);
+    connect(cmdElegirPlantilla, &QToolButton::clicked, this, &frmImportar::cmdElegirPlantilla_Click);
+    connect(cmdBuscarRemesa, &QToolButton::clicked, this, [this] {
+        MostrarSeleccion(true);
+        CargarSpreadRemesas();
+    });
+    connect(cmdAddRemesa, &BotonComando::clicked, this, &frmImportar::cmdAddRemesa_Click);
+    connect(cmdCancelar, &BotonComando::clicked, this, [this] { MostrarSeleccion(false); });
+    connect(cmdAceptar, &BotonComando::clicked, this, &frmImportar::cmdAceptar_Click);
+    connect(cmdSalir, &BotonComando::clicked, this, &QDialog::accept);
+    for (QRadioButton* o : {optQVMenor, optQVMayor, optOtrasEntMenor, OptOtrasEntMayor})
+        connect(o, &QRadioButton::toggled, this, [this](bool on) {
+            if (on) CargarSpreadRemesas();
+        });
+    connect(&m_filtro, &FiltroCaracteres::listasCambiadas, this, [this] {
+        cboCaracteres->clear();
+        for (const FiltroCaracteres::Item& i : m_filtro.cboCaracteres()) cboCaracteres->addItem(i.texto, i.datos);
+        lblConversion->setText(m_filtro.lblConversion());
+        lblInvalidos->setText(m_filtro.lblInvalidos());
+    });
+    PrepararVentana();
+}
+
+frmImportar::~frmImportar() { delete m_pendiente; }
+
+void frmImportar::Form_Load() {
+    TraducirFormulario(this);
+    for (QRadioButton* o : {optOtrasEntMenor, OptOtrasEntMayor, optQVMenor, optQVMayor})
+        o->setText(o->text() + QLatin1Char(' ') + gstrImporteTruncable + QStringLiteral(" €"));
+    m_hayFiltro = CargarFiltroCaracteres(m_filtro);
+    if (!m_hayFiltro)
+        MsgBox(QStringLiteral("No se ha encontrado el fichero de filtro de caracteres, no se aplicará dicho filtro"),
+               MsgButtons::Ok, MsgIcon::Information, windowTitle());
+    adjustSize();
+    CentrarFormulario(this);
+}
+
+void frmImportar::done(int r) {
+    // Every way out (Salir, the close box, Esc) rebuilds the main tree, once.
+    if (!m_recargado && m_recargarArbol) {
+        m_recargado = true;
+        try {
+            m_recargarArbol();
+        } catch (const AppError& e) {
+            MsgBox(QString::number(e.Number) + QLatin1Char(' ') + e.Description, MsgButtons::Ok, MsgIcon::Critical,
+                   windowTitle());
+        }
+    }
+    VentanaVTL::done(r);
+}
+
+QString frmImportar::TipoElegido() const {
+    if (optQVMenor->isChecked()) return QStringLiteral("QVT");
+    if (optQVMayor->isChecked()) return QStringLiteral("QVN");
+    if (optOtrasEntMenor->isChecked()) return QStringLiteral("OET");
+    return QStringLiteral("OEN");
+}
+
+void frmImportar::Habilitar() {
+    const QString f = TxtFichero->text(), p = txtPlantilla->text();
+    cmdAceptar->setEnabled(f != QLatin1String("*.*") && !f.isEmpty() && p != QLatin1String("*.sec") && !p.isEmpty() &&
+                           !txtRemesa->text().trimmed().isEmpty());
+}
+
+void frmImportar::CmdBuscarFichero_Click() {
+    FileRequest req;
+    req.filter = CargarRecurso(10784) + QStringLiteral(" (*.*)|*.*|TXT (*.txt)|*.txt|");
+    req.fileName = QStringLiteral("*.*");
+    const QString ruta = MessageService::Instance().OpenFile(req);
+    TxtFichero->setText(ruta.isEmpty() ? QStringLiteral("*.*") : ruta);
+    Habilitar();
+}
+
+void frmImportar::cmdElegirPlantilla_Click() {
+    FileRequest req;
+    req.filter = QStringLiteral("SEC (*.sec *.SEC)|*.sec *.SEC|");
+    req.fileName = QStringLiteral("*.sec");
+    const QString ruta = MessageService::Instance().OpenFile(req);
+    txtPlantilla->setText(ruta.isEmpty() ? QStringLiteral("*.sec") : ruta);
+    Habilitar();
+}
+
+void frmImportar::MostrarSeleccion(bool seleccion) {
+    SprRemesas->setVisible(seleccion);
+    cmdAddRemesa->setVisible(seleccion);
+    cmdCancelar->setVisible(seleccion);
+    txtIncidencias->setVisible(!seleccion);
+}
+
+void frmImportar::CargarSpreadRemesas() {
+    try {
+        const QList<FilaSeleccionRemesa> filas = CRemesasCtrl().LoadSpreadRemesasTalones(gstrIdOrdenante, TipoElegido());
+        SprRemesas->SetMaxRows(int(filas.size()));
+        int r = 1;
+        for (const FilaSeleccionRemesa& f : filas) {
+            SprRemesas->SetText(1, r, f.etiqueta);
+            SprRemesas->SetText(2, r, f.descripcion);
+            SprRemesas->SetText(3, r, f.importe);
+            SprRemesas->SetText(4, r, f.id);
+            SprRemesas->SetText(5, r, f.sumaActivos);
+            ++r;
+        }
+    } catch (const AppError& e) {
+        MsgBox(QString::number(e.Number) + QLatin1Char(' ') + e.Description, MsgButtons::Ok, MsgIcon::Critical,
+               windowTitle());
+    }
+}
+
+void frmImportar::cmdAddRemesa_Click() {
+    const int fila = SprRemesas->ActiveRow();
+    if (fila >= 1 && fila <= SprRemesas->MaxRows()) txtRemesa->setText(SprRemesas->GetText(2, fila));
+    MostrarSeleccion(false);
+}
+
+void frmImportar::PonerCeros() {
+    for (QLabel* l : {lblRemesasImp, lblRemesasRepe, lblRemesasError, LblOrdenanteImp, LblOrdenanteRepetido,
+                      LblOrdenanteError, LblClientesImp, LblClientesRepetidos, LblClientesErroneos, LblTalonesImp,
+                      LblTalonesRepe, LblTalonesErroneas})
+        l->setText(QStringLiteral("0"));
+}
+
+void frmImportar::cmdAceptar_Click() {
+    MostrarSeleccion(false);
+    // Inactivity is paused for the whole command and resumed on every way out.
+    PausaInactividad pausa(m_tmr);
+    const QString plantilla = txtPlantilla->text();
+    const QString tipo = TipoElegido();
+    if (!QFileInfo(TxtFichero->text()).isFile()) {
+        MsgBox(QStringLiteral("No se importará porque el fichero no se ha encontrado en la ubicación indicada"),
+               MsgButtons::Ok, MsgIcon::Information, windowTitle());
+        return;
+    }
+    if (plantilla == QLatin1String("*.sec")) return;
+    if (!QFileInfo(plantilla).isFile()) {
+        MsgBox(QStringLiteral("No se importará porque la plantilla no se ha encontrado en la ubicación indicada"),
+               MsgButtons::Ok, MsgIcon::Information, windowTitle());
+        return;
+    }
+    // The template and its options are read whole before anything is asked or emptied.
+    Pendiente pendiente;
+    try {
+        pendiente.definicion = cImportSecuencial::CargarDefinicion(plantilla, RutaOpciones(plantilla));
+    } catch (const AppError& e) {
+        MsgBox(QStringLiteral("Error ") + QString::number(e.Number) + QStringLiteral(": ") + e.Description, MsgButtons::Ok,
+               MsgIcon::None, TituloPrograma());
+        return;
+    }
+    try {
+        const double id = CRemesasDB().lngBuscarDescripcion(gstrIdOrdenante, txtRemesa->text(), tipo);
+        if (id != 0 &&
+            MsgBox(QStringLiteral("La remesa elegida ya existe.") + kCrLf + QStringLiteral("¿Desea eliminar sus Documentos actuales?"),
+                   MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Importación")) == MsgAnswer::Yes)
+            pendiente.idVaciar = id;  // emptied inside the run's transaction
+    } catch (const AppError& e) {
+        MsgBox(CargarRecurso(11066) + QString::number(e.Number) + QLatin1Char(' ') + CargarRecurso(11007) +
+                   QLatin1Char(' ') + e.Description,
+               MsgButtons::Ok, MsgIcon::Information, CargarRecurso(11000));
+        return;
+    }
+    PonerIncidencias(CargarRecurso(10705) + kCrLf);
+    m_pendiente = new Pendiente(std::move(pendiente));
+    auto limpiar = qScopeGuard([this] {
+        delete m_pendiente;
+        m_pendiente = nullptr;
+    });
+    ComenzarImportacion(plantilla);
+    PonerIncidencias(m_incidencias + kCrLf + CargarRecurso(10723) + kCrLf);
+}
+
+void frmImportar::ComenzarImportacion(const QString& strPlantilla) {
+    BusyCursorGuard reloj;
+    cmdAceptar->setEnabled(false);
+    cmdSalir->setEnabled(false);
+    auto alFinal = qScopeGuard([this] {
+        cmdAceptar->setEnabled(true);
+        cmdSalir->setEnabled(true);
+    });
+    auto aviso = [&](const QString& texto) {
+        reloj.Release();
+        MsgBox(texto, MsgButtons::Ok, MsgIcon::Exclamation, CargarRecurso(11069));
+    };
+    const QString fichero = TxtFichero->text();
+    if (fichero.trimmed().isEmpty() || !QFileInfo(fichero).isFile()) return aviso(CargarRecurso(11070));
+    if (txtRemesa->text().isEmpty()) return aviso(CargarRecurso(11068));
+    if (!optQVMenor->isChecked() && !optQVMayor->isChecked() && !optOtrasEntMenor->isChecked() &&
+        !OptOtrasEntMayor->isChecked())
+        return aviso(QStringLiteral("Debe elegir el tipo de Remesas a importar"));
+
+    PonerCeros();
+    QProgressDialog progreso(CargarRecurso(10705), QStringLiteral("Cancelar"), 0, 1000, this);
+    progreso.setWindowTitle(windowTitle());
+    progreso.setMinimumDuration(300);
+    progreso.setWindowModality(Qt::WindowModal);
+    m_progreso = &progreso;
+    auto sinProgreso = qScopeGuard([this] { m_progreso = nullptr; });
+    try {
+        Secuencial::DefinicionSecuencial leida;
+        if (!m_pendiente) leida = cImportSecuencial::CargarDefinicion(strPlantilla, RutaOpciones(strPlantilla));
+        const Secuencial::DefinicionSecuencial& def = m_pendiente ? m_pendiente->definicion : leida;
+        Secuencial::ContextoSecuencial ctx;
+        ctx.idOrdenanteSesion = gstrIdOrdenante;
+        ctx.puedeAdministrarEmpresas = CUsuariosCtrl().BlnPermisoAdministrador(glngIdUsuario);
+        ctx.hoy = FechaHoy();
+        ctx.importeTruncable = glngImporteTruncable;
+        ctx.strImporteTruncable = gstrImporteTruncable;
+        ctx.strImporteValidacion = gstrImporteValidacion;
+        ctx.familiasValidas = GetTiposDocumentoValidos();
+        ServiciosSecuencialBBDD servicios(gstrIdOrdenante, glngIdUsuario);
+        cImportSecuencial motor(servicios, *this, ctx);
+        motor.ImportacionSecuencial(def, fichero, TipoElegido(), m_pendiente ? m_pendiente->idVaciar : 0);
+    } catch (const AppError& e) {
+        progreso.reset();
+        reloj.Release();
+        MsgBox(QStringLiteral("Error ") + QString::number(e.Number) + QStringLiteral(": ") + e.Description, MsgButtons::Ok,
+               MsgIcon::None, TituloPrograma());
+    }
+}
+
+// --- What the engine writes and reads ----------------------------------------------------------
+void frmImportar::PonerIncidencias(const QString& texto) {
+    // Appending what is new keeps a long run's box from being rebuilt at every refresh.
+    if (texto.startsWith(m_incidencias) && !m_incidencias.isEmpty() && texto.size() > m_incidencias.size()) {
+        QTextCursor c(txtIncidencias->document());
+        c.movePosition(QTextCursor::End);
+        c.insertText(Visible(texto.mid(m_incidencias.size())));
+    } else if (texto != m_incidencias) {
+        txtIncidencias->setPlainText(Visible(texto));
+    }
+    m_incidencias = texto;
+}
+
+QString frmImportar::TxtRemesa() const { return txtRemesa->text(); }
+
+void frmImportar::PonerContadores(const ContadoresSecuencial& c) {
+    lblRemesasImp->setText(QString::number(c.RemesasImportadas));
+    lblRemesasError->setText(QString::number(c.RemesasErroneas));
+    LblOrdenanteImp->setText(QString::number(c.OrdenantesImportados));
+    LblOrdenanteError->setText(QString::number(c.OrdenantesErroneos));
+    LblClientesImp->setText(QString::number(c.ClientesImportados));
+    LblClientesErroneos->setText(QString::number(c.ClientesErroneos));
+    LblTalonesImp->setText(QString::number(c.TalonesImportados));
+    LblTalonesErroneas->setText(QString::number(c.TalonesErroneos));
+}
+
+QString frmImportar::Filtrar(const QString& texto) {
+    if (!m_hayFiltro) return texto;
+    QString s = texto;
+    return FiltrarCaracteres(s, m_filtro);
+}
+
+bool frmImportar::Progreso(qint64 lineas, qint64 leidos, qint64 total) {
+    if (!m_progreso) return true;
+    m_progreso->setLabelText(CargarRecurso(10705) + QStringLiteral(" ") + QString::number(lineas) +
+                             QStringLiteral(" líneas leídas"));
+    if (total > 0) m_progreso->setValue(int(std::min<qint64>(999, leidos * 1000 / total)));
+    QApplication::processEvents();
+    return !m_progreso->wasCanceled();
+}

@@ -1,0 +1,78 @@
+// The sequential import's value readers: dates of the eight field types, amounts with the
+// template's options, and the names of the files beside an imported file.
+#include "sendfile/ImportacionEnvio.h"
+#include "seqimport/ValoresSecuencial.h"
+#include "support/LocalePrueba.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+const QDate kHoy(2026, 12, 14);
+}
+
+TEST(ImportSecuencial, FechasDeLosTiposDeCampo) {
+    struct Caso {
+        const char* tipo;
+        const char* valor;
+        QDate fecha;
+    };
+    const Caso casos[] = {
+        {"FECHA_DDMMAA", "311202", QDate(2002, 12, 31)},
+        {"FECHA_DDMMAA", " 311202 ", QDate(2002, 12, 31)},
+        {"FECHA_DDMMAA", "310299", QDate()},          // 31 February
+        {"FECHA_DDMMAAAA", "29022024", QDate(2024, 2, 29)},
+        {"FECHA_DDMMAAAA", "29022023", QDate()},      // not a leap year
+        {"FECHA_DDMMAA", "290200", QDate(2000, 2, 29)},
+        {"FECHA_MMDDAA", "123102", QDate(2002, 12, 31)},
+        {"FECHA_MMDDAAAA", "12312002", QDate(2002, 12, 31)},
+        {"FECHA_AAAAMMDD", "20021231", QDate(2002, 12, 31)},
+        {"fecha_aammdd", "021231", QDate(2002, 12, 31)},
+        {"FECHA_AAMMDD", "991231", QDate(1999, 12, 31)},
+        {"FECHA_DDMMAA", "      ", QDate()},
+        {"FECHA_DDMMAA", "3112", QDate()},
+        {"FECHA_DDMMAA", "31-12-", QDate()},
+        {"FECHA_DDMMAA", "001202", QDate()},
+        {"FECHA_DDMMAA", "311302", QDate()},
+        {"FECHA", "311202", QDate()},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(FechaDeTipo(c.tipo, c.valor, kHoy), c.fecha) << c.tipo << " " << c.valor;
+}
+
+TEST(ImportSecuencial, ImportesConLasOpciones) {
+    auto leer = [](const char* sep, const char* dec, const char* texto) {
+        OpcionesImportacion o;
+        o[OpcionesImportacion::SeparadorDecimal] = QString::fromLatin1(sep);
+        o[OpcionesImportacion::NumeroDecimales] = QString::fromLatin1(dec);
+        return LectorImportes(o).Leer(QString::fromLatin1(texto));
+    };
+    for (const QLocale& locale : {kEspanol, kIngles}) {
+    LocalePorDefecto guarda(locale);
+    EXPECT_EQ(leer(",", "", "12,50"), 1250);
+    EXPECT_EQ(leer(",", "", "1.234,5"), 123450);
+    EXPECT_EQ(leer(",", "", "-1,005"), -101);
+    EXPECT_EQ(leer(",", "", "12.50"), 125000);  // "." groups thousands here
+    EXPECT_EQ(leer(".", "", "12.50"), 1250);    // never the locale's separator first
+    EXPECT_EQ(leer(".", "", "1,234.5"), 123450);
+    EXPECT_EQ(leer(".", "", "  "), 0);
+    EXPECT_EQ(leer(".", "", "1.2.3"), std::nullopt);
+    EXPECT_EQ(leer(".", "", "abc"), std::nullopt);
+    EXPECT_EQ(leer(".", "", "-"), std::nullopt);
+    EXPECT_EQ(leer(" ", "2", "00345"), 345);
+    EXPECT_EQ(leer(" ", "2", "250"), 250);
+    EXPECT_EQ(leer(" ", "0", "250"), 25000);
+    EXPECT_EQ(leer(" ", "3", "12345"), 1235);
+    EXPECT_EQ(leer(" ", "2", "12,45"), std::nullopt);
+    EXPECT_EQ(leer(" ", "2", "9999999999999999"), std::nullopt);
+    }
+    // Without options: the locale's notation.
+    LocalePorDefecto espanol(kEspanol);
+    EXPECT_EQ(leer("", "", "12,5"), 1250);
+}
+
+TEST(ImportSecuencial, NombreDelFicheroErr) {
+    EXPECT_EQ(RutaFicheroErr("/datos/remesa.txt"), "/datos/remesa.err");
+    EXPECT_EQ(RutaFicheroErr("/datos/REMESA.TXT"), "/datos/REMESA.err");
+    EXPECT_EQ(RutaFicheroErr("/datos.v1/remesa"), "/datos.v1/remesa.err");
+    EXPECT_EQ(RutaFicheroErr("/datos/remesa.err"), "/datos/remesa.err.err");
+}

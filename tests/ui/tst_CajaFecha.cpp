@@ -1,0 +1,159 @@
+// The date box: what is typed is held exactly or refused with a message; a click on a cover
+// laid over the box, a key or the wheel never changes a date the user did not change.
+#include "app/ui/CajaFecha.h"
+#include "support/ScriptedMessages.h"
+
+#include <QCalendarWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+class TstCajaFecha : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QWidget> m_ventana;
+    CajaFecha* m_caja = nullptr;
+    QLineEdit* m_otra = nullptr;
+
+    void Teclear(const QString& teclas) {
+        for (QChar c : teclas) QTest::keyClick(m_caja, c.toLatin1());
+    }
+    QString Texto() const { return m_caja->findChild<QLineEdit*>()->text(); }
+    void Empezar(const QDate& fecha, QDateTimeEdit::Section seccion = QDateTimeEdit::DaySection) {
+        m_caja->setDate(fecha);
+        m_caja->setFocus();
+        QTRY_VERIFY(m_caja->hasFocus());
+        m_caja->setSelectedSection(seccion);
+    }
+    void Salir() {
+        m_otra->setFocus();
+        QTRY_VERIFY(m_otra->hasFocus());
+    }
+
+private slots:
+    void init() {
+        m_ventana = std::make_unique<QWidget>();
+        m_ventana->setWindowTitle(QStringLiteral("Fechas"));
+        m_caja = new CajaFecha(m_ventana.get());
+        m_caja->setCalendarPopup(true);
+        m_caja->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        m_caja->setGeometry(10, 10, 160, 28);
+        m_otra = new QLineEdit(m_ventana.get());
+        m_otra->setGeometry(10, 50, 160, 28);
+        m_ventana->resize(200, 100);
+        m_ventana->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_ventana.get()));
+        m_ventana->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_ventana.get()));
+    }
+    void cleanup() { m_ventana.reset(); }
+
+    void aClickOnTheCoverNeverStepsTheDate() {
+        // The entry window's cover: a label over the text part of the box that gives way to the
+        // box when pressed.
+        m_caja->setDate(QDate(2026, 12, 10));
+        auto* tapa = new QLabel(m_caja);
+        tapa->setAutoFillBackground(true);
+        tapa->setFocusPolicy(Qt::ClickFocus);
+        tapa->setGeometry(0, 0, m_caja->width() - 24, m_caja->height());
+        tapa->show();
+        struct Quitar : QObject {
+            QLabel* tapa;
+            CajaFecha* caja;
+            bool eventFilter(QObject* o, QEvent* e) override {
+                if (o == tapa && e->type() == QEvent::FocusIn) {
+                    tapa->hide();
+                    caja->setFocus();
+                }
+                return false;
+            }
+        } quitar;
+        quitar.tapa = tapa;
+        quitar.caja = m_caja;
+        tapa->installEventFilter(&quitar);
+        QSignalSpy cambios(m_caja, &QDateEdit::dateChanged);
+        QTest::mousePress(tapa, Qt::LeftButton, {}, QPoint(20, 10));
+        QTest::mouseRelease(tapa, Qt::LeftButton, {}, QPoint(20, 10));
+        QTest::qWait(1200);  // longer than the step auto-repeat's first delay
+        QVERIFY(tapa->isHidden());
+        QCOMPARE(m_caja->date(), QDate(2026, 12, 10));
+        QCOMPARE(cambios.count(), 0);
+        // A press on the box's own text part, and the wheel while the box has no focus.
+        QTest::mouseClick(m_caja, Qt::LeftButton, {}, QPoint(5, 5));
+        Salir();
+        QWheelEvent rueda(QPointF(20, 10), m_caja->mapToGlobal(QPointF(20, 10)), {}, QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(m_caja, &rueda);
+        QTest::qWait(50);
+        QCOMPARE(m_caja->date(), QDate(2026, 12, 10));
+        // The arrow still opens the calendar.
+        QTest::mouseClick(m_caja, Qt::LeftButton, {}, QPoint(m_caja->width() - 8, m_caja->height() / 2));
+        QTRY_VERIFY(m_caja->calendarWidget()->isVisible());
+        m_caja->calendarWidget()->window()->hide();
+    }
+
+    void typedDatesAreHeldExactlyOrRefused_data() {
+        QTest::addColumn<QDate>("inicio");
+        QTest::addColumn<int>("seccion");
+        QTest::addColumn<QString>("teclas");
+        QTest::addColumn<QDate>("fecha");      // what the box holds after leaving it
+        QTest::addColumn<QString>("mensaje");  // the refused text, empty for none
+        const int dia = QDateTimeEdit::DaySection, anio = QDateTimeEdit::YearSection;
+        QTest::newRow("31 then 02") << QDate(2026, 12, 14) << dia << "3102" << QDate(2026, 12, 31) << "31/02/2026";
+        QTest::newRow("31 in February") << QDate(2026, 2, 14) << dia << "31" << QDate(2026, 2, 14) << "31/02/2026";
+        QTest::newRow("3 in February") << QDate(2026, 2, 14) << dia << "3" << QDate(2026, 2, 3) << "";
+        QTest::newRow("leap day, other year") << QDate(2028, 2, 29) << anio << "2027" << QDate(2028, 2, 29)
+                                              << "29/02/2027";
+        QTest::newRow("31 then April") << QDate(2026, 12, 31) << int(QDateTimeEdit::MonthSection) << "04"
+                                       << QDate(2026, 12, 31) << "31/04/2026";
+        QTest::newRow("day 0 left") << QDate(2026, 12, 14) << dia << "0" << QDate(2026, 12, 14) << "00/12/2026";
+        QTest::newRow("whole date") << QDate(2026, 12, 14) << dia << "05032027" << QDate(2027, 3, 5) << "";
+        QTest::newRow("with separators") << QDate(2026, 12, 14) << dia << "5/3/2027" << QDate(2027, 3, 5) << "";
+        QTest::newRow("short year") << QDate(2026, 12, 14) << anio << "27" << QDate(2026, 12, 14) << "14/12/27";
+        QTest::newRow("letters") << QDate(2026, 12, 14) << dia << "ab" << QDate(2026, 12, 14) << "";
+    }
+    void typedDatesAreHeldExactlyOrRefused() {
+        QFETCH(QDate, inicio);
+        QFETCH(int, seccion);
+        QFETCH(QString, teclas);
+        QFETCH(QDate, fecha);
+        QFETCH(QString, mensaje);
+        ScriptedMessages msg;
+        Empezar(inicio, QDateTimeEdit::Section(seccion));
+        Teclear(teclas);
+        Salir();
+        QCOMPARE(m_caja->date(), fecha);
+        QCOMPARE(Texto(), fecha.toString(QStringLiteral("dd/MM/yyyy")));
+        if (mensaje.isEmpty()) {
+            QCOMPARE(msg.shown.size(), 0);
+        } else {
+            QCOMPARE(msg.shown.size(), 1);
+            QCOMPARE(msg.LastText(), QStringLiteral("La fecha %1 no es una fecha válida.\r\nSe mantiene la fecha %2.")
+                                         .arg(mensaje, fecha.toString(QStringLiteral("dd/MM/yyyy"))));
+            QCOMPARE(msg.shown.last().title, QStringLiteral("Fechas"));
+        }
+    }
+
+    void pendingTextIsConfirmedBeforeItIsRead() {
+        ScriptedMessages msg;
+        Empezar(QDate(2026, 12, 14));
+        Teclear(QStringLiteral("7"));
+        QVERIFY(m_caja->TecleoPendiente() == false);  // a 7 cannot take a second digit: day 07
+        QCOMPARE(m_caja->date(), QDate(2026, 12, 7));
+        Teclear(QStringLiteral("0"));  // month pending
+        QVERIFY(m_caja->TecleoPendiente());
+        QVERIFY(!m_caja->ConfirmarTecleo());  // month 00
+        QCOMPARE(m_caja->date(), QDate(2026, 12, 7));
+        QCOMPARE(msg.shown.size(), 1);
+        // Up and Down step the date the user sees.
+        m_caja->setSelectedSection(QDateTimeEdit::DaySection);
+        QTest::keyClick(m_caja, Qt::Key_Up);
+        QCOMPARE(m_caja->date(), QDate(2026, 12, 8));
+    }
+};
+
+QTEST_MAIN(TstCajaFecha)
+#include "tst_CajaFecha.moc"

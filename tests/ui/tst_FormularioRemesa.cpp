@@ -1,0 +1,116 @@
+// The remittance form's keys: which keys mark a change (Enter and a key the amount filter
+// refuses do; Backspace in an empty box does not), and the process date holds exactly what
+// is typed or refuses it before anything is saved.
+#include "app/Globals.h"
+#include "app/ui/CajaFecha.h"
+#include "app/ui/KitVentana.h"
+#include "remittances/FrmMantenimientoRemesas.h"
+#include "support/SesionPrueba.h"
+#include "support/VentanasPrueba.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+void Tecla(QWidget* w, Qt::Key k, const QString& texto = {}) {
+    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, texto);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier, texto);
+    QApplication::sendEvent(w, &release);
+}
+}  // namespace
+
+class TstFormularioRemesa : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<SesionPrueba> m_sesion;
+    std::unique_ptr<FrmMantenimientoRemesas> m_f;
+
+    FrmMantenimientoRemesas* Nuevo() {
+        m_f = std::make_unique<FrmMantenimientoRemesas>();
+        m_f->PIdRemesa = 0;
+        m_f->Cargar();
+        m_f->mblnPVez = false;
+        m_f->show();
+        Vaciar();
+        return m_f.get();
+    }
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain)); }
+    void init() {
+        m_sesion = std::make_unique<SesionPrueba>();
+        gstrIdOrdenante = QStringLiteral("B12345674");
+        gstrImporteTruncable = QStringLiteral("3.000");
+        gstrFormatoFecha = QStringLiteral("dd/mm/yyyy");
+    }
+    void cleanup() {
+        m_f.reset();
+        m_sesion.reset();
+    }
+
+    void keysThatMarkAChange_data() {
+        QTest::addColumn<QString>("caja");
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<bool>("cambio");
+        QTest::newRow("Enter in the description") << "TxtDescRemesa" << int(Qt::Key_Return) << "\r" << true;
+        QTest::newRow("Enter in a reference") << "txtReferencia16" << int(Qt::Key_Return) << "\r" << true;
+        QTest::newRow("letter refused by the amount") << "txtImporte" << int(Qt::Key_X) << "x" << true;
+        QTest::newRow("Enter in the amount") << "txtImporte" << int(Qt::Key_Return) << "\r" << true;
+        QTest::newRow("Backspace in an empty box") << "txtReferencia12" << int(Qt::Key_Backspace) << "\b" << false;
+        QTest::newRow("Backspace in an empty amount") << "txtImporte" << int(Qt::Key_Backspace) << "\b" << false;
+        QTest::newRow("Delete in an empty box") << "TxtDescRemesa" << int(Qt::Key_Delete) << "" << false;
+        QTest::newRow("Tab") << "TxtDescRemesa" << int(Qt::Key_Tab) << "\t" << false;
+        QTest::newRow("letter on the date") << "dtpFEmision" << int(Qt::Key_A) << "a" << true;
+        QTest::newRow("Delete on the date") << "dtpFEmision" << int(Qt::Key_Delete) << "" << true;
+    }
+    void keysThatMarkAChange() {
+        QFETCH(QString, caja);
+        QFETCH(int, tecla);
+        QFETCH(QString, texto);
+        QFETCH(bool, cambio);
+        FrmMantenimientoRemesas* f = Nuevo();
+        auto* w = f->findChild<QWidget*>(caja);
+        QVERIFY(w);
+        QVERIFY(!f->cmdXAceptar->isEnabled());
+        w->setFocus();
+        Tecla(w, Qt::Key(tecla), texto);
+        QCOMPARE(f->HayCambios(), cambio);
+        QCOMPARE(f->cmdXAceptar->isEnabled(), cambio);
+        if (caja == QLatin1String("txtImporte")) QCOMPARE(f->txtImporte->text(), QString());
+    }
+
+    void anImpossibleDateIsRefusedNeverChanged() {
+        FrmMantenimientoRemesas* f = Nuevo();
+        f->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f));
+        const QDate hoy = QDate::currentDate();
+        f->dtpFEmision->setFocus();
+        QTRY_VERIFY(f->dtpFEmision->hasFocus());
+        f->dtpFEmision->setSelectedSection(QDateTimeEdit::DaySection);
+        Teclear(f->dtpFEmision, QStringLiteral("31"));
+        Teclear(f->dtpFEmision, QStringLiteral("02"));
+        QCOMPARE(m_sesion->mensajes.shown.size(), 1);
+        QVERIFY(m_sesion->mensajes.LastText().startsWith(QStringLiteral("La fecha 31/02/")));
+        QCOMPARE(m_sesion->mensajes.shown.last().title, f->windowTitle());
+        const QDate fecha = f->dtpFEmision->date();
+        QCOMPARE(fecha.day(), 31);  // the day typed, in the month shown before
+        QVERIFY(fecha.month() != 2);
+        QCOMPARE(fecha.year(), hoy.year());
+        // A text still pending is refused at Aceptar: nothing is saved or asked.
+        Teclear(f->dtpFEmision, QStringLiteral("0"));
+        QVERIFY(f->dtpFEmision->TecleoPendiente());
+        Teclear(f->TxtDescRemesa, QStringLiteral("R"));
+        f->cmdXAceptar->click();
+        QCOMPARE(m_sesion->mensajes.shown.size(), 2);
+        QVERIFY(m_sesion->mensajes.LastText().startsWith(QStringLiteral("La fecha 31/00/")));
+    }
+};
+
+QTEST_MAIN(TstFormularioRemesa)
+#include "tst_FormularioRemesa.moc"

@@ -1,0 +1,216 @@
+// The sequential import's run window: loading and the enabling of Importar, the file boxes,
+// emptying an existing remittance on Yes or adding to it on No, a broken template stopping
+// before the question, the inactivity timer back after every way out, and one tree reload
+// whichever way the window closes.
+#include "app/Arranque.h"
+#include "app/DigitosControl.h"
+#include "app/Fechas.h"
+#include "app/Globals.h"
+#include "app/ui/KitVentana.h"
+#include "data/cConexion.h"
+#include "seqimport/frmImportar.h"
+#include "support/LocalePrueba.h"
+#include "support/SesionPrueba.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString kEmpresa = QStringLiteral("B12345674");
+const QDate kHoy(2026, 12, 14);
+
+void Exec(const char* sql, const Params& p = {}) { gobjConexion().Execute(QString::fromUtf8(sql), false, p); }
+qlonglong Contar(const char* sql, const Params& p = {}) { return gobjConexion().Scalar(QString::fromUtf8(sql), p).toLongLong(); }
+void Escribir(const QString& ruta, const QByteArray& datos) {
+    QFile f(ruta);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(datos);
+}
+
+const char* kPlantilla =
+    "[LINEAS]\r\nD=D,1,1/Linea<0>3\\\r\n[CAMPOS]\r\n[D]\r\n"
+    "Num=2,7,NUMERICO,[8-Talones].NumDoc\r\nImp=9,6,NUMERICO,[8-Talones].Importe\r\nCod=15,4,NUMERICO,[8-Talones].CodDoc\r\n";
+
+}  // namespace
+
+class TstFrmImportar : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        locale = std::make_unique<LocalePorDefecto>(kEspanol);
+        sesion = std::make_unique<SesionPrueba>();
+        carpeta = std::make_unique<QTemporaryDir>();
+        EstablecerRelojFechas([] { return kHoy; });
+        gstrFicheroFiltro = Ruta("filtro.txt");
+        Escribir(gstrFicheroFiltro, "FILTRO CARACTERES\r\n164=n\r\n");
+        gstrFicheroTiposDoc = Ruta("TiposDocumento.ini");
+        Escribir(gstrFicheroTiposDoc, "[TIPOS]\r\nT1=42\r\n");
+        gstrImporteTruncable = QStringLiteral("3.000");
+        glngImporteTruncable = 3000;
+        gstrImporteValidacion = QStringLiteral("6000");
+        gstrIdOrdenante = kEmpresa;
+        glngIdUsuario = sesion->admin;
+        glngInactividad = 5;
+        Exec("INSERT INTO Ordenantes (Idordenante, Nombre) VALUES (?, 'EMPRESA')", {kEmpresa});
+        Escribir(Ruta("p.sec"), kPlantilla);
+        Escribir(Ruta("p.opc"), "Separador Decimal = ,\r\n");
+        Escribir(Ruta("datos.txt"), "D1234567  1,004201\r\nD2345678  2,004201\r\n");
+        timer = std::make_unique<QTimer>();
+        timer->setInterval(100000);
+        recargas = 0;
+    }
+    void cleanup() {
+        w.reset();
+        timer.reset();
+        carpeta.reset();
+        sesion.reset();
+        locale.reset();
+        EstablecerRelojFechas({});
+        gstrFicheroTiposDoc.clear();
+        gstrFicheroFiltro.clear();
+        glngInactividad = 0;
+    }
+
+    void cargaYHabilitacion() {
+        Abrir();
+        QCOMPARE(w->windowTitle(), QString::fromUtf8("Importación Secuencial"));
+        QVERIFY(w->optOtrasEntMenor->isChecked());
+        QCOMPARE(w->optQVMayor->text(), QString::fromUtf8("Corvanta > 3.000 €"));
+        QVERIFY(!w->cmdAceptar->isEnabled());
+        QCOMPARE(w->txtIncidencias->toPlainText(), QStringLiteral("Incidencias\n"));
+        QCOMPARE(w->cboCaracteres->count(), 1);
+        const struct {
+            const char *fichero, *plantilla, *remesa;
+            bool activo;
+        } casos[] = {{"a.txt", "p.sec", "R", true},  {"*.*", "p.sec", "R", false}, {"", "p.sec", "R", false},
+                     {"a.txt", "*.sec", "R", false}, {"a.txt", "", "R", false},    {"a.txt", "p.sec", "   ", false},
+                     {"a.txt", "p.SEC", " R ", true}};
+        for (const auto& c : casos) {
+            w->TxtFichero->setText(QString::fromLatin1(c.fichero));
+            w->txtPlantilla->setText(QString::fromLatin1(c.plantilla));
+            w->txtRemesa->setText(QString::fromLatin1(c.remesa));
+            QVERIFY2(w->cmdAceptar->isEnabled() == c.activo, c.fichero);
+        }
+        // A cancelled box leaves "*.*" / "*.sec"; the template box lists both cases.
+        w->CmdBuscarFichero->click();
+        QCOMPARE(w->TxtFichero->text(), QStringLiteral("*.*"));
+        sesion->mensajes.files.enqueue(Ruta("p.sec"));
+        w->cmdElegirPlantilla->click();
+        QCOMPARE(w->txtPlantilla->text(), Ruta("p.sec"));
+        QCOMPARE(sesion->mensajes.fileRequests.last().filter, QStringLiteral("SEC (*.sec *.SEC)|*.sec *.SEC|"));
+        QVERIFY(!w->cmdAceptar->isEnabled());
+    }
+
+    // Yes empties the existing remittance inside the run; No adds beside its documents.
+    void vaciadoSiYNo() {
+        Exec("INSERT INTO Remesas (IdRemesa, Idordenante, Descripcion, FAlta, IdTipo, Importe) VALUES (1, ?, 'DESTINO', "
+             "'2026-12-01', 'OET', 50)",
+             {kEmpresa});
+        Exec("INSERT INTO Talones (IdTalon, IdRemesa, CodDoc, NumDoc, Importe, Estado) VALUES (1, 1, '4201', '9999999', 50, 1)");
+        Abrir();
+        Rellenar("DESTINO");
+        sesion->mensajes.answers.enqueue(MsgAnswer::No);
+        Importar();
+        QCOMPARE(sesion->mensajes.shown.value(0).text,
+                 QString::fromUtf8("La remesa elegida ya existe.\r\n¿Desea eliminar sus Documentos actuales?"));
+        QCOMPARE(Contar("SELECT count(*) FROM Talones WHERE IdRemesa = 1"), 3);
+        QCOMPARE(w->LblTalonesImp->text(), QStringLiteral("2"));
+        QVERIFY(w->txtIncidencias->toPlainText().startsWith(QStringLiteral("Leyendo el fichero...\n")));
+        QVERIFY(w->txtIncidencias->toPlainText().endsWith(QStringLiteral("\nLectura de datos completada.\n")));
+        QVERIFY(timer->isActive());
+
+        sesion->mensajes.answers.enqueue(MsgAnswer::Yes);
+        Importar();
+        QCOMPARE(Contar("SELECT count(*) FROM Talones WHERE IdRemesa = 1"), 2);
+        QCOMPARE(Contar("SELECT count(*) FROM Talones WHERE NumDoc = '9999999'"), 0);
+        QCOMPARE(gobjConexion().Scalar(QStringLiteral("SELECT Importe FROM Remesas WHERE IdRemesa = 1")).toDouble(), 3.0);
+    }
+
+    // A broken template is found before the question: nothing asked, nothing emptied, and
+    // the inactivity timer runs again.
+    void plantillaRotaNoPreguntaNiVacia() {
+        Exec("INSERT INTO Remesas (IdRemesa, Idordenante, Descripcion, FAlta, IdTipo, Importe) VALUES (1, ?, 'DESTINO', "
+             "'2026-12-01', 'OET', 0)",
+             {kEmpresa});
+        Exec("INSERT INTO Talones (IdTalon, IdRemesa, CodDoc, NumDoc, Importe, Estado) VALUES (1, 1, '4201', '9999999', 50, 1)");
+        Escribir(Ruta("p.sec"), "[LINEAS]\r\nD=D,0,1/Linea<0>3\\\r\n[CAMPOS]\r\n");
+        Abrir();
+        Rellenar("DESTINO");
+        Importar();
+        QCOMPARE(sesion->mensajes.Texts(),
+                 QStringList{QString::fromUtf8("Error 13: Fichero \"%1\", línea 2: el inicio de la clave no es un número "
+                                               "entero desde 1.")
+                                 .arg(Ruta("p.sec"))});
+        QCOMPARE(Contar("SELECT count(*) FROM Talones"), 1);
+        QVERIFY(timer->isActive());
+        QCOMPARE(glngContadorInactividad, 0L);
+        QVERIFY(w->cmdAceptar->isEnabled() && w->cmdSalir->isEnabled());
+    }
+
+    // Each way out rebuilds the main tree once.
+    void unaRecargaPorCierre_data() {
+        QTest::addColumn<QString>("salida");
+        QTest::newRow("Salir") << "salir";
+        QTest::newRow("close box") << "cierre";
+        QTest::newRow("Esc") << "esc";
+    }
+    void unaRecargaPorCierre() {
+        QFETCH(QString, salida);
+        Abrir();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        if (salida == QLatin1String("salir")) {
+            w->cmdSalir->click();
+        } else if (salida == QLatin1String("cierre")) {
+            w->close();
+        } else {
+            if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
+            QTest::keyClick(w.get(), Qt::Key_Escape);
+        }
+        QVERIFY(!w->isVisible());
+        QCOMPARE(recargas, 1);
+    }
+
+private:
+    QString Ruta(const char* nombre) const { return carpeta->filePath(QString::fromLatin1(nombre)); }
+    void Abrir() {
+        ConstruirEtiquetasRemesa(true);
+        w = std::make_unique<frmImportar>(timer.get(), [this] { ++recargas; });
+        w->show();
+        timer->start();
+    }
+    void Rellenar(const char* remesa) {
+        w->TxtFichero->setText(Ruta("datos.txt"));
+        w->txtPlantilla->setText(Ruta("p.sec"));
+        w->txtRemesa->setText(QString::fromLatin1(remesa));
+    }
+    void Importar() {
+        QVERIFY(w->cmdAceptar->isEnabled());
+        timer->stop();
+        glngContadorInactividad = 3;
+        w->cmdAceptar->click();
+    }
+
+    std::unique_ptr<LocalePorDefecto> locale;
+    std::unique_ptr<SesionPrueba> sesion;
+    std::unique_ptr<QTemporaryDir> carpeta;
+    std::unique_ptr<QTimer> timer;
+    std::unique_ptr<frmImportar> w;
+    int recargas = 0;
+};
+
+QTEST_MAIN(TstFrmImportar)
+#include "tst_frmImportar.moc"
