@@ -28,6 +28,8 @@ public:
     // the text itself and hands it over now and then and at the end).
     virtual QString Incidencias() const = 0;
     virtual void PonerIncidencias(const QString& texto) = 0;
+    // What the run added since it last handed the text over.
+    virtual void AnadirIncidencias(const QString& texto) { PonerIncidencias(Incidencias() + texto); }
     // txtRemesa: the target remittance's description.
     virtual QString TxtRemesa() const = 0;
     // RellenaDatosImportacion: the counter labels.
@@ -56,6 +58,7 @@ public:
 
     QString Incidencias() const override { return incidencias; }
     void PonerIncidencias(const QString& texto) override { incidencias = texto; }
+    void AnadirIncidencias(const QString& texto) override { incidencias += texto; }
     QString TxtRemesa() const override { return txtRemesa; }
     void PonerContadores(const ContadoresSecuencial& c) override {
         contadores = c;

@@ -19,16 +19,32 @@ ServiciosSecuencialBBDD::~ServiciosSecuencialBBDD() = default;
 
 void ServiciosSecuencialBBDD::Empezar() { m_transaccion = std::make_unique<cTransaccion>(gobjConexion()); }
 
+void ServiciosSecuencialBBDD::VolcarSumas() {
+    for (auto it = m_sumas.cbegin(); it != m_sumas.cend(); ++it)
+        if (it.value() != 0) CRemesasDB().UpdateImporteRemesaImport(it.value(), it.key());
+    m_sumas.clear();
+}
+
 void ServiciosSecuencialBBDD::Confirmar() {
+    VolcarSumas();
     if (m_transaccion) m_transaccion->Commit();
     m_transaccion.reset();
 }
 
-void ServiciosSecuencialBBDD::Deshacer() { m_transaccion.reset(); }
+void ServiciosSecuencialBBDD::Deshacer() {
+    m_sumas.clear();
+    m_transaccion.reset();
+}
 
-void ServiciosSecuencialBBDD::PonerPunto() { gobjConexion().Savepoint(kPunto); }
+void ServiciosSecuencialBBDD::PonerPunto() {
+    gobjConexion().Savepoint(kPunto);
+    m_sumasPunto = m_sumas;
+}
 void ServiciosSecuencialBBDD::LiberarPunto() { gobjConexion().ReleaseSavepoint(kPunto); }
-void ServiciosSecuencialBBDD::VolverAlPunto() { gobjConexion().RollbackToSavepoint(kPunto); }
+void ServiciosSecuencialBBDD::VolverAlPunto() {
+    gobjConexion().RollbackToSavepoint(kPunto);
+    m_sumas = m_sumasPunto;
+}
 
 double ServiciosSecuencialBBDD::BuscarRemesa(const QString& descripcion, const QString& tipo) {
     return CRemesasDB().lngBuscarDescripcion(m_idOrdenante, descripcion, tipo);
@@ -36,13 +52,15 @@ double ServiciosSecuencialBBDD::BuscarRemesa(const QString& descripcion, const Q
 
 double ServiciosSecuencialBBDD::InsertarRemesa(const Remesa& remesa) { return CRemesasDB().InsertRemesaImportacion(remesa); }
 
-double ServiciosSecuencialBBDD::ActualizarRemesa(const Remesa& remesa) { return CRemesasDB().UpdateRemesaImportacion(remesa); }
-
-void ServiciosSecuencialBBDD::SumarImporteRemesa(double idRemesa, qint64 centimos) {
-    CRemesasDB().UpdateImporteRemesaImport(centimos, idRemesa);
+double ServiciosSecuencialBBDD::ActualizarRemesa(const Remesa& remesa) {
+    VolcarSumas();
+    return CRemesasDB().UpdateRemesaImportacion(remesa);
 }
 
+void ServiciosSecuencialBBDD::SumarImporteRemesa(double idRemesa, qint64 centimos) { m_sumas[idRemesa] += centimos; }
+
 void ServiciosSecuencialBBDD::VaciarRemesa(double idRemesa) {
+    VolcarSumas();
     CLogDb().DeleteLogRemesa(idRemesa);
     CTalonesDB().DeleteTalonesRemesa(idRemesa);
     CRemesasDB().UpdateImporteRemesa(0, idRemesa);

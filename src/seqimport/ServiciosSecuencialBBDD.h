@@ -5,6 +5,8 @@
 #include "data/cConexion.h"
 #include "seqimport/ServiciosSecuencial.h"
 
+#include <QHash>
+
 #include <memory>
 
 class ServiciosSecuencialBBDD : public ServiciosSecuencial {
@@ -32,7 +34,13 @@ public:
     QString ExisteDocumento(const QString& entidad, const QString& numDoc) override;
 
 private:
+    // The documents' amounts are added to their remittance once, before the remittance is
+    // written again or the run ends, not one statement per document.
+    void VolcarSumas();
+
     QString m_idOrdenante;
     long m_idUsuario;
     std::unique_ptr<cTransaccion> m_transaccion;
+    QHash<double, qint64> m_sumas;       // remittance -> cents still to add
+    QHash<double, qint64> m_sumasPunto;  // the same at the savepoint
 };

@@ -94,12 +94,12 @@ DefinicionSecuencial cImportSecuencial::CargarDefinicion(const QString& strPlant
     return d;
 }
 
-void cImportSecuencial::Anadir(const QString& texto) { e.incidencias += texto; }
+void cImportSecuencial::Anadir(const QString& texto) { m_incidencias += texto; }
 
 void cImportSecuencial::VolcarIncidencias() {
-    if (m_incidenciasMostradas == e.incidencias.size()) return;
-    m_salida.PonerIncidencias(e.incidencias);
-    m_incidenciasMostradas = e.incidencias.size();
+    if (m_incidenciasMostradas == m_incidencias.size()) return;
+    m_salida.AnadirIncidencias(m_incidencias.mid(m_incidenciasMostradas));
+    m_incidenciasMostradas = m_incidencias.size();
 }
 
 void cImportSecuencial::ImportacionSecuencial(const DefinicionSecuencial& definicion, const QString& strFichero,
@@ -109,8 +109,8 @@ void cImportSecuencial::ImportacionSecuencial(const DefinicionSecuencial& defini
     m_importes.emplace(definicion.Opciones);
     m_txtRemesa = m_salida.TxtRemesa();
     e = Estado{};
-    e.incidencias = m_salida.Incidencias();
-    m_incidenciasMostradas = e.incidencias.size();
+    m_incidencias = m_salida.Incidencias();
+    m_incidenciasMostradas = m_incidencias.size();
 
     QFile f(strFichero);
     if (!QFileInfo(strFichero).isFile() || !f.open(QIODevice::ReadOnly)) {
@@ -136,11 +136,11 @@ void cImportSecuencial::ImportacionSecuencial(const DefinicionSecuencial& defini
         e.c.ClientesImportados == 0 && !e.mblnRemesaDescartada)
         m_salida.Mensaje({QStringLiteral("El fichero contiene demasiados datos erróneos o un formato incorrecto."),
                           MsgButtons::Ok, MsgIcon::Information, CargarRecurso(11000)});
-    if (!e.incidencias.trimmed().isEmpty()) {
+    if (!m_incidencias.trimmed().isEmpty()) {
         const QString err = RutaFicheroErr(strFichero);
         QSaveFile log(err);
         if (log.open(QIODevice::WriteOnly)) {
-            log.write(CodePages::TextoAAnsi(e.incidencias + kCrLf));
+            log.write(CodePages::TextoAAnsi(m_incidencias + kCrLf));
             if (log.commit()) Anadir(kCrLf + QStringLiteral("Consulte el fichero de log: ") + err);
         }
     }
@@ -346,6 +346,7 @@ void cImportSecuencial::Grabarlinea() {
     // The flush of one document with its references is tried again from where it started
     // when it fails: the stores roll back to their savepoint and the run state to its copy.
     const Estado copia = e;
+    const qsizetype largo = m_incidencias.size();
     for (int intento = 0;; ++intento) {
         m_servicios.PonerPunto();
         try {
@@ -360,6 +361,7 @@ void cImportSecuencial::Grabarlinea() {
         } catch (const AppError& err) {
             m_servicios.VolverAlPunto();
             e = copia;
+            m_incidencias.truncate(largo);
             if (intento >= kReintentos) throw;
             m_salida.Mensaje({err.Description, MsgButtons::Ok, MsgIcon::Exclamation, CargarRecurso(10057)});
         }

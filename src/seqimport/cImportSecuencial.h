@@ -106,7 +106,7 @@ public:
     QString ReconocerLinea(const QString& strLineaFichero);
 
     const ContadoresSecuencial& Contadores() const { return e.c; }
-    const QString& Incidencias() const { return e.incidencias; }
+    const QString& Incidencias() const { return m_incidencias; }
     double IdRemesa() const { return e.mdblIdRemesa; }
 
     // How many times a failing document is tried again before the run ends.
@@ -130,7 +130,6 @@ private:
         Secuencial::tTalonImport tTalon;
         Secuencial::tMultireferImport tMultirefer;
         ContadoresSecuencial c;
-        QString incidencias;
         QSet<QString> lineasOtroTipo;  // incidence lines of another type already written
         QString mstrTipoLinea, mstrTipoLineaAnterior;
         QStringList mstrLineasLeidas, mstrCabecerasLeidas;
@@ -199,6 +198,8 @@ private:
     std::optional<LectorImportes> m_importes;
     QString mstrTipoRemesa;
     QString m_txtRemesa;
+    // The incidences text (it only grows; a document tried again cuts it back).
+    QString m_incidencias;
     qsizetype m_incidenciasMostradas = 0;
     Estado e;
 };

@@ -378,7 +378,7 @@ void frmImportar::cmdAceptar_Click() {
         m_pendiente = nullptr;
     });
     ComenzarImportacion(plantilla);
-    PonerIncidencias(m_incidencias + kCrLf + CargarRecurso(10723) + kCrLf);
+    AnadirIncidencias(kCrLf + CargarRecurso(10723) + kCrLf);
 }
 
 void frmImportar::ComenzarImportacion(const QString& strPlantilla) {
@@ -432,15 +432,16 @@ void frmImportar::ComenzarImportacion(const QString& strPlantilla) {
 
 // --- What the engine writes and reads ----------------------------------------------------------
 void frmImportar::PonerIncidencias(const QString& texto) {
-    // Appending what is new keeps a long run's box from being rebuilt at every refresh.
-    if (texto.startsWith(m_incidencias) && !m_incidencias.isEmpty() && texto.size() > m_incidencias.size()) {
-        QTextCursor c(txtIncidencias->document());
-        c.movePosition(QTextCursor::End);
-        c.insertText(Visible(texto.mid(m_incidencias.size())));
-    } else if (texto != m_incidencias) {
-        txtIncidencias->setPlainText(Visible(texto));
-    }
     m_incidencias = texto;
+    txtIncidencias->setPlainText(Visible(texto));
+}
+
+void frmImportar::AnadirIncidencias(const QString& texto) {
+    // Only what is new goes into the box: a long run's box is never rebuilt.
+    m_incidencias += texto;
+    QTextCursor c(txtIncidencias->document());
+    c.movePosition(QTextCursor::End);
+    c.insertText(Visible(texto));
 }
 
 QString frmImportar::TxtRemesa() const { return txtRemesa->text(); }

@@ -71,6 +71,7 @@ public:
     // SalidaSecuencial.
     QString Incidencias() const override { return m_incidencias; }
     void PonerIncidencias(const QString& texto) override;
+    void AnadirIncidencias(const QString& texto) override;
     QString TxtRemesa() const override;
     void PonerContadores(const ContadoresSecuencial& c) override;
     QString Filtrar(const QString& texto) override;

@@ -1,0 +1,101 @@
+// The sequential import over any template, options and data: every input must give a run
+// with its incidences and counters, or a refusal in Spanish naming the file and the line of
+// the malformed entry; never a crash or a hang. Each input runs inside a transaction that is
+// rolled back.
+//
+// Input: the first byte picks the remittance type; the rest is the template, the options and
+// the data, separated by the line "#####". Missing parts take the seed template or options.
+#include "SoporteFuzz.h"
+
+#include "app/Globals.h"
+#include "base/AppError.h"
+#include "data/cConexion.h"
+#include "seqimport/ServiciosSecuencialBBDD.h"
+#include "seqimport/cImportSecuencial.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+const QByteArray kPlantilla =
+    "[LINEAS]\r\nH=H,1,1/Cabecera<2>0\\\r\nD=D,1,1/Linea<0>4\\\r\nR=R,1,1/Linea<0>2\\\r\n[CAMPOS]\r\n[H]\r\n"
+    "Desc=2,10,ALFANUMERICO,[7-Remesas].Descripcion\r\nFEmi=12,6,FECHA_DDMMAA,[7-Remesas].FEmision\r\n"
+    "[D]\r\nCod=2,4,NUMERICO,[8-Talones].CodDoc\r\nNum=6,7,NUMERICO,[8-Talones].NumDoc\r\n"
+    "Imp=13,8,NUMERICO,[8-Talones].Importe\r\nCli=21,9,ALFANUMERICO,[6-Clientes].IdCliente\r\n"
+    "[R]\r\nNumFact=2,10,ALFANUMERICO,[10-Multireferencia].NumFact\r\nImp=12,8,NUMERICO,[10-Multireferencia].Importe\r\n";
+const QByteArray kOpciones = "Separador Decimal = ,\r\nNumero de decimales = 2\r\n";
+
+// A refusal of the template or the options names its file and line.
+void ComprobarRechazo(const AppError& e) {
+    if (!e.Description.startsWith(QStringLiteral("Fichero \"")) || !e.Description.contains(QStringLiteral("\", línea ")))
+        std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    PrepararFuzz();
+    static const bool preparado = [] {
+        gstrIdOrdenante = QStringLiteral("B12345674");
+        gstrFicheroTiposDoc = QDir(CarpetaFuzz()).filePath(QStringLiteral("TiposDocumento.ini"));
+        QFile f(gstrFicheroTiposDoc);
+        if (f.open(QIODevice::WriteOnly)) f.write("[TIPOS]\r\nT1=42\r\nT2=82\r\nT3=77\r\nT4=90\r\n");
+        return true;
+    }();
+    (void)preparado;
+    static const char* const kTipos[] = {"QVT", "QVN", "OET", "OEN"};
+    const int modo = size > 0 ? data[0] : 0;
+    const QByteArray entrada(reinterpret_cast<const char*>(data) + (size > 0 ? 1 : 0), int(size > 0 ? size - 1 : 0));
+    QList<QByteArray> partes = entrada.split('\n');
+    QByteArray trozos[3];
+    int k = 0;
+    for (const QByteArray& linea : partes) {
+        if (k < 2 && (linea == "#####" || linea == "#####\r")) {
+            ++k;
+            continue;
+        }
+        trozos[k] += linea + '\n';
+    }
+    if (k < 2) {  // fewer parts: the data alone, or the template and the data
+        trozos[2] = trozos[k];
+        trozos[k].clear();
+        if (k == 0) trozos[0] = kPlantilla;
+        trozos[1] = kOpciones;
+    }
+    const QString plantilla = EscribirEntrada(trozos[0], QStringLiteral("plantilla.sec"));
+    const QString opciones = EscribirEntrada(trozos[1], QStringLiteral("plantilla.opc"));
+    const QString fichero = EscribirEntrada(trozos[2], QStringLiteral("datos.txt"));
+
+    Secuencial::DefinicionSecuencial def;
+    try {
+        def = cImportSecuencial::CargarDefinicion(plantilla, opciones);
+    } catch (const AppError& e) {
+        ComprobarRechazo(e);
+        return 0;
+    }
+    Secuencial::ContextoSecuencial ctx;
+    ctx.idOrdenanteSesion = gstrIdOrdenante;
+    ctx.importeTruncable = 3000;
+    ctx.strImporteTruncable = QStringLiteral("3.000");
+    ctx.strImporteValidacion = QStringLiteral("3000");
+    ctx.familiasValidas = QStringLiteral("42~82~77~90~");
+    cConexion& c = gobjConexion();
+    c.BeginTransaction();
+    try {
+        ServiciosSecuencialBBDD servicios(gstrIdOrdenante, 1);
+        SalidaSecuencialMemoria salida;
+        salida.txtRemesa = QStringLiteral("REMESA");
+        cImportSecuencial motor(servicios, salida, ctx);
+        motor.ImportacionSecuencial(def, fichero, QLatin1String(kTipos[modo & 3]));
+    } catch (const AppError& e) {
+        // A run that ends in error says it was undone.
+        if (!e.Description.endsWith(kMsgDeshecha)) std::abort();
+    }
+    c.RollbackTransaction();
+    return 0;
+}
