@@ -123,6 +123,7 @@ void BaseNueva(const QString& ruta) {
     ctx.importeTruncable = 3000;
     ctx.strImporteTruncable = QStringLiteral("3.000");
     ctx.strImporteValidacion = QStringLiteral("3000");
+    ImportacionEnvio::CompletarContexto(ctx);
     ServiciosImportacionBBDD s(kEmpresa, 1);
     ResultadoImportacion r;
     const auto t0 = Reloj::now();

@@ -35,6 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ctx.importeTruncable = 3000;
     ctx.strImporteTruncable = QStringLiteral("3.000");
     ctx.strImporteValidacion = QStringLiteral("3000");
+    ImportacionEnvio::CompletarContexto(ctx);
     cConexion& c = gobjConexion();
     c.BeginTransaction();
     try {

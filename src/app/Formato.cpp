@@ -1,7 +1,6 @@
 #include "app/Formato.h"
 
 #include "base/AppError.h"
-#include "app/Numeros.h"
 
 #include <QStringList>
 #include <cmath>
@@ -279,18 +278,22 @@ std::optional<qint64> CentimosRapido(double dblImporte) {
 
 }  // namespace
 
+QString CStr(double dblValor) {
+    if (dblValor == 0) return QStringLiteral("0");
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.15g", dblValor);
+    QString s = QString::fromLatin1(buf);
+    s.replace(QLatin1Char('e'), QLatin1Char('E'));
+    s.replace(QLatin1Char('.'), SeparadorDecimal());
+    return s;
+}
+
 QString Formato(double dblValor, const QString& strPatron) {
     if (std::isnan(dblValor)) return QString();
     if (strPatron.isEmpty()) return CStr(dblValor);
     if (EsPatronImporte(strPatron) && std::isfinite(dblValor))
         if (const auto c = CentimosRapido(dblValor)) return ImporteConMiles(*c);
     return FormatoDecimal(DesdeDouble(dblValor), strPatron);
-}
-
-QString Formato(const QString& strValor, const QString& strPatron) {
-    double dbl = 0;
-    if (!LeerNumeroLocal(strValor, dbl)) return strValor;
-    return Formato(dbl, strPatron);
 }
 
 QString FormatoCentimos(qint64 lngCentimos, const QString& strPatron) {

@@ -20,10 +20,16 @@
 #include <QString>
 #include <QtGlobal>
 
+// Error numbers raised by the conversions (as the platform numbers them).
+namespace ErrConversion {
+constexpr long Desbordamiento = 6;      // "Desbordamiento"
+constexpr long TiposNoCoinciden = 13;   // "No coinciden los tipos"
+}  // namespace ErrConversion
+
 QString Formato(double dblValor, const QString& strPatron);
-// A numeric text (read as the locale reads numbers) is formatted as its number; any other
-// text is returned unchanged.
-QString Formato(const QString& strValor, const QString& strPatron);
+// A number as text with the locale's decimal separator and no thousands separators
+// (up to 15 significant digits): 2.5 -> "2,5" in Spanish.
+QString CStr(double dblValor);
 // An amount in integer cents, written exactly (no binary rounding on the way).
 QString FormatoCentimos(qint64 lngCentimos, const QString& strPatron);
 

@@ -26,6 +26,76 @@ std::optional<qint64> EnteroDeDigitos(const QString& texto) {
     return v;
 }
 
+namespace {
+
+// What the number scanner read at the start of a text.
+struct Escaneo {
+    QString notacion;                  // in C notation, for QString::toDouble
+    int digitos = 0;                   // digits of the mantissa
+    int fin = 0;                       // position after what was read
+    bool exponenteSinDigitos = false;  // an exponent mark with no digits after it (not read)
+};
+
+// The one number scanner: [sign [blanks]] digits (with `grupos` between digits) [`decimal`
+// digits] [exponent: "e" or "E" (also "d", "D" with `exponenteD`), a sign, digits].
+Escaneo EscanearNumero(const QString& s, const QString& decimal, const QString& grupos, bool exponenteD) {
+    Escaneo e;
+    int i = 0;
+    const int n = s.size();
+    if (i < n && (s.at(i) == QLatin1Char('-') || s.at(i) == QLatin1Char('+'))) {
+        if (s.at(i) == QLatin1Char('-')) e.notacion += QLatin1Char('-');
+        ++i;
+        while (i < n && s.at(i) == QLatin1Char(' ')) ++i;
+    }
+    bool ultimoDigito = false;
+    while (i < n) {
+        if (EsDigito(s.at(i))) {
+            e.notacion += s.at(i);
+            ++e.digitos;
+            ultimoDigito = true;
+            ++i;
+        } else if (ultimoDigito && !grupos.isEmpty() && s.mid(i, grupos.size()) == grupos && i + grupos.size() < n &&
+                   EsDigito(s.at(i + grupos.size()))) {
+            // A thousands separator between digits; its place is not checked.
+            i += grupos.size();
+            ultimoDigito = false;
+        } else {
+            break;
+        }
+    }
+    if (i < n && s.mid(i, decimal.size()) == decimal) {
+        i += decimal.size();
+        e.notacion += QLatin1Char('.');
+        while (i < n && EsDigito(s.at(i))) {
+            e.notacion += s.at(i);
+            ++e.digitos;
+            ++i;
+        }
+    }
+    e.fin = i;
+    if (e.digitos == 0) return e;
+    const QChar m = i < n ? s.at(i) : QChar();
+    if (m == QLatin1Char('e') || m == QLatin1Char('E') || (exponenteD && (m == QLatin1Char('d') || m == QLatin1Char('D')))) {
+        QString exp = QStringLiteral("e");
+        int j = i + 1;
+        if (j < n && (s.at(j) == QLatin1Char('-') || s.at(j) == QLatin1Char('+'))) exp += s.at(j++);
+        int digitosExp = 0;
+        while (j < n && EsDigito(s.at(j))) {
+            exp += s.at(j++);
+            ++digitosExp;
+        }
+        if (digitosExp > 0) {
+            e.notacion += exp;
+            e.fin = j;
+        } else {
+            e.exponenteSinDigitos = true;
+        }
+    }
+    return e;
+}
+
+}  // namespace
+
 bool LeerNumeroLocal(const QString& strValor, double& dblValor) {
     // Plain digits (most keys and codes) read the same in every locale: no separators looked up.
     if (const auto v = EnteroDeDigitos(strValor)) {
@@ -39,57 +109,10 @@ bool LeerNumeroLocal(const QString& strValor, double& dblValor) {
         break;
     }
     const QString s = strValor.trimmed();
-    const QString dec = SeparadorDecimal();
-    const QString grp = SeparadorGrupos();
-    int i = 0;
-    const int n = s.size();
-    QString c_notacion;
-    if (i < n && (s.at(i) == QLatin1Char('-') || s.at(i) == QLatin1Char('+'))) {
-        if (s.at(i) == QLatin1Char('-')) c_notacion += QLatin1Char('-');
-        ++i;
-        while (i < n && s.at(i) == QLatin1Char(' ')) ++i;
-    }
-    int digitos = 0;
-    bool ultimoDigito = false;
-    while (i < n) {
-        if (EsDigito(s.at(i))) {
-            c_notacion += s.at(i);
-            ++digitos;
-            ultimoDigito = true;
-            ++i;
-        } else if (ultimoDigito && !grp.isEmpty() && s.mid(i, grp.size()) == grp && i + grp.size() < n &&
-                   EsDigito(s.at(i + grp.size()))) {
-            // A thousands separator between digits; its place is not checked.
-            i += grp.size();
-            ultimoDigito = false;
-        } else {
-            break;
-        }
-    }
-    if (i < n && s.mid(i, dec.size()) == dec) {
-        i += dec.size();
-        c_notacion += QLatin1Char('.');
-        while (i < n && EsDigito(s.at(i))) {
-            c_notacion += s.at(i);
-            ++digitos;
-            ++i;
-        }
-    }
-    if (digitos == 0) return false;
-    if (i < n && (s.at(i) == QLatin1Char('e') || s.at(i) == QLatin1Char('E'))) {
-        ++i;
-        c_notacion += QLatin1Char('e');
-        if (i < n && (s.at(i) == QLatin1Char('-') || s.at(i) == QLatin1Char('+'))) c_notacion += s.at(i++);
-        int digitosExp = 0;
-        while (i < n && EsDigito(s.at(i))) {
-            c_notacion += s.at(i++);
-            ++digitosExp;
-        }
-        if (digitosExp == 0) return false;
-    }
-    if (i != n) return false;
+    const Escaneo e = EscanearNumero(s, SeparadorDecimal(), SeparadorGrupos(), false);
+    if (e.digitos == 0 || e.exponenteSinDigitos || e.fin != s.size()) return false;
     bool ok = false;
-    const double v = c_notacion.toDouble(&ok);
+    const double v = e.notacion.toDouble(&ok);
     if (!ok || !std::isfinite(v)) return false;
     dblValor = v;
     return true;
@@ -111,50 +134,17 @@ double Val(const QString& strValor) {
     for (QChar c : strValor)
         if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r'))
             s += c;
-    int i = 0;
-    const int n = s.size();
-    QString c_notacion;
-    if (i < n && (s.at(i) == QLatin1Char('-') || s.at(i) == QLatin1Char('+'))) {
-        if (s.at(i) == QLatin1Char('-')) c_notacion += QLatin1Char('-');
-        ++i;
-    }
-    int digitos = 0;
-    while (i < n && EsDigito(s.at(i))) {
-        c_notacion += s.at(i++);
-        ++digitos;
-    }
-    if (i < n && s.at(i) == QLatin1Char('.')) {
-        c_notacion += s.at(i++);
-        while (i < n && EsDigito(s.at(i))) {
-            c_notacion += s.at(i++);
-            ++digitos;
-        }
-    }
-    if (digitos == 0) return 0;
-    if (i < n && (s.at(i).toUpper() == QLatin1Char('E') || s.at(i).toUpper() == QLatin1Char('D'))) {
-        QString exp = QStringLiteral("e");
-        int j = i + 1;
-        if (j < n && (s.at(j) == QLatin1Char('-') || s.at(j) == QLatin1Char('+'))) exp += s.at(j++);
-        int digitosExp = 0;
-        while (j < n && EsDigito(s.at(j))) {
-            exp += s.at(j++);
-            ++digitosExp;
-        }
-        if (digitosExp > 0) c_notacion += exp;
-    }
+    const Escaneo e = EscanearNumero(s, QStringLiteral("."), QString(), true);
+    if (e.digitos == 0) return 0;
     bool ok = false;
-    const double v = c_notacion.toDouble(&ok);
+    const double v = e.notacion.toDouble(&ok);
     return ok && std::isfinite(v) ? v : 0;
 }
 
-QString CStr(double dblValor) {
-    if (dblValor == 0) return QStringLiteral("0");
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", dblValor);
-    QString s = QString::fromLatin1(buf);
-    s.replace(QLatin1Char('e'), QLatin1Char('E'));
-    s.replace(QLatin1Char('.'), SeparadorDecimal());
-    return s;
+QString Formato(const QString& strValor, const QString& strPatron) {
+    double dbl = 0;
+    if (!LeerNumeroLocal(strValor, dbl)) return strValor;
+    return Formato(dbl, strPatron);
 }
 
 double ConvertirNumero(QString& strValor, const QString& strSeparador) {

@@ -1,15 +1,13 @@
 #pragma once
 // Reading numbers typed in the locale's notation, the separators, and amounts in words.
+#include "app/Formato.h"
+
 #include <QString>
 #include <QVariant>
 
 #include <optional>
 
-// Error numbers raised by the conversions (as the platform numbers them).
-namespace ErrConversion {
-constexpr long Desbordamiento = 6;      // "Desbordamiento"
-constexpr long TiposNoCoinciden = 13;   // "No coinciden los tipos"
-}  // namespace ErrConversion
+// ErrConversion (the conversions' error numbers) is Formato.h's.
 
 // A text of one to 15 ASCII digits and nothing else as its whole number (exact also as a
 // double); nullopt for any other text. The quick road of the readers below.
@@ -25,9 +23,10 @@ double CDbl(const QString& strValor);
 bool blnEsNumerico(const QString& strValor);
 // The leading number of a text, "." as decimal point, blanks ignored, 0 when there is none.
 double Val(const QString& strValor);
-// A number as text with the locale's decimal separator and no thousands separators
-// (up to 15 significant digits): 2.5 -> "2,5" in Spanish.
-QString CStr(double dblValor);
+// CStr (a number as text in the locale's notation) is Formato.h's.
+// A numeric text (read as the locale reads numbers) is formatted as its number (Formato.h);
+// any other text is returned unchanged.
+QString Formato(const QString& strValor, const QString& strPatron);
 
 // Number text written with the decimal separator `strSeparador` -> number, whatever the
 // locale's separator; the locale's thousands separators are understood in the integer

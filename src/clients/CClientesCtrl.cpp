@@ -3,7 +3,6 @@
 #include "app/DigitosControl.h"
 #include "app/Recursos.h"
 #include "data/Consultas.h"
-#include "documents/CTalonesDB.h"
 
 namespace {
 
@@ -63,8 +62,10 @@ double CClientesCtrl::blnExisteCuentaOtroCliente(const CuentaCliente& colCuenta,
     return CClientesDB().dblExisteCuentaOtroCliente(colCuenta, strIdCliente);
 }
 
-void CClientesCtrl::UpdateCuenta(const CuentaCliente& colCuenta, bool blnNueva, const QString& strCuentaAntigua) {
-    CClientesDB().UpdateCuenta(colCuenta, blnNueva ? QString() : strCuentaAntigua);
+Comprobacion CClientesCtrl::UpdateCuenta(const CuentaCliente& colCuenta, bool blnNueva, const QString& strCuentaAntigua) {
+    if (CClientesDB().UpdateCuenta(colCuenta, blnNueva ? QString() : strCuentaAntigua) == 0)
+        return CClientesDB::RechazoSolapamiento();
+    return std::nullopt;
 }
 
 void CClientesCtrl::UpdateIBAN(const QString& strIBAN, double dblIdCuenta) { CClientesDB().UpdateIBAN(strIBAN, dblIdCuenta); }
@@ -79,7 +80,8 @@ bool CClientesCtrl::TieneTalonesCliente(const QString& strIdCliente) {
 
 int CClientesCtrl::TieneCuentas(const QString& strIdCliente) { return CClientesDB().blnTieneCuentas(strIdCliente); }
 
-bool CClientesCtrl::DeleteTalonesCliente(const QString& strIdCliente) {
+bool CClientesCtrl::DeleteTalonesCliente(const QString& strIdCliente, const BorradoDocumentosCuenta& borrar) {
+    if (!borrar) return false;
     CClientesDB db;
     RecordsetPtr rs = db.GetCuentasCliente(strIdCliente);
     if (!rs) return true;
@@ -88,14 +90,9 @@ bool CClientesCtrl::DeleteTalonesCliente(const QString& strIdCliente) {
     rs.reset();
     cConexion& c = gobjConexion();
     cTransaccion t(c);
-    CTalonesDB talones;
-    for (double id : cuentas) talones.DeleteTalonesCuenta(id);
+    for (double id : cuentas) borrar(id);
     t.Commit();
     return true;
-}
-
-bool CClientesCtrl::DeleteTalonesCuenta(double dblCodCuenta) {
-    return CTalonesDB().DeleteTalonesCuenta(dblCodCuenta);
 }
 
 bool CClientesCtrl::TieneTalonesCuenta(double dblIdCuenta) { return CClientesDB().blnTieneTalonesCuenta(dblIdCuenta); }
@@ -168,13 +165,14 @@ bool CClientesCtrl::TieneTalonesOtraEmpresaCuenta(double dblIdCuenta, const QStr
                    {dblIdCuenta, Txt(idOrdenante)});
 }
 
-ResultadoBaja CClientesCtrl::BajaCliente(const QString& strIdCliente, const QString& idOrdenante) {
+ResultadoBaja CClientesCtrl::BajaCliente(const QString& strIdCliente, const QString& idOrdenante,
+                                        const BorradoDocumentosCuenta& borrar) {
     cConexion& c = gobjConexion();
     cTransaccion t(c);
     if (TieneTalonesOtraEmpresaCliente(strIdCliente, idOrdenante)) return ResultadoBaja::OtraEmpresa;
     const bool generico = EsClaveGenerica(strIdCliente);
     if (TieneTalonesCliente(strIdCliente)) {
-        if (!DeleteTalonesCliente(strIdCliente) || !DeleteCuentas(strIdCliente)) return ResultadoBaja::Fallida;
+        if (!DeleteTalonesCliente(strIdCliente, borrar) || !DeleteCuentas(strIdCliente)) return ResultadoBaja::Fallida;
         if (!generico && !DeleteCliente(strIdCliente)) return ResultadoBaja::Fallida;
     } else {
         if (TieneCuentas(strIdCliente) != 0 && !DeleteCuentas(strIdCliente)) return ResultadoBaja::Fallida;
@@ -184,11 +182,12 @@ ResultadoBaja CClientesCtrl::BajaCliente(const QString& strIdCliente, const QStr
     return ResultadoBaja::Hecha;
 }
 
-ResultadoBaja CClientesCtrl::BajaCuenta(double dblIdCuenta, const QString& idOrdenante) {
+ResultadoBaja CClientesCtrl::BajaCuenta(double dblIdCuenta, const QString& idOrdenante,
+                                       const BorradoDocumentosCuenta& borrar) {
     cConexion& c = gobjConexion();
     cTransaccion t(c);
     if (TieneTalonesOtraEmpresaCuenta(dblIdCuenta, idOrdenante)) return ResultadoBaja::OtraEmpresa;
-    if (TieneTalonesCuenta(dblIdCuenta) && !DeleteTalonesCuenta(dblIdCuenta)) return ResultadoBaja::Fallida;
+    if (TieneTalonesCuenta(dblIdCuenta) && (!borrar || !borrar(dblIdCuenta))) return ResultadoBaja::Fallida;
     if (!DeleteCuenta(dblIdCuenta)) return ResultadoBaja::Fallida;
     t.Commit();
     return ResultadoBaja::Hecha;
@@ -254,7 +253,8 @@ Comprobacion CClientesCtrl::CargaColCliente(const EdicionCliente& e, Cliente& co
     return std::nullopt;
 }
 
-void CClientesCtrl::GrabarEdicion(const EdicionCliente& e, Cliente* cliente) {
+Comprobacion CClientesCtrl::GrabarEdicion(const EdicionCliente& e, Cliente* cliente) {
+    Comprobacion rechazo;
     cConexion& c = gobjConexion();
     cTransaccion t(c);
     if (cliente) UpdateCliente(*cliente);
@@ -271,18 +271,19 @@ void CClientesCtrl::GrabarEdicion(const EdicionCliente& e, Cliente* cliente) {
         };
         if (!e.mblnCuentaNueva && !e.mblnClienteNuevo) {
             // The selected account: its CCC and its IBAN, each only when changed.
-            if (e.CuentaMostrada() != e.lblNumCta.trimmed()) UpdateCuenta(cuenta, false, CuentaSinPuntos(e.lblNumCta));
+            if (e.CuentaMostrada() != e.lblNumCta.trimmed()) rechazo = UpdateCuenta(cuenta, false, CuentaSinPuntos(e.lblNumCta));
             if (iban != e.lblIBAN.trimmed()) grabarIban();
         } else if (e.mblnCuentaNueva) {
             // A new account; a CCC the client already holds is not stored twice.
             const bool completa = !e.txtEntidad.trimmed().isEmpty() && !e.txtOficina.trimmed().isEmpty() &&
                                   !e.txtDC.trimmed().isEmpty() && !e.txtCuenta.trimmed().isEmpty();
             const bool guardada = e.mblnClienteNuevo ? GetIdCuenta(clave, ccc) != 0 : blnExisteCuenta(ccc);
-            if (completa && !guardada) UpdateCuenta(cuenta, true);
+            if (completa && !guardada) rechazo = UpdateCuenta(cuenta, true);
             if (completa && !iban.isEmpty()) grabarIban();
         }
     }
     t.Commit();
+    return rechazo;
 }
 
 QString CClientesCtrl::PreguntaBajaCliente(const QString& strIdCliente) {

@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <QStringList>
 #include <optional>
 
@@ -67,6 +68,11 @@ enum class ResultadoBaja {
     OtraEmpresa   // documents of another company hang on it: nothing deleted
 };
 
+// Deletes the documents of one client account with their invoice references and import-log
+// rows, inside the caller's transaction: the documents subsystem's cascade, handed in by the
+// code above both (BorrarDocumentosCuenta, documents/CTalonesCtrl.h).
+using BorradoDocumentosCuenta = std::function<bool(double idCuenta)>;
+
 class CClientesCtrl {
 public:
     QList<FilaCliente> GetClientes(bool blnCifNif = false);
@@ -76,16 +82,16 @@ public:
     int UpdateCliente(Cliente& colCliente);
     bool blnExisteCuenta(const QString& strCuenta);
     double blnExisteCuentaOtroCliente(const CuentaCliente& colCuenta, QString& strIdCliente);
-    void UpdateCuenta(const CuentaCliente& colCuenta, bool blnNueva, const QString& strCuentaAntigua = {});
+    // A refusal (RechazoSolapamiento) when every attempt was refused.
+    Comprobacion UpdateCuenta(const CuentaCliente& colCuenta, bool blnNueva, const QString& strCuentaAntigua = {});
     void UpdateIBAN(const QString& strIBAN, double dblIdCuenta);
     bool DeleteCliente(const QString& strIdCliente);
     bool DeleteCuentas(const QString& strIdCliente);
     bool TieneTalonesCliente(const QString& strIdCliente);
     int TieneCuentas(const QString& strIdCliente);
-    // Document cascades: invoice references and import-log rows of the documents, then the
-    // documents; no account or client row. One transaction each.
-    bool DeleteTalonesCliente(const QString& strIdCliente);
-    bool DeleteTalonesCuenta(double dblCodCuenta);
+    // Document cascade of every account of the client (`borrar` deletes one account's
+    // documents with their references and log rows); no account or client row. One transaction.
+    bool DeleteTalonesCliente(const QString& strIdCliente, const BorradoDocumentosCuenta& borrar);
     bool TieneTalonesCuenta(double dblIdCuenta);
     bool DeleteCuenta(double dblCodCuenta);
     QStringList ClientesCuenta(const QString& strCuenta);
@@ -106,9 +112,11 @@ public:
     // The client cascade of the delete button, in one transaction: documents, accounts and the
     // client row (kept for the generic client). Refused when another company's documents hang
     // on the client.
-    ResultadoBaja BajaCliente(const QString& strIdCliente, const QString& idOrdenante);
+    // The documents are deleted by `borrar` (the documents subsystem's cascade, handed in);
+    // without it a client or account with documents is not deleted (Fallida).
+    ResultadoBaja BajaCliente(const QString& strIdCliente, const QString& idOrdenante, const BorradoDocumentosCuenta& borrar);
     // The account cascade, in one transaction: its documents, then the account row.
-    ResultadoBaja BajaCuenta(double dblIdCuenta, const QString& idOrdenante);
+    ResultadoBaja BajaCuenta(double dblIdCuenta, const QString& idOrdenante, const BorradoDocumentosCuenta& borrar);
     // The checks before a save, in their order; may clear `e.mblnCuenta` (nothing typed in the
     // account boxes). Database errors are raised.
     ValidacionCliente ValidaDatos(EdicionCliente& e);
@@ -116,7 +124,8 @@ public:
     Comprobacion CargaColCliente(const EdicionCliente& e, Cliente& colCliente);
     // The writes of the save in one transaction: the client (when given) and, when
     // `e.mblnCuenta`, the account with its IBAN. Nothing stays written when a step fails.
-    void GrabarEdicion(const EdicionCliente& e, Cliente* cliente);
+    // The refusal of an account the store could not write (the rest is saved all the same).
+    Comprobacion GrabarEdicion(const EdicionCliente& e, Cliente* cliente);
 
     // Messages of the client window's deletes.
     static QString PreguntaBajaCliente(const QString& strIdCliente);

@@ -70,6 +70,8 @@ QString CClientesDB::MensajeSolapamiento() {
 }
 
 QString CClientesDB::TituloSolapamiento() { return QStringLiteral("Grabar Cuentas de Clientes"); }
+Rechazo CClientesDB::RechazoSolapamiento() { return Rechazo{MensajeSolapamiento(), TituloSolapamiento(), MsgIcon::Information, {}}; }
+QString CClientesDB::TituloPreguntaAsociar() { return QStringLiteral("Asociar Cuenta Cliente"); }
 
 QString CClientesDB::PreguntaAsociar(const QString& titular, const QString& clave) {
     return QStringLiteral("La cuenta leída está asociada a cliente '") + titular +
@@ -136,11 +138,7 @@ double CClientesDB::UpdateClienteImport(ClienteImportado& colCliente, const Preg
             id = 0;
             claveCuenta = titular;
         } else if (id != 0) {
-            if (pregunta)
-                mover = pregunta(titular, colCliente.codCliente);
-            else
-                mover = MsgBox(PreguntaAsociar(titular, colCliente.codCliente), MsgButtons::YesNo, MsgIcon::Question,
-                               QStringLiteral("Asociar Cuenta Cliente")) == MsgAnswer::Yes;
+            mover = pregunta && pregunta(titular, colCliente.codCliente);
         }
     }
 
@@ -202,22 +200,13 @@ double CClientesDB::UpdateClienteImport(ClienteImportado& colCliente, const Preg
 }
 
 double CClientesDB::InsertCuentaImport(const CuentaCliente& ColCta) {
-    for (;;) {
+    return mintIntentosImport.Guardar([&]() -> double {
         const double clave = GetMaxIdCuentaCliente() + 1;
-        ++mintIntentosImport;
         const bool escrita = gobjConexion().Execute(
             QStringLiteral("INSERT INTO Cuentas_Cliente (IdCuentaCliente, Cuenta, IdCliente, IBAN) VALUES (?, ?, ?, ?)"),
             true, {clave, CuentaBBDD(ColCta.cuenta), Txt(ColCta.codCliente), Txt(ColCta.iban)});
-        if (escrita) {
-            mintIntentosImport = 0;
-            return clave;
-        }
-        if (mintIntentosImport >= kIntentosClave) {
-            mintIntentosImport = 0;
-            MsgBox(MensajeSolapamiento(), MsgButtons::Ok, MsgIcon::Information, TituloSolapamiento());
-            return 0;
-        }
-    }
+        return escrita ? clave : 0.0;
+    });
 }
 
 double CClientesDB::GetMaxIdCuentaCliente() {
@@ -266,9 +255,7 @@ bool CClientesDB::blnExisteCuenta(const QString& strCuenta) {
 }
 
 double CClientesDB::UpdateCuenta(const CuentaCliente& ColCta, const QString& strCuentaAntigua) {
-    const double escrito = IntentaCuenta(ColCta, strCuentaAntigua);
-    if (escrito == 0) MsgBox(MensajeSolapamiento(), MsgButtons::Ok, MsgIcon::Information, TituloSolapamiento());
-    return escrito;
+    return IntentaCuenta(ColCta, strCuentaAntigua);
 }
 
 double CClientesDB::InsertaCuenta(const CuentaCliente& ColCta) { return IntentaCuenta(ColCta, {}); }
@@ -276,32 +263,21 @@ double CClientesDB::InsertaCuenta(const CuentaCliente& ColCta) { return IntentaC
 double CClientesDB::IntentaCuenta(const CuentaCliente& ColCta, const QString& strCuentaAntigua) {
     cConexion& c = gobjConexion();
     cTransaccion t(c);
-    for (;;) {
+    const double escrito = mintIntentosCuenta.Guardar([&]() -> double {
         const double clave = GetMaxIdCuentaCliente() + 1;
-        ++mintIntentosCuenta;
-        bool escrita;
-        double escrito = clave;
-        if (strCuentaAntigua.isEmpty()) {
-            escrita = c.Execute(
-                QStringLiteral("INSERT INTO Cuentas_Cliente (IdCuentaCliente, Cuenta, IdCliente) VALUES (?, ?, ?)"), true,
-                {clave, CuentaBBDD(ColCta.cuenta), Txt(ColCta.codCliente)});
-        } else {
-            const double id = ObtieneIdCuenta(ColCta.codCliente, strCuentaAntigua.trimmed());
-            escrito = id;
-            escrita = c.Execute(QStringLiteral("UPDATE Cuentas_Cliente SET Cuenta = ? WHERE IdCuentaCliente = ?"), true,
-                                {CuentaBBDD(ColCta.cuenta), id});
-        }
-        if (escrita) {
-            mintIntentosCuenta = 0;
-            t.Commit();
-            return escrito;
-        }
-        if (mintIntentosCuenta >= kIntentosClave) {
-            mintIntentosCuenta = 0;
-            t.Commit();
-            return 0;
-        }
-    }
+        if (strCuentaAntigua.isEmpty())
+            return c.Execute(QStringLiteral("INSERT INTO Cuentas_Cliente (IdCuentaCliente, Cuenta, IdCliente) VALUES (?, ?, ?)"),
+                             true, {clave, CuentaBBDD(ColCta.cuenta), Txt(ColCta.codCliente)})
+                       ? clave
+                       : 0.0;
+        const double id = ObtieneIdCuenta(ColCta.codCliente, strCuentaAntigua.trimmed());
+        return c.Execute(QStringLiteral("UPDATE Cuentas_Cliente SET Cuenta = ? WHERE IdCuentaCliente = ?"), true,
+                         {CuentaBBDD(ColCta.cuenta), id})
+                   ? id
+                   : 0.0;
+    });
+    t.Commit();
+    return escrito;
 }
 
 bool CClientesDB::UpdateIdClienteCuenta(const QString& strIdCliente, double dblIdCuenta) {

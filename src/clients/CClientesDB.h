@@ -4,6 +4,8 @@
 // company condition. Every value is bound; every write that takes more than one statement
 // runs in one transaction. An instance lives for one call, or one save, of its caller.
 #include "clients/Cliente.h"
+#include "app/Rechazo.h"
+#include "data/ClaveSiguiente.h"
 #include "data/cConexion.h"
 
 #include <QString>
@@ -22,13 +24,14 @@ public:
     // normalised in `colCliente` itself. Empty fields are stored as Null. True once written.
     bool UpdateCliente(Cliente& colCliente);
     // Upsert of an imported drawer with its account; the id of the account the document is to
-    // be linked to, 0 for none. `pregunta` answers the question asked when another client
-    // holds the CCC; without it the question goes through the message service. A text equal
+    // be linked to, 0 for none (0 with a CCC: every attempt at the account's key was refused,
+    // RechazoSolapamiento). `pregunta` answers the question asked when another client holds
+    // the CCC (PreguntaAsociar); without it the account stays with its holder. A text equal
     // to the stored one passed through `filtro` is the stored one, filtered on its way out: the
     // stored text (accents and all) stays.
     double UpdateClienteImport(ClienteImportado& colCliente, const PreguntaAsociarCuenta& pregunta = {},
                                const FiltroCliente& filtro = {});
-    // New account with its IBAN; the new id, 0 after six refused attempts (message shown).
+    // New account with its IBAN; the new id, 0 after six refused attempts (RechazoSolapamiento).
     double InsertCuentaImport(const CuentaCliente& ColCta);
     // Highest IdCuentaCliente, 0 for an empty table.
     double GetMaxIdCuentaCliente();
@@ -49,10 +52,9 @@ public:
     bool blnExisteCuenta(const QString& strCuenta);
     // Inserts an account (empty `strCuentaAntigua`) or changes the CCC of the client's account
     // that holds `strCuentaAntigua` (its id, client and IBAN kept). The id of the row written
-    // (a full 64-bit value); 0 after six refused attempts (message shown).
+    // (a full 64-bit value); 0 after six refused attempts (RechazoSolapamiento).
     double UpdateCuenta(const CuentaCliente& ColCta, const QString& strCuentaAntigua);
-    // The insert of UpdateCuenta without its message: the new id, 0 after six refused
-    // attempts, for a caller that tells the user itself (the document save).
+    // The insert of UpdateCuenta: the new id, 0 after six refused attempts.
     double InsertaCuenta(const CuentaCliente& ColCta);
     // Moves the account, and with it its documents, to another client.
     bool UpdateIdClienteCuenta(const QString& strIdCliente, double dblIdCuenta);
@@ -75,17 +77,20 @@ public:
     // The overlap message of the two account inserts, and its title.
     static QString MensajeSolapamiento();
     static QString TituloSolapamiento();
-    // The question of the import when another client holds the CCC.
+    // What the caller shows when an account insert or update answered 0.
+    static Rechazo RechazoSolapamiento();
+    // The question of the import when another client holds the CCC, and its title.
     static QString PreguntaAsociar(const QString& titular, const QString& clave);
+    static QString TituloPreguntaAsociar();
 
 private:
-    // UpdateCuenta's attempts; 0 after the sixth refusal, no message shown.
+    // UpdateCuenta's attempts; 0 after the sixth refusal.
     double IntentaCuenta(const CuentaCliente& ColCta, const QString& strCuentaAntigua);
     // Clears the generic client's data fields (key trimmed and upper-cased for the test).
     static void LimpiaDatosGenerico(Cliente& colCliente);
     // Every case form of the generic key, blanks not removed, becomes "GENERICO".
     static void NormalizaClaveGenerica(Cliente& colCliente);
 
-    std::uint8_t mintIntentosCuenta = 0;   // attempts of UpdateCuenta under way
-    std::uint8_t mintIntentosImport = 0;   // attempts of InsertCuentaImport under way
+    IntentosClave mintIntentosCuenta;   // attempts of UpdateCuenta under way
+    IntentosClave mintIntentosImport;   // attempts of InsertCuentaImport under way
 };

@@ -47,7 +47,8 @@ QPushButton* Boton(QWidget* padre, const char* nombre, const char* tag, const QS
 
 }  // namespace
 
-FrmMtoClientes::FrmMtoClientes(QWidget* parent) : VentanaVTL(parent) {
+FrmMtoClientes::FrmMtoClientes(QWidget* parent, BorradoDocumentosCuenta borrarDocumentos)
+    : VentanaVTL(parent), m_borrarDocumentos(std::move(borrarDocumentos)) {
     setObjectName(QStringLiteral("FrmMtoClientes"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setProperty("Tag", QStringLiteral("0005"));
@@ -247,8 +248,8 @@ FrmMtoClientes::FrmMtoClientes(QWidget* parent) : VentanaVTL(parent) {
     InstalarControlTeclaEscape(this, false);
 }
 
-void FrmMtoClientes::Mostrar(QWidget* padre) {
-    FrmMtoClientes ventana(padre);
+void FrmMtoClientes::Mostrar(QWidget* padre, BorradoDocumentosCuenta borrarDocumentos) {
+    FrmMtoClientes ventana(padre, std::move(borrarDocumentos));
     ventana.exec();
 }
 
@@ -575,7 +576,9 @@ bool FrmMtoClientes::blnGrabar() {
         }
     }
     try {
-        ctrl.GrabarEdicion(e, mblnModificado ? &cliente : nullptr);
+        // A refused account is told as the store used to tell it; the rest was saved.
+        if (const Comprobacion r = ctrl.GrabarEdicion(e, mblnModificado ? &cliente : nullptr))
+            MsgBox(r->texto, MsgButtons::Ok, r->icono, r->titulo);
     } catch (const AppError& err) {
         // Nothing stayed written: the window keeps what was typed, and Aceptar, for another try.
         AvisoError(err);
@@ -645,7 +648,7 @@ void FrmMtoClientes::cmdBajaCta_Click() {
 
 bool FrmMtoClientes::blnBajaCliente() {
     try {
-        switch (CClientesCtrl().BajaCliente(txtClaveCli->text().trimmed(), gstrIdOrdenante)) {
+        switch (CClientesCtrl().BajaCliente(txtClaveCli->text().trimmed(), gstrIdOrdenante, m_borrarDocumentos)) {
         case ResultadoBaja::Hecha: break;
         case ResultadoBaja::Fallida:
             MsgBox(CargarRecurso(10129), MsgButtons::Ok, MsgIcon::Information, CargarRecurso(10675));
@@ -664,7 +667,7 @@ bool FrmMtoClientes::blnBajaCliente() {
 bool FrmMtoClientes::blnBajaCuenta() {
     try {
         if (m_idCuentaMostrada == 0) return true;
-        switch (CClientesCtrl().BajaCuenta(m_idCuentaMostrada, gstrIdOrdenante)) {
+        switch (CClientesCtrl().BajaCuenta(m_idCuentaMostrada, gstrIdOrdenante, m_borrarDocumentos)) {
         case ResultadoBaja::Hecha: break;
         case ResultadoBaja::Fallida:
             MsgBox(CargarRecurso(11336), MsgButtons::Ok, MsgIcon::Information, CargarRecurso(10675));

@@ -3,6 +3,7 @@
 // client's data and accounts; new, changed and deleted clients and accounts. Opened modally
 // by the main window; it reaches the database only through CClientesCtrl.
 #include "app/ui/VentanaVTL.h"
+#include "clients/CClientesCtrl.h"
 
 class QFrame;
 class QGroupBox;
@@ -16,10 +17,12 @@ class AppError;
 class FrmMtoClientes : public VentanaVTL {
     Q_OBJECT
 public:
-    explicit FrmMtoClientes(QWidget* parent = nullptr);
+    // `borrarDocumentos`: the documents' deletion of an account, for the deletes (handed in
+    // by the code that opens the window: programa/ui/RegistroVentanas.cpp).
+    explicit FrmMtoClientes(QWidget* parent = nullptr, BorradoDocumentosCuenta borrarDocumentos = {});
 
     // Opens the window modally and returns when it closes.
-    static void Mostrar(QWidget* padre);
+    static void Mostrar(QWidget* padre, BorradoDocumentosCuenta borrarDocumentos);
 
     // The public procedures the save and the deletes share.
     void CargaClientes();
@@ -37,6 +40,7 @@ protected:
     QString TituloCambios() const override;
 
 private:
+    BorradoDocumentosCuenta m_borrarDocumentos;
     void sprClientes_Click(int col, int row);
     void sprCuentas_Click(int col, int row);
     void spr_KeyUp(Spread* spr, int keyCode);

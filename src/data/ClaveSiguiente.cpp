@@ -5,6 +5,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace {
 // A table or column name written into the statement text: only plain identifiers pass.
 QString Identificador(const QString& nombre) {
@@ -71,4 +73,23 @@ double InsertarConClaveSiguiente(const QString& tabla, const QString& columna, c
 double InsertarConClaveSiguiente(const QString& tabla, const QString& columna,
                                  const std::function<bool(double)>& insertar, int intentos, int* intentosHechos) {
     return InsertarConClaveSiguiente(tabla, columna, QString(), QVariant(), insertar, intentos, intentosHechos);
+}
+
+double IntentosClave::Insertar(const QString& tabla, const QString& columna, const std::function<bool(double)>& insertar) {
+    return Guardar([&]() -> double {
+        const double candidata = SiguienteId(tabla, columna);
+        return insertar(candidata) ? candidata : 0.0;
+    });
+}
+
+double IntentosClave::Guardar(const std::function<double()>& escribir) {
+    const int restantes = std::max(1, kIntentosClave - m_contados);
+    for (int hechos = 1;; ++hechos) {
+        ++m_contados;  // an error raised by this attempt leaves it counted
+        const double clave = escribir();
+        if (clave != 0 || hechos >= restantes) {
+            m_contados = 0;
+            return clave;
+        }
+    }
 }

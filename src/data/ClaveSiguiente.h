@@ -37,3 +37,20 @@ double InsertarConClaveSiguiente(const QString& tabla, const QString& columna,
 double InsertarConClaveSiguiente(const QString& tabla, const QString& columna, const QString& columnaFiltro,
                                  const QVariant& valorFiltro, const std::function<bool(double)>& insertar,
                                  int intentos = kIntentosClave, int* intentosHechos = nullptr);
+
+// The attempts of one kind of save, counted on the store that makes them. A save gets the
+// attempts left of kIntentosClave (at least one); one that raises an error keeps the
+// attempts it made counted, so the next save gets only the rest; one that ends, written or
+// refused every time, starts the count again. 0 answers a save refused every time: the
+// caller hands the store's refusal to the window.
+class IntentosClave {
+public:
+    // InsertarConClaveSiguiente with the attempts left.
+    double Insertar(const QString& tabla, const QString& columna, const std::function<bool(double)>& insertar);
+    // The same for a save that computes its own key: `escribir` answers the key written, or 0
+    // when this attempt was refused.
+    double Guardar(const std::function<double()>& escribir);
+
+private:
+    int m_contados = 0;
+};

@@ -400,6 +400,10 @@ qint64 CTalonesCtrl::GetImporteTalones(double dblTalon) {
 
 QString CTalonesCtrl::GetNombreBanco(const QString& strEntidad) { return CTalonesDB().GetNombreBanco(strEntidad); }
 
+bool BorrarDocumentosRemesa(double idRemesa) { return CTalonesDB().DeleteTalonesRemesa(idRemesa); }
+
+bool BorrarDocumentosCuenta(double idCuenta) { return CTalonesDB().DeleteTalonesCuenta(idCuenta); }
+
 bool CTalonesCtrl::ComprobarFecVto_Export(double dblidremesa, const QDate& fechacomprobacion) {
     return CTalonesDB().ComprobarFecVto_Export(dblidremesa, fechacomprobacion);
 }

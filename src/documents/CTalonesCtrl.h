@@ -97,5 +97,12 @@ public:
     RecordsetPtr GetDatosUnicosTalon(double dblIdTalon);
 };
 
+// A remittance's documents with their references and log rows, deleted for the remittance
+// cascade (CRemesasCtrl::DeleteRemesa).
+bool BorrarDocumentosRemesa(double idRemesa);
+// A client account's documents with their references and log rows, deleted for the client
+// and account cascades (CClientesCtrl::BajaCliente, BajaCuenta).
+bool BorrarDocumentosCuenta(double idCuenta);
+
 // The family of a document code: its first two characters.
 inline QString FamiliaDocumento(const QString& codDoc) { return ReglasDocumento::Familia(codDoc); }

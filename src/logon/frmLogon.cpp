@@ -18,7 +18,6 @@
 #include "data/cConexion.h"
 #include "logon/CUsuariosCtrl.h"
 #include "logon/FrmConfirmPasword.h"
-#include "mainwindow/frmVTL.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -577,7 +576,7 @@ void frmLogon::CierreInactividad() {
                                    GuardarYLiberarBBDD();
                                    if (self) self->Descargar();
                                    QuitarHookRaton(glngInactividad);
-                                   if (frmVTL* vtl = VTLCargado()) vtl->Descargar();
+                                   DescargarVTL();
                                    FinPrograma(0);
                                });
 }

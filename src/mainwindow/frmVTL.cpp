@@ -21,7 +21,6 @@
 #include "base/AppError.h"
 #include "companies/COrdenantesCtrl.h"
 #include "logon/CUsuariosCtrl.h"
-#include "logon/frmLogon.h"
 #include "documents/CTalonesCtrl.h"
 #include "remittances/CRemesasCtrl.h"
 #include "mainwindow/FrmBusquedaRemesas.h"
@@ -141,14 +140,14 @@ void frmVTL::Form_Load() {
 
 void frmVTL::showEvent(QShowEvent* event) {
     VentanaPrincipalVTL::showEvent(event);
-    if (!m_cargado) {
-        m_cargado = true;
+    if (!m_activada) {
+        m_activada = true;
         Proteger([&] { Form_Activate(); });
     }
 }
 
 void frmVTL::Form_Activate() {
-    if (frmLogon* logon = LogonCargado()) logon->Descargar();
+    DescargarLogon();
     if (blnQVMayor || blnQVMenor || blnOtrasEntMayor || blnOtrasEntMenor) {
         for (int i = 0; i < tvwDatos->topLevelItemCount(); ++i) {
             QTreeWidgetItem* n = tvwDatos->topLevelItem(i);
@@ -395,7 +394,7 @@ void frmVTL::EliminaRemesas() {
     const int filas = s->MaxRows();
     try {
         for (int r = 1; r <= filas; ++r)
-            if (s->SelModeSelected(r)) CRemesasCtrl().DeleteRemesa(ParteEntera(s->GetText(kColIdRemesa, r), SeparadorDecimal()));
+            if (s->SelModeSelected(r)) CRemesasCtrl().DeleteRemesa(ParteEntera(s->GetText(kColIdRemesa, r), SeparadorDecimal()), BorrarDocumentosRemesa);
     } catch (...) {
         // What was deleted before the failure is shown as it now stands.
         RecargaRemesasTipo();

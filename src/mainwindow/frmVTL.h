@@ -226,6 +226,6 @@ private:
 
     QHash<QString, QAction*> m_botones;
     bool m_descargaDesdeCodigo = false;
-    bool m_cargado = false;
+    bool m_activada = false;  // Form_Activate has run (at the first show); the base's flag is Form_Load's
     bool m_guardandoCelda = false;
 };

@@ -22,7 +22,6 @@
 #include "base/AppError.h"
 #include "companies/COrdenantesCtrl.h"
 #include "logon/CUsuariosCtrl.h"
-#include "logon/frmLogon.h"
 #include "documents/CTalonesCtrl.h"
 #include "remittances/CRemesasCtrl.h"
 #include "mainwindow/FrmBusquedaRemesas.h"

@@ -1,7 +1,5 @@
 #include "remittances/CHistoricosDB.h"
 
-#include <algorithm>
-
 #include "app/MessageService.h"
 #include "base/AppError.h"
 #include "data/ClaveSiguiente.h"
@@ -16,6 +14,7 @@ QString CHistoricosDB::MensajeSolapamiento() {
         "El Registro de historicos no se pudo grabar por solapamiento con otro usuario que está realizando la misma acción ");
 }
 QString CHistoricosDB::TituloSolapamiento() { return QStringLiteral("Grabar Historicos"); }
+Rechazo CHistoricosDB::RechazoSolapamiento() { return Rechazo{MensajeSolapamiento(), TituloSolapamiento(), MsgIcon::Information, {}}; }
 
 bool CHistoricosDB::UpdateHistorico(const Historico& colHistorico, const QList<double>& strArrayRemesas,
                                     double* idHistorico) {
@@ -23,29 +22,12 @@ bool CHistoricosDB::UpdateHistorico(const Historico& colHistorico, const QList<d
     return Relanzar(Fuente("UpdateHistorico"), [&] {
         cConexion& c = gobjConexion();
         cTransaccion t(c);
-        const int restantes = std::max(1, kIntentosClave - int(bytIntentos));
-        int hechos = 0;
-        double clave = 0;
-        try {
-            clave = InsertarConClaveSiguiente(
-                QStringLiteral("Historicos"), QStringLiteral("IdHistorico"),
-                [&](double candidata) {
-                    AntesDeInsertar(candidata);
-                    return c.Execute(QStringLiteral("INSERT INTO Historicos (IdHistorico, FechaGeneracion, Descripcion)"
-                                                    " VALUES (?, ?, ?)"),
-                                     true,
-                                     {candidata, FechaBBDD(colHistorico.fechaGeneracion), Txt(colHistorico.descripcion)});
-                },
-                restantes, &hechos);
-        } catch (...) {
-            bytIntentos = quint8(bytIntentos + hechos);
-            throw;
-        }
-        bytIntentos = 0;
-        if (clave == 0) {
-            MsgBox(MensajeSolapamiento(), MsgButtons::Ok, MsgIcon::Information, TituloSolapamiento());
-            return false;
-        }
+        const double clave = bytIntentos.Insertar(QStringLiteral("Historicos"), QStringLiteral("IdHistorico"), [&](double candidata) {
+            AntesDeInsertar(candidata);
+            return c.Execute(QStringLiteral("INSERT INTO Historicos (IdHistorico, FechaGeneracion, Descripcion) VALUES (?, ?, ?)"),
+                             true, {candidata, FechaBBDD(colHistorico.fechaGeneracion), Txt(colHistorico.descripcion)});
+        });
+        if (clave == 0) return false;
         bool resultado = false;
         for (const double idRemesa : strArrayRemesas) {
             c.Execute(QStringLiteral("INSERT INTO Remesas_Historico (IdRemesa, IdHistorico) VALUES (?, ?)"), false,

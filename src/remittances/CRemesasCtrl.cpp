@@ -193,7 +193,7 @@ TotalesRemesa CRemesasCtrl::GetTotalesRemesa(double dblRemesa) {
 
 // --- Deletion and send-file checks --------------------------------------------------------------
 
-int CRemesasCtrl::DeleteRemesa(double dblidremesa) {
+int CRemesasCtrl::DeleteRemesa(double dblidremesa, const std::function<bool(double)>& borrarDocumentos) {
     return RelanzarCtrl(QStringLiteral(" CRemesasCtrl.DeleteRemesa "), [&] {
         cConexion& c = gobjConexion();
         cTransaccion t(c);
@@ -201,7 +201,7 @@ int CRemesasCtrl::DeleteRemesa(double dblidremesa) {
         // Every send file the remittance went into: an entry left without remittances goes too.
         const QList<double> historicos = db.GetHistoricosDeRemesa(dblidremesa);
         CLogDb().DeleteLogRemesa(dblidremesa);
-        if (!db.DeleteTalonesRemesa(dblidremesa)) return 0;
+        if (!borrarDocumentos(dblidremesa)) return 0;
         if (!db.DeleteRemesasHist(dblidremesa)) return 0;
         for (const double h : historicos)
             if (db.GetRemesasHist(h) == 0 && !db.DeleteHist(h)) return 0;

@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 // The boxes of the remittance form, as the window reads or shows them.
@@ -116,8 +117,10 @@ public:
     // --- Deletion and send-file checks --------------------------------------------------
     // Deletes the remittance with its log rows, documents and their references and log rows,
     // its history links and every history entry left without remittances, in one
-    // transaction: a failing step leaves everything as it was and raises.
-    int DeleteRemesa(double dblidremesa);
+    // transaction: a failing step leaves everything as it was and raises. The documents are
+    // the documents subsystem's: `borrarDocumentos` deletes a remittance's documents with
+    // their references and log rows (BorrarDocumentosRemesa, documents/CTalonesCtrl.h).
+    int DeleteRemesa(double dblidremesa, const std::function<bool(double idRemesa)>& borrarDocumentos);
     long GetNumActivosExport(double dblRemesa, const QDate& fechacomprobacion = {});
     // Amount class of an above-the-threshold remittance: true when every active document
     // is above the threshold (in whole euros); an amount equal to it, or Null, fails.

@@ -7,7 +7,6 @@
 #include "base/AppError.h"
 #include "data/ClaveSiguiente.h"
 #include "data/Consultas.h"
-#include "documents/CTalonesDB.h"
 
 namespace {
 
@@ -48,6 +47,7 @@ QString CRemesasDB::MensajeSolapamiento() {
     return QStringLiteral("La Remesa no se pudo grabar por solapamiento con otro usuario que está realizando la misma acción ");
 }
 QString CRemesasDB::TituloSolapamiento() { return QStringLiteral("Grabar Remesa"); }
+Rechazo CRemesasDB::RechazoSolapamiento() { return Rechazo{MensajeSolapamiento(), TituloSolapamiento(), MsgIcon::Information, {}}; }
 
 void CRemesasDB::DeleteRemesa(double dblidremesa) {
     RelanzarDB("DeleteRemesa", [&] {
@@ -129,27 +129,13 @@ void CRemesasDB::SaveDescRemesa(const QString& strDesc, double dblRemesa) {
     });
 }
 
-double CRemesasDB::GuardarConReintentos(quint8& contador, const std::function<bool(double)>& escribir,
+double CRemesasDB::GuardarConReintentos(IntentosClave& intentos, const std::function<bool(double)>& escribir,
                                         const char* metodo) {
     return RelanzarDB(metodo, [&] {
-        // Counted on the object: an error leaves the count where it was.
-        const int restantes = std::max(1, kIntentosClave - int(contador));
-        int hechos = 0;
-        double clave = 0;
-        try {
-            clave = InsertarConClaveSiguiente(QStringLiteral("Remesas"), QStringLiteral("IdRemesa"),
-                                              [&](double candidata) {
-                                                  AntesDeInsertar(candidata);
-                                                  return escribir(candidata);
-                                              },
-                                              restantes, &hechos);
-        } catch (...) {
-            contador = quint8(contador + hechos);
-            throw;
-        }
-        contador = 0;
-        if (clave == 0) MsgBox(MensajeSolapamiento(), MsgButtons::Ok, MsgIcon::Information, TituloSolapamiento());
-        return clave;
+        return intentos.Insertar(QStringLiteral("Remesas"), QStringLiteral("IdRemesa"), [&](double candidata) {
+            AntesDeInsertar(candidata);
+            return escribir(candidata);
+        });
     });
 }
 
@@ -261,9 +247,6 @@ bool CRemesasDB::DeleteHist(double dblIdHistorico) {
     });
 }
 
-bool CRemesasDB::DeleteTalonesRemesa(double dblidremesa) {
-    return RelanzarDB("DeleteTalonesRemesa", [&] { return CTalonesDB().DeleteTalonesRemesa(dblidremesa); });
-}
 
 long CRemesasDB::lngCountActivos(double dblRemesa) {
     return RelanzarDB("lngCountActivos", [&] {

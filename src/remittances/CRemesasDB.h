@@ -6,8 +6,10 @@
 // session's company as an argument; operations addressed by a remittance key do not.
 //
 // The two saving operations make up to six attempts for a new key (highest key of the whole
-// table plus one, read again at every attempt); when every attempt is refused they show the
-// overlap message once and return 0. An instance lives for one step of its caller.
+// table plus one, read again at every attempt); when every attempt is refused they return 0
+// and the caller shows RechazoSolapamiento. An instance lives for one step of its caller.
+#include "app/Rechazo.h"
+#include "data/ClaveSiguiente.h"
 #include "data/cConexion.h"
 #include "remittances/Remesa.h"
 
@@ -21,9 +23,11 @@ class CRemesasDB {
 public:
     virtual ~CRemesasDB() = default;
 
-    // The message and title shown when a save gives up.
+    // The message and title of a save that gave up (it answers 0), and the refusal the
+    // caller shows with them.
     static QString MensajeSolapamiento();
     static QString TituloSolapamiento();
+    static Rechazo RechazoSolapamiento();
 
     // --- Remittance rows ---------------------------------------------------------------
     // Deletes the remittance row only (the cascade removes its dependants first).
@@ -45,7 +49,7 @@ public:
     double lngBuscarDescripcion(const QString& idOrdenante, const QString& strDescripcion, const QString& strIdtipo);
     void SaveDescRemesa(const QString& strDesc, double dblRemesa);
     // Inserts (id 0) or changes the remittance; the key written, 0 when the save gave up
-    // (overlap message shown, nothing written). A change of a remittance that no longer
+    // (nothing written; the caller shows RechazoSolapamiento). A change of a remittance that no longer
     // exists is tried six times like an insert.
     double UpdateRemesa(const Remesa& remesa);
     void UpdateFechaRemesa(const QDate& fEmision, double dblidremesa);
@@ -69,10 +73,6 @@ public:
     bool DeleteRemesasHist(double dblidremesa);
     bool DeleteHist(double dblIdHistorico);
 
-    // --- Documents of a remittance (deletion cascade) ----------------------------------
-    // Deletes the invoice references of the remittance's documents, their log rows and the
-    // documents, in that order (the document store's cascade).
-    bool DeleteTalonesRemesa(double dblidremesa);
 
     // --- Counts and checks for the send file --------------------------------------------
     long lngCountActivos(double dblRemesa);
@@ -106,8 +106,8 @@ protected:
     virtual void AntesDeInsertar(double clave) { (void)clave; }
 
 private:
-    double GuardarConReintentos(quint8& contador, const std::function<bool(double)>& escribir, const char* metodo);
+    double GuardarConReintentos(IntentosClave& intentos, const std::function<bool(double)>& escribir, const char* metodo);
 
-    quint8 bytIntentosRemesa = 0;
-    quint8 bytIntentosRemesaImport = 0;
+    IntentosClave bytIntentosRemesa;
+    IntentosClave bytIntentosRemesaImport;
 };

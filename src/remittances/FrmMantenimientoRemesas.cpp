@@ -10,6 +10,7 @@
 #include "app/ui/HerramientasVentana.h"
 #include "base/AppError.h"
 #include "remittances/CRemesasCtrl.h"
+#include "remittances/CRemesasDB.h"
 #include "remittances/DatosFormularioRemesa.h"
 
 #include <QButtonGroup>
@@ -261,7 +262,12 @@ void FrmMantenimientoRemesas::cmdXAceptar_Click() {
         rem.referencia16 = txtReferencia16->text();
         rem.referencia12 = txtReferencia12->text();
         const bool nueva = !(Val(rem.idRemesa) > 0);
-        if (CRemesasCtrl().UpdateRemesa(rem, gstrIdOrdenante, hoy) == 0) return;  // the store gave up: data kept
+        if (CRemesasCtrl().UpdateRemesa(rem, gstrIdOrdenante, hoy) == 0) {
+            // The store gave up on a key taken by other copies: data kept, the user told.
+            const Rechazo r = CRemesasDB::RechazoSolapamiento();
+            MsgBox(r.texto, MsgButtons::Ok, r.icono, r.titulo);
+            return;
+        }
         if (nueva) {
             Limpiar();
             FijarTipo(tipo);

@@ -1,5 +1,7 @@
 #include "sendfile/FrmImportacion.h"
 
+#include "clients/CClientesDB.h"
+
 #include "app/Globals.h"
 #include "app/Inactividad.h"
 #include "app/MessageService.h"
@@ -349,6 +351,16 @@ void FrmImportacion::cmdAceptar_Click() {
     ctx.progreso = [&progreso](qint64 hecho, qint64 total) {
         if (total > 0) progreso.setValue(int(hecho * 1000 / total));
     };
+    ctx.vaciarRemesaExistente = [] {
+        return MsgBox(ImportacionEnvio::PreguntaVaciarRemesa(), MsgButtons::YesNo, MsgIcon::Question,
+                      ImportacionEnvio::TituloImportacion()) == MsgAnswer::Yes;
+    };
+    ctx.asociarCuenta = [](const QString& titular, const QString& cliente) {
+        return MsgBox(CClientesDB::PreguntaAsociar(titular, cliente), MsgButtons::YesNo, MsgIcon::Question,
+                      CClientesDB::TituloPreguntaAsociar()) == MsgAnswer::Yes;
+    };
+    // Without valid account prefixes the run imports nothing (the reader has said why).
+    if (global) ImportacionEnvio::CompletarContexto(ctx);
 
     ResultadoImportacion res;
     res.txtIncidencias = txtIncidencias->toPlainText();
@@ -366,6 +378,7 @@ void FrmImportacion::cmdAceptar_Click() {
         return;
     }
     progreso.reset();
+    for (const Rechazo& r : res.mensajes) MsgBox(r.texto, MsgButtons::Ok, r.icono, r.titulo);
     // The texts stay as the run left them until one of the two boxes changes.
     txtIncidencias->setPlainText(QString(res.txtIncidencias).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     const ContadoresImportacion& c = res.contadores;

@@ -25,16 +25,17 @@ using namespace ImportacionEnvioDetalle;
 
 namespace ImportacionEnvioDetalle {
 
-bool AbrirEntrada(QFile& f, const QString& ruta) {
+bool AbrirEntrada(QFile& f, const QString& ruta, QList<Rechazo>& mensajes) {
+    const Rechazo errorAbrir{CargarRecurso(11087), CargarRecurso(11067), MsgIcon::Information, {}};
     if (ruta.isEmpty() || !QFileInfo(ruta).isFile()) {
-        MsgBox(CargarRecurso(11087), MsgButtons::Ok, MsgIcon::Information, CargarRecurso(11067));
+        mensajes << errorAbrir;
         return false;
     }
     f.setFileName(ruta);
     if (!f.open(QIODevice::ReadOnly)) {
-        MsgBox(QStringLiteral("Ruta de archivo Histórico incorrecta."), MsgButtons::Ok, MsgIcon::Information,
-               CargarRecurso(10561));
-        MsgBox(CargarRecurso(11087), MsgButtons::Ok, MsgIcon::Information, CargarRecurso(11067));
+        mensajes << Rechazo{QStringLiteral("Ruta de archivo Histórico incorrecta."), CargarRecurso(10561),
+                            MsgIcon::Information, {}}
+                 << errorAbrir;
         return false;
     }
     return true;
@@ -99,6 +100,7 @@ ImportacionEnvio::ImportacionEnvio(ServiciosImportacion& servicios, ContextoImpo
     : m_servicios(servicios), m_ctx(std::move(contexto)) {
     if (!m_ctx.hoy.isValid()) m_ctx.hoy = FechaHoy();
     m_servicios.UsarFiltro(m_ctx.filtro);
+    m_servicios.UsarPreguntaAsociar(m_ctx.asociarCuenta);
     // Both lists of keys seen start with the empty text: a blank key counts as repeated.
     m_ordenantesVistos.insert(QString());
     m_clientesVistos.insert(QString());
@@ -191,17 +193,18 @@ void ImportacionEnvio::VaciaTypeRemesa() { tRemesa = tRemesaImport{}; }
 
 bool ImportacionEnvio::GrabarRemesa() {
     if (!ComprobarTypeRemesa()) return true;
-    RemesaImportada r;
+    Remesa r;
     // The run hands the target's name over already trimmed and filtered, once.
-    r.Descripcion = tRemesa.Descripcion.trimmed();
-    r.IdTipo = tRemesa.IdTipo;
-    r.IdRemesa = m_servicios.BuscarRemesa(r.Descripcion, r.IdTipo);
-    r.FAlta = tRemesa.FAlta.isValid() ? tRemesa.FAlta : m_ctx.hoy;
-    r.FEmision = tRemesa.FEmision.isValid() ? tRemesa.FEmision : m_ctx.hoy;
-    r.IdOrdenante = m_ctx.idOrdenanteSesion;
-    r.Referencia12 = tRemesa.Referencia12;
-    r.Referencia16 = tRemesa.Referencia16;
-    m_idRemesa = r.IdRemesa != 0 ? m_servicios.ActualizarRemesa(r) : m_servicios.InsertarRemesa(r);
+    r.descripcion = tRemesa.Descripcion.trimmed();
+    r.tipo = tRemesa.IdTipo;
+    r.id = m_servicios.BuscarRemesa(r.descripcion, r.tipo);
+    r.alta = tRemesa.FAlta.isValid() ? tRemesa.FAlta : m_ctx.hoy;
+    r.emision = tRemesa.FEmision.isValid() ? tRemesa.FEmision : m_ctx.hoy;
+    r.idOrdenante = m_ctx.idOrdenanteSesion;
+    r.referencia12 = tRemesa.Referencia12;
+    r.referencia16 = tRemesa.Referencia16;
+    r.importeCentimos = 0;  // the documents' sum is added as they are stored
+    m_idRemesa = r.id != 0 ? m_servicios.ActualizarRemesa(r) : m_servicios.InsertarRemesa(r);
     if (m_idRemesa != 0) VaciaTypeRemesa();
     return true;
 }
@@ -222,13 +225,15 @@ bool ImportacionEnvio::Updateordenante() {
     if (!ComprobarTypeordenante()) return false;
     if (!ValidarClaveOrdenante()) return false;
     tOrdenante.Nombre = tOrdenante.IdOrdenante;
-    OrdenanteImportado o;
-    o.IdOrdenante = Filtrar(tOrdenante.IdOrdenante);
-    o.Nombre = Filtrar(tOrdenante.Nombre.trimmed());
-    o.IdCuenta = tOrdenante.Entidad.trimmed() + tOrdenante.Oficina.trimmed() + tOrdenante.DC.trimmed() +
-                 tOrdenante.Cuenta.trimmed();
-    o.IBAN = tOrdenante.IBAN.trimmed();
-    const bool ok = m_servicios.GuardarOrdenante(o);
+    Ordenante o;
+    o.idOrdenante = Filtrar(tOrdenante.IdOrdenante);
+    o.nombre = Filtrar(tOrdenante.Nombre.trimmed());
+    CuentaOrdenante cuenta;
+    cuenta.idOrdenante = o.idOrdenante;
+    cuenta.idCuenta = tOrdenante.Entidad.trimmed() + tOrdenante.Oficina.trimmed() + tOrdenante.DC.trimmed() +
+                      tOrdenante.Cuenta.trimmed();
+    cuenta.iban = tOrdenante.IBAN.trimmed();
+    const bool ok = m_servicios.GuardarOrdenante(o, cuenta);
     ++contadores.OrdenanteImp;
     return ok;
 }
@@ -315,21 +320,22 @@ double ImportacionEnvio::GrabarTalon(const QString& strTipoProducto) {
         return 0;
     }
     auto texto = [&](const QString& v) { return v.isEmpty() ? QString() : Filtrar(v.trimmed()); };
-    TalonImportado t;
-    t.IdRemesa = m_idRemesa;
+    Talon t;
+    t.idRemesa = m_idRemesa;
     const QString cta = tTalon.IdCtaCliente.trimmed();
-    t.IdCuentaCliente = cta.isEmpty() ? 0 : cta.toDouble();
-    t.CodDoc = texto(tTalon.CodDoc);
-    t.CCDoc = texto(tTalon.ChkCodDoc);
-    t.NumDoc = texto(tTalon.NumDoc);
-    t.ChkDoc = texto(tTalon.ChkNumDoc);
-    t.RefTal = texto(tTalon.RefTal);
-    t.IndCobroTimbre = texto(tTalon.CobroTimbre);
-    if (ReglasDocumento::ConVencimiento(ReglasDocumento::Familia(tTalon.CodDoc)) && tTalon.FechaVto.isValid()) t.FecVto = tTalon.FechaVto;
-    t.Importe = tTalon.Importe;
-    t.Estado = tTalon.Estado;
+    if (!cta.isEmpty() && cta.toDouble() != 0) t.idCuentaCliente = cta.toDouble();
+    t.codDoc = texto(tTalon.CodDoc);
+    t.chkCodDoc = texto(tTalon.ChkCodDoc);
+    t.numDoc = texto(tTalon.NumDoc);
+    t.chkNumDoc = texto(tTalon.ChkNumDoc);
+    t.refTal = texto(tTalon.RefTal);
+    t.cobroTimbre = texto(tTalon.CobroTimbre);
+    if (ReglasDocumento::ConVencimiento(ReglasDocumento::Familia(tTalon.CodDoc)) && tTalon.FechaVto.isValid())
+        t.fechaVto = tTalon.FechaVto;
+    t.importeCentimos = tTalon.Importe;
+    t.estado = tTalon.Estado;
     const double id = m_servicios.InsertarTalon(t);
-    if (id != 0) m_servicios.SumarImporteRemesa(m_idRemesa, t.Importe);
+    if (id != 0) m_servicios.SumarImporteRemesa(m_idRemesa, tTalon.Importe);
     m_idTalon = id;
     if (id != 0 && !tTalon.RefTal.trimmed().isEmpty())
         m_servicios.InsertarReferencia(id, Filtrar(tTalon.RefTal), QString(), 0);
@@ -406,22 +412,16 @@ void ImportacionEnvio::Importacion_global(ServiciosImportacion& servicios, Conte
                                           const QString& strTipoProducto, ResultadoImportacion& resultado) {
     resultado.contadores = ContadoresImportacion{};
     if (!contexto.hoy.isValid()) contexto.hoy = FechaHoy();
-    contexto.familiasValidas = GetTiposDocumentoValidos();
     QFile entrada;
-    if (!AbrirEntrada(entrada, strFichero)) return;
-    contexto.prefijosCuentas = COrdenantesCtrl().Rellenar_strcuentas();
-    if (contexto.prefijosCuentas.isEmpty()) return;
+    if (!AbrirEntrada(entrada, strFichero, resultado.mensajes)) return;
+    if (contexto.prefijosCuentas.isEmpty()) return;  // no valid account prefixes: nothing can be checked
 
     // The target's name is trimmed and filtered once: the question, the emptying and the
     // store all mean the same remittance.
     const QString objetivo = contexto.filtro ? contexto.filtro(strRemesa.trimmed()) : strRemesa.trimmed();
     contexto.txtRemesa = objetivo;
     const double existente = servicios.BuscarRemesa(objetivo, strTipoProducto);
-    bool vaciar = false;
-    if (existente != 0)
-        vaciar = MsgBox(QStringLiteral("La remesa elegida ya existe.") + kCrLf +
-                            QStringLiteral("¿Desea eliminar sus Documentos actuales?"),
-                        MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Importación")) == MsgAnswer::Yes;
+    const bool vaciar = existente != 0 && contexto.vaciarRemesaExistente && contexto.vaciarRemesaExistente();
 
     ImportacionEnvio run(servicios, std::move(contexto));
     EnTransaccion(servicios, [&] {
@@ -436,5 +436,18 @@ void ImportacionEnvio::Importacion_global(ServiciosImportacion& servicios, Conte
     entrada.close();
     resultado.txtIncidencias = run.txtIncidencias;
     resultado.contadores = run.contadores;
+    resultado.mensajes += servicios.TomarRechazos();
     RellenaFicheroLog(strFichero, run.txtIncidencias);
+}
+
+QString ImportacionEnvio::PreguntaVaciarRemesa() {
+    return QStringLiteral("La remesa elegida ya existe.") + kCrLf + QStringLiteral("¿Desea eliminar sus Documentos actuales?");
+}
+
+QString ImportacionEnvio::TituloImportacion() { return QStringLiteral("Importación"); }
+
+bool ImportacionEnvio::CompletarContexto(ContextoImportacion& contexto) {
+    contexto.familiasValidas = GetTiposDocumentoValidos();
+    contexto.prefijosCuentas = COrdenantesCtrl().Rellenar_strcuentas();
+    return !contexto.prefijosCuentas.isEmpty();
 }

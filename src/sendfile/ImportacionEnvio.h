@@ -3,6 +3,7 @@
 // and stores, the flush at every record boundary, the import-log rows, and the clients-only
 // import. The engine builds the incidences text and the counters; the import window shows
 // them. Stores go through ServiciosImportacion.
+#include "app/Rechazo.h"
 #include "app/RegistroFijo.h"
 #include "sendfile/RegistrosImportacion.h"
 #include "sendfile/ServiciosImportacion.h"
@@ -35,12 +36,18 @@ struct ContextoImportacion {
     long importeTruncable = 0;           // glngImporteTruncable, whole euros
     QString strImporteTruncable;         // gstrImporteTruncable
     QString strImporteValidacion;        // gstrImporteValidacion
-    QString prefijosCuentas;             // valid account prefixes, each followed by "~"
-    QString familiasValidas;             // valid document families, each followed by "~"
+    QString prefijosCuentas;             // valid account prefixes, each followed by "~" (CompletarContexto)
+    QString familiasValidas;             // valid document families, each followed by "~" (CompletarContexto)
     FiltroTexto filtro;                  // the character filter (identity when empty)
     QString txtRemesa;                   // the import window's remittance box
     // Told now and then how far the reading has come (bytes read, bytes in all).
     std::function<void(qint64, qint64)> progreso;
+    // Asked when the target remittance exists (PreguntaVaciarRemesa): true empties it of its
+    // documents first. Unset: it keeps them.
+    std::function<bool()> vaciarRemesaExistente;
+    // Asked when another client holds an imported client's account (CClientesDB::PreguntaAsociar):
+    // true moves the account, with its documents, to the imported client. Unset: it stays.
+    std::function<bool(const QString& titular, const QString& cliente)> asociarCuenta;
 };
 
 // A ddmmyy field as a date: six digits forming a valid day; the two-digit year is read
@@ -60,6 +67,9 @@ QString RutaFicheroErr(const QString& rutaEntrada);
 struct ResultadoImportacion {
     QString txtIncidencias;
     ContadoresImportacion contadores;
+    // What the caller shows after the run, in order: why the file could not be read, or what
+    // the stores refused.
+    QList<Rechazo> mensajes;
 };
 
 class ImportacionEnvio {
@@ -68,15 +78,22 @@ public:
     // `strTipoProducto`, as one transaction: an error undoes everything it stored and is
     // raised again with the sentence that says so. `resultado.txtIncidencias` holds the
     // window's text on entry; a run that reads the file replaces it and saves it as the err
-    // file beside the input. `contexto` brings the session and settings; the run reads the
-    // valid families and account prefixes itself. Asks through the message service whether
-    // an existing target loses its documents.
+    // file beside the input. `contexto` brings the session, the settings (CompletarContexto)
+    // and the questions; the run shows nothing: what the user must be told comes back in
+    // `resultado.mensajes`. A context without account prefixes imports nothing.
     static void Importacion_global(ServiciosImportacion& servicios, ContextoImportacion contexto,
                                    const QString& strFichero, const QString& strRemesa,
                                    const QString& strTipoProducto, ResultadoImportacion& resultado);
     // The clients-only import of a send-format file (one transaction too).
     static void Importacion_Benef(ServiciosImportacion& servicios, ContextoImportacion contexto,
                                   const QString& strFichero, ResultadoImportacion& resultado);
+
+    // Fills the valid families and account prefixes from the settings; false when there are
+    // no valid account prefixes (the settings reader has told the user why).
+    static bool CompletarContexto(ContextoImportacion& contexto);
+    // The question asked when the target remittance exists, and the import's title.
+    static QString PreguntaVaciarRemesa();
+    static QString TituloImportacion();
 
     ImportacionEnvio(ServiciosImportacion& servicios, ContextoImportacion contexto);
 

@@ -52,7 +52,7 @@ void ImportacionEnvio::Importacion_Benef(ServiciosImportacion& servicios, Contex
     resultado.contadores.ClientesRepetidos = 0;
     resultado.contadores.ClientesErroneos = 0;
     QFile entrada;
-    if (!AbrirEntrada(entrada, strFichero)) return;
+    if (!AbrirEntrada(entrada, strFichero, resultado.mensajes)) return;
     ImportacionEnvio run(servicios, std::move(contexto));
     EnTransaccion(servicios, [&] {
         run.txtIncidencias = kComienzo + kCrLf + kCrLf;
@@ -64,5 +64,6 @@ void ImportacionEnvio::Importacion_Benef(ServiciosImportacion& servicios, Contex
     resultado.contadores.ClientesImp = run.contadores.ClientesImp;
     resultado.contadores.ClientesRepetidos = run.contadores.ClientesRepetidos;
     resultado.contadores.ClientesErroneos = run.contadores.ClientesErroneos;
+    resultado.mensajes += servicios.TomarRechazos();
     RellenaFicheroLog(strFichero, run.txtIncidencias);
 }

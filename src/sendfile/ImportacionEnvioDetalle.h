@@ -2,6 +2,7 @@
 // What the pieces of the send-file import share inside sendfile/: the field cutters of the
 // five records, the line reader, and the run helpers. Not for use outside this folder.
 #include "app/RegistroFijo.h"
+#include "app/Rechazo.h"
 #include "base/AppError.h"
 #include "documents/ReglasDocumento.h"
 #include "sendfile/RegistrosEnvio.h"
@@ -77,8 +78,8 @@ private:
 inline const QString kComienzo = QStringLiteral("** COMENZANDO LA IMPORTACIÓN **");
 inline const QString kFin = QStringLiteral("** IMPORTACIÓN FINALIZADA **");
 
-// Opens the input; on failure shows what the user must know and answers false.
-bool AbrirEntrada(QFile& f, const QString& ruta);
+// Opens the input; on failure adds what the user must be told to `mensajes` and answers false.
+bool AbrirEntrada(QFile& f, const QString& ruta, QList<Rechazo>& mensajes);
 // The incidences text beside the input, in windows-1252; a file that cannot be written is
 // skipped without a word.
 void RellenaFicheroLog(const QString& rutaEntrada, const QString& texto);

@@ -1,7 +1,6 @@
 #include "sendfile/ServiciosImportacionBBDD.h"
 
 #include "app/Coleccion.h"
-#include "app/MessageService.h"
 #include "companies/COrdenantesCtrl.h"
 #include "clients/CClientesDB.h"
 #include "companies/COrdenantesDB.h"
@@ -10,21 +9,6 @@
 #include "remittances/CLogDb.h"
 #include "remittances/CRemesasDB.h"
 
-namespace {
-Remesa ComoRemesa(const RemesaImportada& r, const QString& idOrdenante) {
-    Remesa m;
-    m.id = r.IdRemesa;
-    m.idOrdenante = idOrdenante;
-    m.descripcion = r.Descripcion;
-    m.alta = r.FAlta;
-    m.emision = r.FEmision;
-    m.tipo = r.IdTipo;
-    m.referencia12 = r.Referencia12;
-    m.referencia16 = r.Referencia16;
-    m.importeCentimos = 0;
-    return m;
-}
-}  // namespace
 
 ServiciosImportacionBBDD::ServiciosImportacionBBDD(QString idOrdenante, long idUsuario)
     : m_idOrdenante(std::move(idOrdenante)), m_idUsuario(idUsuario) {}
@@ -47,7 +31,7 @@ void ServiciosImportacionBBDD::VolcarReferencia() {
     if (!m_referencia) return;
     const ReferenciaPendiente r = *std::exchange(m_referencia, std::nullopt);
     if (!CTalonesDB().UpdateReferenciasTalonImport(r.idTalon, r.referencia))
-        MsgBox(kMsgReferenciaSolapamiento, MsgButtons::Ok, MsgIcon::Information, kTituloGrabarReferencias);
+        m_rechazos << Rechazo{kMsgReferenciaSolapamiento, kTituloGrabarReferencias, MsgIcon::Information, {}};
 }
 
 void ServiciosImportacionBBDD::VolcarPendientes() {
@@ -61,13 +45,15 @@ double ServiciosImportacionBBDD::BuscarRemesa(const QString& descripcion, const 
     return CRemesasDB().lngBuscarDescripcion(m_idOrdenante, descripcion, tipo);
 }
 
-double ServiciosImportacionBBDD::ActualizarRemesa(const RemesaImportada& remesa) {
+double ServiciosImportacionBBDD::ActualizarRemesa(const Remesa& remesa) {
     VolcarPendientes();
-    return CRemesasDB().UpdateRemesaImportacion(ComoRemesa(remesa, m_idOrdenante));
+    return CRemesasDB().UpdateRemesaImportacion(remesa);
 }
 
-double ServiciosImportacionBBDD::InsertarRemesa(const RemesaImportada& remesa) {
-    return CRemesasDB().InsertRemesaImportacion(ComoRemesa(remesa, m_idOrdenante));
+double ServiciosImportacionBBDD::InsertarRemesa(const Remesa& remesa) {
+    const double id = CRemesasDB().InsertRemesaImportacion(remesa);
+    if (id == 0) m_rechazos << CRemesasDB::RechazoSolapamiento();
+    return id;
 }
 
 void ServiciosImportacionBBDD::SumarImporteRemesa(double idRemesa, qint64 centimos) {
@@ -85,20 +71,21 @@ void ServiciosImportacionBBDD::VaciarRemesa(double idRemesa) {
     CTalonesDB().DeleteTalonesRemesa(idRemesa);
 }
 
-bool ServiciosImportacionBBDD::GuardarOrdenante(const OrdenanteImportado& o) {
+bool ServiciosImportacionBBDD::GuardarOrdenante(const Ordenante& o, const CuentaOrdenante& cuenta) {
+    // The store's upsert still reads the importers' collection of company and account keys.
     Coleccion col;
-    col.Add(QStringLiteral("strIdordenante"), o.IdOrdenante);
-    col.Add(QStringLiteral("strIdCuenta"), o.IdCuenta);
-    col.Add(QStringLiteral("strNombre"), o.Nombre);
-    col.Add(QStringLiteral("strPlaza"), QString());
-    col.Add(QStringLiteral("strLocalidad"), QString());
-    col.Add(QStringLiteral("strAliasCuenta"), QString());
-    col.Add(QStringLiteral("strRepresentante"), QString());
-    col.Add(QStringLiteral("strDomicilio"), QString());
-    col.Add(QStringLiteral("strNumero"), QString());
-    col.Add(QStringLiteral("IBAN"), o.IBAN);
+    col.Add(QStringLiteral("strIdordenante"), o.idOrdenante);
+    col.Add(QStringLiteral("strIdCuenta"), cuenta.idCuenta);
+    col.Add(QStringLiteral("strNombre"), o.nombre);
+    col.Add(QStringLiteral("strPlaza"), o.plaza);
+    col.Add(QStringLiteral("strLocalidad"), o.localidad);
+    col.Add(QStringLiteral("strAliasCuenta"), cuenta.alias);
+    col.Add(QStringLiteral("strRepresentante"), o.representante);
+    col.Add(QStringLiteral("strDomicilio"), o.domicilio);
+    col.Add(QStringLiteral("strNumero"), o.numero);
+    col.Add(QStringLiteral("IBAN"), cuenta.iban);
     col.Add(QStringLiteral("intImportada"), QStringLiteral("1"));
-    col.Add(QStringLiteral("strDescCuenta"), QString());
+    col.Add(QStringLiteral("strDescCuenta"), cuenta.descripcion);
     return COrdenantesDB().UpdateordenanteImport(col, m_idUsuario);
 }
 
@@ -107,24 +94,15 @@ bool ServiciosImportacionBBDD::CuentaCorvantaValida(const QString& entidad, cons
 }
 
 double ServiciosImportacionBBDD::GuardarCliente(ClienteImportado& cliente) {
-    return CClientesDB().UpdateClienteImport(cliente, {}, m_filtro);
+    const bool conCuenta = !cliente.cuenta.trimmed().isEmpty();
+    const double id = CClientesDB().UpdateClienteImport(cliente, m_preguntaAsociar, m_filtro);
+    if (id == 0 && conCuenta) m_rechazos << CClientesDB::RechazoSolapamiento();  // its account's key, every time
+    return id;
 }
 
-double ServiciosImportacionBBDD::InsertarTalon(const TalonImportado& t) {
-    Talon talon;
-    talon.idRemesa = t.IdRemesa;
-    if (t.IdCuentaCliente != 0) talon.idCuentaCliente = t.IdCuentaCliente;
-    talon.codDoc = t.CodDoc;
-    talon.chkCodDoc = t.CCDoc;
-    talon.fechaVto = t.FecVto;
-    talon.cobroTimbre = t.IndCobroTimbre;
-    talon.importeCentimos = t.Importe;
-    talon.refTal = t.RefTal;
-    talon.numDoc = t.NumDoc;
-    talon.chkNumDoc = t.ChkDoc;
-    talon.estado = t.Estado;
+double ServiciosImportacionBBDD::InsertarTalon(const Talon& talon) {
     const double id = CTalonesDB().InsertTalon(talon);
-    if (id == 0) MsgBox(kMsgTalonSolapamiento, MsgButtons::Ok, MsgIcon::Information, kTituloGrabarTalones);
+    if (id == 0) m_rechazos << Rechazo{kMsgTalonSolapamiento, kTituloGrabarTalones, MsgIcon::Information, {}};
     return id;
 }
 

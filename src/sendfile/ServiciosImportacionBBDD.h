@@ -8,6 +8,7 @@
 #include <QHash>
 
 #include <memory>
+#include <utility>
 #include <optional>
 
 class ServiciosImportacionBBDD : public ServiciosImportacion {
@@ -20,16 +21,20 @@ public:
     void Deshacer() override;
 
     double BuscarRemesa(const QString& descripcion, const QString& tipo) override;
-    double ActualizarRemesa(const RemesaImportada& remesa) override;
-    double InsertarRemesa(const RemesaImportada& remesa) override;
+    double ActualizarRemesa(const Remesa& remesa) override;
+    double InsertarRemesa(const Remesa& remesa) override;
     void SumarImporteRemesa(double idRemesa, qint64 centimos) override;
     void PonerImporteRemesa(double idRemesa, qint64 centimos) override;
     void VaciarRemesa(double idRemesa) override;
-    bool GuardarOrdenante(const OrdenanteImportado& ordenante) override;
+    bool GuardarOrdenante(const Ordenante& ordenante, const CuentaOrdenante& cuenta) override;
     bool CuentaCorvantaValida(const QString& entidad, const QString& cuenta, const QString& prefijos) override;
     double GuardarCliente(ClienteImportado& cliente) override;
     void UsarFiltro(const std::function<QString(const QString&)>& filtro) override { m_filtro = filtro; }
-    double InsertarTalon(const TalonImportado& talon) override;
+    void UsarPreguntaAsociar(const std::function<bool(const QString&, const QString&)>& pregunta) override {
+        m_preguntaAsociar = pregunta;
+    }
+    QList<Rechazo> TomarRechazos() override { return std::exchange(m_rechazos, {}); }
+    double InsertarTalon(const Talon& talon) override;
     bool InsertarReferencia(double idTalon, const QString& numFact, const QString& concepto, qint64 centimos) override;
     void BorrarReferencias(double idTalon) override;
     QString ExisteDocumento(const QString& entidad, const QString& numDoc) override;
@@ -55,4 +60,6 @@ private:
     QHash<double, qint64> m_sumasRemesa;  // remittance -> cents still to add
     std::optional<ReferenciaPendiente> m_referencia;
     std::function<QString(const QString&)> m_filtro;
+    std::function<bool(const QString&, const QString&)> m_preguntaAsociar;
+    QList<Rechazo> m_rechazos;
 };

@@ -305,6 +305,16 @@ PlantillaMotor LeerPlantillaMotor(const QByteArray& contenido, const QString& ru
             c.Asociacion = t[3];
             PartirAsociacion(c.Asociacion, c.Tabla, c.Campo);
             c.Tabla = c.Tabla.toUpper();
+            c.CampoMayusculas = c.Campo.toUpper();
+            const QString& tabla = c.Tabla;
+            using D = CampoMotor::Destino;
+            if (tabla.contains(QLatin1String("CLIENTES")) || tabla.contains(QLatin1String("CUENTAS_CLIENTE")))
+                c.Registro = D::Cliente;
+            else if (tabla.contains(QLatin1String("ORDENANTES")) || tabla.contains(QLatin1String("CUENTAS_ORDENANTES")))
+                c.Registro = D::Ordenante;
+            else if (tabla.contains(QLatin1String("TALONES"))) c.Registro = D::Talon;
+            else if (tabla.contains(QLatin1String("REMESAS"))) c.Registro = D::Remesa;
+            else if (tabla.contains(QLatin1String("MULTIREFERENCIA"))) c.Registro = D::Multireferencia;
             c.EsFecha = c.Tipo.size() > 5 && c.Tipo.left(5).compare(QLatin1String("FECHA"), Qt::CaseInsensitive) == 0;
             campos << c;
         }

@@ -111,7 +111,12 @@ struct CampoMotor {
     QString Asociacion;
     QString Tabla;   // the association's table part, upper case ("6-CLIENTES")
     QString Campo;   // the association's field name, as written
+    QString CampoMayusculas;  // the same in upper case, as the records compare it
     bool EsFecha = false;  // the type has more than five characters and begins with "FECHA"
+    // The record that receives the value, by the table part: "CLIENTES" or "CUENTAS_CLIENTE",
+    // then "ORDENANTES" or "CUENTAS_ORDENANTES", "TALONES", "REMESAS", "MULTIREFERENCIA"
+    // (contained, first match); Ninguno for any other table.
+    enum class Destino { Ninguno, Cliente, Ordenante, Talon, Remesa, Multireferencia } Registro = Destino::Ninguno;
 };
 
 struct PlantillaMotor {

@@ -110,24 +110,42 @@ void cImportSecuencial::ImportacionSecuencial(const DefinicionSecuencial& defini
     m_txtRemesa = m_salida.TxtRemesa();
     e = Estado{};
     m_incidencias = m_salida.Incidencias();
+    m_incidenciasIniciales = m_incidencias;
     m_incidenciasMostradas = m_incidencias.size();
 
     QFile f(strFichero);
     if (!QFileInfo(strFichero).isFile() || !f.open(QIODevice::ReadOnly)) {
         m_salida.Mensaje({CargarRecurso(11087), MsgButtons::Ok, MsgIcon::Information, CargarRecurso(11067)});
     } else {
-        m_servicios.Empezar();
-        try {
-            if (idRemesaVaciar != 0) m_servicios.VaciarRemesa(idRemesaVaciar);
-            LeerFichero(f);
-            m_servicios.Confirmar();
-        } catch (const AppError& err) {
-            m_servicios.Deshacer();
-            VolcarIncidencias();
-            throw AppError(err.Number, err.Description + kCrLf + kMsgDeshecha, err.Source);
-        } catch (...) {
-            m_servicios.Deshacer();
-            throw;
+        // A first reading goes without savepoints. When a document fails, the whole run is
+        // undone and read again with a savepoint per document, from which the document is
+        // tried again; the failures of each document count across both readings.
+        m_conPuntos = false;
+        m_fallos.clear();
+        for (;;) {
+            m_flushes = 0;
+            m_servicios.Empezar();
+            try {
+                if (idRemesaVaciar != 0) m_servicios.VaciarRemesa(idRemesaVaciar);
+                LeerFichero(f);
+                m_servicios.Confirmar();
+                break;
+            } catch (const LecturaConPuntos&) {
+                m_servicios.Deshacer();
+                m_conPuntos = true;
+                e = Estado{};
+                m_incidencias = m_incidenciasIniciales;
+                m_incidenciasMostradas = m_incidencias.size();
+                m_salida.PonerIncidencias(m_incidencias);
+                f.seek(0);
+            } catch (const AppError& err) {
+                m_servicios.Deshacer();
+                VolcarIncidencias();
+                throw AppError(err.Number, err.Description + kCrLf + kMsgDeshecha, err.Source);
+            } catch (...) {
+                m_servicios.Deshacer();
+                throw;
+            }
         }
         f.close();
         m_salida.PonerContadores(e.c);
@@ -241,20 +259,19 @@ QDate cImportSecuencial::CambiaFormato(const QString& strTipo, const QString& st
 }
 
 void cImportSecuencial::GrabarDatos(const QList<Dato>& datos) {
+    using D = CampoMotor::Destino;
     for (const Dato& d : datos) {
-        const QString& tabla = d.campo->Tabla;
-        const QString& campo = d.campo->Campo;
-        if (tabla.contains(QLatin1String("CLIENTES")) || tabla.contains(QLatin1String("CUENTAS_CLIENTE"))) {
-            AnadirDatoCliente(campo, d.valor);
-        } else if (tabla.contains(QLatin1String("ORDENANTES")) || tabla.contains(QLatin1String("CUENTAS_ORDENANTES"))) {
-            AnadirDatoordenante(campo, d.valor);
-        } else if (tabla.contains(QLatin1String("TALONES"))) {
-            AnadirDatoTalones(campo, d);
-        } else if (tabla.contains(QLatin1String("REMESAS"))) {
-            AnadirDatoRemesas(campo, d);
-        } else if (tabla.contains(QLatin1String("MULTIREFERENCIA"))) {
-            AnadirDatoMultireferencia(campo, d.valor);
+        const QString& campo = d.campo->CampoMayusculas;
+        switch (d.campo->Registro) {
+        case D::Cliente: AnadirDatoCliente(campo, d.valor); break;
+        case D::Ordenante: AnadirDatoordenante(campo, d.valor); break;
+        case D::Talon: AnadirDatoTalones(campo, d); break;
+        case D::Remesa: AnadirDatoRemesas(campo, d); break;
+        case D::Multireferencia:
+            AnadirDatoMultireferencia(campo, d);
             e.mblnMultireferencia = true;
+            break;
+        case D::Ninguno: break;
         }
     }
 }
@@ -299,7 +316,7 @@ void cImportSecuencial::LineaOtroTipo() {
                                          "elegido para la importación");
     if (e.lineasOtroTipo.contains(linea)) return;
     e.lineasOtroTipo.insert(linea);
-    if (m_salida.Incidencias().contains(linea)) return;
+    if (m_incidenciasIniciales.contains(linea)) return;
     Anadir(kCrLf + linea + kCrLf);
 }
 
@@ -347,8 +364,9 @@ void cImportSecuencial::Grabarlinea() {
     // when it fails: the stores roll back to their savepoint and the run state to its copy.
     const Estado copia = e;
     const qsizetype largo = m_incidencias.size();
-    for (int intento = 0;; ++intento) {
-        m_servicios.PonerPunto();
+    const long orden = ++m_flushes;
+    for (;;) {
+        if (m_conPuntos) m_servicios.PonerPunto();
         try {
             if (!TypeTalonesRelleno() && e.mblnMultireferencia) {
                 if (TypeMultireferRelleno()) ReferenciaPendiente();
@@ -356,14 +374,18 @@ void cImportSecuencial::Grabarlinea() {
                 if (TypeTalonesRelleno() || TypeBenefRelleno()) GrabarDocumento();
                 if (!TypeTalonesRelleno() && e.tMultirefer.CodTalon != 0 && TypeMultireferRelleno()) ReferenciaPendiente();
             }
-            m_servicios.LiberarPunto();
+            if (m_conPuntos) m_servicios.LiberarPunto();
             return;
         } catch (const AppError& err) {
-            m_servicios.VolverAlPunto();
-            e = copia;
-            m_incidencias.truncate(largo);
-            if (intento >= kReintentos) throw;
+            const int fallos = ++m_fallos[orden];
+            if (m_conPuntos) {
+                m_servicios.VolverAlPunto();
+                e = copia;
+                m_incidencias.truncate(largo);
+            }
+            if (fallos > kReintentos) throw;
             m_salida.Mensaje({err.Description, MsgButtons::Ok, MsgIcon::Exclamation, CargarRecurso(10057)});
+            if (!m_conPuntos) throw LecturaConPuntos{};
         }
     }
 }

@@ -13,6 +13,7 @@
 #include "seqimport/ValoresSecuencial.h"
 
 #include <QDate>
+#include <QHash>
 #include <QIODevice>
 #include <QSet>
 #include <QString>
@@ -109,7 +110,9 @@ public:
     const QString& Incidencias() const { return m_incidencias; }
     double IdRemesa() const { return e.mdblIdRemesa; }
 
-    // How many times a failing document is tried again before the run ends.
+    // How many times a failing document is tried again before the run ends. The first failure
+    // of a run undoes it and reads the file again with a savepoint per document (a savepoint
+    // costs every page it keeps; a run without failures goes without them).
     static constexpr int kReintentos = 3;
 
 private:
@@ -161,12 +164,12 @@ private:
     void LineaOtroTipo();
     void ReferenciaPendiente();
 
-    // Records.
+    // Records. The field names come in upper case.
     void AnadirDatoRemesas(const QString& strCampo, const Dato& d);
     void AnadirDatoordenante(const QString& strCampo, const QString& strValor);
     void AnadirDatoCliente(const QString& strCampo, const QString& strValor);
     void AnadirDatoTalones(const QString& strCampo, const Dato& d);
-    void AnadirDatoMultireferencia(const QString& strCampo, const QString& strValor);
+    void AnadirDatoMultireferencia(const QString& strCampo, const Dato& d);
     bool TypeRemesaRelleno() const;
     bool TypeordenanteRelleno() const;
     bool TypeBenefRelleno() const;
@@ -187,9 +190,11 @@ private:
     void VaciaTypeTalones();
     void VaciaTypeMultirefer();
     // A date or an amount of a record that cannot be read: an incidence of the record, and
-    // the field stays empty.
-    QDate FechaDeDato(const Dato& d, const QString& etiqueta);
-    std::optional<qint64> ImporteDeDato(const QString& valor, const QString& etiqueta, const QString& campo);
+    // the field stays empty. The record's label is written only then.
+    enum class RegistroIncidencia { Remesa, Talon, Referencia };
+    QString EtiquetaDe(RegistroIncidencia r) const;
+    QDate FechaDeDato(const Dato& d, RegistroIncidencia r);
+    qint64 ImporteDeDato(const Dato& d, RegistroIncidencia r);
 
     ServiciosSecuencial& m_servicios;
     SalidaSecuencial& m_salida;
@@ -198,8 +203,14 @@ private:
     std::optional<LectorImportes> m_importes;
     QString mstrTipoRemesa;
     QString m_txtRemesa;
+    // A document failed while the run had no savepoints: the run starts again with them.
+    struct LecturaConPuntos {};
+    bool m_conPuntos = false;
+    long m_flushes = 0;               // detail flushes with something to store, in this reading
+    QHash<long, int> m_fallos;        // failures of each of them, over both readings
     // The incidences text (it only grows; a document tried again cuts it back).
     QString m_incidencias;
+    QString m_incidenciasIniciales;  // what the box held when the run began
     qsizetype m_incidenciasMostradas = 0;
     Estado e;
 };

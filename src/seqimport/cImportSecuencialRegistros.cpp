@@ -28,30 +28,42 @@ double IdDeTexto(const QString& texto) {
 }  // namespace
 
 // --- Values that cannot be read --------------------------------------------------------------
-QDate cImportSecuencial::FechaDeDato(const Dato& d, const QString& etiqueta) {
+QString cImportSecuencial::EtiquetaDe(RegistroIncidencia r) const {
+    switch (r) {
+    case RegistroIncidencia::Remesa:
+        return QStringLiteral("Error en la remesa nº ") + QString::number(e.c.RemesasErroneas + e.c.RemesasImportadas + 1);
+    case RegistroIncidencia::Talon:
+        return QStringLiteral("Error en el documento nº ") + QString::number(e.c.TalonesImportados + 1);
+    case RegistroIncidencia::Referencia:
+        return QStringLiteral("Error en la referencia nº ") + QString::number(e.mlngNumReferencias + 1) +
+               QStringLiteral(" del Talon nº ") + QString::number(e.c.TalonesImportados);
+    }
+    return {};
+}
+
+QDate cImportSecuencial::FechaDeDato(const Dato& d, RegistroIncidencia r) {
     if (d.esFecha) return d.fecha;
     if (d.valor.trimmed().isEmpty()) return {};
     const QDateTime f = ConvertirFecha(d.valor, m_ctx.hoy);
     if (f.isValid()) return f.date();
-    Anadir(kCrLf + etiqueta + QStringLiteral(" - La fecha \"") + d.valor.trimmed() + QStringLiteral("\" del campo ") +
+    Anadir(kCrLf + EtiquetaDe(r) + QStringLiteral(" - La fecha \"") + d.valor.trimmed() + QStringLiteral("\" del campo ") +
            d.campo->Campo + QStringLiteral(" no es válida, se deja vacía."));
     return {};
 }
 
-std::optional<qint64> cImportSecuencial::ImporteDeDato(const QString& valor, const QString& etiqueta, const QString& campo) {
-    const auto c = m_importes->Leer(valor);
+qint64 cImportSecuencial::ImporteDeDato(const Dato& d, RegistroIncidencia r) {
+    const auto c = m_importes->Leer(d.valor);
     if (!c)
-        Anadir(kCrLf + etiqueta + QStringLiteral(" - El importe \"") + valor.trimmed() + QStringLiteral("\" del campo ") +
-               campo + QStringLiteral(" no es válido, se deja vacío."));
-    return c;
+        Anadir(kCrLf + EtiquetaDe(r) + QStringLiteral(" - El importe \"") + d.valor.trimmed() + QStringLiteral("\" del campo ") +
+               d.campo->Campo + QStringLiteral(" no es válido, se deja vacío."));
+    return c.value_or(0);
 }
 
 // --- Remittance ------------------------------------------------------------------------------
 void cImportSecuencial::AnadirDatoRemesas(const QString& strCampo, const Dato& d) {
-    const QString campo = strCampo.toUpper();
+    const QString& campo = strCampo;
     tRemesaImport& r = e.tRemesa;
-    const QString etiqueta =
-        QStringLiteral("Error en la remesa nº ") + QString::number(e.c.RemesasErroneas + e.c.RemesasImportadas + 1);
+    const auto etiqueta = RegistroIncidencia::Remesa;
     if (Es(campo, "DESCRIPCION")) {
         if (r.Descripcion.trimmed().isEmpty()) r.Descripcion = d.valor;
     } else if (Es(campo, "FECHA ALTA", "FALTA")) {
@@ -62,7 +74,7 @@ void cImportSecuencial::AnadirDatoRemesas(const QString& strCampo, const Dato& d
             e.mdtFechaProceso = r.FEmision;
         }
     } else if (Es(campo, "IMPORTE")) {
-        if (r.Importe == 0) r.Importe = ImporteDeDato(d.valor, etiqueta, strCampo).value_or(0);
+        if (r.Importe == 0) r.Importe = ImporteDeDato(d, etiqueta);
     } else if (Es(campo, "IDORDENANTE")) {
         if (r.Idordenante.isEmpty()) {
             r.Idordenante = d.valor;
@@ -140,7 +152,7 @@ void cImportSecuencial::VaciaTypeRemesa() {
 
 // --- Company ---------------------------------------------------------------------------------
 void cImportSecuencial::AnadirDatoordenante(const QString& strCampo, const QString& v) {
-    const QString campo = strCampo.toUpper();
+    const QString& campo = strCampo;
     tOrdenanteImport& o = e.tOrdenante;
     auto primero = [&](QString& destino, const QString& valor) {
         if (destino.trimmed().isEmpty()) destino = valor;
@@ -231,7 +243,7 @@ void cImportSecuencial::VaciaTypeordenante() { e.tOrdenante = tOrdenanteImport{}
 
 // --- Client ----------------------------------------------------------------------------------
 void cImportSecuencial::AnadirDatoCliente(const QString& strCampo, const QString& v) {
-    const QString campo = strCampo.toUpper();
+    const QString& campo = strCampo;
     tBenefImport& b = e.tBenef;
     const bool blanco = v.trimmed().isEmpty();
     if (Es(campo, "CLAVE CLIENTE", "IDCLIENTE")) {
@@ -285,9 +297,9 @@ void cImportSecuencial::VaciaTypeBenef() { e.tBenef = tBenefImport{}; }
 
 // --- Document --------------------------------------------------------------------------------
 void cImportSecuencial::AnadirDatoTalones(const QString& strCampo, const Dato& d) {
-    const QString campo = strCampo.toUpper();
+    const QString& campo = strCampo;
     tTalonImport& t = e.tTalon;
-    const QString etiqueta = QStringLiteral("Error en el documento nº ") + QString::number(e.c.TalonesImportados + 1);
+    const auto etiqueta = RegistroIncidencia::Talon;
     auto primero = [&](QString& destino) {
         if (destino.trimmed().isEmpty()) destino = d.valor;
     };
@@ -297,7 +309,7 @@ void cImportSecuencial::AnadirDatoTalones(const QString& strCampo, const Dato& d
             if (f.isValid() || !t.FecVto.isValid()) t.FecVto = f;
         }
     } else if (Es(campo, "IMPORTE")) {
-        if (t.Importe == 0) t.Importe = ImporteDeDato(d.valor, etiqueta, strCampo).value_or(0);
+        if (t.Importe == 0) t.Importe = ImporteDeDato(d, etiqueta);
     } else if (Es(campo, "REFTAL")) {
         t.RefTal = d.valor;
     } else if (Es(campo, "CODDOC")) primero(t.CodDoc);
@@ -369,9 +381,9 @@ void cImportSecuencial::VaciaTypeTalones() {
 }
 
 // --- Invoice reference -----------------------------------------------------------------------
-void cImportSecuencial::AnadirDatoMultireferencia(const QString& strCampo, const QString& v) {
-    const QString campo = strCampo.toUpper();
+void cImportSecuencial::AnadirDatoMultireferencia(const QString& campo, const Dato& d) {
     tMultireferImport& m = e.tMultirefer;
+    const QString& v = d.valor;
     if (Es(campo, "NUMFACT")) {
         if (m.NumFact.trimmed().isEmpty()) m.NumFact = v;
     } else if (Es(campo, "CONCEPTO")) {
@@ -379,12 +391,7 @@ void cImportSecuencial::AnadirDatoMultireferencia(const QString& strCampo, const
     } else if (Es(campo, "SIGNO_IMPORTE")) {
         if (m.Signo.isEmpty()) m.Signo = v;
     } else if (Es(campo, "IMPORTE")) {
-        if (m.Importe == 0)
-            m.Importe = ImporteDeDato(v,
-                                      QStringLiteral("Error en la referencia nº ") + QString::number(e.mlngNumReferencias + 1) +
-                                          QStringLiteral(" del Talon nº ") + QString::number(e.c.TalonesImportados),
-                                      strCampo)
-                            .value_or(0);
+        if (m.Importe == 0) m.Importe = ImporteDeDato(d, RegistroIncidencia::Referencia);
     }
 }
 

@@ -22,6 +22,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -232,7 +233,15 @@ frmImportar::frmImportar(QTimer* tmrInactividad, std::function<void()> recargarA
         lblConversion->setText(m_filtro.lblConversion());
         lblInvalidos->setText(m_filtro.lblInvalidos());
     });
+    for (QToolButton* b : {CmdBuscarFichero, cmdElegirPlantilla, cmdBuscarRemesa}) b->installEventFilter(this);
     PrepararVentana();
+}
+
+bool frmImportar::eventFilter(QObject* objeto, QEvent* evento) {
+    if ((evento->type() == QEvent::KeyPress || evento->type() == QEvent::KeyRelease) &&
+        static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Space && qobject_cast<QToolButton*>(objeto))
+        return true;
+    return VentanaVTL::eventFilter(objeto, evento);
 }
 
 frmImportar::~frmImportar() { delete m_pendiente; }

@@ -81,6 +81,8 @@ public:
 
 protected:
     void Form_Load() override;
+    // The "..." buttons ignore the space bar, as the command buttons do.
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     void Habilitar();

@@ -4,6 +4,7 @@
 #include "app/Globals.h"
 #include "app/Recursos.h"
 #include "clients/CClientesCtrl.h"
+#include "documents/CTalonesCtrl.h"
 #include "clients/CClientesDB.h"
 #include "data/cConexion.h"
 #include "support/ImprimirQString.h"
@@ -160,10 +161,12 @@ TEST_F(ClientesTest, AccountKeysAreMaxPlusOneWithSixAttemptsAndFullWidth) {
     EXPECT_EQ(s.UpdateCuenta(CuentaCliente{0, QStringLiteral("C1"), kCcc3, {}}, QString()), 0.0);
     EXPECT_EQ(s.InsertCuentaImport(CuentaCliente{0, QStringLiteral("C1"), kCcc3, {}}), 0.0);
     EXPECT_EQ(N(QStringLiteral("SELECT count(*) FROM Intentos")), 12);
-    ASSERT_EQ(msgs.shown.size(), 2);
-    EXPECT_EQ(msgs.shown[0].text, CClientesDB::MensajeSolapamiento());
-    EXPECT_EQ(msgs.shown[0].title, QStringLiteral("Grabar Cuentas de Clientes"));
-    EXPECT_EQ(msgs.shown[0].icon, MsgIcon::Information);
+    // The store shows nothing: its caller shows the refusal.
+    EXPECT_TRUE(msgs.shown.isEmpty());
+    const Rechazo rechazo = CClientesDB::RechazoSolapamiento();
+    EXPECT_EQ(rechazo.texto, CClientesDB::MensajeSolapamiento());
+    EXPECT_EQ(rechazo.titulo, QStringLiteral("Grabar Cuentas de Clientes"));
+    EXPECT_EQ(rechazo.icono, MsgIcon::Information);
     // The counters started again from 0: the next save still gets six attempts.
     Exec(QStringLiteral("DELETE FROM Intentos"));
     EXPECT_EQ(s.UpdateCuenta(CuentaCliente{0, QStringLiteral("C1"), kCcc3, {}}, QString()), 0.0);
@@ -209,10 +212,15 @@ TEST_F(ClientesTest, ImportUpsertAccountCases) {
     NuevaCuenta(2, QStringLiteral("C1"), kCcc2, QStringLiteral("ES00"));
     NuevoTalon(1, 1, kEmpresa);
 
-    // Another client holds the CCC, answered No: nothing moves, the other client's account is used.
+    // Another client holds the CCC, answered No (asked as the import window asks): nothing
+    // moves, the other client's account is used.
+    const auto preguntar = [](const QString& titular, const QString& clave) {
+        return MsgBox(CClientesDB::PreguntaAsociar(titular, clave), MsgButtons::YesNo, MsgIcon::Question,
+                      CClientesDB::TituloPreguntaAsociar()) == MsgAnswer::Yes;
+    };
     msgs.answers.enqueue(MsgAnswer::No);
     ClienteImportado r = Importado(QStringLiteral("C1"), kCcc1, QStringLiteral("ES99"));
-    EXPECT_EQ(CClientesDB().UpdateClienteImport(r), 1.0);
+    EXPECT_EQ(CClientesDB().UpdateClienteImport(r, preguntar), 1.0);
     ASSERT_EQ(msgs.shown.size(), 1);
     EXPECT_EQ(msgs.shown[0].text,
               QStringLiteral("La cuenta leída está asociada a cliente 'C7' , ¿desea asociarla al cliente 'C1'?"));
@@ -471,7 +479,7 @@ TEST_F(ClientesTest, DeletionOrderAndTheGenericClientKeepsItsRow) {
     NuevoTalon(2, 2, kEmpresa);
     NuevoTalon(3, 99, kEmpresa);  // another account's document stays
     CClientesCtrl ctrl;
-    EXPECT_EQ(ctrl.BajaCliente(QStringLiteral("C1"), kEmpresa), ResultadoBaja::Hecha);
+    EXPECT_EQ(ctrl.BajaCliente(QStringLiteral("C1"), kEmpresa, BorrarDocumentosCuenta), ResultadoBaja::Hecha);
     EXPECT_EQ(orden(), (QStringList{QStringLiteral("Multireferencia"), QStringLiteral("LogImportaciones"), QStringLiteral("Talones"),
                                     QStringLiteral("Multireferencia"), QStringLiteral("LogImportaciones"), QStringLiteral("Talones"),
                                     QStringLiteral("Cuentas_Cliente"), QStringLiteral("Clientes")}));
@@ -484,10 +492,10 @@ TEST_F(ClientesTest, DeletionOrderAndTheGenericClientKeepsItsRow) {
     NuevoCliente(QStringLiteral("GENERICO"), QString());
     NuevaCuenta(4, QStringLiteral("GENERICO"), kCcc3);
     NuevoTalon(4, 4, kEmpresa);
-    EXPECT_EQ(ctrl.BajaCliente(QStringLiteral("generico"), kEmpresa), ResultadoBaja::Hecha);
+    EXPECT_EQ(ctrl.BajaCliente(QStringLiteral("generico"), kEmpresa, BorrarDocumentosCuenta), ResultadoBaja::Hecha);
     EXPECT_EQ(orden(), (QStringList{QStringLiteral("Multireferencia"), QStringLiteral("LogImportaciones"), QStringLiteral("Talones"),
                                     QStringLiteral("Cuentas_Cliente")}));
-    EXPECT_EQ(ctrl.BajaCliente(QStringLiteral("GENERICO"), kEmpresa), ResultadoBaja::Hecha);
+    EXPECT_EQ(ctrl.BajaCliente(QStringLiteral("GENERICO"), kEmpresa, BorrarDocumentosCuenta), ResultadoBaja::Hecha);
     EXPECT_EQ(N(QStringLiteral("SELECT count(*) FROM Clientes WHERE IdCliente = 'GENERICO'")), 1);
 
     // One account: its documents, then the row; the client stays.
@@ -495,7 +503,7 @@ TEST_F(ClientesTest, DeletionOrderAndTheGenericClientKeepsItsRow) {
     NuevaCuenta(5, QStringLiteral("C2"), kCcc1);
     NuevoTalon(5, 5, kEmpresa);
     orden();
-    EXPECT_EQ(ctrl.BajaCuenta(5, kEmpresa), ResultadoBaja::Hecha);
+    EXPECT_EQ(ctrl.BajaCuenta(5, kEmpresa, BorrarDocumentosCuenta), ResultadoBaja::Hecha);
     EXPECT_EQ(orden(), (QStringList{QStringLiteral("Multireferencia"), QStringLiteral("LogImportaciones"), QStringLiteral("Talones"),
                                     QStringLiteral("Cuentas_Cliente")}));
     EXPECT_TRUE(ctrl.ExisteCliente(QStringLiteral("C2")));
@@ -515,17 +523,17 @@ TEST_F(ClientesTest, NothingOfAnotherCompanyIsDeleted) {
     NuevoTalon(1, 1, kEmpresa);
     NuevoTalon(2, 2, kOtraEmpresa);
     CClientesCtrl ctrl;
-    EXPECT_EQ(ctrl.BajaCliente(QStringLiteral("C1"), kEmpresa), ResultadoBaja::OtraEmpresa);
-    EXPECT_EQ(ctrl.BajaCuenta(2, kEmpresa), ResultadoBaja::OtraEmpresa);
+    EXPECT_EQ(ctrl.BajaCliente(QStringLiteral("C1"), kEmpresa, BorrarDocumentosCuenta), ResultadoBaja::OtraEmpresa);
+    EXPECT_EQ(ctrl.BajaCuenta(2, kEmpresa, BorrarDocumentosCuenta), ResultadoBaja::OtraEmpresa);
     EXPECT_EQ(N(QStringLiteral("SELECT count(*) FROM Talones")), 2);
     EXPECT_EQ(N(QStringLiteral("SELECT count(*) FROM Cuentas_Cliente")), 2);
     EXPECT_EQ(N(QStringLiteral("SELECT count(*) FROM Multireferencia")), 2);
     EXPECT_TRUE(ctrl.ExisteCliente(QStringLiteral("C1")));
     // The account with only this company's documents may go.
-    EXPECT_EQ(ctrl.BajaCuenta(1, kEmpresa), ResultadoBaja::Hecha);
+    EXPECT_EQ(ctrl.BajaCuenta(1, kEmpresa, BorrarDocumentosCuenta), ResultadoBaja::Hecha);
     EXPECT_EQ(N(QStringLiteral("SELECT count(*) FROM Talones")), 1);
     // The other company may delete the client now.
-    EXPECT_EQ(ctrl.BajaCliente(QStringLiteral("C1"), kOtraEmpresa), ResultadoBaja::Hecha);
+    EXPECT_EQ(ctrl.BajaCliente(QStringLiteral("C1"), kOtraEmpresa, BorrarDocumentosCuenta), ResultadoBaja::Hecha);
     EXPECT_FALSE(ctrl.ExisteCliente(QStringLiteral("C1")));
     EXPECT_TRUE(CClientesCtrl::MensajeOtraEmpresaCliente().startsWith(CargarRecurso(10129)));
 }

@@ -6,6 +6,7 @@
 
 #include "base/AppError.h"
 #include "app/Formato.h"
+#include "app/Numeros.h"
 #include "support/ImprimirQString.h"
 #include "support/LocalePrueba.h"
 

@@ -104,10 +104,12 @@ TEST_F(HistoricosLogTest, TakenKeyIsRetriedAndSixRefusalsWriteNothing) {
     EXPECT_FALSE(siempre.UpdateHistorico({0, QDate(2024, 5, 10), QStringLiteral("b")}, {1, 2}, &id));
     EXPECT_EQ(siempre.intentos, 6);
     EXPECT_EQ(id, 0.0);
-    ASSERT_EQ(mensajes.shown.size(), 1);
-    EXPECT_EQ(mensajes.shown[0].text, CHistoricosDB::MensajeSolapamiento());
-    EXPECT_EQ(mensajes.shown[0].title, QStringLiteral("Grabar Historicos"));
-    EXPECT_EQ(mensajes.shown[0].icon, MsgIcon::Information);
+    // The store shows nothing: its caller shows the refusal.
+    EXPECT_TRUE(mensajes.shown.isEmpty());
+    const Rechazo rechazo = CHistoricosDB::RechazoSolapamiento();
+    EXPECT_EQ(rechazo.texto, CHistoricosDB::MensajeSolapamiento());
+    EXPECT_EQ(rechazo.titulo, QStringLiteral("Grabar Historicos"));
+    EXPECT_EQ(rechazo.icono, MsgIcon::Information);
     // Nothing of the refused entry: not its keys' rows (taken inside the same transaction), not its links.
     EXPECT_EQ(Cuenta(QStringLiteral("SELECT count(*) FROM Historicos")), 2);
     EXPECT_EQ(Cuenta(QStringLiteral("SELECT count(*) FROM Remesas_Historico")), 1);

@@ -170,19 +170,20 @@ protected:
     ScriptedMessages mensajes;
 };
 
-// A store that fails its n-th document insert, always or once.
+// A store that fails the insert of one document (its client already stored), always or once.
 class ServiciosConFallo : public ServiciosSecuencialBBDD {
 public:
-    ServiciosConFallo(int n, bool siempre) : ServiciosSecuencialBBDD(kEmpresa, 1), m_n(n), m_siempre(siempre) {}
+    ServiciosConFallo(QString numDoc, bool siempre)
+        : ServiciosSecuencialBBDD(kEmpresa, 1), m_numDoc(std::move(numDoc)), m_siempre(siempre) {}
     double InsertarTalon(const Talon& t) override {
-        if (++m_llamadas == m_n || (m_siempre && m_llamadas > m_n))
+        if (t.numDoc == m_numDoc && (++m_intentos == 1 || m_siempre))
             throw AppError(3146, QStringLiteral("Fallo de prueba"), QStringLiteral("Prueba"));
         return ServiciosSecuencialBBDD::InsertarTalon(t);
     }
-    int m_llamadas = 0;
+    int m_intentos = 0;
 
 private:
-    int m_n;
+    QString m_numDoc;
     bool m_siempre;
 };
 
@@ -369,7 +370,7 @@ TEST_F(ImportSecuencialBBDD, UnFalloOUnaCancelacionDejanLaBaseComoEstaba) {
     mensajes.shown.clear();
 
     // The second document always fails: tried again three times, then the run ends.
-    ServiciosConFallo siempre(2, true);
+    ServiciosConFallo siempre("2345678", true);
     try {
         Importar({H("REMESA X"), D({}), D(Doc{.num = "2345678"}), D(Doc{.num = "3456789"})}, "REMESA X", "QVT", id, &siempre);
         FAIL() << "la importación debía fallar";
@@ -377,11 +378,10 @@ TEST_F(ImportSecuencialBBDD, UnFalloOUnaCancelacionDejanLaBaseComoEstaba) {
         EXPECT_EQ(e.Number, 3146);
         EXPECT_EQ(e.Description, "Fallo de prueba\r\n" + kMsgDeshecha);
     }
-    EXPECT_EQ(siempre.m_llamadas, 2 + cImportSecuencial::kReintentos);
+    EXPECT_EQ(siempre.m_intentos, 1 + cImportSecuencial::kReintentos);
     EXPECT_EQ(mensajes.Texts(), QStringList(cImportSecuencial::kReintentos, QStringLiteral("Fallo de prueba")));
     EXPECT_EQ(mensajes.shown.value(0).title, "Mantenimiento de Talones");
     EXPECT_EQ(Volcado(), antes);
-    EXPECT_FALSE(QFile::exists(dir.filePath("datos.err.nuevo")));
 
     // "Cancelar" while reading.
     QStringList muchas{H("REMESA X")};
@@ -399,7 +399,7 @@ TEST_F(ImportSecuencialBBDD, UnFalloOUnaCancelacionDejanLaBaseComoEstaba) {
 
     // A failure once: the document is tried again and the run stores everything.
     mensajes.shown.clear();
-    ServiciosConFallo unaVez(2, false);
+    ServiciosConFallo unaVez("2345678", false);
     const SalidaSecuencialMemoria s =
         Importar({H("REMESA X"), D({}), D(Doc{.num = "2345678"})}, "REMESA X", "QVT", id, &unaVez);
     EXPECT_EQ(mensajes.Texts(), QStringList{QStringLiteral("Fallo de prueba")});

@@ -22,11 +22,11 @@ struct LogFila {
 // Records what the import stores.
 class ServiciosFalsos : public ServiciosImportacion {
 public:
-    QMap<double, RemesaImportada> remesas;
+    QMap<double, Remesa> remesas;
     QMap<double, qint64> importes;
-    QList<OrdenanteImportado> ordenantes;
+    QList<Ordenante> ordenantes;
     QList<ClienteImportado> clientes;
-    QList<TalonImportado> talones;  // index = id - 1
+    QList<Talon> talones;  // index = id - 1
     QMap<double, QStringList> referencias;
     QList<LogFila> log;
     QString documentoExistente;   // what ExisteDocumento answers
@@ -35,24 +35,24 @@ public:
 
     double BuscarRemesa(const QString& d, const QString& t) override {
         for (auto it = remesas.begin(); it != remesas.end(); ++it)
-            if (it->Descripcion == d && it->IdTipo == t) return it.key();
+            if (it->descripcion == d && it->tipo == t) return it.key();
         return 0;
     }
-    double ActualizarRemesa(const RemesaImportada& r) override {
-        remesas[r.IdRemesa] = r;
-        return r.IdRemesa;
+    double ActualizarRemesa(const Remesa& r) override {
+        remesas[r.id] = r;
+        return r.id;
     }
-    double InsertarRemesa(const RemesaImportada& r) override {
+    double InsertarRemesa(const Remesa& r) override {
         if (fallarInsertRemesa) return 0;
         const double id = remesas.size() + 1;
         remesas[id] = r;
-        remesas[id].IdRemesa = id;
+        remesas[id].id = id;
         return id;
     }
     void SumarImporteRemesa(double id, qint64 c) override { importes[id] += c; }
     void PonerImporteRemesa(double id, qint64 c) override { importes[id] = c; }
     void VaciarRemesa(double) override {}
-    bool GuardarOrdenante(const OrdenanteImportado& o) override {
+    bool GuardarOrdenante(const Ordenante& o, const CuentaOrdenante&) override {
         ordenantes << o;
         return true;
     }
@@ -66,7 +66,7 @@ public:
         clientes << c;
         return c.cuenta.isEmpty() ? 0 : cuentaCliente;
     }
-    double InsertarTalon(const TalonImportado& t) override {
+    double InsertarTalon(const Talon& t) override {
         talones << t;
         return talones.size();
     }
@@ -179,12 +179,12 @@ TEST_F(LectorEnvio, UnBloqueCompletoSeGrabaSinIncidencias) {
                      Pie(1, 5)});
     EXPECT_EQ(run.txtIncidencias, QString());
     ASSERT_EQ(s.remesas.size(), 1);
-    EXPECT_EQ(s.remesas.first().Descripcion, QStringLiteral("REMESA A"));
-    EXPECT_EQ(s.remesas.first().Referencia12, QStringLiteral("REF12"));
+    EXPECT_EQ(s.remesas.first().descripcion, QStringLiteral("REMESA A"));
+    EXPECT_EQ(s.remesas.first().referencia12, QStringLiteral("REF12"));
     ASSERT_EQ(s.talones.size(), 1);
-    EXPECT_EQ(s.talones[0].Estado, 1);
-    EXPECT_EQ(s.talones[0].Importe, 840);
-    EXPECT_EQ(s.talones[0].IdCuentaCliente, 77);
+    EXPECT_EQ(s.talones[0].estado, 1);
+    EXPECT_EQ(s.talones[0].importeCentimos.value_or(0), 840);
+    EXPECT_EQ(s.talones[0].idCuentaCliente.value_or(0), 77);
     EXPECT_EQ(s.clientes.at(0).nombre, QStringLiteral("ANA"));
     EXPECT_EQ(s.clientes.at(0).telefono, QStringLiteral("912345"));
     // The file's reference replaced the provisional one made of the document's own.
@@ -239,7 +239,7 @@ TEST_F(LectorEnvio, ReglasDelDocumento) {
         c.cambio(d);
         auto run = Leer({Cabecera(c.tipo), Documento(d), Pie(1, 3, d.importe.rightJustified(15, QLatin1Char('0')))}, c.tipo);
         ASSERT_EQ(s.talones.size(), 1) << c.nombre << "\n" << run.txtIncidencias.toStdString();
-        EXPECT_EQ(s.talones[0].Estado, c.errores.isEmpty() ? 1 : 3) << c.nombre;
+        EXPECT_EQ(s.talones[0].estado, c.errores.isEmpty() ? 1 : 3) << c.nombre;
         // Each log row as the first number with its message (6 and 19 share one).
         QList<int> vistos;
         for (const LogFila& f : s.log)
@@ -291,7 +291,7 @@ TEST_F(LectorEnvio, LectorSecuenciasLineasYTotales) {
                              "El numero de registros 2056 de la linea de totales no es correcto\r\n"
                              "La suma total de importes no es correcta\r\n"));
     EXPECT_EQ(s.talones.size(), 1);
-    EXPECT_TRUE(s.remesas.first().Referencia12.isEmpty());
+    EXPECT_TRUE(s.remesas.first().referencia12.isEmpty());
 }
 
 TEST_F(LectorEnvio, FicheroVacioYFinalesDeLineaCrOLf) {
@@ -353,7 +353,7 @@ TEST_F(LectorEnvio, ReglasDeLaEmpresa) {
         auto run = Leer({cab, Pie(0, 2, QStringLiteral("000000000000000"))});
         EXPECT_EQ(run.txtIncidencias, c.linea) << c.clave.toStdString();
         EXPECT_EQ(s.ordenantes.size(), c.linea.isEmpty() ? 1 : 0) << c.clave.toStdString();
-        if (c.linea.isEmpty()) EXPECT_EQ(s.ordenantes.at(0).IdOrdenante, c.clave.toUpper().remove(QLatin1Char('-')));
+        if (c.linea.isEmpty()) EXPECT_EQ(s.ordenantes.at(0).idOrdenante, c.clave.toUpper().remove(QLatin1Char('-')));
         EXPECT_EQ(s.remesas.size(), 1);  // the remittance is the session company's whatever the header says
     }
 }
@@ -381,7 +381,7 @@ TEST_F(LectorEnvio, ReglasDelCliente) {
     EXPECT_TRUE(sinClave.txtIncidencias.startsWith(
         QStringLiteral("Error en el documento nº 1 -  Clave de Cliente incorrecta \r\n")));
     EXPECT_TRUE(s.clientes.isEmpty());
-    EXPECT_EQ(s.talones.at(0).IdCuentaCliente, 0);
+    EXPECT_EQ(s.talones.at(0).idCuentaCliente.value_or(0), 0);
     EXPECT_EQ(sinClave.contadores.ClientesErroneos, 1);
     EXPECT_EQ(sinClave.contadores.ClientesRepetidos, 1);  // the blank key counts as repeated
 }
@@ -434,8 +434,8 @@ TEST_F(LectorEnvio, EntradaDanada) {
     b.open(QIODevice::ReadOnly);
     run.LeerImportacion(b, QStringLiteral("REMESA A"), QStringLiteral("QVT"));
     ASSERT_EQ(s.talones.size(), 2) << run.txtIncidencias.toStdString();
-    EXPECT_EQ(s.talones[0].Importe, 0);
-    EXPECT_EQ(s.talones[1].Importe, 840);
+    EXPECT_EQ(s.talones[0].importeCentimos.value_or(0), 0);
+    EXPECT_EQ(s.talones[1].importeCentimos.value_or(0), 840);
     // The footer's sum (8.40) is the block's: the unreadable amount counted as 0.
     EXPECT_EQ(run.txtIncidencias.toStdString(), "La linea 4 es una linea en blanco\r\n");
 }

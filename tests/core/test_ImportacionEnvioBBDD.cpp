@@ -9,6 +9,7 @@
 #include "sendfile/ServiciosImportacionBBDD.h"
 #include "support/ImprimirQString.h"
 #include "support/ScriptedMessages.h"
+#include "clients/CClientesDB.h"
 #include "support/TestDb.h"
 
 #include <QDir>
@@ -76,6 +77,16 @@ protected:
         c.importeTruncable = 3000;
         c.strImporteTruncable = QStringLiteral("3.000");
         c.strImporteValidacion = QStringLiteral("3000");
+        // The questions as the import window asks them, through the message service.
+        c.vaciarRemesaExistente = [] {
+            return MsgBox(ImportacionEnvio::PreguntaVaciarRemesa(), MsgButtons::YesNo, MsgIcon::Question,
+                          ImportacionEnvio::TituloImportacion()) == MsgAnswer::Yes;
+        };
+        c.asociarCuenta = [](const QString& titular, const QString& cliente) {
+            return MsgBox(CClientesDB::PreguntaAsociar(titular, cliente), MsgButtons::YesNo, MsgIcon::Question,
+                          CClientesDB::TituloPreguntaAsociar()) == MsgAnswer::Yes;
+        };
+        ImportacionEnvio::CompletarContexto(c);
         return c;
     }
     // Generates the remittances `ids` ("1~2~") into the export folder; the file's path.
@@ -196,7 +207,7 @@ TEST_F(ImportacionEnvioBBDD, RemesaExistenteSiLaVaciaNoLaConserva) {
 class ServiciosQueFallan : public ServiciosImportacionBBDD {
 public:
     using ServiciosImportacionBBDD::ServiciosImportacionBBDD;
-    double InsertarTalon(const TalonImportado& t) override {
+    double InsertarTalon(const Talon& t) override {
         if (++m_n == 2) throw AppError(3035, QStringLiteral("Disco lleno"), QStringLiteral("prueba"));
         return ServiciosImportacionBBDD::InsertarTalon(t);
     }
@@ -231,7 +242,9 @@ TEST_F(ImportacionEnvioBBDD, FicheroQueNoExiste) {
     ServiciosImportacionBBDD s(kEmpresa, 1);
     ImportacionEnvio::Importacion_global(s, Contexto(), dir.filePath(QStringLiteral("no.csb")), QStringLiteral("X"),
                                          QStringLiteral("QVT"), r);
-    EXPECT_EQ(mensajes.LastText(), QStringLiteral("Error al abrir los ficheros"));
+    ASSERT_FALSE(r.mensajes.isEmpty());  // the run tells its caller, which shows it
+    EXPECT_EQ(r.mensajes.last().texto, QStringLiteral("Error al abrir los ficheros"));
+    EXPECT_TRUE(mensajes.shown.isEmpty());
     EXPECT_EQ(r.txtIncidencias, QStringLiteral("Incidencias"));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("no.err"))));
 }

@@ -125,8 +125,8 @@ TEST_F(RemesasTest, KeyIsOneInAnEmptyTableThenHighestOfEveryCompanyPlusOne) {
     EXPECT_EQ(NuevaRemesa(QStringLiteral("De la otra"), TipoRemesa::OEN, kOtra), 2.0);
     const double tercera = NuevaRemesa(QStringLiteral("Tercera"));
     EXPECT_EQ(tercera, 3.0);
-    CRemesasCtrl().DeleteRemesa(tercera);
-    CRemesasCtrl().DeleteRemesa(1);
+    CRemesasCtrl().DeleteRemesa(tercera, BorrarDocumentosRemesa);
+    CRemesasCtrl().DeleteRemesa(1, BorrarDocumentosRemesa);
     EXPECT_EQ(NuevaRemesa(QStringLiteral("Cuarta")), 3.0);
     EXPECT_TRUE(mensajes.shown.isEmpty());
 }
@@ -152,17 +152,19 @@ TEST_F(RemesasTest, SixRefusalsShowOneMessageReturnZeroAndTheNextSaveCountsAfres
     const Remesa r = Nuestra();
     EXPECT_EQ(store.UpdateRemesa(r), 0.0);
     EXPECT_EQ(store.intentos, 6);
-    ASSERT_EQ(mensajes.shown.size(), 1);
-    EXPECT_EQ(mensajes.shown[0].text, CRemesasDB::MensajeSolapamiento());
-    EXPECT_EQ(mensajes.shown[0].title, QStringLiteral("Grabar Remesa"));
-    EXPECT_EQ(mensajes.shown[0].icon, MsgIcon::Information);
-    EXPECT_TRUE(mensajes.shown[0].text.endsWith(QStringLiteral("acción ")));
+    // The store shows nothing: its caller shows the refusal.
+    EXPECT_TRUE(mensajes.shown.isEmpty());
+    const Rechazo rechazo = CRemesasDB::RechazoSolapamiento();
+    EXPECT_EQ(rechazo.texto, CRemesasDB::MensajeSolapamiento());
+    EXPECT_EQ(rechazo.titulo, QStringLiteral("Grabar Remesa"));
+    EXPECT_EQ(rechazo.icono, MsgIcon::Information);
+    EXPECT_TRUE(rechazo.texto.endsWith(QStringLiteral("acción ")));
     EXPECT_EQ(Cuenta(QStringLiteral("SELECT count(*) FROM Remesas WHERE Descripcion = 'Nuestra'")), 0);
     // The same object again gets six attempts; so does the importers' insert.
     EXPECT_EQ(store.UpdateRemesa(r), 0.0);
     EXPECT_EQ(store.InsertRemesaImportacion(r), 0.0);
     EXPECT_EQ(store.intentos, 18);
-    EXPECT_EQ(mensajes.shown.size(), 3);
+    EXPECT_TRUE(mensajes.shown.isEmpty());
 }
 
 TEST_F(RemesasTest, ChangingARemittanceAnotherUserDeletedIsNotReportedAsSaved) {
@@ -170,7 +172,7 @@ TEST_F(RemesasTest, ChangingARemittanceAnotherUserDeletedIsNotReportedAsSaved) {
     gobjConexion().Execute(QStringLiteral("DELETE FROM Remesas"), false);
     DatosFormRemesa frm{QString::number(id), QStringLiteral("Cambiada"), QDate(2024, 4, 1), 1, {}, {}, {}};
     EXPECT_EQ(CRemesasCtrl().UpdateRemesa(frm, kEmpresa, QDate(2024, 4, 1)), 0.0);
-    EXPECT_EQ(mensajes.shown.size(), 1);
+    EXPECT_TRUE(mensajes.shown.isEmpty());  // 0: the form shows CRemesasDB::RechazoSolapamiento
     EXPECT_EQ(Cuenta(QStringLiteral("SELECT count(*) FROM Remesas")), 0);
 }
 
@@ -438,7 +440,7 @@ TEST_F(RemesasTest, DueDateCheckAgainstADayAtItsEdges) {
         Talon(r, c.estado, QString::fromLatin1(c.cod), c.vto);
         EXPECT_EQ(CTalonesCtrl().ComprobarFecVto_Export(r, dia), c.pasa)
             << c.estado << " " << c.cod << " " << c.vto.toString(Qt::ISODate).toStdString();
-        CRemesasCtrl().DeleteRemesa(r);
+        CRemesasCtrl().DeleteRemesa(r, BorrarDocumentosRemesa);
     }
     EXPECT_TRUE(CTalonesCtrl().ComprobarFecVto_Export(999, dia));
 }
@@ -463,7 +465,7 @@ TEST_F(RemesasTest, FortyFiveDayRuleAtItsEdges) {
         Talon(r, c.estado, QString::fromLatin1(c.cod), c.vto);
         EXPECT_EQ(CTalonesCtrl().Comp_Fec_Proc_Emi_export(proceso, r), c.pasa)
             << c.estado << " " << c.cod << " " << c.vto.toString(Qt::ISODate).toStdString();
-        CRemesasCtrl().DeleteRemesa(r);
+        CRemesasCtrl().DeleteRemesa(r, BorrarDocumentosRemesa);
     }
 }
 
@@ -481,7 +483,7 @@ TEST_F(RemesasTest, AboveTheThresholdRemittanceRefusesAnAmountEqualToTheThreshol
         Talon(r, 1, QStringLiteral("8201"), {}, 45000.0);
         Talon(r, c.estado, QStringLiteral("8201"), {}, c.importe);
         EXPECT_EQ(CRemesasCtrl().Comprobar_Importes_Doc_Remesa(r, 30000), c.pasa) << c.importe.value_or(-1);
-        CRemesasCtrl().DeleteRemesa(r);
+        CRemesasCtrl().DeleteRemesa(r, BorrarDocumentosRemesa);
     }
     const double sinActivos = NuevaRemesa(QStringLiteral("Sin activos"), TipoRemesa::OEN);
     EXPECT_TRUE(CRemesasCtrl().Comprobar_Importes_Doc_Remesa(sinActivos, 30000));
@@ -508,7 +510,7 @@ TEST_F(RemesasTest, DeletionRemovesEverythingThatHangsOnTheRemittanceAndOrphaned
     const double soloEsta2 = Historico({r});          // ...twice
     const double compartida = Historico({r, vecina});  // and together with the neighbour
 
-    EXPECT_EQ(CRemesasCtrl().DeleteRemesa(r), 0);
+    EXPECT_EQ(CRemesasCtrl().DeleteRemesa(r, BorrarDocumentosRemesa), 0);
     EXPECT_EQ(Cuenta(QStringLiteral("SELECT count(*) FROM Remesas WHERE IdRemesa = ?"), {r}), 0);
     EXPECT_EQ(Cuenta(QStringLiteral("SELECT count(*) FROM Talones")), 1);
     EXPECT_EQ(Cuenta(QStringLiteral("SELECT count(*) FROM Multireferencia")), 1);
@@ -519,7 +521,7 @@ TEST_F(RemesasTest, DeletionRemovesEverythingThatHangsOnTheRemittanceAndOrphaned
     EXPECT_EQ(CRemesasDB().GetRemesasHist(compartida), 1.0);
     EXPECT_EQ(CRemesasDB().GetRemesaHist(vecina), compartida);
     // A remittance that does not exist: nothing deleted, no error.
-    EXPECT_NO_THROW(CRemesasCtrl().DeleteRemesa(12345));
+    EXPECT_NO_THROW(CRemesasCtrl().DeleteRemesa(12345, BorrarDocumentosRemesa));
     EXPECT_EQ(Cuenta(QStringLiteral("SELECT count(*) FROM Remesas")), 1);
 }
 
@@ -536,7 +538,7 @@ TEST_F(RemesasTest, DeletionThatFailsPartWayLeavesEverythingAsItWas) {
                                           " BEGIN SELECT RAISE(ABORT, 'bloqueada'); END"),
                            false);
     try {
-        CRemesasCtrl().DeleteRemesa(r);
+        CRemesasCtrl().DeleteRemesa(r, BorrarDocumentosRemesa);
         ADD_FAILURE() << "no error raised";
     } catch (const AppError& e) {
         EXPECT_EQ(e.Source, QStringLiteral(" CRemesasCtrl.DeleteRemesa "));

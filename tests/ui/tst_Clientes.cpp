@@ -6,6 +6,7 @@
 #include "app/ui/Spread.h"
 #include "clients/Cliente.h"
 #include "clients/FrmMtoClientes.h"
+#include "documents/CTalonesCtrl.h"
 #include "data/cConexion.h"
 #include "support/ScriptedMessages.h"
 #include "support/SesionPrueba.h"
@@ -90,7 +91,7 @@ private slots:
 
 private:
     FrmMtoClientes* Abrir() {
-        m_w = std::make_unique<FrmMtoClientes>();
+        m_w = std::make_unique<FrmMtoClientes>(nullptr, BorrarDocumentosCuenta);
         m_w->show();
         Vaciar();
         return m_w.get();

@@ -104,6 +104,10 @@ private slots:
             w->txtRemesa->setText(QString::fromLatin1(c.remesa));
             QVERIFY2(w->cmdAceptar->isEnabled() == c.activo, c.fichero);
         }
+        // The space bar presses no button, the "..." ones included.
+        w->CmdBuscarFichero->setFocus();
+        QTest::keyClick(w->CmdBuscarFichero, Qt::Key_Space);
+        QVERIFY(sesion->mensajes.fileRequests.isEmpty());
         // A cancelled box leaves "*.*" / "*.sec"; the template box lists both cases.
         w->CmdBuscarFichero->click();
         QCOMPARE(w->TxtFichero->text(), QStringLiteral("*.*"));

@@ -96,6 +96,14 @@ frmVTL* MostrarVTL() {
 
 frmVTL* VTLCargado() { return g_vtl; }
 
+void DescargarLogon() {
+    if (g_logon) g_logon->Descargar();
+}
+
+void DescargarVTL() {
+    if (g_vtl) g_vtl->Descargar();
+}
+
 void OlvidarLogon(frmLogon* frm) {
     if (g_logon == frm) g_logon = nullptr;
 }

@@ -23,6 +23,10 @@ frmLogon* LogonCargado();  // the loaded instance, or null
 // The main window: a new instance when none is loaded, shown modeless.
 frmVTL* MostrarVTL();
 frmVTL* VTLCargado();
+// Unloads the loaded instance, if any: the logon and the main window reach each other
+// through these, never through each other's headers.
+void DescargarLogon();
+void DescargarVTL();
 // Forget the default instance (the window's unload calls these).
 void OlvidarLogon(frmLogon* frm);
 void OlvidarVTL(frmVTL* frm);

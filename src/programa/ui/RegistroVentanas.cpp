@@ -1,6 +1,7 @@
 #include "programa/ui/RegistroVentanas.h"
 
 #include "clients/FrmMtoClientes.h"
+#include "documents/CTalonesCtrl.h"
 #include "mainwindow/frmVTL.h"
 #include "mainwindow/ui/FabricaVentanaPrincipal.h"
 #include "sendfile/FrmExportacion.h"
@@ -18,7 +19,7 @@ QTimer* TemporizadorDe(QWidget* padre) {
 
 void RegistrarVentanasPrincipal() {
     RegistrarVentana(QStringLiteral("FrmMtoClientes"),
-                     [](QWidget* padre, const QVariantMap&) { FrmMtoClientes::Mostrar(padre); });
+                     [](QWidget* padre, const QVariantMap&) { FrmMtoClientes::Mostrar(padre, BorrarDocumentosCuenta); });
     RegistrarVentana(QStringLiteral("FrmExportacion"), [](QWidget* padre, const QVariantMap&) {
         FrmExportacion w(TemporizadorDe(padre), padre);
         if (w.Cargar()) w.exec();
