@@ -123,7 +123,8 @@ public:
     // LimpiaPlantilla, a fresh line-type table and LeerPlantilla over a template read whole,
     // done on a copy: on an error (a repeated key, an association that cannot be taken
     // apart) the designer stays as it was and AppError is raised naming the template's line.
-    void AbrirPlantilla(const Plantilla& plantilla);
+    // Returns the errors met while the field tree was built again (each once).
+    QStringList AbrirPlantilla(const Plantilla& plantilla);
     // The required-association warnings of the save, in tree order.
     QStringList AvisosObligatorios() const;
 
@@ -131,7 +132,7 @@ public:
     static int Numero(const QString& texto);
 
 private:
-    void LimpiaPlantilla();
+    QStringList LimpiaPlantilla();
     void LeerPlantilla(const Plantilla& plantilla);
     void CargaCampoArbol(const QString& texto, const QString& claveLinea);
     int BuscaCampoAsociado(const QString& asociacion, const QString& textoCampo) const;

@@ -35,20 +35,22 @@ Plantilla DisenadorPlantilla::RellenarFichero() const {
     return p;
 }
 
-void DisenadorPlantilla::LimpiaPlantilla() {
-    RellenatrwCampos();
+QStringList DisenadorPlantilla::LimpiaPlantilla() {
+    const QStringList errores = RellenatrwCampos();
     trwLineas.Limpiar();
     LimpiaDatosLinea();
     botones.Asociar = botones.Desasociar = false;
+    return errores;
 }
 
-void DisenadorPlantilla::AbrirPlantilla(const Plantilla& plantilla) {
+QStringList DisenadorPlantilla::AbrirPlantilla(const Plantilla& plantilla) {
     DisenadorPlantilla copia = *this;
-    copia.LimpiaPlantilla();
+    const QStringList errores = copia.LimpiaPlantilla();
     copia.astrTiposLinea = {FilaTipoLinea{}};
     copia.LeerPlantilla(plantilla);
     copia.mblnCambios = mblnCambios;
     *this = std::move(copia);
+    return errores;
 }
 
 void DisenadorPlantilla::LeerPlantilla(const Plantilla& plantilla) {

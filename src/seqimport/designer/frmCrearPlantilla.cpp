@@ -347,7 +347,8 @@ void frmCrearPlantilla::cmdAbrirPlantilla_Click() {
         return;
     }
     // The whole file is read and checked before the designer changes.
-    m_d.AbrirPlantilla(LeerPlantillaFichero(ruta));
+    for (const QString& e : m_d.AbrirPlantilla(LeerPlantillaFichero(ruta)))
+        MsgBox(e, MsgButtons::Ok, MsgIcon::Information, Recurso(1000));
     lblPlantilla->setText(QStringLiteral("Plantilla : ") + ruta);
     mstrRutaFichero = ruta;
     const QString opc = RutaOpciones(ruta);
