@@ -22,7 +22,7 @@
 --     (ON CONFLICT IGNORE): the one link stays and no error is raised.
 --   * Tables are created in the order of their names, so the engine's table list and an
 --     alphabetical one agree (the client accounts come before the company accounts).
-PRAGMA user_version = 1;
+PRAGMA user_version = 2;
 
 -- Bank entities, read only: the name of a bank by its four-digit code.
 CREATE TABLE Bancos (

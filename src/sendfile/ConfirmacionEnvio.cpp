@@ -257,7 +257,23 @@ bool Finalizar(const ParPendiente& par, const std::function<void(const char*)>& 
     return true;
 }
 
+void PrepararTabla() {
+    if (HayFila(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'EnviosPendientes'"))) return;
+    // A database made before the pending pairs were recorded: the table as the schema script
+    // has it (version 2).
+    cTransaccion t(gobjConexion());
+    if (!HayFila(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'EnviosPendientes'"))) {
+        gobjConexion().Execute(QStringLiteral("CREATE TABLE EnviosPendientes (IdHistorico DOUBLE NOT NULL PRIMARY KEY, "
+                                              "RutaEnvio VARCHAR(255) NOT NULL, RutaHistorico VARCHAR(255) NOT NULL, "
+                                              "Longitud DOUBLE NOT NULL, CRC DOUBLE NOT NULL)"),
+                               false);
+        gobjConexion().Execute(QStringLiteral("PRAGMA user_version = 2"), false);
+    }
+    t.Commit();
+}
+
 void Recuperar(const QString& rutaExportacion, const QString& rutaHistorico) {
+    PrepararTabla();
     const auto hayAlgo = [&] {
         const QList<ParPendiente> pares = Pendientes();
         const QSet<QString> tmp = TemporalesPendientes(pares);

@@ -82,6 +82,10 @@ bool Finalizar(const ParPendiente& par, const std::function<void(const char*)>& 
 
 // See above. `rutaExportacion` and `rutaHistorico`: the folder settings as they stand. Does
 // not wait for the write lock when there is nothing to do.
+// A database made before version 2 of the schema gets the table of pending pairs (Recuperar
+// calls it first).
+void PrepararTabla();
+
 void Recuperar(const QString& rutaExportacion, const QString& rutaHistorico);
 
 }  // namespace ConfirmacionEnvio

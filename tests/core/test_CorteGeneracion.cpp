@@ -360,3 +360,18 @@ TEST(CorteGeneracionArranque, TheStartFinishesAPendingPairAndClearsTheRest) {
     LiberarConexion();
     ReiniciarGlobales();
 }
+
+TEST_F(CorteGeneracion, ADatabaseOfTheFirstSchemaGetsThePendingTableAndGenerates) {
+    gobjConexion().Execute(QStringLiteral("DROP TABLE EnviosPendientes"), false);
+    gobjConexion().Execute(QStringLiteral("PRAGMA user_version = 1"), false);
+    CExportImport exportacion(AjustesCorte(Exp(), Hist()));
+    ASSERT_TRUE(exportacion.Exportacion_global(Peticion(), QStringLiteral("1~"), kProceso));
+    EXPECT_EQ(Ficheros(Exp()), QStringList{QStringLiteral("141226.csb")});
+    EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM EnviosPendientes")), 0);
+    EXPECT_EQ(gobjConexion().Scalar(QStringLiteral("PRAGMA user_version")).toInt(), 2);
+    // The table made now is the one the schema script makes.
+    QStringList columnas;
+    for (RecordsetPtr rs = Consulta(QStringLiteral("PRAGMA table_info(EnviosPendientes)")); !rs->IsEOF(); rs->MoveNext())
+        columnas << rs->Text(QStringLiteral("type"));
+    EXPECT_EQ(columnas, (QStringList{"DOUBLE", "VARCHAR(255)", "VARCHAR(255)", "DOUBLE", "DOUBLE"}));
+}

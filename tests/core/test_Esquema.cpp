@@ -42,7 +42,7 @@ QString Plan(const QString& sql, const Params& params) {
 }
 }  // namespace
 
-TEST_F(EsquemaTest, HoldsTheFifteenTablesUnderTheirNamesAndVersionOne) {
+TEST_F(EsquemaTest, HoldsTheFifteenTablesUnderTheirNamesAndVersionTwo) {
     const QStringList tablas = Consulta(
         QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' ORDER BY name COLLATE NOCASE"),
         QStringLiteral("name"));
@@ -54,7 +54,7 @@ TEST_F(EsquemaTest, HoldsTheFifteenTablesUnderTheirNamesAndVersionOne) {
     const QStringList orden = Consulta(
         QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'"), QStringLiteral("name"));
     EXPECT_LT(orden.indexOf(QStringLiteral("Cuentas_Cliente")), orden.indexOf(QStringLiteral("Cuentas_Ordenantes")));
-    EXPECT_EQ(gobjConexion().Scalar(QStringLiteral("PRAGMA user_version")).toInt(), 1);
+    EXPECT_EQ(gobjConexion().Scalar(QStringLiteral("PRAGMA user_version")).toInt(), 2);
 }
 
 TEST_F(EsquemaTest, ColumnsCarryTheDeclaredTypesTheTemplateDesignerReads) {
