@@ -195,7 +195,7 @@ int main(int argc, char** argv) {
     // (the grid formats the cells it shows).
     const double datosT = Medir([&] {
         QList<FilaTalonLista> filas;
-        TotalesTalones totales;
+        TotalesRemesa totales;
         CTalonesCtrl().LoadSprTalones(filas, 1, TextosLista::Sin, &totales);
     }, repeticiones);
     std::printf("  filas de la lógica de documentos y totales: %.1f ms\n", datosT);
