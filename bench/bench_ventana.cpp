@@ -279,7 +279,7 @@ int main(int argc, char** argv) {
         // pass (the grid formats the cells it shows).
         const double datosT = Medir([&] {
             QList<FilaTalonLista> filas;
-            TotalesTalones totales;
+            TotalesRemesa totales;
             CTalonesCtrl().LoadSprTalones(filas, k + 1, TextosLista::Sin, &totales);
         }, repeticiones);
         const double ventT = Medir([&] { v->tvwDatos_NodeClick(grande); }, repeticiones);

@@ -6,6 +6,8 @@
 #include "app/ui/AdaptadorTeclado.h"
 #include "app/ui/HerramientasVentana.h"
 #include "app/ui/Spread.h"
+#include "app/ui/OperacionesGrid.h"
+#include "app/ui/KitVentana.h"
 #include "base/AppError.h"
 #include "clients/CClientesCtrl.h"
 
@@ -35,14 +37,9 @@ QLineEdit* Caja(QWidget* padre, const char* nombre, int maximo, int caracteres) 
     return t;
 }
 
-// The window's buttons: never default, and the space bar presses them as usual.
+// The window's buttons: the kit's command buttons.
 QPushButton* Boton(QWidget* padre, const char* nombre, const char* tag, const QString& texto) {
-    auto* b = new QPushButton(texto, padre);
-    b->setObjectName(QString::fromLatin1(nombre));
-    b->setProperty("Tag", QString::fromLatin1(tag));
-    b->setAutoDefault(false);
-    b->setDefault(false);
-    return b;
+    return NuevoBoton(padre, nombre, tag, texto);
 }
 
 }  // namespace
@@ -63,17 +60,10 @@ FrmMtoClientes::FrmMtoClientes(QWidget* parent, BorradoDocumentosCuenta borrarDo
     cmdBajaCli = Boton(fraGrids, "cmdBajaCli", "0004", QStringLiteral("&Baja"));
     sprClientes = new Spread(fraGrids);
     sprClientes->setObjectName(QStringLiteral("sprClientes"));
-    sprClientes->SetMaxCols(3);
+    ConfigurarGrid(sprClientes, {{ColClave, "0010", 13}, {ColNombre, "0016", 24}, {ColReferencia, "0031", 12}},
+                   Spread::OperationMode::RowMode);
     sprClientes->SetMaxRows(0);
-    sprClientes->SetText(ColClave, 0, QStringLiteral("0010"));
-    sprClientes->SetText(ColNombre, 0, QStringLiteral("0016"));
-    sprClientes->SetText(ColReferencia, 0, QStringLiteral("0031"));
     sprClientes->SetRowHeadersShow(false);
-    sprClientes->SetColWidth(0, 0);
-    sprClientes->SetColWidth(ColClave, 13);
-    sprClientes->SetColWidth(ColNombre, 24);
-    sprClientes->SetColWidth(ColReferencia, 12);
-    sprClientes->SetOperationMode(Spread::OperationMode::RowMode);
     sprClientes->SetLockAll(true);
     sprClientes->horizontalHeader()->setStretchLastSection(true);
 
@@ -81,17 +71,10 @@ FrmMtoClientes::FrmMtoClientes(QWidget* parent, BorradoDocumentosCuenta borrarDo
     cmdBajaCta = Boton(fraGrids, "cmdBajaCta", "0574", QStringLiteral("Ba&ja"));
     sprCuentas = new Spread(fraGrids);
     sprCuentas->setObjectName(QStringLiteral("sprCuentas"));
-    sprCuentas->SetMaxCols(3);
+    ConfigurarGrid(sprCuentas, {{ColCcc, "1271", 26}, {ColId, "IdCuentaCliente", 0}, {ColIban, "IBAN", 0}},
+                   Spread::OperationMode::RowMode);
     sprCuentas->SetMaxRows(0);
-    sprCuentas->SetText(ColCcc, 0, QStringLiteral("1271"));
-    sprCuentas->SetText(ColId, 0, QStringLiteral("IdCuentaCliente"));
-    sprCuentas->SetText(ColIban, 0, QStringLiteral("IBAN"));
     sprCuentas->SetRowHeadersShow(false);
-    sprCuentas->SetColWidth(0, 0);
-    sprCuentas->SetColWidth(ColCcc, 26);
-    sprCuentas->SetColHidden(ColId, true);
-    sprCuentas->SetColHidden(ColIban, true);
-    sprCuentas->SetOperationMode(Spread::OperationMode::RowMode);
     sprCuentas->SetLockAll(true);
     sprCuentas->horizontalHeader()->setStretchLastSection(true);
     {

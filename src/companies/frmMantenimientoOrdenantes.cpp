@@ -80,72 +80,7 @@ frmMantenimientoOrdenantes::frmMantenimientoOrdenantes(QWidget* parent) : Ventan
     setProperty("Tag", QStringLiteral("0578"));
     setWindowTitle(QStringLiteral("Mantenimiento de Empresas"));
 
-    // --- Left: the user, the view, the grid and the links --------------------------------
-    lblUsuario = new QLabel(this);
-    lblUsuario->setObjectName(QStringLiteral("lblUsuario"));
-    lblUsuario->setAlignment(Qt::AlignCenter);
-    lblUsuario->setAutoFillBackground(true);
-    {
-        QPalette pal = lblUsuario->palette();
-        pal.setColor(QPalette::Window, pal.color(QPalette::Highlight));
-        pal.setColor(QPalette::WindowText, pal.color(QPalette::HighlightedText));
-        lblUsuario->setPalette(pal);
-        lblUsuario->setMargin(3);
-    }
-
-    fraCuentas = new QGroupBox(QStringLiteral("Cuentas"), this);
-    fraCuentas->setObjectName(QStringLiteral("fraCuentas"));
-    fraCuentas->setProperty("Tag", QStringLiteral("1271"));
-    OptCUeAsoc = new QRadioButton(QStringLiteral("Asociados a Usuario"), fraCuentas);
-    OptCUeAsoc->setObjectName(QStringLiteral("OptCUeAsoc"));
-    OptCUeAsoc->setProperty("Tag", QStringLiteral("0071"));
-    OptCueTodos = new QRadioButton(QStringLiteral("Todos"), fraCuentas);
-    OptCueTodos->setObjectName(QStringLiteral("OptCueTodos"));
-    OptCueTodos->setProperty("Tag", QStringLiteral("0072"));
-    OptCUeAsoc->setChecked(true);
-    auto* vista = new QVBoxLayout(fraCuentas);
-    vista->addWidget(OptCUeAsoc);
-    vista->addWidget(OptCueTodos);
-
-    cmdAltaCuentas = NuevoBoton(this, "cmdAltaCuentas", nullptr, QStringLiteral("Al&ta"));
-    cmdBajaCuentas = NuevoBoton(this, "cmdBajaCuentas", nullptr, QStringLiteral("Ba&ja"));
-
-    sprCuenta = new Spread(this);
-    sprCuenta->setObjectName(QStringLiteral("sprCuenta"));
-    ConfigurarGrid(sprCuenta, {{ColCuenta, "0015", 26}, {ColOrdenante, "Idordenante", 0}},
-                   Spread::OperationMode::RowMode);
-    sprCuenta->SetLockAll(true);
-    // The last visible column reaches the right edge: no empty strip beside the headers.
-    sprCuenta->horizontalHeader()->setStretchLastSection(true);
-    {
-        const QFontMetrics fm(sprCuenta->font());
-        sprCuenta->setMinimumSize(fm.horizontalAdvance(QLatin1Char('0')) * 27 + 30, fm.height() * 12);
-    }
-
-    cmdAsociar = NuevoBoton(this, "cmdAsociar", "0070", QStringLiteral("A&sociar"));
-    cmdDesasociar = NuevoBoton(this, "cmdDesasociar", "0569", QStringLiteral("&Desasociar"));
-    cmdAsocTodos = NuevoBoton(this, "cmdAsocTodos", nullptr, QStringLiteral("Asociar T&odas"));
-    cmdDesasocTodos = NuevoBoton(this, "cmdDesasocTodos", nullptr, QStringLiteral("D&esasociar Todas"));
-
-    auto* cabecera = new QHBoxLayout;
-    cabecera->addWidget(fraCuentas, 1);
-    auto* altaBaja = new QVBoxLayout;
-    altaBaja->addStretch(1);
-    altaBaja->addWidget(cmdAltaCuentas);
-    altaBaja->addWidget(cmdBajaCuentas);
-    cabecera->addLayout(altaBaja);
-
-    auto* enlaces = new QGridLayout;
-    enlaces->addWidget(cmdAsociar, 0, 0);
-    enlaces->addWidget(cmdDesasociar, 0, 1);
-    enlaces->addWidget(cmdAsocTodos, 1, 0);
-    enlaces->addWidget(cmdDesasocTodos, 1, 1);
-
-    auto* izquierda = new QVBoxLayout;
-    izquierda->addWidget(lblUsuario);
-    izquierda->addLayout(cabecera);
-    izquierda->addWidget(sprCuenta, 1);
-    izquierda->addLayout(enlaces);
+    QVBoxLayout* izquierda = ConstruirIzquierda();
 
     // --- Right: the company and the account editor ---------------------------------------
     lblIdOrdenante = Recuadro(this, "lblIdOrdenante");
@@ -221,6 +156,82 @@ frmMantenimientoOrdenantes::frmMantenimientoOrdenantes(QWidget* parent) : Ventan
     principal->addLayout(derecha);
     principal->setSizeConstraint(QLayout::SetFixedSize);
 
+    ConectarEventos();
+    PrepararVentana();
+}
+
+// The user, the view, the grid and the links.
+QVBoxLayout* frmMantenimientoOrdenantes::ConstruirIzquierda() {
+    lblUsuario = new QLabel(this);
+    lblUsuario->setObjectName(QStringLiteral("lblUsuario"));
+    lblUsuario->setAlignment(Qt::AlignCenter);
+    lblUsuario->setAutoFillBackground(true);
+    {
+        QPalette pal = lblUsuario->palette();
+        pal.setColor(QPalette::Window, pal.color(QPalette::Highlight));
+        pal.setColor(QPalette::WindowText, pal.color(QPalette::HighlightedText));
+        lblUsuario->setPalette(pal);
+        lblUsuario->setMargin(3);
+    }
+
+    fraCuentas = new QGroupBox(QStringLiteral("Cuentas"), this);
+    fraCuentas->setObjectName(QStringLiteral("fraCuentas"));
+    fraCuentas->setProperty("Tag", QStringLiteral("1271"));
+    OptCUeAsoc = new QRadioButton(QStringLiteral("Asociados a Usuario"), fraCuentas);
+    OptCUeAsoc->setObjectName(QStringLiteral("OptCUeAsoc"));
+    OptCUeAsoc->setProperty("Tag", QStringLiteral("0071"));
+    OptCueTodos = new QRadioButton(QStringLiteral("Todos"), fraCuentas);
+    OptCueTodos->setObjectName(QStringLiteral("OptCueTodos"));
+    OptCueTodos->setProperty("Tag", QStringLiteral("0072"));
+    OptCUeAsoc->setChecked(true);
+    auto* vista = new QVBoxLayout(fraCuentas);
+    vista->addWidget(OptCUeAsoc);
+    vista->addWidget(OptCueTodos);
+
+    cmdAltaCuentas = NuevoBoton(this, "cmdAltaCuentas", nullptr, QStringLiteral("Al&ta"));
+    cmdBajaCuentas = NuevoBoton(this, "cmdBajaCuentas", nullptr, QStringLiteral("Ba&ja"));
+
+    sprCuenta = new Spread(this);
+    sprCuenta->setObjectName(QStringLiteral("sprCuenta"));
+    ConfigurarGrid(sprCuenta, {{ColCuenta, "0015", 26}, {ColOrdenante, "Idordenante", 0}},
+                   Spread::OperationMode::RowMode);
+    sprCuenta->SetLockAll(true);
+    // The last visible column reaches the right edge: no empty strip beside the headers.
+    sprCuenta->horizontalHeader()->setStretchLastSection(true);
+    {
+        const QFontMetrics fm(sprCuenta->font());
+        sprCuenta->setMinimumSize(fm.horizontalAdvance(QLatin1Char('0')) * 27 + 30, fm.height() * 12);
+    }
+
+    cmdAsociar = NuevoBoton(this, "cmdAsociar", "0070", QStringLiteral("A&sociar"));
+    cmdDesasociar = NuevoBoton(this, "cmdDesasociar", "0569", QStringLiteral("&Desasociar"));
+    cmdAsocTodos = NuevoBoton(this, "cmdAsocTodos", nullptr, QStringLiteral("Asociar T&odas"));
+    cmdDesasocTodos = NuevoBoton(this, "cmdDesasocTodos", nullptr, QStringLiteral("D&esasociar Todas"));
+
+    auto* cabecera = new QHBoxLayout;
+    cabecera->addWidget(fraCuentas, 1);
+    auto* altaBaja = new QVBoxLayout;
+    altaBaja->addStretch(1);
+    altaBaja->addWidget(cmdAltaCuentas);
+    altaBaja->addWidget(cmdBajaCuentas);
+    cabecera->addLayout(altaBaja);
+
+    auto* enlaces = new QGridLayout;
+    enlaces->addWidget(cmdAsociar, 0, 0);
+    enlaces->addWidget(cmdDesasociar, 0, 1);
+    enlaces->addWidget(cmdAsocTodos, 1, 0);
+    enlaces->addWidget(cmdDesasocTodos, 1, 1);
+
+    auto* izquierda = new QVBoxLayout;
+    izquierda->addWidget(lblUsuario);
+    izquierda->addLayout(cabecera);
+    izquierda->addWidget(sprCuenta, 1);
+    izquierda->addLayout(enlaces);
+    return izquierda;
+}
+
+// Tab order, the event filters and the signals.
+void frmMantenimientoOrdenantes::ConectarEventos() {
     setTabOrder(OptCUeAsoc, OptCueTodos);
     setTabOrder(OptCueTodos, cmdAltaCuentas);
     setTabOrder(cmdAltaCuentas, cmdBajaCuentas);
@@ -268,8 +279,6 @@ frmMantenimientoOrdenantes::frmMantenimientoOrdenantes(QWidget* parent) : Ventan
     connect(sprCuenta, &Spread::Click, this, &frmMantenimientoOrdenantes::sprCuenta_Click);
     connect(sprCuenta, &Spread::KeyDown, this, [this] { m_filaTecla = sprCuenta->ActiveRow(); });
     connect(sprCuenta, &Spread::KeyUp, this, &frmMantenimientoOrdenantes::sprCuenta_KeyUp);
-
-    PrepararVentana();
 }
 
 void frmMantenimientoOrdenantes::Registrar() {

@@ -7,6 +7,7 @@ class BotonComando;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
+class QVBoxLayout;
 class QLineEdit;
 class QRadioButton;
 class Spread;
@@ -28,6 +29,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QVBoxLayout* ConstruirIzquierda();
+    void ConectarEventos();
     void Form_Load() override;
     bool DatosCambiados() const override { return mblnCambios; }
     QString TituloCambios() const override { return Titulo(); }

@@ -224,7 +224,7 @@ Comprobacion CTalonesCtrl::ComprobarDocumentoDuplicado(const QString& strEntidad
 // --- Grids -------------------------------------------------------------------------------------
 
 long CTalonesCtrl::LoadSprTalones(QList<FilaTalonLista>& ListaTalones, double IdRemesa, TextosLista textos,
-                                  TotalesTalones* totales) {
+                                  TotalesRemesa* totales) {
     BusyCursorGuard reloj;
     ListaTalones.clear();
     try {
@@ -237,7 +237,7 @@ long CTalonesCtrl::LoadSprTalones(QList<FilaTalonLista>& ListaTalones, double Id
                   cCodDoc = rs->Indice(QStringLiteral("CodDoc")), cCentimos = rs->Indice(QStringLiteral("CentimosTotal"));
         const QString patron = QStringLiteral("#,##0.00");
         const bool conTextos = textos == TextosLista::Con;
-        TotalesTalones suma;
+        TotalesRemesa suma;
         ParaCadaFila(*rs, [&](const cRecordset& r) {
             FilaTalonLista f;
             f.estado = int(r.Integer(cEstado));

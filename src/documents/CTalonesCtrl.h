@@ -8,6 +8,7 @@
 #include "data/cConexion.h"
 #include "documents/ReglasDocumento.h"
 #include "documents/Talon.h"
+#include "remittances/Remesa.h"
 
 #include <QList>
 #include <QString>
@@ -63,7 +64,7 @@ public:
     // With `totales`, the remittance's totals are counted in the same pass (left as they
     // were when the fill fails).
     long LoadSprTalones(QList<FilaTalonLista>& ListaTalones, double IdRemesa, TextosLista textos = TextosLista::Con,
-                        TotalesTalones* totales = nullptr);
+                        TotalesRemesa* totales = nullptr);
     QList<FilaTalonLista> DatosSprTalones(double IdRemesa);
     // The document's references in position order, as the reference grid shows them.
     QList<FilaReferencia> GetMultiReferencias(double dblCodTalon);

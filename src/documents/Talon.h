@@ -140,15 +140,6 @@ struct FilaTalonLista {
     QString codDoc;                  // column 8
 };
 
-// The totals of a remittance counted while its document rows are read: the same figures
-// as the remittance's totals query (amounts summed as ROUND(Importe * 100), active = Estado 1).
-struct TotalesTalones {
-    long numTalones = 0;
-    qint64 importeTotal = 0;
-    long activos = 0;
-    qint64 importeActivos = 0;
-};
-
 // Whether LoadSprTalones writes the display texts of amount and due date (importe, fechaVto).
 // A grid that formats the cells it shows takes the values alone.
 enum class TextosLista { Con, Sin };

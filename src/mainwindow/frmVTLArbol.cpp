@@ -244,7 +244,7 @@ void frmVTL::Carga_Spr_Talones() {
     if (s->GetOperationMode() == Spread::OperationMode::Normal) s->SetOperationMode(Spread::OperationMode::ExtendedSelect);
     s->SetReDraw(false);
     bool correcto = true;
-    TotalesTalones totales;
+    TotalesRemesa totales;
     {
         BusyCursorGuard reloj;
         try {
@@ -279,13 +279,7 @@ void frmVTL::Carga_Spr_Talones() {
     if (correcto) {
         lblMemo->setText(SetlblMemo(QStringLiteral("0117")));
         lblMemo->setVisible(false);
-        TotalesRemesa t;
-        t.numTalones = totales.numTalones;
-        t.importeTotal = totales.importeTotal;
-        t.activos = totales.activos;
-        t.importeActivos = totales.importeActivos;
-        t.otros = totales.numTalones - totales.activos;
-        MostrarTotales(t);
+        MostrarTotales(totales);
         AplicarEstado(s->MaxRows() == 0 ? EstadoComandos::ListaVacia() : EstadoComandos::TalonesConFilas());
     }
     s->setVisible(true);

@@ -27,8 +27,6 @@ qint64 Centimos(cRecordset& rs, const QString& campo) {
 
 }  // namespace
 
-QString TotalesRemesa::ImporteTotal() const { return FormatoCentimos(importeTotal, kPatronImporte); }
-QString TotalesRemesa::ImporteActivos() const { return FormatoCentimos(importeActivos, kPatronImporte); }
 
 // --- Record and saving ----------------------------------------------------------------------
 
@@ -180,14 +178,7 @@ QList<FilaSeleccionRemesa> CRemesasCtrl::LoadSpreadRemesasTalones(const QString&
 
 TotalesRemesa CRemesasCtrl::GetTotalesRemesa(double dblRemesa) {
     return RelanzarCtrl(QStringLiteral("CRemesasCtrl.GetTotalesRemesa"), [&] {
-        const CRemesasDB::Totales leidos = CRemesasDB().GetTotales(dblRemesa);
-        TotalesRemesa t;
-        t.numTalones = leidos.numTalones;
-        t.importeTotal = leidos.importeTotal;
-        t.activos = leidos.activos;
-        t.importeActivos = leidos.importeActivos;
-        t.otros = t.numTalones - t.activos;
-        return t;
+        return CRemesasDB().GetTotales(dblRemesa);
     });
 }
 

@@ -63,20 +63,6 @@ struct FilaSeleccionRemesa {
     qint64 sumaActivosCentimos = 0;
 };
 
-// The totals of the selected remittance (main window's fraTotales).
-struct TotalesRemesa {
-    long numTalones = 0;              // lblNumTalones
-    qint64 importeTotal = 0;          // lblImporteTotal
-    long activos = 0;                 // lblTotalAct
-    qint64 importeActivos = 0;        // lblimporteTotalActivadas
-    long otros = 0;                   // lblTotalDesac
-    // The labels' texts.
-    QString NumTalones() const { return QString::number(numTalones); }
-    QString ImporteTotal() const;
-    QString Activos() const { return QString::number(activos); }
-    QString ImporteActivos() const;
-    QString Otros() const { return QString::number(otros); }
-};
 
 class CRemesasCtrl {
 public:

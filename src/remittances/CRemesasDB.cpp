@@ -289,7 +289,7 @@ qint64 CRemesasDB::GetImporteRemesa(double dblRemesa, int estado) {
     });
 }
 
-CRemesasDB::Totales CRemesasDB::GetTotales(double dblRemesa) {
+TotalesRemesa CRemesasDB::GetTotales(double dblRemesa) {
     return RelanzarDB("GetTotales", [&] {
         // The same counts and cent sums as the single queries above, in one statement.
         if (!gobjConexion().IsOpen())
@@ -301,7 +301,7 @@ CRemesasDB::Totales CRemesasDB::GetTotales(double dblRemesa) {
                            " SUM(CASE WHEN Estado = 1 THEN ROUND(Importe * 100) END)"
                            " FROM Talones WHERE IdRemesa = ?"),
             {Clave(dblRemesa)});
-        Totales t;
+        TotalesRemesa t;
         if (rs->IsEOF()) return t;
         auto centimos = [](const QVariant& v) { return v.isValid() ? qint64(v.toDouble()) : qint64(0); };
         t.numTalones = Entero(rs->Field(0));

@@ -85,13 +85,7 @@ public:
     qint64 GetImporteRemesa(double dblRemesa, int estado = 0);
     // NumTalones, GetImporteRemesa of every state and of the active ones, and lngCountActivos
     // read in one pass over the remittance's documents.
-    struct Totales {
-        long numTalones = 0;
-        qint64 importeTotal = 0;
-        long activos = 0;
-        qint64 importeActivos = 0;
-    };
-    Totales GetTotales(double dblRemesa);
+    TotalesRemesa GetTotales(double dblRemesa);
     // The company's remittances of a type code, by description: IdRemesa, Descripcion,
     // Importe, SumaDeImporte (sum of the active documents; Null when none).
     RecordsetPtr GetRemesaOpcion(const QString& idOrdenante, const QString& strTipoRemesa);

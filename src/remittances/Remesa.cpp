@@ -1,5 +1,7 @@
 #include "remittances/Remesa.h"
 
+#include "app/Formato.h"
+
 #include "app/Globals.h"
 
 namespace TipoRemesa {
@@ -64,3 +66,6 @@ QString EtiquetaDeClave(const QString& clave) {
     const int segunda = clave.indexOf(QLatin1Char('\\'), 1);
     return segunda < 0 ? QString() : clave.mid(1, segunda - 1);
 }
+
+QString TotalesRemesa::ImporteTotal() const { return FormatoCentimos(importeTotal, QStringLiteral("#,##0.00")); }
+QString TotalesRemesa::ImporteActivos() const { return FormatoCentimos(importeActivos, QStringLiteral("#,##0.00")); }

@@ -20,6 +20,23 @@ struct Remesa {
     std::optional<qint64> importeCentimos;  // Importe in cents; nullopt: empty box (stored as 0) or Null read
 };
 
+// The totals of a remittance's documents (the main window's fraTotales), as the remittance
+// store's query counts them or as they are counted while the document rows are read
+// (amounts summed as ROUND(Importe * 100), active = Estado 1).
+struct TotalesRemesa {
+    long numTalones = 0;              // lblNumTalones
+    qint64 importeTotal = 0;          // lblImporteTotal
+    long activos = 0;                 // lblTotalAct
+    qint64 importeActivos = 0;        // lblimporteTotalActivadas
+    long NumOtros() const { return numTalones - activos; }  // lblTotalDesac
+    // The labels' texts.
+    QString NumTalones() const { return QString::number(numTalones); }
+    QString ImporteTotal() const;
+    QString Activos() const { return QString::number(activos); }
+    QString ImporteActivos() const;
+    QString Otros() const { return QString::number(NumOtros()); }
+};
+
 // Type codes (Remesas.IdTipo).
 namespace TipoRemesa {
 inline const QString QVT = QStringLiteral("QVT");  // drawn on the bank, at most the threshold

@@ -171,6 +171,8 @@ private:
     void LineaReferencia(const QString& linea, const QString& strRemesa, const QString& strTipoProducto);
     void LineaPie(const QString& linea, const QString& strRemesa, const QString& strTipoProducto);
     void ComprobarPie(const QString& linea, bool soloCliente);
+    // The client record's name, phones and e-mail into the staged client.
+    void TomarDatosCliente(const QString& linea);
     // Adds `clave` to the seen list or counts it as repeated.
     void VerCliente(const QString& clave);
 

@@ -33,10 +33,7 @@ void ImportacionEnvio::LeerImportacion_benef(QIODevice& fichero) {
         } else if (tipo == QLatin1String("25") && longitud >= 15) {
             Tomar(linea, C25("CodCliente"), tBenef.CodCliente);
             VerCliente(tBenef.CodCliente);
-            Tomar(linea, C25("Nombre"), tBenef.Nombre);
-            Tomar(linea, C25("Telefono"), tBenef.Telefono);
-            Tomar(linea, C25("Movil"), tBenef.Movil);
-            Tomar(linea, C25("Email"), tBenef.Email);
+            TomarDatosCliente(linea);
         } else if (tipo == QLatin1String("40")) {
             guardar();
             ComprobarPie(linea, true);

@@ -209,6 +209,10 @@ void ImportacionEnvio::LineaCliente(const QString& linea, const QString& strReme
         Tomar(linea, C25("CodCliente"), tBenef.CodCliente);
         VerCliente(tBenef.CodCliente);
     }
+    TomarDatosCliente(linea);
+}
+
+void ImportacionEnvio::TomarDatosCliente(const QString& linea) {
     Tomar(linea, C25("Nombre"), tBenef.Nombre);
     Tomar(linea, C25("Telefono"), tBenef.Telefono);
     Tomar(linea, C25("Movil"), tBenef.Movil);
