@@ -71,7 +71,10 @@ void Bind(sqlite3* db, sqlite3_stmt* stmt, const Params& params, const QString& 
             qsizetype k = 0;
             for (; k < n && u[k] < 0x80; ++k) libre[k] = char(u[k]);
             if (k == n) {
-                rc = sqlite3_bind_text(stmt, pos, libre, int(n), alMomento ? SQLITE_STATIC : SQLITE_TRANSIENT);
+                // The empty text never from the block (which may have no storage yet): a null
+                // pointer would bind Null.
+                rc = n == 0 ? sqlite3_bind_text(stmt, pos, "", 0, SQLITE_STATIC)
+                            : sqlite3_bind_text(stmt, pos, libre, int(n), alMomento ? SQLITE_STATIC : SQLITE_TRANSIENT);
                 libre += n;
                 if (rc != SQLITE_OK) throw Sqlc::ErrorFrom(db, rc, source);
                 continue;
