@@ -58,13 +58,15 @@ void Bind(sqlite3* db, sqlite3_stmt* stmt, const Params& params, const QString& 
     qsizetype total = 0;
     for (const QVariant& v : params)
         if (v.typeId() == QMetaType::QString) total += static_cast<const QString*>(v.constData())->size();
-    if (g_textosAscii.size() < size_t(total)) g_textosAscii.resize(size_t(total));  // no pointer is out yet
+    // Only statements of ordinary texts: the block stays as large as the largest it served.
+    const bool rapido = total <= 65536;
+    if (rapido && g_textosAscii.size() < size_t(total)) g_textosAscii.resize(size_t(total));  // no pointer is out yet
     char* libre = g_textosAscii.data();
     for (int i = 0; i < params.size(); ++i) {
         const QVariant& v = params.at(i);
         const int pos = i + 1;
         int rc = SQLITE_OK;
-        if (v.typeId() == QMetaType::QString && !v.isNull()) {
+        if (rapido && v.typeId() == QMetaType::QString && !v.isNull()) {
             const QString& s = *static_cast<const QString*>(v.constData());
             const char16_t* u = reinterpret_cast<const char16_t*>(s.utf16());
             const qsizetype n = s.size();

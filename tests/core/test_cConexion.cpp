@@ -87,6 +87,8 @@ TEST_F(ConexionTest, TextValuesBindAsTheyAreOnEveryRoad) {
     EXPECT_EQ(tipos(QVariant()), QStringLiteral("null/null/"));
     EXPECT_EQ(tipos(QStringLiteral("abc")), QStringLiteral("text/text/abc"));
     EXPECT_EQ(tipos(QString::fromUtf8("Núñez €")), QString::fromUtf8("text/text/Núñez €"));
+    const QString largo(100000, QLatin1Char('x'));  // past the quick road's block
+    EXPECT_EQ(tipos(largo), QStringLiteral("text/text/") + largo);
     // Several texts in one statement, the first ones kept while the later ones are bound.
     c.Execute(QStringLiteral("UPDATE T SET Cod = ?, Txt = ? WHERE Id = 3"), false,
               {QStringLiteral("uno"), QString::fromUtf8("dós")});
