@@ -58,20 +58,25 @@ void Bind(sqlite3* db, sqlite3_stmt* stmt, const Params& params, const QString& 
     qsizetype total = 0;
     for (const QVariant& v : params)
         if (v.typeId() == QMetaType::QString) total += static_cast<const QString*>(v.constData())->size();
-    if (g_textosAscii.size() < size_t(total)) g_textosAscii.resize(size_t(total));  // no pointer is out yet
+    // Only statements of ordinary texts: the block stays as large as the largest it served.
+    const bool rapido = total <= 65536;
+    if (rapido && g_textosAscii.size() < size_t(total)) g_textosAscii.resize(size_t(total));  // no pointer is out yet
     char* libre = g_textosAscii.data();
     for (int i = 0; i < params.size(); ++i) {
         const QVariant& v = params.at(i);
         const int pos = i + 1;
         int rc = SQLITE_OK;
-        if (v.typeId() == QMetaType::QString && !v.isNull()) {
+        if (rapido && v.typeId() == QMetaType::QString && !v.isNull()) {
             const QString& s = *static_cast<const QString*>(v.constData());
             const char16_t* u = reinterpret_cast<const char16_t*>(s.utf16());
             const qsizetype n = s.size();
             qsizetype k = 0;
             for (; k < n && u[k] < 0x80; ++k) libre[k] = char(u[k]);
             if (k == n) {
-                rc = sqlite3_bind_text(stmt, pos, libre, int(n), alMomento ? SQLITE_STATIC : SQLITE_TRANSIENT);
+                // The empty text never from the block (which may have no storage yet): a null
+                // pointer would bind Null.
+                rc = n == 0 ? sqlite3_bind_text(stmt, pos, "", 0, SQLITE_STATIC)
+                            : sqlite3_bind_text(stmt, pos, libre, int(n), alMomento ? SQLITE_STATIC : SQLITE_TRANSIENT);
                 libre += n;
                 if (rc != SQLITE_OK) throw Sqlc::ErrorFrom(db, rc, source);
                 continue;

@@ -8,6 +8,8 @@
 
 #include <QFile>
 
+#include <thread>
+
 namespace {
 class ConexionTest : public ::testing::Test {
 protected:
@@ -63,6 +65,34 @@ TEST_F(ConexionTest, BadSqlRaisesWithTheMethodAsSource) {
     // Two statements in one text are refused: values can never smuggle a second one in.
     EXPECT_NE(ErrorNumber([&] { c.Execute(QStringLiteral("DELETE FROM T; DELETE FROM Usuarios"), false); }), 0);
     EXPECT_EQ(c.Scalar(QStringLiteral("SELECT count(*) FROM T")).toInt(), 3);
+}
+
+// Texts are bound as they are, the empty text included, whichever road a value takes (plain
+// ASCII, other text, a statement run at once or a record set) and whatever was bound before:
+// the first statement of a fresh thread binds with nothing bound earlier.
+TEST_F(ConexionTest, TextValuesBindAsTheyAreOnEveryRoad) {
+    cConexion& c = gobjConexion();
+    auto tipos = [&](const QVariant& v) {
+        RecordsetPtr rs;
+        c.openrecordset(rs, QStringLiteral("SELECT typeof(?), ?"), {v, v});
+        return c.Scalar(QStringLiteral("SELECT typeof(?)"), {v}).toString() + QLatin1Char('/') + rs->Field(0).toString() +
+               QLatin1Char('/') + rs->Field(1).toString();
+    };
+    std::thread([&] {
+        EXPECT_EQ(tipos(QString(QLatin1String(""))), QStringLiteral("text/text/"));
+        EXPECT_TRUE(c.Execute(QStringLiteral("UPDATE T SET Txt = ? WHERE Id = 2"), true, {QString(QLatin1String(""))}));
+    }).join();
+    EXPECT_EQ(c.Scalar(QStringLiteral("SELECT typeof(Txt) FROM T WHERE Id = 2")).toString(), QStringLiteral("text"));
+    EXPECT_EQ(tipos(QString()), QStringLiteral("text/text/"));  // a null QString is the empty text too
+    EXPECT_EQ(tipos(QVariant()), QStringLiteral("null/null/"));
+    EXPECT_EQ(tipos(QStringLiteral("abc")), QStringLiteral("text/text/abc"));
+    EXPECT_EQ(tipos(QString::fromUtf8("Núñez €")), QString::fromUtf8("text/text/Núñez €"));
+    const QString largo(100000, QLatin1Char('x'));  // past the quick road's block
+    EXPECT_EQ(tipos(largo), QStringLiteral("text/text/") + largo);
+    // Several texts in one statement, the first ones kept while the later ones are bound.
+    c.Execute(QStringLiteral("UPDATE T SET Cod = ?, Txt = ? WHERE Id = 3"), false,
+              {QStringLiteral("uno"), QString::fromUtf8("dós")});
+    EXPECT_EQ(c.Scalar(QStringLiteral("SELECT Cod || '|' || Txt FROM T WHERE Id = 3")).toString(), QString::fromUtf8("uno|dós"));
 }
 
 TEST_F(ConexionTest, RecordsetKeepsNullApartAndFindsAliasesWithoutCase) {
