@@ -1,6 +1,7 @@
 #pragma once
 // What the pieces of the send-file import share inside sendfile/: the field cutters of the
 // five records, the line reader, and the run helpers. Not for use outside this folder.
+#include "app/LectorLineasFichero.h"
 #include "app/RegistroFijo.h"
 #include "app/Rechazo.h"
 #include "base/AppError.h"
@@ -61,18 +62,10 @@ inline bool FamiliaValida(const QString& familia, const QString& familias) {
 // Streams the lines of a file: each line ends at CR LF, CR or LF (the last one may have no
 // end). Of each line only its first bytes are kept, enough for any record; its length is
 // counted whole.
-class LectorLineas {
+// Lines of a send file: only the first 160 bytes of a line are kept (a record is 150).
+class LectorLineas : public LectorLineasFichero {
 public:
-    explicit LectorLineas(QIODevice& f) : m_f(f) {}
-    bool Siguiente(QString& texto, qint64& longitud);
-
-private:
-    static constexpr qsizetype kGuardar = 160;
-    QIODevice& m_f;
-    QByteArray m_buf;
-    QByteArray m_prefijo;
-    qsizetype m_pos = 0;
-    bool m_crPendiente = false;
+    explicit LectorLineas(QIODevice& f) : LectorLineasFichero(f, 160) {}
 };
 
 inline const QString kComienzo = QStringLiteral("** COMENZANDO LA IMPORTACIÓN **");

@@ -4,6 +4,7 @@
 #include "seqimport/cImportSecuencial.h"
 
 #include "app/CodePages.h"
+#include "app/LectorLineasFichero.h"
 #include "app/Fechas.h"
 #include "app/Recursos.h"
 #include "base/AppError.h"
@@ -21,55 +22,6 @@ const QString kCrLf = QStringLiteral("\r\n");
 const QString kLinea = QStringLiteral("Linea");
 const QString kCabecera = QStringLiteral("Cabecera");
 constexpr long kErrCancelada = 18;  // the user stopped the run
-
-// Streams the lines of a file: a line ends at CR LF, LF or CR; a last line without an end is
-// kept. Bytes are windows-1252.
-class LectorLineasSecuencial {
-public:
-    explicit LectorLineasSecuencial(QIODevice& f) : m_f(f) {}
-    bool Siguiente(QString& linea) {
-        m_linea.clear();
-        bool alguno = false;
-        for (;;) {
-            if (m_pos >= m_buf.size()) {
-                m_buf = m_f.read(1 << 16);
-                m_pos = 0;
-                if (m_buf.isEmpty()) {
-                    if (!alguno) return false;
-                    break;
-                }
-            }
-            const char* d = m_buf.constData();
-            if (m_crPendiente) {
-                m_crPendiente = false;
-                if (d[m_pos] == '\n') {
-                    ++m_pos;
-                    continue;
-                }
-            }
-            alguno = true;
-            qsizetype fin = m_pos;
-            while (fin < m_buf.size() && d[fin] != '\r' && d[fin] != '\n') ++fin;
-            m_linea.append(d + m_pos, fin - m_pos);
-            m_pos = fin;
-            if (fin < m_buf.size()) {
-                m_crPendiente = d[fin] == '\r';
-                ++m_pos;
-                break;
-            }
-        }
-        linea = CodePages::AnsiATexto(m_linea);
-        return true;
-    }
-    qint64 Leidos() const { return m_f.pos() - (m_buf.size() - m_pos); }
-
-private:
-    QIODevice& m_f;
-    QByteArray m_buf;
-    QByteArray m_linea;
-    qsizetype m_pos = 0;
-    bool m_crPendiente = false;
-};
 
 bool Coincide(const QString& linea, int inicio, int longitud, const QString& valor) {
     if (inicio < 1 || inicio > linea.size() || longitud <= 0) return valor.isEmpty();
@@ -168,7 +120,7 @@ void cImportSecuencial::ImportacionSecuencial(const DefinicionSecuencial& defini
 void cImportSecuencial::LeerFichero(QIODevice& fichero) {
     if (!m_def) throw AppError(ErrNum::ArgumentoInvalido, QStringLiteral("No hay plantilla."), QStringLiteral("cImportSecuencial"));
     if (!m_importes) m_importes.emplace(m_def->Opciones);
-    LectorLineasSecuencial lector(fichero);
+    LectorLineasFichero lector(fichero);
     const qint64 total = fichero.size();
     QString linea;
     QList<Dato> datos;
