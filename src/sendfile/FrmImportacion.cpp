@@ -13,6 +13,7 @@
 #include "base/AppError.h"
 #include "logon/CUsuariosCtrl.h"
 #include "remittances/CRemesasCtrl.h"
+#include "remittances/ui/GridSeleccionRemesas.h"
 #include "sendfile/ImportacionEnvio.h"
 #include "sendfile/ServiciosImportacionBBDD.h"
 
@@ -114,18 +115,7 @@ FrmImportacion::FrmImportacion(int TipoImportacion, QTimer* tmrInactividad, QWid
     modos->addWidget(optImportacion1);
     FraImportacion->hide();
 
-    SprRemesas = new Spread(this);
-    SprRemesas->setObjectName(QStringLiteral("SprRemesas"));
-    // The export window's columns, headed and sized to fit the window; the id stays hidden.
-    ConfigurarGrid(SprRemesas,
-                   {{1, "Tipo", 24, Spread::CellType::Edit, {}, true},
-                    {2, "Descripción", 20, Spread::CellType::Edit, {}, true},
-                    {3, "Importe", 10, Spread::CellType::Edit, Qt::AlignRight | Qt::AlignVCenter, true},
-                    {4, "Id", 0, Spread::CellType::Edit, Qt::AlignRight | Qt::AlignVCenter, true},
-                    {5, "Importe activos", 12, Spread::CellType::Edit, Qt::AlignRight | Qt::AlignVCenter, true}},
-                   Spread::OperationMode::SingleSelect);
-    SprRemesas->SetMaxRows(0);
-    SprRemesas->hide();
+    SprRemesas = NuevoGridSeleccionRemesas(this);
     cmdAddRemesa = NuevoBoton(this, "cmdAddRemesa", nullptr, QStringLiteral("S&eleccionar"));
     cmdCancelar = NuevoBoton(this, "cmdCancelar", nullptr, QStringLiteral("&Cancelar"));
     cmdAddRemesa->hide();
@@ -295,16 +285,7 @@ void FrmImportacion::MostrarSeleccion(bool seleccion) {
 void FrmImportacion::CargarSpreadRemesas() {
     try {
         const QList<FilaSeleccionRemesa> filas = CRemesasCtrl().LoadSpreadRemesasTalones(gstrIdOrdenante, TipoElegido());
-        SprRemesas->SetMaxRows(int(filas.size()));
-        int r = 1;
-        for (const FilaSeleccionRemesa& f : filas) {
-            SprRemesas->SetText(1, r, f.etiqueta);
-            SprRemesas->SetText(2, r, f.descripcion);
-            SprRemesas->SetText(3, r, f.importe);
-            SprRemesas->SetText(4, r, f.id);
-            SprRemesas->SetText(5, r, f.sumaActivos);
-            ++r;
-        }
+        RellenarGridSeleccionRemesas(SprRemesas, filas);
     } catch (const AppError& e) {
         MostrarError(e, EstiloError::Numero, MsgIcon::Critical, windowTitle());
     }

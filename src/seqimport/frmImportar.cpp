@@ -11,6 +11,7 @@
 #include "base/AppError.h"
 #include "logon/CUsuariosCtrl.h"
 #include "remittances/CRemesasCtrl.h"
+#include "remittances/ui/GridSeleccionRemesas.h"
 #include "remittances/CRemesasDB.h"
 #include "seqimport/FormatoOpciones.h"
 #include "seqimport/ServiciosSecuencialBBDD.h"
@@ -122,17 +123,7 @@ frmImportar::frmImportar(QTimer* tmrInactividad, std::function<void()> recargarA
     txtIncidencias->setPlainText(Visible(m_incidencias));
     txtIncidencias->setMinimumSize(fontMetrics().averageCharWidth() * 90, fontMetrics().height() * 14);
 
-    SprRemesas = new Spread(fraRemesas);
-    SprRemesas->setObjectName(QStringLiteral("SprRemesas"));
-    ConfigurarGrid(SprRemesas,
-                   {{1, "Tipo", 24, Spread::CellType::Edit, {}, true},
-                    {2, "Descripción", 20, Spread::CellType::Edit, {}, true},
-                    {3, "Importe", 10, Spread::CellType::Edit, Qt::AlignRight | Qt::AlignVCenter, true},
-                    {4, "Id", 0, Spread::CellType::Edit, Qt::AlignRight | Qt::AlignVCenter, true},
-                    {5, "Importe activos", 12, Spread::CellType::Edit, Qt::AlignRight | Qt::AlignVCenter, true}},
-                   Spread::OperationMode::SingleSelect);
-    SprRemesas->SetMaxRows(0);
-    SprRemesas->hide();
+    SprRemesas = NuevoGridSeleccionRemesas(fraRemesas);
     cmdAddRemesa = NuevoBoton(fraRemesas, "cmdAddRemesa", nullptr, QStringLiteral("     S&eleccionar"));
     cmdCancelar = NuevoBoton(fraRemesas, "cmdCancelar", nullptr, QStringLiteral("&Cancelar"));
 
@@ -313,16 +304,7 @@ void frmImportar::MostrarSeleccion(bool seleccion) {
 void frmImportar::CargarSpreadRemesas() {
     try {
         const QList<FilaSeleccionRemesa> filas = CRemesasCtrl().LoadSpreadRemesasTalones(gstrIdOrdenante, TipoElegido());
-        SprRemesas->SetMaxRows(int(filas.size()));
-        int r = 1;
-        for (const FilaSeleccionRemesa& f : filas) {
-            SprRemesas->SetText(1, r, f.etiqueta);
-            SprRemesas->SetText(2, r, f.descripcion);
-            SprRemesas->SetText(3, r, f.importe);
-            SprRemesas->SetText(4, r, f.id);
-            SprRemesas->SetText(5, r, f.sumaActivos);
-            ++r;
-        }
+        RellenarGridSeleccionRemesas(SprRemesas, filas);
     } catch (const AppError& e) {
         MsgBox(QString::number(e.Number) + QLatin1Char(' ') + e.Description, MsgButtons::Ok, MsgIcon::Critical,
                windowTitle());
