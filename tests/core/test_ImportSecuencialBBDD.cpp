@@ -5,6 +5,7 @@
 #include "app/DigitosControl.h"
 #include "app/Globals.h"
 #include "base/AppError.h"
+#include "data/BloqueoBBDD.h"
 #include "data/Consultas.h"
 #include "seqimport/ServiciosSecuencialBBDD.h"
 #include "seqimport/cImportSecuencial.h"
@@ -434,4 +435,20 @@ TEST_F(ImportSecuencialBBDD, RepeticionPorNombreEnteroYDuplicadoConEntidadVacia)
         "'4201', '5555555', 1, 1)");
     s = Importar({"DL5555555", "DT 3,00"}, "OTRA");
     EXPECT_TRUE(s.incidencias.contains(QString::fromUtf8("Error en el documento nº 1 - El Número de Documento ya existe para la Entidad.")));
+}
+
+TEST_F(ImportSecuencialBBDD, LaRunSeMarcaComoImportacionEnElFicheroDeBloqueo) {
+    // Another copy that meets the run's write lock must be able to tell a long import from a
+    // busy database, so that its save waits with its message instead of failing.
+    BloqueoBBDD otraCopia;
+    ASSERT_TRUE(otraCopia.Compartido(db.Path()));
+    ServiciosSecuencialBBDD bbdd(kEmpresa, 1);
+    EXPECT_FALSE(otraCopia.ImportacionAjena());
+    bbdd.Empezar();
+    EXPECT_TRUE(otraCopia.ImportacionAjena());
+    bbdd.Deshacer();
+    EXPECT_FALSE(otraCopia.ImportacionAjena());
+    bbdd.Empezar();
+    bbdd.Confirmar();
+    EXPECT_FALSE(otraCopia.ImportacionAjena());
 }
