@@ -17,7 +17,12 @@ ServiciosSecuencialBBDD::ServiciosSecuencialBBDD(QString idOrdenante, long idUsu
 
 ServiciosSecuencialBBDD::~ServiciosSecuencialBBDD() = default;
 
-void ServiciosSecuencialBBDD::Empezar() { m_transaccion = std::make_unique<cTransaccion>(gobjConexion()); }
+// An import transaction: the run holds the write lock for as long as the file takes, and marks
+// it in the lock file, so that another copy's save waits for it with its message instead of
+// failing at the usual limit.
+void ServiciosSecuencialBBDD::Empezar() {
+    m_transaccion = std::make_unique<cTransaccion>(gobjConexion(), cTransaccion::Importacion);
+}
 
 void ServiciosSecuencialBBDD::VolcarSumas() {
     for (auto it = m_sumas.cbegin(); it != m_sumas.cend(); ++it)

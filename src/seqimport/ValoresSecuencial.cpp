@@ -4,6 +4,8 @@
 #include "app/Numeros.h"
 #include "sendfile/ImportacionEnvio.h"  // FechaEnvio: the two-digit years of imported files
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -60,7 +62,10 @@ LectorImportes::LectorImportes(const OpcionesImportacion& o) {
     const QString& sep = o[OpcionesImportacion::SeparadorDecimal];
     if (sep == QLatin1String(" ")) {
         m_modo = Modo::Implicitos;
-        m_decimales = o[OpcionesImportacion::NumeroDecimales].trimmed().toInt();
+        // The number of decimals taken as a whole number; one that is no number means none.
+        double v = 0;
+        m_decimalesNumericos = LeerNumeroLocal(o[OpcionesImportacion::NumeroDecimales], v);
+        if (m_decimalesNumericos && v > 0) m_decimales = int(std::nearbyint(std::min(v, 100.0)));
     } else if (sep == QLatin1String(".") || sep == QLatin1String(",")) {
         m_modo = Modo::Separador;
         m_separador = sep[0];

@@ -5,6 +5,7 @@
 #include "app/DigitosControl.h"
 #include "app/Globals.h"
 #include "base/AppError.h"
+#include "data/BloqueoBBDD.h"
 #include "data/Consultas.h"
 #include "seqimport/ServiciosSecuencialBBDD.h"
 #include "seqimport/cImportSecuencial.h"
@@ -434,4 +435,38 @@ TEST_F(ImportSecuencialBBDD, RepeticionPorNombreEnteroYDuplicadoConEntidadVacia)
         "'4201', '5555555', 1, 1)");
     s = Importar({"DL5555555", "DT 3,00"}, "OTRA");
     EXPECT_TRUE(s.incidencias.contains(QString::fromUtf8("Error en el documento nº 1 - El Número de Documento ya existe para la Entidad.")));
+}
+
+TEST_F(ImportSecuencialBBDD, LaRunSeMarcaComoImportacionEnElFicheroDeBloqueo) {
+    // Another copy that meets the run's write lock must be able to tell a long import from a
+    // busy database, so that its save waits with its message instead of failing.
+    BloqueoBBDD otraCopia;
+    ASSERT_TRUE(otraCopia.Compartido(db.Path()));
+    ServiciosSecuencialBBDD bbdd(kEmpresa, 1);
+    EXPECT_FALSE(otraCopia.ImportacionAjena());
+    bbdd.Empezar();
+    EXPECT_TRUE(otraCopia.ImportacionAjena());
+    bbdd.Deshacer();
+    EXPECT_FALSE(otraCopia.ImportacionAjena());
+    bbdd.Empezar();
+    bbdd.Confirmar();
+    EXPECT_FALSE(otraCopia.ImportacionAjena());
+}
+
+TEST_F(ImportSecuencialBBDD, DecimalesImplicitosQueNoSonUnNumero) {
+    // A blank separator with a number of decimals that is no number: amounts are read without
+    // decimals, and every document's check ends at its amount (erroneous, its line without a
+    // message, no counter).
+    Escribir(dir.filePath("p.opc"),
+             "Separador Decimal =  \r\nNumero de decimales = dos\r\nQVT = QV1\r\nQVN = QV2\r\nOET = OE1\r\nOEN = OE2\r\n"
+             "Al portador o no a la Orden = N\r\nOtros = O\r\nNegativo = -\r\nPositivo = +\r\n");
+    const SalidaSecuencialMemoria s = Importar({H("REM"), D(Doc{.imp = "250", .cli = ""}), R("F1", "12345")});
+    EXPECT_EQ(s.contadores.TalonesImportados, 1);
+    EXPECT_EQ(s.contadores.TalonesErroneos, 0);
+    EXPECT_EQ(s.contadores.ClientesErroneos, 0);
+    EXPECT_EQ(Texto("SELECT Estado FROM Talones"), "3");
+    EXPECT_EQ(Texto("SELECT Importe FROM Talones"), "250");
+    EXPECT_EQ(Texto("SELECT Importe FROM Multireferencia"), "12345");
+    EXPECT_EQ(s.incidencias.section(QStringLiteral("\r\nConsulte"), 0, 0),
+              QString::fromUtf8("Incidencias\r\n\r\nError en el documento nº 1 - "));
 }

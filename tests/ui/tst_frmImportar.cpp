@@ -7,6 +7,7 @@
 #include "app/Fechas.h"
 #include "app/Globals.h"
 #include "app/ui/KitVentana.h"
+#include "app/ui/Spread.h"
 #include "data/cConexion.h"
 #include "seqimport/frmImportar.h"
 #include "support/LocalePrueba.h"
@@ -116,6 +117,40 @@ private slots:
         QCOMPARE(w->txtPlantilla->text(), Ruta("p.sec"));
         QCOMPARE(sesion->mensajes.fileRequests.last().filter, QStringLiteral("SEC (*.sec *.SEC)|*.sec *.SEC|"));
         QVERIFY(!w->cmdAceptar->isEnabled());
+    }
+
+    // The grid of the type's remittances: "Seleccionar" takes the description of the grid's
+    // active row (the first one until another is clicked), "Cancelar" changes nothing, and
+    // another type refills the grid and keeps the description.
+    void eleccionDeRemesa() {
+        Exec("INSERT INTO Remesas (IdRemesa, Idordenante, Descripcion, FAlta, IdTipo, Importe) VALUES "
+             "(1, ?, 'PRIMERA', '2026-12-01', 'OET', 0), (2, ?, 'SEGUNDA', '2026-12-01', 'OET', 0), "
+             "(3, ?, 'PROPIA', '2026-12-01', 'QVT', 0)",
+             {kEmpresa, kEmpresa, kEmpresa});
+        Abrir();
+        w->cmdBuscarRemesa->click();
+        QVERIFY(w->SprRemesas->isVisible());
+        QVERIFY(!w->txtIncidencias->isVisible());
+        QCOMPARE(w->SprRemesas->MaxRows(), 2);
+        const QString primera = w->SprRemesas->GetText(2, 1), segunda = w->SprRemesas->GetText(2, 2);
+        w->cmdAddRemesa->click();
+        QCOMPARE(w->txtRemesa->text(), primera);
+        QVERIFY(!w->SprRemesas->isVisible());
+        QVERIFY(w->txtIncidencias->isVisible());
+
+        w->cmdBuscarRemesa->click();
+        const QRect celda = w->SprRemesas->visualRect(w->SprRemesas->model()->index(1, 2));
+        QTest::mouseClick(w->SprRemesas->viewport(), Qt::LeftButton, {}, celda.center());
+        w->cmdAddRemesa->click();
+        QCOMPARE(w->txtRemesa->text(), segunda);
+
+        w->cmdBuscarRemesa->click();
+        w->optQVMenor->click();
+        QCOMPARE(w->SprRemesas->MaxRows(), 1);
+        QCOMPARE(w->SprRemesas->GetText(2, 1), QStringLiteral("PROPIA"));
+        w->cmdCancelar->click();
+        QVERIFY(!w->SprRemesas->isVisible());
+        QCOMPARE(w->txtRemesa->text(), segunda);
     }
 
     // Yes empties the existing remittance inside the run; No adds beside its documents.
