@@ -226,9 +226,9 @@ void CInformes::InformeCartaRpt(const QString& strRemesas, const QString& strIdO
                                         QLatin1Char('-') + strCuentaOrdenante);
         fijar("lblDatosPie", QLatin1Char('<') + strEnOrdenante + QLatin1Char('/') + strOfOrdenante + QLatin1Char('/') +
                                  strDCOrdenante + QLatin1Char('/') + strCuentaOrdenante + QLatin1Char('>'));
+        // Day first always; a text that is no date prints as it was given.
         const QDate emision = ConvertirFecha(strFechaEmision.trimmed()).date();
-        if (!emision.isValid()) throw TipoNoCoincide(strFechaEmision);
-        fijar("lblFechaEmision", emision.toString(QStringLiteral("dd/MM/yyyy")));
+        fijar("lblFechaEmision", emision.isValid() ? emision.toString(QStringLiteral("dd/MM/yyyy")) : strFechaEmision);
         fijar("lblCaptionFechaInforme", Recurso(662) + QLatin1Char(' ') + FormatoFecha(FechaHoy(), gstrFormatoFecha));
         fijar("lblFVto", QStringLiteral("Fecha Vencimiento"));
         fijar("lblAlaOrden", QStringLiteral("A la Orden (S/N)"));

@@ -39,6 +39,8 @@ frmElegirInforme::frmElegirInforme(QWidget* parent) : VentanaVTL(parent) {
         b->setStyleSheet(QStringLiteral("text-align: left; padding: 3px 8px;"));
         Borde(b, 0);
         b->installEventFilter(this);
+        // Only Cancelar ignores the space bar.
+        b->setProperty(kAceptaEspacio, true);
     }
     auto* botones = new QVBoxLayout(Picture1);
     botones->addWidget(cmdInformeTalones);

@@ -354,6 +354,17 @@ private slots:
         QVERIFY(pdf.Tiene(QStringLiteral("REMESAS DE CHEQUES SUPERIORES A 3.000 EUROS")));
         QVERIFY(pdf.Tiene(QStringLiteral("Para entregar en oficina <0001>")));
 
+        // A process date that is no date does not stop the letter: it prints as given.
+        for (const QString& fecha : {QString(), QStringLiteral("sin fecha")}) {
+            CInformes(ruta).InformeCartaRpt(QStringLiteral("41~"), kEmpresa, QStringLiteral("0999"), QStringLiteral("0001"),
+                                            QStringLiteral("12"), QStringLiteral("0123456789"), fecha, QStringLiteral("OET"));
+            pdf = Leer(ruta);
+            QCOMPARE(pdf.paginas, 1);
+            QVERIFY(pdf.Tiene(QStringLiteral("4100001")));
+            QCOMPARE(LineaCon(pdf.texto, QStringLiteral("Fecha de Proceso:")),
+                     (QStringLiteral("Oficina: 0001 Fecha de Proceso: ") + fecha).trimmed());
+        }
+
         for (const char* lista : {"", "   ", "41", "~", "41~x~", "41;1~", "41~~"}) {
             try {
                 CInformes(ruta).InformeCartaRpt(QString::fromLatin1(lista), kEmpresa, {}, {}, {}, {},

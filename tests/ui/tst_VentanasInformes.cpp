@@ -112,6 +112,17 @@ private slots:
         QCOMPARE(w.cmdInformeTalones->property("borderstyle").toInt(), 0);
         QVERIFY(w.cmdInformeTalones->isFlat());
 
+        // The space bar presses a report button; only Cancelar ignores it.
+        abiertas.clear();
+        AlAbrirse([&](QDialog* d) { abiertas << d->objectName(); });
+        w.cmdInformeBene->setFocus();
+        QTest::keyClick(w.cmdInformeBene, Qt::Key_Space);
+        QCOMPARE(abiertas, QStringList{QStringLiteral("FrmInfClientes")});
+        Vaciar();
+        w.CmdCancelar->setFocus();
+        QTest::keyClick(w.CmdCancelar, Qt::Key_Space);
+        QVERIFY(w.isVisible());
+
         w.CmdCancelar->click();
         QVERIFY(!w.isVisible());
     }

@@ -55,8 +55,7 @@ class FiltroEspacio : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override {
-        (void)watched;
-        return EsTeclaEspacio(event);
+        return EsTeclaEspacio(event) && !watched->property(kAceptaEspacio).toBool();
     }
 };
 
@@ -208,7 +207,7 @@ BotonComando::BotonComando(const QString& text, QWidget* parent) : QPushButton(t
 }
 
 void BotonComando::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Space) {
+    if (event->key() == Qt::Key_Space && !property(kAceptaEspacio).toBool()) {
         event->ignore();
         return;
     }
@@ -224,7 +223,7 @@ void BotonComando::keyPressEvent(QKeyEvent* event) {
 }
 
 void BotonComando::keyReleaseEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Space) {
+    if (event->key() == Qt::Key_Space && !property(kAceptaEspacio).toBool()) {
         event->ignore();
         return;
     }

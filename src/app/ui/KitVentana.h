@@ -46,7 +46,10 @@ void IgnorarEspacioEnBotones(QWidget* ventana);
 void IgnorarEspacioEnBoton(QAbstractButton* boton);
 void InstalarControlTeclaEscape(QWidget* ventana, bool blnVistaPreviaTeclas = false);
 
-// A command button: never default or auto-default, and the space bar does not click it.
+// A command button: never default or auto-default, and the space bar does not click it
+// (unless the button's property kAceptaEspacio is true: then neither this class nor
+// IgnorarEspacioEnBotones keeps the space bar from it).
+inline constexpr char kAceptaEspacio[] = "AceptaEspacio";
 class BotonComando : public QPushButton {
     Q_OBJECT
 public:
