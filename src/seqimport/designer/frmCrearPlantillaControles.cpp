@@ -205,10 +205,6 @@ void frmCrearPlantilla::ConstruirControles() {
         Refrescar();
     });
     connect(sprDocumento->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { SeleccionRejilla(); });
-    connect(m_modelo, &QAbstractItemModel::modelReset, this, [this] {
-        connect(sprDocumento->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { SeleccionRejilla(); },
-                Qt::UniqueConnection);
-    });
 
     auto nodo = [](QTreeWidgetItem* item) { return item ? item->data(0, Qt::UserRole).toInt() : -1; };
     connect(trwLineas, &QTreeWidget::itemClicked, this, [this, nodo](QTreeWidgetItem* item) {
