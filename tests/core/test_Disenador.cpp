@@ -596,3 +596,34 @@ TEST(Disenador, RecursosDeLaImportacionSecuencialUnaVezCadaUno) {
     EXPECT_EQ(Recurso(1007), QStringLiteral("Descripción:"));
     EXPECT_EQ(Recurso(1066), QStringLiteral("Se produjo el siguiente error: Error "));
 }
+
+TEST(Disenador, PlegarUnNodoQueContieneLaSeleccionLaLlevaAEl) {
+    // The tree control moves the selection to a node folded over it; the folding rule then
+    // sees a line (or a table) and disables both association commands.
+    Montaje m;
+    const int linea = m.Linea(QStringLiteral("DET"));
+    const int campo = m.Campo(linea, QStringLiteral("Nombre"), QStringLiteral("5"), QStringLiteral("10"), QStringLiteral("ALFANUMERICO"));
+    const int otraLinea = m.Linea(QStringLiteral("OTRA"));
+    const int bd = NodoCampo(m.d, QStringLiteral("-Clientes/1*Nombre"));
+    ASSERT_GE(bd, 0);
+    auto preparar = [&] {
+        m.d.ClickCampo(bd);
+        m.d.ClickLinea(campo);
+        ASSERT_TRUE(m.d.botones.Asociar);
+    };
+    preparar();
+    m.d.ColapsoLinea(otraLinea);  // the selection is not inside: nothing changes
+    EXPECT_EQ(m.d.trwLineas.Seleccionado(), campo);
+    EXPECT_TRUE(m.d.botones.Asociar);
+    m.d.ColapsoLinea(linea);
+    EXPECT_EQ(m.d.trwLineas.Seleccionado(), linea);
+    EXPECT_FALSE(m.d.botones.Asociar);
+    EXPECT_FALSE(m.d.botones.Desasociar);
+
+    preparar();
+    const int tabla = m.d.trwCampos.N(bd).padre;
+    m.d.ColapsoCampo(tabla);
+    EXPECT_EQ(m.d.trwCampos.Seleccionado(), tabla);
+    EXPECT_FALSE(m.d.botones.Asociar);
+    EXPECT_FALSE(m.d.botones.Desasociar);
+}

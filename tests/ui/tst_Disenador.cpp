@@ -128,6 +128,7 @@ private slots:
     void cienMilLineas();
     void dialogoDeOpciones();
     void dialogoDeCampoYDeLinea();
+    void plegarUnNodoLeDaLaSeleccion();
 
 private:
     QString Ruta(const QString& n) const { return carpeta->filePath(n); }
@@ -617,6 +618,34 @@ void TstDisenador::dialogoDeCampoYDeLinea() {
     QCOMPARE(w->Disenador().trwLineas.N(id).clave, QStringLiteral("DET|/Cliente=3,13,ALFANUMERICO"));
     QCOMPARE(w->Disenador().trwLineas.N(id).imagen, 2);
     QVERIFY(Item(w->trwCampos, "* CLAVE CLIENTE"));
+}
+
+
+void TstDisenador::plegarUnNodoLeDaLaSeleccion() {
+    w = Nuevo();
+    AbrirMuestra(w.get());
+    DisenadorPlantilla& d = w->Disenador();
+    QVERIFY(!d.AnadirLineaArbol({"DET", "02", "1", "2", {}, {}, {}}));
+    QVERIFY(!d.AnadirCampoArbol("DET=02,1,2", "DET", "2", {"Cliente", "3", "12", "ALFANUMERICO", {}}));
+    w->Refrescar();
+    auto preparar = [&] {
+        ClicCampo(w.get(), ItemClave(w->trwCampos, "-Clientes/0*IdCliente"));
+        ClicLinea(w.get(), Item(w->trwLineas, "Cliente"));
+        QVERIFY(w->cmdAsociar->isEnabled());
+    };
+    // Folding the line of the selected field: the line is selected, both commands disabled.
+    preparar();
+    QTreeWidgetItem* linea = Item(w->trwLineas, "DET");
+    w->trwLineas->collapseItem(linea);
+    QCOMPARE(w->trwLineas->currentItem(), linea);
+    QVERIFY(!w->cmdAsociar->isEnabled() && !w->cmdDesasociar->isEnabled());
+    w->trwLineas->expandItem(linea);
+    // Folding the table of the selected database field: likewise.
+    preparar();
+    QTreeWidgetItem* tabla = ItemClave(w->trwCampos, "-Clientes/0*IdCliente")->parent();
+    w->trwCampos->collapseItem(tabla);
+    QCOMPARE(w->trwCampos->currentItem(), tabla);
+    QVERIFY(!w->cmdAsociar->isEnabled() && !w->cmdDesasociar->isEnabled());
 }
 
 QTEST_MAIN(TstDisenador)

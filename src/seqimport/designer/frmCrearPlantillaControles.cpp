@@ -217,14 +217,14 @@ void frmCrearPlantilla::ConstruirControles() {
         m_d.ClickCampo(nodo(item));
         Refrescar();
     });
-    connect(trwLineas, &QTreeWidget::itemCollapsed, this, [this] {
+    connect(trwLineas, &QTreeWidget::itemCollapsed, this, [this, nodo](QTreeWidgetItem* item) {
         if (m_pintando) return;
-        m_d.ColapsoLinea();
+        m_d.ColapsoLinea(nodo(item));
         Refrescar();
     });
-    connect(trwCampos, &QTreeWidget::itemCollapsed, this, [this] {
+    connect(trwCampos, &QTreeWidget::itemCollapsed, this, [this, nodo](QTreeWidgetItem* item) {
         if (m_pintando) return;
-        m_d.ColapsoCampo();
+        m_d.ColapsoCampo(nodo(item));
         Refrescar();
     });
 }
