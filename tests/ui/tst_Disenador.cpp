@@ -348,6 +348,8 @@ void TstDisenador::rejillaClicsBloquesYTeclas() {
     w = Nuevo();
     Mensajes().files.enqueue(Ruta("larga.txt"));
     w->cmdAbrirFichero->click();
+    QCOMPARE(Mensajes().fileRequests.last().filter, QStringLiteral("Todos los Archivos (*.*)|*.*|TXT (*.txt)|*.txt|"));
+    QCOMPARE(Mensajes().fileRequests.last().fileName, QStringLiteral("*.*"));
     QAbstractItemModel* m = w->sprDocumento->model();
     QCOMPARE(m->rowCount(), 49);
     QCOMPARE(m->columnCount(), 150);
