@@ -4,6 +4,7 @@
 #include "support/TestDb.h"
 
 #include "app/Globals.h"
+#include "app/Recursos.h"
 #include "base/AppError.h"
 #include "data/cConexion.h"
 #include "seqimport/FormatoOpciones.h"
@@ -16,6 +17,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -572,4 +574,56 @@ TEST(Disenador, FicheroDeMuestra) {
     EXPECT_EQ(doc.Linea(100000).left(8), "00100000");
     EXPECT_EQ(doc.Celda(100000, 208), "Z");
     EXPECT_EQ(doc.AnchoMaximo(), 208);
+}
+
+TEST(Disenador, RecursosDeLaImportacionSecuencialUnaVezCadaUno) {
+    // The run dialog and the designer share the title and the general error message; the two
+    // tables of the folder define every number once.
+    QHash<QString, QString> vistos;
+    for (const char* tabla : {"RecursosImportSecuencial.inc", "RecursosDisenador.inc"}) {
+        const QString ruta = QStringLiteral(VENTALIO_SOURCE_DIR "/src/seqimport/") + QLatin1String(tabla);
+        const QStringList lineas = QString::fromUtf8(Leer(ruta)).split(QLatin1Char('\n'));
+        ASSERT_GT(lineas.size(), 3) << ruta.toStdString();
+        for (const QString& l : lineas) {
+            if (!l.startsWith(QLatin1Char('{'))) continue;
+            const QString numero = l.mid(1, l.indexOf(QLatin1Char(',')) - 1);
+            EXPECT_FALSE(vistos.contains(numero)) << numero.toStdString() << " in " << tabla << " and "
+                                                  << vistos.value(numero).toStdString();
+            vistos.insert(numero, QLatin1String(tabla));
+        }
+    }
+    EXPECT_EQ(Recurso(1000), QStringLiteral("Importación Secuencial"));
+    EXPECT_EQ(Recurso(1007), QStringLiteral("Descripción:"));
+    EXPECT_EQ(Recurso(1066), QStringLiteral("Se produjo el siguiente error: Error "));
+}
+
+TEST(Disenador, PlegarUnNodoQueContieneLaSeleccionLaLlevaAEl) {
+    // The tree control moves the selection to a node folded over it; the folding rule then
+    // sees a line (or a table) and disables both association commands.
+    Montaje m;
+    const int linea = m.Linea(QStringLiteral("DET"));
+    const int campo = m.Campo(linea, QStringLiteral("Nombre"), QStringLiteral("5"), QStringLiteral("10"), QStringLiteral("ALFANUMERICO"));
+    const int otraLinea = m.Linea(QStringLiteral("OTRA"));
+    const int bd = NodoCampo(m.d, QStringLiteral("-Clientes/1*Nombre"));
+    ASSERT_GE(bd, 0);
+    auto preparar = [&] {
+        m.d.ClickCampo(bd);
+        m.d.ClickLinea(campo);
+        ASSERT_TRUE(m.d.botones.Asociar);
+    };
+    preparar();
+    m.d.ColapsoLinea(otraLinea);  // the selection is not inside: nothing changes
+    EXPECT_EQ(m.d.trwLineas.Seleccionado(), campo);
+    EXPECT_TRUE(m.d.botones.Asociar);
+    m.d.ColapsoLinea(linea);
+    EXPECT_EQ(m.d.trwLineas.Seleccionado(), linea);
+    EXPECT_FALSE(m.d.botones.Asociar);
+    EXPECT_FALSE(m.d.botones.Desasociar);
+
+    preparar();
+    const int tabla = m.d.trwCampos.N(bd).padre;
+    m.d.ColapsoCampo(tabla);
+    EXPECT_EQ(m.d.trwCampos.Seleccionado(), tabla);
+    EXPECT_FALSE(m.d.botones.Asociar);
+    EXPECT_FALSE(m.d.botones.Desasociar);
 }

@@ -128,6 +128,7 @@ private slots:
     void cienMilLineas();
     void dialogoDeOpciones();
     void dialogoDeCampoYDeLinea();
+    void plegarUnNodoLeDaLaSeleccion();
 
 private:
     QString Ruta(const QString& n) const { return carpeta->filePath(n); }
@@ -340,17 +341,20 @@ void TstDisenador::idaYVuelta() {
 }
 
 void TstDisenador::rejillaClicsBloquesYTeclas() {
-    // 60 lines, the last one 200 long: every line and position has a cell.
+    // 60 lines of 200 characters: lines 1 to 49 and positions 1 to 150 have a cell.
     QByteArray b;
-    for (int i = 1; i <= 60; ++i) b += QByteArray(i == 60 ? 200 : 20, char('A' + i % 26)) + "\n";
+    for (int i = 1; i <= 60; ++i) b += QByteArray(149, char('A' + i % 26)) + "#" + QByteArray(50, '+') + "\n";
     Escribir(Ruta("larga.txt"), b);
     w = Nuevo();
     Mensajes().files.enqueue(Ruta("larga.txt"));
     w->cmdAbrirFichero->click();
+    QCOMPARE(Mensajes().fileRequests.last().filter, QStringLiteral("Todos los Archivos (*.*)|*.*|TXT (*.txt)|*.txt|"));
+    QCOMPARE(Mensajes().fileRequests.last().fileName, QStringLiteral("*.*"));
     QAbstractItemModel* m = w->sprDocumento->model();
-    QCOMPARE(m->rowCount(), 60);
-    QCOMPARE(m->columnCount(), 200);
-    QCOMPARE(m->data(m->index(59, 199)).toString(), QString(QChar('A' + 60 % 26)));
+    QCOMPARE(m->rowCount(), 49);
+    QCOMPARE(m->columnCount(), 150);
+    QCOMPARE(m->data(m->index(48, 148)).toString(), QString(QChar('A' + 49 % 26)));
+    QCOMPARE(m->data(m->index(48, 149)).toString(), QStringLiteral("#"));
     QCOMPARE(m->headerData(2, Qt::Horizontal).toInt(), 3);
     const QModelIndex celda = m->index(2, 11);
     QTest::mouseClick(w->sprDocumento->viewport(), Qt::LeftButton, {}, w->sprDocumento->visualRect(celda).center());
@@ -376,7 +380,8 @@ void TstDisenador::rejillaClicsBloquesYTeclas() {
     Mensajes().files.enqueue(Ruta("no-existe.txt"));
     w->cmdAbrirFichero->click();
     QVERIFY(Mensajes().LastText().startsWith(QStringLiteral("Se produjo el siguiente error: Error ")));
-    QCOMPARE(m->rowCount(), 60);
+    QCOMPARE(m->rowCount(), 49);
+    QCOMPARE(m->data(m->index(48, 149)).toString(), QStringLiteral("#"));
     QCOMPARE(w->lblPath->text(), QStringLiteral("Archivo : ") + Ruta("larga.txt"));
 }
 
@@ -488,18 +493,20 @@ void TstDisenador::cienMilLineas() {
     Mensajes().files.enqueue(Ruta("grande.txt"));
     w->cmdAbrirFichero->click();
     QAbstractItemModel* m = w->sprDocumento->model();
-    QCOMPARE(m->rowCount(), 100001);
-    QCOMPARE(m->columnCount(), 175);
+    // The whole file is read; the grid shows its first 49 lines and 150 positions.
+    QCOMPARE(m->rowCount(), 49);
+    QCOMPARE(m->columnCount(), 150);
     w->sprDocumento->scrollToBottom();
-    const QModelIndex fin = m->index(100000, 174);
+    const QModelIndex fin = m->index(48, 149);
     w->sprDocumento->scrollTo(fin);
     Vaciar();
     const QRect r = w->sprDocumento->visualRect(fin);
     QVERIFY(w->sprDocumento->viewport()->rect().contains(r.center()));
     QTest::mouseClick(w->sprDocumento->viewport(), Qt::LeftButton, {}, r.center());
-    QCOMPARE(w->lblLinea->text(), QStringLiteral("100001"));
-    QCOMPARE(w->lbldesde->text(), QStringLiteral("175"));
-    QCOMPARE(m->data(fin).toString(), QStringLiteral("N"));
+    QCOMPARE(w->lblLinea->text(), QStringLiteral("49"));
+    QCOMPARE(w->lbldesde->text(), QStringLiteral("150"));
+    QCOMPARE(m->data(m->index(48, 0)).toString(), QStringLiteral("0"));
+    QCOMPARE(m->data(m->index(48, 9)).toString(), QStringLiteral("9"));
 }
 
 void TstDisenador::dialogoDeOpciones() {
@@ -613,6 +620,34 @@ void TstDisenador::dialogoDeCampoYDeLinea() {
     QCOMPARE(w->Disenador().trwLineas.N(id).clave, QStringLiteral("DET|/Cliente=3,13,ALFANUMERICO"));
     QCOMPARE(w->Disenador().trwLineas.N(id).imagen, 2);
     QVERIFY(Item(w->trwCampos, "* CLAVE CLIENTE"));
+}
+
+
+void TstDisenador::plegarUnNodoLeDaLaSeleccion() {
+    w = Nuevo();
+    AbrirMuestra(w.get());
+    DisenadorPlantilla& d = w->Disenador();
+    QVERIFY(!d.AnadirLineaArbol({"DET", "02", "1", "2", {}, {}, {}}));
+    QVERIFY(!d.AnadirCampoArbol("DET=02,1,2", "DET", "2", {"Cliente", "3", "12", "ALFANUMERICO", {}}));
+    w->Refrescar();
+    auto preparar = [&] {
+        ClicCampo(w.get(), ItemClave(w->trwCampos, "-Clientes/0*IdCliente"));
+        ClicLinea(w.get(), Item(w->trwLineas, "Cliente"));
+        QVERIFY(w->cmdAsociar->isEnabled());
+    };
+    // Folding the line of the selected field: the line is selected, both commands disabled.
+    preparar();
+    QTreeWidgetItem* linea = Item(w->trwLineas, "DET");
+    w->trwLineas->collapseItem(linea);
+    QCOMPARE(w->trwLineas->currentItem(), linea);
+    QVERIFY(!w->cmdAsociar->isEnabled() && !w->cmdDesasociar->isEnabled());
+    w->trwLineas->expandItem(linea);
+    // Folding the table of the selected database field: likewise.
+    preparar();
+    QTreeWidgetItem* tabla = ItemClave(w->trwCampos, "-Clientes/0*IdCliente")->parent();
+    w->trwCampos->collapseItem(tabla);
+    QCOMPARE(w->trwCampos->currentItem(), tabla);
+    QVERIFY(!w->cmdAsociar->isEnabled() && !w->cmdDesasociar->isEnabled());
 }
 
 QTEST_MAIN(TstDisenador)

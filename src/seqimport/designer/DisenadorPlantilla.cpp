@@ -181,7 +181,20 @@ void DisenadorPlantilla::ClickLinea(int id) {
     }
 }
 
-void DisenadorPlantilla::ColapsoLinea() {
+namespace {
+// The folded node takes the selection from a node under it.
+void SeleccionAlPlegar(ArbolClaves& arbol, int plegado) {
+    if (!arbol.Existe(plegado)) return;
+    for (int n = arbol.Seleccionado(); n >= 0 && arbol.Existe(n); n = arbol.N(n).padre)
+        if (n != plegado && arbol.N(n).padre == plegado) {
+            arbol.Seleccionar(plegado);
+            return;
+        }
+}
+}  // namespace
+
+void DisenadorPlantilla::ColapsoLinea(int plegado) {
+    SeleccionAlPlegar(trwLineas, plegado);
     const int sel = trwLineas.Seleccionado();
     if (sel >= 0 && trwLineas.Nivel(sel) == 0) botones.Asociar = botones.Desasociar = false;
 }
@@ -210,7 +223,8 @@ void DisenadorPlantilla::ClickCampo(int id) {
     }
 }
 
-void DisenadorPlantilla::ColapsoCampo() {
+void DisenadorPlantilla::ColapsoCampo(int plegado) {
+    SeleccionAlPlegar(trwCampos, plegado);
     const int sel = trwCampos.Seleccionado();
     if (sel >= 0 && trwCampos.Nivel(sel) == 0) botones.Asociar = botones.Desasociar = false;
 }

@@ -73,11 +73,12 @@ public:
     Comprobacion ModificarCampoArbol(const QString& textoLinea, const QString& fila, const ClavesPlantilla::DatosCampo& d,
                                      int posicion);
 
-    // Clicks and collapses of the two trees.
+    // Clicks and collapses of the two trees. `plegado`: the node folded; when the selected
+    // node lies under it, the folded node becomes the selected one (as the tree control does).
     void ClickLinea(int id);
-    void ColapsoLinea();
+    void ColapsoLinea(int plegado = -1);
     void ClickCampo(int id);
-    void ColapsoCampo();
+    void ColapsoCampo(int plegado = -1);
     // The enabling rule of the association commands.
     void ActivaBoton(int idLinea, int idCampo);
     void ConseguirDatoscampo(int id);

@@ -217,7 +217,7 @@ void frmCrearPlantilla::MostrarFallo(const AppError& e) {
 
 void frmCrearPlantilla::cmdAbrirFichero_Click() {
     FileRequest r;
-    r.filter = QStringLiteral("Todos los Archivos (*.*)|*.*|TXT (*.txt *.TXT)|*.txt *.TXT|");
+    r.filter = QStringLiteral("Todos los Archivos (*.*)|*.*|TXT (*.txt)|*.txt|");
     r.fileName = QStringLiteral("*.*");
     const QString ruta = MessageService::Instance().OpenFile(r);
     if (ruta.isEmpty() || ruta == QLatin1String("*.*") || ruta == QLatin1String("*.txt")) return;

@@ -205,10 +205,6 @@ void frmCrearPlantilla::ConstruirControles() {
         Refrescar();
     });
     connect(sprDocumento->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { SeleccionRejilla(); });
-    connect(m_modelo, &QAbstractItemModel::modelReset, this, [this] {
-        connect(sprDocumento->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { SeleccionRejilla(); },
-                Qt::UniqueConnection);
-    });
 
     auto nodo = [](QTreeWidgetItem* item) { return item ? item->data(0, Qt::UserRole).toInt() : -1; };
     connect(trwLineas, &QTreeWidget::itemClicked, this, [this, nodo](QTreeWidgetItem* item) {
@@ -221,14 +217,14 @@ void frmCrearPlantilla::ConstruirControles() {
         m_d.ClickCampo(nodo(item));
         Refrescar();
     });
-    connect(trwLineas, &QTreeWidget::itemCollapsed, this, [this] {
+    connect(trwLineas, &QTreeWidget::itemCollapsed, this, [this, nodo](QTreeWidgetItem* item) {
         if (m_pintando) return;
-        m_d.ColapsoLinea();
+        m_d.ColapsoLinea(nodo(item));
         Refrescar();
     });
-    connect(trwCampos, &QTreeWidget::itemCollapsed, this, [this] {
+    connect(trwCampos, &QTreeWidget::itemCollapsed, this, [this, nodo](QTreeWidgetItem* item) {
         if (m_pintando) return;
-        m_d.ColapsoCampo();
+        m_d.ColapsoCampo(nodo(item));
         Refrescar();
     });
 }
