@@ -341,9 +341,9 @@ void TstDisenador::idaYVuelta() {
 }
 
 void TstDisenador::rejillaClicsBloquesYTeclas() {
-    // 60 lines of 200 characters: lines 1 to 49 and positions 1 to 150 have a cell.
+    // 60 lines, the last one 200 long: every line and position has a cell.
     QByteArray b;
-    for (int i = 1; i <= 60; ++i) b += QByteArray(149, char('A' + i % 26)) + "#" + QByteArray(50, '+') + "\n";
+    for (int i = 1; i <= 60; ++i) b += QByteArray(i == 60 ? 200 : 20, char('A' + i % 26)) + "\n";
     Escribir(Ruta("larga.txt"), b);
     w = Nuevo();
     Mensajes().files.enqueue(Ruta("larga.txt"));
@@ -351,10 +351,9 @@ void TstDisenador::rejillaClicsBloquesYTeclas() {
     QCOMPARE(Mensajes().fileRequests.last().filter, QStringLiteral("Todos los Archivos (*.*)|*.*|TXT (*.txt)|*.txt|"));
     QCOMPARE(Mensajes().fileRequests.last().fileName, QStringLiteral("*.*"));
     QAbstractItemModel* m = w->sprDocumento->model();
-    QCOMPARE(m->rowCount(), 49);
-    QCOMPARE(m->columnCount(), 150);
-    QCOMPARE(m->data(m->index(48, 148)).toString(), QString(QChar('A' + 49 % 26)));
-    QCOMPARE(m->data(m->index(48, 149)).toString(), QStringLiteral("#"));
+    QCOMPARE(m->rowCount(), 60);
+    QCOMPARE(m->columnCount(), 200);
+    QCOMPARE(m->data(m->index(59, 199)).toString(), QString(QChar('A' + 60 % 26)));
     QCOMPARE(m->headerData(2, Qt::Horizontal).toInt(), 3);
     const QModelIndex celda = m->index(2, 11);
     QTest::mouseClick(w->sprDocumento->viewport(), Qt::LeftButton, {}, w->sprDocumento->visualRect(celda).center());
@@ -380,8 +379,7 @@ void TstDisenador::rejillaClicsBloquesYTeclas() {
     Mensajes().files.enqueue(Ruta("no-existe.txt"));
     w->cmdAbrirFichero->click();
     QVERIFY(Mensajes().LastText().startsWith(QStringLiteral("Se produjo el siguiente error: Error ")));
-    QCOMPARE(m->rowCount(), 49);
-    QCOMPARE(m->data(m->index(48, 149)).toString(), QStringLiteral("#"));
+    QCOMPARE(m->rowCount(), 60);
     QCOMPARE(w->lblPath->text(), QStringLiteral("Archivo : ") + Ruta("larga.txt"));
 }
 
@@ -493,20 +491,18 @@ void TstDisenador::cienMilLineas() {
     Mensajes().files.enqueue(Ruta("grande.txt"));
     w->cmdAbrirFichero->click();
     QAbstractItemModel* m = w->sprDocumento->model();
-    // The whole file is read; the grid shows its first 49 lines and 150 positions.
-    QCOMPARE(m->rowCount(), 49);
-    QCOMPARE(m->columnCount(), 150);
+    QCOMPARE(m->rowCount(), 100001);
+    QCOMPARE(m->columnCount(), 175);
     w->sprDocumento->scrollToBottom();
-    const QModelIndex fin = m->index(48, 149);
+    const QModelIndex fin = m->index(100000, 174);
     w->sprDocumento->scrollTo(fin);
     Vaciar();
     const QRect r = w->sprDocumento->visualRect(fin);
     QVERIFY(w->sprDocumento->viewport()->rect().contains(r.center()));
     QTest::mouseClick(w->sprDocumento->viewport(), Qt::LeftButton, {}, r.center());
-    QCOMPARE(w->lblLinea->text(), QStringLiteral("49"));
-    QCOMPARE(w->lbldesde->text(), QStringLiteral("150"));
-    QCOMPARE(m->data(m->index(48, 0)).toString(), QStringLiteral("0"));
-    QCOMPARE(m->data(m->index(48, 9)).toString(), QStringLiteral("9"));
+    QCOMPARE(w->lblLinea->text(), QStringLiteral("100001"));
+    QCOMPARE(w->lbldesde->text(), QStringLiteral("175"));
+    QCOMPARE(m->data(fin).toString(), QStringLiteral("N"));
 }
 
 void TstDisenador::dialogoDeOpciones() {

@@ -4,12 +4,12 @@ ModeloDocumentoUsuario::ModeloDocumentoUsuario(QObject* parent) : QAbstractTable
 
 int ModeloDocumentoUsuario::rowCount(const QModelIndex& parent) const {
     if (parent.isValid() || !m_conFichero) return 0;
-    return kFilas;
+    return std::max(m_doc.Lineas(), kFilasMinimas);
 }
 
 int ModeloDocumentoUsuario::columnCount(const QModelIndex& parent) const {
     if (parent.isValid()) return 0;
-    return kColumnas;
+    return std::clamp(m_doc.AnchoMaximo(), kColumnasMinimas, kMaxColumnas);
 }
 
 QVariant ModeloDocumentoUsuario::data(const QModelIndex& index, int role) const {

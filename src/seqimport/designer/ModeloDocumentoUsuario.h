@@ -1,8 +1,7 @@
 #pragma once
-// The designer's grid model over a DocumentoUsuario: once a sample file is shown, 49 rows and
-// 150 columns, cell (row, column) holding that position of that line of the file (so only the
-// first 49 lines and 150 positions appear, however long the file); each cell decoded when the
-// view draws it. Read-only.
+// The designer's grid model over a DocumentoUsuario: one row per line of the sample file (49
+// at least, as the grid always showed), one column per position (150 at least, more for
+// longer lines, up to kMaxColumnas); each cell decoded when the view draws it. Read-only.
 #include "seqimport/designer/DocumentoUsuario.h"
 
 #include <QAbstractTableModel>
@@ -10,8 +9,9 @@
 class ModeloDocumentoUsuario : public QAbstractTableModel {
     Q_OBJECT
 public:
-    static constexpr int kFilas = 49;
-    static constexpr int kColumnas = 150;
+    static constexpr int kFilasMinimas = 49;
+    static constexpr int kColumnasMinimas = 150;
+    static constexpr int kMaxColumnas = 4096;
 
     explicit ModeloDocumentoUsuario(QObject* parent = nullptr);
 
