@@ -11,44 +11,17 @@ namespace {
 
 QString Fuente(const char* metodo) { return QStringLiteral("CordenantesDB.") + QLatin1String(metodo); }
 
-bool EsNulo(const QVariant& v) { return !v.isValid() || (v.isNull() && v.typeId() != QMetaType::QString); }
-
-// Empty text -> Null; a Null value -> the empty text; anything else as it is.
-QVariant ValorONullSiVacio(const Coleccion& col, const QString& key) {
-    const QVariant v = col.Item(key);
-    if (EsNulo(v)) return QVariant(QString(QLatin1String("")));
-    const QString s = v.toString();
-    return s.isEmpty() ? QVariant() : Txt(s);
-}
-bool Vacio(const Coleccion& col, const QString& key) {
-    const QVariant v = col.Item(key);
-    return EsNulo(v) || v.toString().isEmpty();
-}
-
 // An account text as stored: normalised, never Null.
 QVariant TextoCuenta(const QString& s) { return Txt(s.isNull() ? QStringLiteral("") : s); }
 
 // A text of the company editor: empty -> Null.
 QVariant TextoEmpresa(const QString& s) { return TxtONull(s); }
 
-// The account part of an importer's collection.
-CuentaOrdenante CuentaDe(const Coleccion& col) {
-    auto texto = [&](const QString& k) {
-        const QVariant v = col.Item(k);
-        return EsNulo(v) ? QString() : v.toString();
-    };
-    CuentaOrdenante c;
-    c.idCuenta = texto(QStringLiteral("strIdCuenta"));
-    c.idOrdenante = texto(QStringLiteral("strIdordenante"));
-    c.alias = texto(QStringLiteral("strAliasCuenta"));
-    c.descripcion = texto(QStringLiteral("strDescCuenta"));
-    c.iban = texto(QStringLiteral("IBAN"));
-    return c;
+// The company's texts in the order of kColumnasEmpresa.
+QStringList CamposEmpresa(const Ordenante& o) {
+    return {o.nombre, o.plaza, o.localidad, o.numero, o.representante, o.domicilio};
 }
 
-const QStringList kCamposEmpresa{QStringLiteral("strNombre"),        QStringLiteral("strPlaza"),
-                                 QStringLiteral("strLocalidad"),     QStringLiteral("strNumero"),
-                                 QStringLiteral("strRepresentante"), QStringLiteral("strDomicilio")};
 const QStringList kColumnasEmpresa{QStringLiteral("Nombre"),    QStringLiteral("Plaza"),
                                    QStringLiteral("Localidad"), QStringLiteral("Numero"),
                                    QStringLiteral("NombreRepresentante"), QStringLiteral("DomicilioRepresentante")};
@@ -99,28 +72,28 @@ bool COrdenantesDB::Deleteordenante(const QString& Idordenante) {
     });
 }
 
-bool COrdenantesDB::UpdateordenanteImport(const Coleccion& strCordenante, long lngIdUsuario) {
+bool COrdenantesDB::UpdateordenanteImport(const Ordenante& ordenante, const CuentaOrdenante& cuentaOrdenante,
+                                          long lngIdUsuario) {
     return Relanzar(Fuente("UpdateordenanteImport"), [&]() -> bool {
-        const Coleccion& col = strCordenante;
         cConexion& c = gobjConexion();
         cTransaccion t(c);
-        const QString clave = col.Text(QStringLiteral("strIdordenante"));
+        const QString& clave = ordenante.idOrdenante;
+        const QStringList campos = CamposEmpresa(ordenante);
         if (!Existeordenante(clave)) {
             Params p{Txt(clave)};
-            for (const QString& k : kCamposEmpresa) p << ValorONullSiVacio(col, k);
+            for (const QString& campo : campos) p << TxtONull(campo);
             c.Execute(QStringLiteral("INSERT INTO ordenantes ( Idordenante,Nombre,Plaza,Localidad,Numero,"
                                      "NombreRepresentante,DomicilioRepresentante,Importada) VALUES( ?, ?, ?, ?, ?, ?, ?, 0)"),
                       false, p);
         } else {
             QStringList asignaciones;
             Params p;
-            for (int i = 0; i < kCamposEmpresa.size(); ++i) {
-                const QString& k = kCamposEmpresa[i];
-                if (Vacio(col, k)) continue;
+            for (int i = 0; i < campos.size(); ++i) {
+                if (campos[i].isEmpty()) continue;
                 // The send-file importer passes the key as the name: it never replaces a name.
-                if (i == 0 && col.Text(k) == clave) continue;
+                if (i == 0 && campos[i] == clave) continue;
                 asignaciones << kColumnasEmpresa[i] + QStringLiteral(" = ?");
-                p << Txt(col.Text(k));
+                p << Txt(campos[i]);
             }
             if (!asignaciones.isEmpty()) {
                 p << Txt(clave);
@@ -130,11 +103,12 @@ bool COrdenantesDB::UpdateordenanteImport(const Coleccion& strCordenante, long l
             }
         }
         // Company link of the user (looked up by name, written by key).
-        if (!CEnlacesUsuarioEmpresa::EmpresaAsociadaAUsuario(col.Text(QStringLiteral("strNombre")), lngIdUsuario))
+        if (!CEnlacesUsuarioEmpresa::EmpresaAsociadaAUsuario(ordenante.nombre, lngIdUsuario))
             CEnlacesUsuarioEmpresa::Asociar(lngIdUsuario, clave);
-        // Account.
+        // Account: always the company's own.
         bool resultado = false;
-        CuentaOrdenante cuenta = CuentaDe(col);
+        CuentaOrdenante cuenta = cuentaOrdenante;
+        cuenta.idOrdenante = clave;
         if (Existe_Cuenta_ordenante(cuenta.idCuenta, clave) != 0) {
             // A text the record does not carry keeps what the company window stored.
             if (cuenta.alias.isEmpty() || cuenta.descripcion.isEmpty()) {
@@ -144,9 +118,9 @@ bool COrdenantesDB::UpdateordenanteImport(const Coleccion& strCordenante, long l
                     if (cuenta.descripcion.isEmpty()) cuenta.descripcion = rs->Text(QStringLiteral("descripcion"));
                 }
             }
-            if (!Vacio(col, QStringLiteral("IBAN")))
+            if (!cuentaOrdenante.iban.isEmpty())
                 resultado = blnModificarCuenta(cuenta, lngIdUsuario);
-            else if (!Vacio(col, QStringLiteral("strAliasCuenta")) || !Vacio(col, QStringLiteral("strDescCuenta")))
+            else if (!cuentaOrdenante.alias.isEmpty() || !cuentaOrdenante.descripcion.isEmpty())
                 resultado = blnmodif_DescyAlias_Cuenta(cuenta, lngIdUsuario);
         } else {
             resultado = blninsertarCuenta(cuenta, lngIdUsuario);
@@ -176,8 +150,8 @@ bool COrdenantesDB::GuardarOrdenante(const Ordenante& o) {
     return Relanzar(Fuente("Updateordenante"), [&] {
         cConexion& c = gobjConexion();
         cTransaccion t(c);
-        const Params campos{TextoEmpresa(o.nombre),   TextoEmpresa(o.plaza),         TextoEmpresa(o.localidad),
-                            TextoEmpresa(o.numero),   TextoEmpresa(o.representante), TextoEmpresa(o.domicilio)};
+        Params campos;
+        for (const QString& campo : CamposEmpresa(o)) campos << TextoEmpresa(campo);
         bool ok;
         if (!Existeordenante(o.idOrdenante)) {
             ok = c.Execute(QStringLiteral("INSERT INTO ordenantes ( Idordenante,Nombre,Plaza,Localidad,Numero,"

@@ -3,10 +3,8 @@
 // links between users and company accounts (Cuentas_ordenantes_Usuarios). Every statement binds
 // its values; a cascade runs in one transaction. An instance lives for one call of its caller.
 //
-// Records are the plain structs of companies/Ordenante.h; the send-file and sequential
-// importers' upsert still takes a keyed collection (keys without case), where a Null value
-// and the empty text store differently. The logged-on user is always an argument.
-#include "app/Coleccion.h"
+// Records are the plain structs of companies/Ordenante.h. The logged-on user is always an
+// argument.
 #include "companies/Ordenante.h"
 #include "data/cConexion.h"
 
@@ -25,10 +23,13 @@ public:
     bool blnExiste_Asoc_ordenante_Remesa(const QString& strIdOrdenante);
     // Deletes the company with its accounts and every link, in one transaction.
     bool Deleteordenante(const QString& Idordenante);
-    // Upsert of a company with one account, from the send-file and sequential importers
-    // (colOrdenante and colCuentaOrdenante keys in one collection); the company and the account
-    // are linked to the user `lngIdUsuario`.
-    bool UpdateordenanteImport(const Coleccion& strCordenante, long lngIdUsuario);
+    // Upsert of a company with one account, from the send-file and sequential importers; the
+    // company and the account are linked to the user `lngIdUsuario`. A new company stores an
+    // empty text as Null; an existing one keeps what an empty text or the key given as the
+    // name would replace. An existing account keeps a stored alias or description the record
+    // leaves empty; it is updated when the record brings an IBAN, an alias or a description.
+    // True when the account was inserted or updated.
+    bool UpdateordenanteImport(const Ordenante& ordenante, const CuentaOrdenante& cuenta, long lngIdUsuario);
     // The company editor's save: inserts a new company (not imported) or updates every field.
     bool GuardarOrdenante(const Ordenante& o);
     // The users-and-companies import's save: inserts the key and name or updates the name;

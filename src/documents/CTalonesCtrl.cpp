@@ -19,16 +19,6 @@ namespace {
 QString Fuente(const char* metodo) { return QStringLiteral("CTalonesCtrl.") + QLatin1String(metodo); }
 
 
-// Whole number at the start of a caption, 0 when it is not a positive number.
-double IdDeTexto(const QString& texto) {
-    try {
-        const double d = ParteEntera(texto, SeparadorDecimal());
-        return d > 0 ? d : 0.0;
-    } catch (const AppError&) {
-        return 0.0;
-    }
-}
-
 // An amount typed in the locale's notation -> cents; nullopt for an empty text.
 std::optional<qint64> ImporteDeTexto(const QString& texto) {
     if (texto.isEmpty()) return std::nullopt;
@@ -60,8 +50,8 @@ Rechazo RechazoGrabacion(const QString& texto, const QString& titulo, const QStr
 Talon CTalonesCtrl::ConstruirColTalon(const DatosTalonEntrada& frm) {
     return Relanzar(Fuente("ConstruirColTalon"), [&] {
         Talon t;
-        t.id = IdDeTexto(frm.codTalon);
-        t.idRemesa = IdDeTexto(frm.remesa);
+        t.id = frm.codTalon > 0 ? frm.codTalon : 0.0;
+        t.idRemesa = frm.remesa > 0 ? frm.remesa : 0.0;
         t.codDoc = frm.codDoc;
         t.chkCodDoc = frm.chkCodDoc;
         const QString familia = FamiliaDocumento(frm.codDoc);
@@ -202,11 +192,11 @@ QString CTalonesCtrl::ExisteDocumento(const QString& strEntidad, const QString& 
 }
 
 Comprobacion CTalonesCtrl::ComprobarDocumentoDuplicado(const QString& strEntidad, const QString& strNumDoc,
-                                                       const QString& strNumTalon, const QString& idOrdenanteSesion) {
+                                                       double dblIdTalon, const QString& idOrdenanteSesion) {
     return Relanzar(Fuente("ExisteDocumento"), [&]() -> Comprobacion {
         const QString entidad = strEntidad.trimmed();
         const QString numDoc = strNumDoc.trimmed();
-        const auto doc = CTalonesDB().BuscarDocumento(entidad, numDoc, IdDeTexto(strNumTalon.trimmed()));
+        const auto doc = CTalonesDB().BuscarDocumento(entidad, numDoc, dblIdTalon);
         if (!doc) return std::nullopt;
         const QString donde =
             doc->idOrdenante.compare(idOrdenanteSesion, Qt::CaseInsensitive) == 0

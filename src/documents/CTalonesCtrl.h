@@ -56,7 +56,7 @@ public:
     // The duplicate check of the entry window: the refusal to show (focus txtNumDoc), naming
     // the remittance only when it belongs to the session's company `idOrdenanteSesion`.
     Comprobacion ComprobarDocumentoDuplicado(const QString& strEntidad, const QString& strNumDoc,
-                                             const QString& strNumTalon, const QString& idOrdenanteSesion);
+                                             double dblIdTalon, const QString& idOrdenanteSesion);
 
     // --- Grids --------------------------------------------------------------------------------
     // Fills `ListaTalones` with the rows of the remittance's documents (emptied first).

@@ -56,8 +56,8 @@ struct FilaReferencia {
 // The entry window's boxes, as the window fills them for a save. Texts are the controls'
 // texts as they stand (untrimmed); the logic trims where the record asks for it.
 struct DatosTalonEntrada {
-    QString codTalon;       // lblCodTalon: empty, "0" or not a number = new document
-    QString remesa;         // lblRemesa: the remittance id
+    double codTalon = 0;    // the document shown (lblCodTalon); 0 = new document
+    double remesa = 0;      // the remittance id (lblRemesa)
     QString codDoc;         // cboCodDoc text
     QString chkCodDoc;      // txtChkCodDoc
     QDate fecha;            // dtpFecha value

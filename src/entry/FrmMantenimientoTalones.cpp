@@ -119,7 +119,7 @@ void FrmMantenimientoTalones::Form_Load() {
     sprMultiReferencias->SetMaxRows(0);
     mtReferencias = {FilaReferencia{}};
     lblRemesa->setText(QString::number(qint64(IdRemesa)));
-    lblCodTalon->setText(QString::number(qint64(IdTalon)));
+    PonerIdTalon(IdTalon);
     PonerTapa(EstadoTapaFecha::SinFecha);
     if (IdTalon != 0) {
         CargaTalon();
@@ -144,6 +144,11 @@ void FrmMantenimientoTalones::Form_Load() {
     CrearLectora();
 }
 
+void FrmMantenimientoTalones::PonerIdTalon(double id) {
+    m_idTalon = id;
+    lblCodTalon->setText(QString::number(qint64(id)));
+}
+
 void FrmMantenimientoTalones::LeerRemesa() {
     CRemesasCtrl remesas;
     const QString tipo = remesas.GetTipoRemesa(IdRemesa);
@@ -163,7 +168,7 @@ void FrmMantenimientoTalones::CargaTalon() {
         LeerRemesa();
         const auto v = CTalonesCtrl().MostrarTalon(IdTalon, mstrTipoRemesa, gstrIdOrdenante);
         if (!v) throw AppError(94, QString::fromUtf8("El documento no existe."), QStringLiteral("CTalonesCtrl.MostrarTalon"));
-        lblCodTalon->setText(v->codTalon);
+        PonerIdTalon(IdTalon);
         txtEntidad->setText(v->entidad);
         txtOficina->setText(v->oficina);
         txtDC->setText(v->dc);
@@ -464,16 +469,15 @@ void FrmMantenimientoTalones::CmdxAceptar_Click() {
             EscribirCliente(clientes.GetIdClienteCuenta(cuenta));
             mblnIgnorarClaveCli = false;
         }
-        const bool nuevo = lblCodTalon->text() == QLatin1String("0");
-        if (const auto r = CTalonesCtrl().ComprobarDocumentoDuplicado(txtEntidad->text(), txtNumDoc->text(),
-                                                                      nuevo ? QString() : lblCodTalon->text(),
+        const bool nuevo = m_idTalon == 0;
+        if (const auto r = CTalonesCtrl().ComprobarDocumentoDuplicado(txtEntidad->text(), txtNumDoc->text(), m_idTalon,
                                                                       gstrIdOrdenante)) {
             FallaChequeo(*r);
             return;
         }
         DatosTalonEntrada frm;
-        frm.codTalon = lblCodTalon->text();
-        frm.remesa = lblRemesa->text();
+        frm.codTalon = m_idTalon;
+        frm.remesa = IdRemesa;
         frm.codDoc = cboCodDoc->currentText();
         frm.chkCodDoc = txtChkCodDoc->text();
         frm.fecha = dtpFecha->date();
@@ -500,7 +504,7 @@ void FrmMantenimientoTalones::CmdxAceptar_Click() {
             MostrarRechazo(*res.rechazo, this);
             return;
         }
-        lblCodTalon->setText(QString::number(qint64(res.idTalon)));
+        PonerIdTalon(res.idTalon);
         DespuesDeGrabar(nuevo);
     } catch (const AppError& e) {
         MostrarError(e, EstiloError::Descripcion, MsgIcon::Information, kTitulo);
@@ -528,7 +532,7 @@ void FrmMantenimientoTalones::DespuesDeGrabar(bool blnNuevo) {
     txtConceptoFactura->clear();
     txtImporteFactura->clear();
     CalculaTotalReferencias();
-    lblCodTalon->setText(QStringLiteral("0"));
+    PonerIdTalon(0);
     mblnCambios = false;
     mblnReferenciasPorCargar = false;
     if (blnNuevo) {

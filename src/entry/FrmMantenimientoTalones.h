@@ -204,6 +204,9 @@ private:
     QVariantMap colDatos;
 
     // Window state.
+    // The document shown (0: a new one); lblCodTalon shows it.
+    double m_idTalon = 0;
+    void PonerIdTalon(double id);
     bool mblnCambios = false;
     bool mblnCargando = false;
     bool mblnCargado = false;

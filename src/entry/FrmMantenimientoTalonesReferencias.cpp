@@ -95,7 +95,7 @@ QList<FilaReferencia> FrmMantenimientoTalones::FilasReferencias() const {
 
 void FrmMantenimientoTalones::CargaMultiReferencias() {
     try {
-        fraMultiReferencia->PonerFilas(CTalonesCtrl().GetMultiReferencias(lblCodTalon->text().toDouble()), false);
+        fraMultiReferencia->PonerFilas(CTalonesCtrl().GetMultiReferencias(m_idTalon), false);
     } catch (const AppError& e) {
         MostrarFallo(e.Description);
     }
@@ -105,7 +105,7 @@ void FrmMantenimientoTalones::cmdMultiRefer_Click() {
     ActivaTabStop(true);
     const bool algo = !txtNumFactura->text().trimmed().isEmpty() || !txtConceptoFactura->text().trimmed().isEmpty() ||
                       !txtImporteFactura->text().trimmed().isEmpty();
-    if (lblCodTalon->text().toDouble() != 0 && mblnReferenciasPorCargar) {
+    if (m_idTalon != 0 && mblnReferenciasPorCargar) {
         if (algo) CargaMultiReferencias();
         mblnReferenciasPorCargar = false;
     }

@@ -61,7 +61,7 @@ QRadioButton* Opcion(QWidget* padre, const char* nombre, const char* tag) {
 }  // namespace
 
 FrmImportacion::FrmImportacion(int TipoImportacion, QTimer* tmrInactividad, QWidget* parent)
-    : QDialog(parent), m_tmr(tmrInactividad) {
+    : VentanaVTL(parent), m_tmr(tmrInactividad) {
     setObjectName(QStringLiteral("FrmImportacion"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);

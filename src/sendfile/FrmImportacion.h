@@ -4,8 +4,7 @@
 // counters; the window shows them, keeps the character filter loaded, and pauses the main
 // window's inactivity watch for the length of a run.
 #include "app/FiltroCaracteres.h"
-
-#include <QDialog>
+#include "app/ui/VentanaVTL.h"
 
 #include <functional>
 
@@ -20,7 +19,7 @@ class QTimer;
 class QToolButton;
 class Spread;
 
-class FrmImportacion : public QDialog {
+class FrmImportacion : public VentanaVTL {
     Q_OBJECT
 public:
     // `tmrInactividad`: the main window's inactivity timer (may be null). `TipoImportacion`:

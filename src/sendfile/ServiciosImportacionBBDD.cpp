@@ -1,6 +1,5 @@
 #include "sendfile/ServiciosImportacionBBDD.h"
 
-#include "app/Coleccion.h"
 #include "companies/COrdenantesCtrl.h"
 #include "clients/CClientesDB.h"
 #include "companies/COrdenantesDB.h"
@@ -74,21 +73,7 @@ void ServiciosImportacionBBDD::VaciarRemesa(double idRemesa) {
 }
 
 bool ServiciosImportacionBBDD::GuardarOrdenante(const Ordenante& o, const CuentaOrdenante& cuenta) {
-    // The store's upsert still reads the importers' collection of company and account keys.
-    Coleccion col;
-    col.Add(QStringLiteral("strIdordenante"), o.idOrdenante);
-    col.Add(QStringLiteral("strIdCuenta"), cuenta.idCuenta);
-    col.Add(QStringLiteral("strNombre"), o.nombre);
-    col.Add(QStringLiteral("strPlaza"), o.plaza);
-    col.Add(QStringLiteral("strLocalidad"), o.localidad);
-    col.Add(QStringLiteral("strAliasCuenta"), cuenta.alias);
-    col.Add(QStringLiteral("strRepresentante"), o.representante);
-    col.Add(QStringLiteral("strDomicilio"), o.domicilio);
-    col.Add(QStringLiteral("strNumero"), o.numero);
-    col.Add(QStringLiteral("IBAN"), cuenta.iban);
-    col.Add(QStringLiteral("intImportada"), QStringLiteral("1"));
-    col.Add(QStringLiteral("strDescCuenta"), cuenta.descripcion);
-    return COrdenantesDB().UpdateordenanteImport(col, m_idUsuario);
+    return COrdenantesDB().UpdateordenanteImport(o, cuenta, m_idUsuario);
 }
 
 bool ServiciosImportacionBBDD::CuentaCorvantaValida(const QString& entidad, const QString& cuenta, const QString& prefijos) {

@@ -72,7 +72,21 @@ void ServiciosSecuencialBBDD::VaciarRemesa(double idRemesa) {
 }
 
 bool ServiciosSecuencialBBDD::GuardarOrdenante(const Coleccion& col) {
-    return COrdenantesDB().UpdateordenanteImport(col, m_idUsuario);
+    Ordenante o;
+    o.idOrdenante = col.Text(QStringLiteral("strIdordenante"));
+    o.nombre = col.Text(QStringLiteral("strNombre"));
+    o.plaza = col.Text(QStringLiteral("strPlaza"));
+    o.localidad = col.Text(QStringLiteral("strLocalidad"));
+    o.numero = col.Text(QStringLiteral("strNumero"));
+    o.representante = col.Text(QStringLiteral("strRepresentante"));
+    o.domicilio = col.Text(QStringLiteral("strDomicilio"));
+    CuentaOrdenante cuenta;
+    cuenta.idCuenta = col.Text(QStringLiteral("strIdCuenta"));
+    cuenta.idOrdenante = o.idOrdenante;
+    cuenta.alias = col.Text(QStringLiteral("strAliasCuenta"));
+    cuenta.descripcion = col.Text(QStringLiteral("strDescCuenta"));
+    cuenta.iban = col.Text(QStringLiteral("IBAN"));
+    return COrdenantesDB().UpdateordenanteImport(o, cuenta, m_idUsuario);
 }
 
 double ServiciosSecuencialBBDD::GuardarCliente(ClienteImportado& cliente) { return CClientesDB().UpdateClienteImport(cliente); }

@@ -348,25 +348,22 @@ TEST_F(OrdenantesTest, NamesKeysAndUserAccountLinks) {
 TEST_F(OrdenantesTest, ImportersUpsertKeepsNamesAndIban) {
     COrdenantesDB s;
     const QString cuenta = Cuenta(QStringLiteral("2100"), QStringLiteral("0001"), QStringLiteral("0000000009"));
-    auto registro = [&](const QString& clave, const QVariant& nombre, const QVariant& plaza, const QString& iban,
-                        const QString& desc) {
-        Coleccion c;
-        c.Add(QStringLiteral("strIdordenante"), clave);
-        c.Add(QStringLiteral("strNombre"), nombre);
-        c.Add(QStringLiteral("strPlaza"), plaza);
-        c.Add(QStringLiteral("strLocalidad"), QString());
-        c.Add(QStringLiteral("strNumero"), QString());
-        c.Add(QStringLiteral("strRepresentante"), QString());
-        c.Add(QStringLiteral("strDomicilio"), QString());
-        c.Add(QStringLiteral("strIdCuenta"), cuenta);
-        c.Add(QStringLiteral("IBAN"), iban);
-        c.Add(QStringLiteral("strAliasCuenta"), QString());
-        c.Add(QStringLiteral("strDescCuenta"), desc);
-        return c;
+    auto guardar = [&](const QString& clave, const QString& nombre, const QString& plaza, const QString& iban,
+                       const QString& desc) {
+        Ordenante o;
+        o.idOrdenante = clave;
+        o.nombre = nombre;
+        o.plaza = plaza;
+        CuentaOrdenante c;
+        c.idCuenta = cuenta;
+        c.idOrdenante = clave;
+        c.iban = iban;
+        c.descripcion = desc;
+        return s.UpdateordenanteImport(o, c, glngIdUsuario);
     };
-    // New companies: a Null value is stored as the empty text, an empty one as Null.
-    EXPECT_TRUE(s.UpdateordenanteImport(registro(QStringLiteral("A58818501"), QStringLiteral("Nueva"), QVariant(), QString(), QString()), glngIdUsuario));
-    EXPECT_EQ(N(QStringLiteral("SELECT count(*) FROM Ordenantes WHERE Idordenante = 'A58818501' AND Plaza = '' AND Localidad IS NULL"
+    // New companies: an empty text is stored as Null.
+    EXPECT_TRUE(guardar(QStringLiteral("A58818501"), QStringLiteral("Nueva"), QString(), QString(), QString()));
+    EXPECT_EQ(N(QStringLiteral("SELECT count(*) FROM Ordenantes WHERE Idordenante = 'A58818501' AND Plaza IS NULL AND Localidad IS NULL"
                                " AND Importada = 0")),
               1);
     EXPECT_TRUE(s.blnExiste_Asoc_ordenante_Remesa(QStringLiteral("A58818501")) == false);
@@ -374,13 +371,13 @@ TEST_F(OrdenantesTest, ImportersUpsertKeepsNamesAndIban) {
 
     // Existing company: the key passed as the name never replaces the stored name.
     const QString iban = CalcularDCIBAN(cuenta);
-    EXPECT_TRUE(s.UpdateordenanteImport(registro(kCif, kCif, QStringLiteral("Plaza"), iban, QString()), glngIdUsuario));
+    EXPECT_TRUE(guardar(kCif, kCif, QStringLiteral("Plaza"), iban, QString()));
     EXPECT_EQ(N(QStringLiteral("SELECT count(*) FROM Ordenantes WHERE Idordenante = ? AND Nombre = 'Empresa Uno' AND Plaza = 'Plaza'"),
                 {kCif}),
               1);
     // An existing account without IBAN: only a description updates it, the IBAN stays.
-    EXPECT_FALSE(s.UpdateordenanteImport(registro(kCif, kCif, QString(), QString(), QString()), glngIdUsuario));
-    EXPECT_TRUE(s.UpdateordenanteImport(registro(kCif, kCif, QString(), QString(), QStringLiteral("Descripción")), glngIdUsuario));
+    EXPECT_FALSE(guardar(kCif, kCif, QString(), QString(), QString()));
+    EXPECT_TRUE(guardar(kCif, kCif, QString(), QString(), QStringLiteral("Descripción")));
     EXPECT_EQ(N(QStringLiteral("SELECT count(*) FROM Cuentas_Ordenantes WHERE IdCuenta = ? AND IBAN = ? AND DescCuenta = 'Descripción'"),
                 {cuenta, iban}),
               1);

@@ -108,8 +108,8 @@ protected:
     // The entry window's boxes for a cheque of family 42 on kCuenta for client CLI1.
     DatosTalonEntrada Entrada() {
         DatosTalonEntrada d;
-        d.codTalon = QStringLiteral("0");
-        d.remesa = QStringLiteral("1");
+        d.codTalon = 0;
+        d.remesa = 1;
         d.codDoc = QStringLiteral("4200");
         d.chkCodDoc = QStringLiteral("3");
         d.fecha = QDate(2027, 1, 15);
@@ -260,17 +260,17 @@ TEST_F(TalonesTest, DuplicateSearchBindsEntityAndNumberAndNamesOnlyTheSessionCom
         EXPECT_EQ(ctrl.ExisteDocumento(QString::fromUtf8(c.entidad), QString::fromUtf8(c.num), c.excluido), c.esperado);
     }
 
-    const auto propia = ctrl.ComprobarDocumentoDuplicado(QStringLiteral(" 0049 "), QStringLiteral("1111111 "), QStringLiteral("0"), kEmpresa);
+    const auto propia = ctrl.ComprobarDocumentoDuplicado(QStringLiteral(" 0049 "), QStringLiteral("1111111 "), 0, kEmpresa);
     ASSERT_TRUE(propia);
     EXPECT_EQ(propia->texto, QString::fromUtf8("El Número de Documento 1111111 ya existe para la Entidad 0049, en la remesa "
                                                "Remesa propia.\r\n Debe borrarlo de dicha remesa si quiere volver a presentarlo."));
     EXPECT_EQ(propia->campo, QStringLiteral("txtNumDoc"));
-    const auto ajena = ctrl.ComprobarDocumentoDuplicado(QStringLiteral("0049"), QStringLiteral("2222222"), {}, kEmpresa);
+    const auto ajena = ctrl.ComprobarDocumentoDuplicado(QStringLiteral("0049"), QStringLiteral("2222222"), 0, kEmpresa);
     ASSERT_TRUE(ajena);
     EXPECT_FALSE(ajena->texto.contains(QStringLiteral("Remesa ajena")));
     EXPECT_TRUE(ajena->texto.contains(QStringLiteral("en una remesa de otra empresa.")));
-    EXPECT_FALSE(ctrl.ComprobarDocumentoDuplicado(QStringLiteral("0049"), QStringLiteral("1111111"), propioTxt, kEmpresa));
-    EXPECT_FALSE(ctrl.ComprobarDocumentoDuplicado(QStringLiteral("'%"), QStringLiteral("1111111"), {}, kEmpresa));
+    EXPECT_FALSE(ctrl.ComprobarDocumentoDuplicado(QStringLiteral("0049"), QStringLiteral("1111111"), propio, kEmpresa));
+    EXPECT_FALSE(ctrl.ComprobarDocumentoDuplicado(QStringLiteral("'%"), QStringLiteral("1111111"), 0, kEmpresa));
 }
 
 // --- Send-file query and deletions --------------------------------------------------------------------
@@ -432,11 +432,11 @@ TEST_F(TalonesTest, TheRecordFollowsTheCodeFamily) {
         EXPECT_EQ(t.cobroTimbre, QString::fromUtf8(c.cobro));
     }
     DatosTalonEntrada d = Entrada();
-    for (const char* id : {"", "0", "abc"}) {
-        d.codTalon = QString::fromUtf8(id);
+    for (const double id : {0.0, -3.0}) {
+        d.codTalon = id;
         EXPECT_EQ(ctrl.ConstruirColTalon(d).id, 0.0);
     }
-    d.codTalon = QStringLiteral("12");
+    d.codTalon = 12;
     EXPECT_EQ(ctrl.ConstruirColTalon(d).id, 12.0);
     EXPECT_EQ(ctrl.ConstruirColTalon(d).importeCentimos, 123456);
     d.importe = QStringLiteral("1234,56");
@@ -493,7 +493,7 @@ TEST_F(TalonesTest, AnAccountHeldByAnotherClientMovesWithItsDocumentsAndKeepsIts
 
     // Saved again: the account is already the client's; nothing is added, the IBAN rewritten.
     DatosTalonEntrada d = Entrada();
-    d.codTalon = QString::number(r.idTalon);
+    d.codTalon = r.idTalon;
     d.iban = QStringLiteral("ES99");
     ASSERT_TRUE(CTalonesCtrl().GrabarTalon(d).Grabado());
     EXPECT_EQ(Filas("Cuentas_Cliente"), 1);
@@ -531,7 +531,7 @@ TEST_F(TalonesTest, EditingAStoredDocumentRewritesItActiveAndKeepsReferencesTheP
 
     // The window shows the first reference in its boxes; the panel is never opened.
     DatosTalonEntrada e = Entrada();
-    e.codTalon = QStringLiteral("1");
+    e.codTalon = 1;
     e.referencias = {{QStringLiteral("F1b"), QStringLiteral("a"), QStringLiteral("1")}};
     e.referenciasCargadas = false;
     e.importe = QStringLiteral("5");
