@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -128,6 +129,7 @@ private slots:
     void cienMilLineas();
     void dialogoDeOpciones();
     void dialogoDeCampoYDeLinea();
+    void ventanasDeTamanoFijo();
 
 private:
     QString Ruta(const QString& n) const { return carpeta->filePath(n); }
@@ -137,6 +139,7 @@ private:
         auto d = std::make_unique<frmCrearPlantilla>(CatalogoEsquema::Leer(gobjConexion()));
         d->show();
         Vaciar();
+        Vista(d.get());
         return d;
     }
     void AbrirMuestra(frmCrearPlantilla* d) {
@@ -613,6 +616,34 @@ void TstDisenador::dialogoDeCampoYDeLinea() {
     QCOMPARE(w->Disenador().trwLineas.N(id).clave, QStringLiteral("DET|/Cliente=3,13,ALFANUMERICO"));
     QCOMPARE(w->Disenador().trwLineas.N(id).imagen, 2);
     QVERIFY(Item(w->trwCampos, "* CLAVE CLIENTE"));
+}
+
+// The designer and its three dialogs have a fixed size, large enough for their captions, and no
+// minimise or maximise button.
+void TstDisenador::ventanasDeTamanoFijo() {
+    w = Nuevo();
+    frmLineas lineas(w.get());
+    frmCampo campo(w.get());
+    frmOpcImport opciones;
+    for (QWidget* v : std::initializer_list<QWidget*>{w.get(), &lineas, &campo, &opciones}) {
+        v->show();
+        Vaciar();
+        Vista(v);
+        QVERIFY2(v->minimumSize() == v->maximumSize(), qPrintable(v->objectName()));
+        QVERIFY2(v->width() >= v->layout()->minimumSize().width() && v->height() >= v->layout()->minimumSize().height(),
+                 qPrintable(v->objectName()));
+        QVERIFY2(!(v->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)),
+                 qPrintable(v->objectName()));
+    }
+    // The decimals row shown: the options dialog still holds all of it and stays fixed.
+    opciones.cmbSeparador->setCurrentIndex(2);
+    Vaciar();
+    QVERIFY(opciones.txtNumDec->isVisible());
+    QVERIFY(opciones.height() >= opciones.layout()->minimumSize().height());
+    QVERIFY(opciones.minimumSize() == opciones.maximumSize());
+    lineas.reject();
+    campo.reject();
+    opciones.reject();
 }
 
 QTEST_MAIN(TstDisenador)

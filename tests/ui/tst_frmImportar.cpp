@@ -11,6 +11,7 @@
 #include "seqimport/frmImportar.h"
 #include "support/LocalePrueba.h"
 #include "support/SesionPrueba.h"
+#include "support/VentanasPrueba.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -194,6 +195,7 @@ private:
         ConstruirEtiquetasRemesa(true);
         w = std::make_unique<frmImportar>(timer.get(), [this] { ++recargas; });
         w->show();
+        Vista(w.get());
         timer->start();
     }
     void Rellenar(const char* remesa) {

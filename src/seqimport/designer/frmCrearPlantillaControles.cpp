@@ -176,7 +176,7 @@ void frmCrearPlantilla::ConstruirControles() {
     fila->addStretch();
     fila->addWidget(cmdCerrar);
     raiz->addLayout(fila);
-    resize(1000, 700);
+    setFixedSize(1000, 700);  // a fixed dialog; widened at load if the captions need it
 
     auto orden = [this](BotonComando* b, void (frmCrearPlantilla::*f)()) {
         connect(b, &QPushButton::clicked, this, [this, f] {
