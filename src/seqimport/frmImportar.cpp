@@ -23,6 +23,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -120,7 +121,7 @@ frmImportar::frmImportar(QTimer* tmrInactividad, std::function<void()> recargarA
     txtIncidencias->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_incidencias = QStringLiteral("Incidencias") + kCrLf;
     txtIncidencias->setPlainText(Visible(m_incidencias));
-    txtIncidencias->setMinimumSize(fontMetrics().averageCharWidth() * 90, fontMetrics().height() * 14);
+    txtIncidencias->setMinimumSize(fontMetrics().averageCharWidth() * 100, fontMetrics().height() * 14);
 
     SprRemesas = new Spread(fraRemesas);
     SprRemesas->setObjectName(QStringLiteral("SprRemesas"));
@@ -132,6 +133,8 @@ frmImportar::frmImportar(QTimer* tmrInactividad, std::function<void()> recargarA
                     {5, "Importe activos", 12, Spread::CellType::Edit, Qt::AlignRight | Qt::AlignVCenter, true}},
                    Spread::OperationMode::SingleSelect);
     SprRemesas->SetMaxRows(0);
+    // The visible columns fill the width the incidences box leaves, with no sideways scrolling.
+    SprRemesas->horizontalHeader()->setStretchLastSection(true);
     SprRemesas->hide();
     cmdAddRemesa = NuevoBoton(fraRemesas, "cmdAddRemesa", nullptr, QStringLiteral("     S&eleccionar"));
     cmdCancelar = NuevoBoton(fraRemesas, "cmdCancelar", nullptr, QStringLiteral("&Cancelar"));

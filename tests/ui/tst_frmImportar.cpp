@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+#include <QScrollBar>
 #include <QtTest>
 
 #include <memory>
@@ -117,6 +118,29 @@ private slots:
         QCOMPARE(w->txtPlantilla->text(), Ruta("p.sec"));
         QCOMPARE(sesion->mensajes.fileRequests.last().filter, QStringLiteral("SEC (*.sec *.SEC)|*.sec *.SEC|"));
         QVERIFY(!w->cmdAceptar->isEnabled());
+    }
+
+    // The remittance grid takes the incidences box's place; its id column stays hidden and
+    // "Seleccionar" copies the description only.
+    void eleccionDeRemesa() {
+        Exec("INSERT INTO Remesas (IdRemesa, Idordenante, Descripcion, FAlta, IdTipo, Importe) VALUES (7, ?, 'DESTINO', "
+             "'2026-12-01', 'OET', 50)",
+             {kEmpresa});
+        Abrir();
+        w->cmdBuscarRemesa->click();
+        Vaciar();
+        Vista(w.get(), QStringLiteral("frmImportar-remesas"));
+        QVERIFY(w->SprRemesas->isVisible() && !w->txtIncidencias->isVisible());
+        QCOMPARE(w->SprRemesas->MaxRows(), 1);
+        QCOMPARE(w->SprRemesas->GetText(4, 1), QStringLiteral("7"));
+        QVERIFY(w->SprRemesas->ColHidden(4) || w->SprRemesas->ColWidth(4) == 0);
+        for (int c : {1, 2, 3, 5}) QVERIFY(!w->SprRemesas->ColHidden(c) && w->SprRemesas->ColWidth(c) > 0);
+        // Every visible column in view, none cut at the right.
+        QVERIFY(!w->SprRemesas->horizontalScrollBar()->isVisible());
+        w->SprRemesas->SetActiveCell(2, 1);
+        w->cmdAddRemesa->click();
+        QCOMPARE(w->txtRemesa->text(), QStringLiteral("DESTINO"));
+        QVERIFY(!w->SprRemesas->isVisible() && w->txtIncidencias->isVisible());
     }
 
     // Yes empties the existing remittance inside the run; No adds beside its documents.
