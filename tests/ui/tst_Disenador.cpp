@@ -619,7 +619,7 @@ void TstDisenador::dialogoDeCampoYDeLinea() {
 }
 
 // The designer and its three dialogs have a fixed size, large enough for their captions, and no
-// minimise or maximise button.
+// minimise or maximise button; the designer's tab order follows its layout.
 void TstDisenador::ventanasDeTamanoFijo() {
     w = Nuevo();
     frmLineas lineas(w.get());
@@ -635,6 +635,16 @@ void TstDisenador::ventanasDeTamanoFijo() {
         QVERIFY2(!(v->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)),
                  qPrintable(v->objectName()));
     }
+    // Tab follows the reading order of the designer's controls.
+    QStringList orden;
+    QWidget* v = w->cmdAbrirFichero;
+    do {
+        if (v->focusPolicy() & Qt::TabFocus) orden << v->objectName();
+        v = v->nextInFocusChain();
+    } while (v != w->cmdAbrirFichero && orden.size() < 40);
+    QCOMPARE(orden, (QStringList{"cmdAbrirFichero", "sprDocumento", "cmdNuevaLinea", "cmdAltaCampo", "cmdModificar", "cmdBorrar",
+                                 "trwLineas", "cmdAsociar", "cmdDesasociar", "trwCampos", "cmdAbrirPlantilla",
+                                 "cmdOpcionesPlantilla", "cmdGuardarPlantilla", "cmdCerrar"}));
     // The decimals row shown: the options dialog still holds all of it and stays fixed.
     opciones.cmbSeparador->setCurrentIndex(2);
     Vaciar();
