@@ -127,6 +127,22 @@ private slots:
              "'2026-12-01', 'OET', 50)",
              {kEmpresa});
         Abrir();
+        // Tab goes file, template, type, remittance, as the window reads from the top.
+        QStringList orden;
+        QWidget* v = w->TxtFichero;
+        do {
+            auto* radio = qobject_cast<QRadioButton*>(v);  // Tab stops at the chosen option only
+            if ((v->focusPolicy() & Qt::TabFocus) && v->isVisible() && v->isEnabled() && (!radio || radio->isChecked()))
+                orden << v->objectName();
+            v = v->nextInFocusChain();
+        } while (v != w->TxtFichero && orden.size() < 40);
+        QCOMPARE(orden, (QStringList{"TxtFichero", "CmdBuscarFichero", "txtPlantilla", "cmdElegirPlantilla", "optOtrasEntMenor",
+                                     "txtRemesa", "cmdBuscarRemesa", "txtIncidencias", "cmdSalir"}));
+        auto abajo = [&](QWidget* x) { return x->mapTo(w.get(), QPoint(0, x->height())).y(); };
+        auto arriba = [&](QWidget* x) { return x->mapTo(w.get(), QPoint(0, 0)).y(); };
+        QWidget* tipo = Hijo<QWidget>(w.get(), "fraTipo");
+        QVERIFY(abajo(w->txtPlantilla) <= arriba(tipo) && abajo(tipo) <= arriba(w->txtRemesa));
+        QVERIFY(abajo(w->txtRemesa) <= arriba(w->txtIncidencias));
         w->cmdBuscarRemesa->click();
         Vaciar();
         Vista(w.get(), QStringLiteral("frmImportar-remesas"));
