@@ -24,6 +24,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -121,7 +122,7 @@ frmImportar::frmImportar(QTimer* tmrInactividad, std::function<void()> recargarA
     txtIncidencias->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_incidencias = QStringLiteral("Incidencias") + kCrLf;
     txtIncidencias->setPlainText(Visible(m_incidencias));
-    txtIncidencias->setMinimumSize(fontMetrics().averageCharWidth() * 90, fontMetrics().height() * 14);
+    txtIncidencias->setMinimumSize(fontMetrics().averageCharWidth() * 100, fontMetrics().height() * 14);
 
     SprRemesas = NuevoGridSeleccionRemesas(fraRemesas);
     cmdAddRemesa = NuevoBoton(fraRemesas, "cmdAddRemesa", nullptr, QStringLiteral("     S&eleccionar"));
@@ -171,9 +172,11 @@ frmImportar::frmImportar(QTimer* tmrInactividad, std::function<void()> recargarA
     rejilla->addWidget(lblPlantilla, 1, 0);
     rejilla->addWidget(txtPlantilla, 1, 1);
     rejilla->addWidget(cmdElegirPlantilla, 1, 2);
-    rejilla->addWidget(lblRemesa, 2, 0);
-    rejilla->addWidget(txtRemesa, 2, 1);
-    rejilla->addWidget(cmdBuscarRemesa, 2, 2);
+    // The type first, then the remittance of that type: as Tab goes.
+    rejilla->addWidget(fraTipo, 2, 0, 1, 3);
+    rejilla->addWidget(lblRemesa, 3, 0);
+    rejilla->addWidget(txtRemesa, 3, 1);
+    rejilla->addWidget(cmdBuscarRemesa, 3, 2);
     auto* seleccion = new QHBoxLayout;
     seleccion->addStretch();
     seleccion->addWidget(cmdAddRemesa);
@@ -185,7 +188,6 @@ frmImportar::frmImportar(QTimer* tmrInactividad, std::function<void()> recargarA
     botones->addWidget(cmdSalir, 0, Qt::AlignBottom);
     auto* marco = new QVBoxLayout(fraRemesas);
     marco->addLayout(rejilla);
-    marco->addWidget(fraTipo);
     marco->addWidget(txtIncidencias, 1);
     marco->addWidget(SprRemesas, 1);
     marco->addLayout(seleccion);
@@ -200,7 +202,11 @@ frmImportar::frmImportar(QTimer* tmrInactividad, std::function<void()> recargarA
     setTabOrder(cmdElegirPlantilla, optOtrasEntMenor);
     setTabOrder(optOtrasEntMenor, txtRemesa);
     setTabOrder(txtRemesa, cmdBuscarRemesa);
-    setTabOrder(cmdBuscarRemesa, cmdAceptar);
+    setTabOrder(cmdBuscarRemesa, txtIncidencias);
+    setTabOrder(txtIncidencias, SprRemesas);
+    setTabOrder(SprRemesas, cmdAddRemesa);
+    setTabOrder(cmdAddRemesa, cmdCancelar);
+    setTabOrder(cmdCancelar, cmdAceptar);
     setTabOrder(cmdAceptar, cmdSalir);
 
     for (QLineEdit* e : {TxtFichero, txtPlantilla, txtRemesa}) connect(e, &QLineEdit::textChanged, this, [this] { Habilitar(); });

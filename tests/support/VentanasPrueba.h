@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QKeyEvent>
 #include <QTimer>
 #include <QtTest>
@@ -29,6 +30,17 @@ inline void Vaciar() {
     QCoreApplication::processEvents();
 }
 
+// Saves a picture of `w` as it stands into the folder named by VENTALIO_CAPTURAS, when set
+// (only to look at the windows; no check).
+inline void Vista(QWidget* w, const QString& nombre = {}) {
+    const QString carpeta = qEnvironmentVariable("VENTALIO_CAPTURAS");
+    if (carpeta.isEmpty() || !w) return;
+    const QString ruta = carpeta + QLatin1Char('/') + (nombre.isEmpty() ? w->objectName() : nombre) + QStringLiteral(".png");
+    if (QFile::exists(ruta)) return;
+    QTest::qWait(200);
+    w->grab().save(ruta);
+}
+
 // Runs `accion` on the next modal window to open; whatever it leaves open is then cancelled,
 // so a failing check never hangs the test.
 inline void AlAbrirse(std::function<void(QDialog*)> accion) {
@@ -38,6 +50,7 @@ inline void AlAbrirse(std::function<void(QDialog*)> accion) {
             QTest::qFail("no modal window opened", __FILE__, __LINE__);
             return;
         }
+        Vista(dlg);
         accion(dlg);
         if (dlg->isVisible()) dlg->reject();
     });

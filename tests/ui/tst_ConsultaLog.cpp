@@ -93,6 +93,8 @@ private slots:
         QCOMPARE(Columna(w->sprImporLog, 4), (QStringList{"", "15/01/2027"}));
         QCOMPARE(Columna(w->sprImporLog, 5), (QStringList{"8,40", "1.234,50"}));
         QCOMPARE(Columna(w->sprImporLog, 6), (QStringList{"Aviso dos", "Aviso uno"}));
+        w->show();
+        Vista(w.get());
         QVERIFY(w->CmdEliminar->isEnabled() && w->cmdImprimir->isEnabled());
 
         Elegir(w->cboOrden, 1);

@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -129,6 +130,7 @@ private slots:
     void dialogoDeOpciones();
     void dialogoDeCampoYDeLinea();
     void plegarUnNodoLeDaLaSeleccion();
+    void ventanasDeTamanoFijo();
 
 private:
     QString Ruta(const QString& n) const { return carpeta->filePath(n); }
@@ -138,6 +140,7 @@ private:
         auto d = std::make_unique<frmCrearPlantilla>(CatalogoEsquema::Leer(gobjConexion()));
         d->show();
         Vaciar();
+        Vista(d.get());
         return d;
     }
     void AbrirMuestra(frmCrearPlantilla* d) {
@@ -644,6 +647,44 @@ void TstDisenador::plegarUnNodoLeDaLaSeleccion() {
     w->trwCampos->collapseItem(tabla);
     QCOMPARE(w->trwCampos->currentItem(), tabla);
     QVERIFY(!w->cmdAsociar->isEnabled() && !w->cmdDesasociar->isEnabled());
+}
+
+// The designer and its three dialogs have a fixed size, large enough for their captions, and no
+// minimise or maximise button; the designer's tab order follows its layout.
+void TstDisenador::ventanasDeTamanoFijo() {
+    w = Nuevo();
+    frmLineas lineas(w.get());
+    frmCampo campo(w.get());
+    frmOpcImport opciones;
+    for (QWidget* v : std::initializer_list<QWidget*>{w.get(), &lineas, &campo, &opciones}) {
+        v->show();
+        Vaciar();
+        Vista(v);
+        QVERIFY2(v->minimumSize() == v->maximumSize(), qPrintable(v->objectName()));
+        QVERIFY2(v->width() >= v->layout()->minimumSize().width() && v->height() >= v->layout()->minimumSize().height(),
+                 qPrintable(v->objectName()));
+        QVERIFY2(!(v->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)),
+                 qPrintable(v->objectName()));
+    }
+    // Tab follows the reading order of the designer's controls.
+    QStringList orden;
+    QWidget* v = w->cmdAbrirFichero;
+    do {
+        if (v->focusPolicy() & Qt::TabFocus) orden << v->objectName();
+        v = v->nextInFocusChain();
+    } while (v != w->cmdAbrirFichero && orden.size() < 40);
+    QCOMPARE(orden, (QStringList{"cmdAbrirFichero", "sprDocumento", "cmdNuevaLinea", "cmdAltaCampo", "cmdModificar", "cmdBorrar",
+                                 "trwLineas", "cmdAsociar", "cmdDesasociar", "trwCampos", "cmdAbrirPlantilla",
+                                 "cmdOpcionesPlantilla", "cmdGuardarPlantilla", "cmdCerrar"}));
+    // The decimals row shown: the options dialog still holds all of it and stays fixed.
+    opciones.cmbSeparador->setCurrentIndex(2);
+    Vaciar();
+    QVERIFY(opciones.txtNumDec->isVisible());
+    QVERIFY(opciones.height() >= opciones.layout()->minimumSize().height());
+    QVERIFY(opciones.minimumSize() == opciones.maximumSize());
+    lineas.reject();
+    campo.reject();
+    opciones.reject();
 }
 
 QTEST_MAIN(TstDisenador)

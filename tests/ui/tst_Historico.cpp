@@ -93,6 +93,8 @@ private slots:
         QCOMPARE(w->dtpFechaIni->date(), kHoy);
         QVERIFY(!w->dtpFechaIni->isEnabled() && !w->dtpFechaFin->isEnabled());
         QCOMPARE(w->dtpFechaIni->displayFormat(), QStringLiteral("dd/MM/yyyy"));
+        w->show();
+        Vista(w.get());
 
         w.reset();
         Abrir(0);  // no remittance chosen

@@ -394,6 +394,7 @@ private slots:
             if (!d) return;
             espera.stop();
             titulo = d->objectName() + QLatin1Char('/') + d->windowTitle();
+            Vista(d);
             if (auto* pdf = d->findChild<QAction*>(QStringLiteral("GuardarPdf"))) pdf->trigger();
             d->reject();
         });

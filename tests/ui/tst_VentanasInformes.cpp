@@ -90,6 +90,7 @@ private slots:
     void elegirAbreAmbas() {
         frmElegirInforme w;
         w.show();
+        Vista(&w);
         QCOMPARE(w.windowTitle(), QStringLiteral("Informes"));
         QCOMPARE(w.cmdInformeTalones->text(), QStringLiteral("Ver informe de &Remesas"));
         QCOMPARE(w.cmdInformeBene->text(), QStringLiteral("Ver informe de &Clientes"));
@@ -131,6 +132,7 @@ private slots:
     void talones() {
         FrmInfTalones w;
         w.show();
+        Vista(&w);
         QCOMPARE(w.windowTitle(), QStringLiteral("Remesas"));
         QCOMPARE(Hijo<QLabel>(&w, "LblRemesas")->text(), QStringLiteral("Selección de Remesas"));
         QVERIFY(Hijo<QLabel>(&w, "LblDesc")->text().startsWith(QStringLiteral("Seleccione el Tipo de Remesa")));
@@ -211,6 +213,7 @@ private slots:
         Exec("INSERT INTO Clientes (IdCliente, Nombre) VALUES ('C1', 'UNO')");
         FrmInfClientes w;
         w.show();
+        Vista(&w);
         QCOMPARE(w.windowTitle(), QStringLiteral("Clientes"));
         QCOMPARE(Hijo<QLabel>(&w, "LblClientes")->text(), QStringLiteral("Selección de Clientes"));
         QCOMPARE(w.OptOrdenacion[0]->text(), QStringLiteral("Por Clave"));

@@ -12,6 +12,7 @@
 #include "seqimport/frmImportar.h"
 #include "support/LocalePrueba.h"
 #include "support/SesionPrueba.h"
+#include "support/VentanasPrueba.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -24,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+#include <QScrollBar>
 #include <QtTest>
 
 #include <memory>
@@ -153,6 +155,45 @@ private slots:
         QCOMPARE(w->txtRemesa->text(), segunda);
     }
 
+    // The remittance grid takes the incidences box's place; its id column stays hidden and
+    // "Seleccionar" copies the description only.
+    void rejillaYOrdenDeTab() {
+        Exec("INSERT INTO Remesas (IdRemesa, Idordenante, Descripcion, FAlta, IdTipo, Importe) VALUES (7, ?, 'DESTINO', "
+             "'2026-12-01', 'OET', 50)",
+             {kEmpresa});
+        Abrir();
+        // Tab goes file, template, type, remittance, as the window reads from the top.
+        QStringList orden;
+        QWidget* v = w->TxtFichero;
+        do {
+            auto* radio = qobject_cast<QRadioButton*>(v);  // Tab stops at the chosen option only
+            if ((v->focusPolicy() & Qt::TabFocus) && v->isVisible() && v->isEnabled() && (!radio || radio->isChecked()))
+                orden << v->objectName();
+            v = v->nextInFocusChain();
+        } while (v != w->TxtFichero && orden.size() < 40);
+        QCOMPARE(orden, (QStringList{"TxtFichero", "CmdBuscarFichero", "txtPlantilla", "cmdElegirPlantilla", "optOtrasEntMenor",
+                                     "txtRemesa", "cmdBuscarRemesa", "txtIncidencias", "cmdSalir"}));
+        auto abajo = [&](QWidget* x) { return x->mapTo(w.get(), QPoint(0, x->height())).y(); };
+        auto arriba = [&](QWidget* x) { return x->mapTo(w.get(), QPoint(0, 0)).y(); };
+        QWidget* tipo = Hijo<QWidget>(w.get(), "fraTipo");
+        QVERIFY(abajo(w->txtPlantilla) <= arriba(tipo) && abajo(tipo) <= arriba(w->txtRemesa));
+        QVERIFY(abajo(w->txtRemesa) <= arriba(w->txtIncidencias));
+        w->cmdBuscarRemesa->click();
+        Vaciar();
+        Vista(w.get(), QStringLiteral("frmImportar-remesas"));
+        QVERIFY(w->SprRemesas->isVisible() && !w->txtIncidencias->isVisible());
+        QCOMPARE(w->SprRemesas->MaxRows(), 1);
+        QCOMPARE(w->SprRemesas->GetText(4, 1), QStringLiteral("7"));
+        QVERIFY(w->SprRemesas->ColHidden(4) || w->SprRemesas->ColWidth(4) == 0);
+        for (int c : {1, 2, 3, 5}) QVERIFY(!w->SprRemesas->ColHidden(c) && w->SprRemesas->ColWidth(c) > 0);
+        // Every visible column in view, none cut at the right.
+        QVERIFY(!w->SprRemesas->horizontalScrollBar()->isVisible());
+        w->SprRemesas->SetActiveCell(2, 1);
+        w->cmdAddRemesa->click();
+        QCOMPARE(w->txtRemesa->text(), QStringLiteral("DESTINO"));
+        QVERIFY(!w->SprRemesas->isVisible() && w->txtIncidencias->isVisible());
+    }
+
     // Yes empties the existing remittance inside the run; No adds beside its documents.
     void vaciadoSiYNo() {
         Exec("INSERT INTO Remesas (IdRemesa, Idordenante, Descripcion, FAlta, IdTipo, Importe) VALUES (1, ?, 'DESTINO', "
@@ -229,6 +270,7 @@ private:
         ConstruirEtiquetasRemesa(true);
         w = std::make_unique<frmImportar>(timer.get(), [this] { ++recargas; });
         w->show();
+        Vista(w.get());
         timer->start();
     }
     void Rellenar(const char* remesa) {

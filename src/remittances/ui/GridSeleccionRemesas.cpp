@@ -3,6 +3,8 @@
 #include "app/ui/OperacionesGrid.h"
 #include "app/ui/Spread.h"
 
+#include <QHeaderView>
+
 Spread* NuevoGridSeleccionRemesas(QWidget* padre) {
     auto* spr = new Spread(padre);
     spr->setObjectName(QStringLiteral("SprRemesas"));
@@ -14,6 +16,8 @@ Spread* NuevoGridSeleccionRemesas(QWidget* padre) {
                     {5, "Importe activos", 12, Spread::CellType::Edit, Qt::AlignRight | Qt::AlignVCenter, true}},
                    Spread::OperationMode::SingleSelect);
     spr->SetMaxRows(0);
+    // The visible columns fill the width the window gives, with no sideways scrolling.
+    spr->horizontalHeader()->setStretchLastSection(true);
     spr->hide();
     return spr;
 }

@@ -22,6 +22,7 @@ frmCampo::frmCampo(frmCrearPlantilla* disenador) : VentanaVTL(disenador), m_dise
     setProperty("Tag", QStringLiteral("1022"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     auto* raiz = new QVBoxLayout(this);
+    raiz->setSizeConstraint(QLayout::SetFixedSize);  // a fixed dialog, as large as its contents
     raiz->addWidget(NuevaEtiqueta(this, "lblAyuda1", "1023"));
     txtDescripcion = new QLineEdit(this);
     txtDescripcion->setObjectName(QStringLiteral("txtDescripcion"));

@@ -102,6 +102,8 @@ void frmCrearPlantilla::Form_Load() {
     } catch (const AppError& e) {
         MostrarFallo(e);
     }
+    layout()->activate();
+    setFixedSize(size().expandedTo(layout()->minimumSize()));
     for (const QString& e : m_erroresCarga) MsgBox(e, MsgButtons::Ok, MsgIcon::Information, Recurso(1000));
     m_erroresCarga.clear();
     Refrescar();

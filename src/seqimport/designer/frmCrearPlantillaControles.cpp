@@ -176,7 +176,13 @@ void frmCrearPlantilla::ConstruirControles() {
     fila->addStretch();
     fila->addWidget(cmdCerrar);
     raiz->addLayout(fila);
-    resize(1000, 700);
+    setFixedSize(1000, 700);  // a fixed dialog; widened at load if the captions need it
+    // Tab goes as one reads: the sample, the line buttons row by row, the trees with the
+    // association buttons between them, the template buttons.
+    const QList<QWidget*> tabulador = {cmdAbrirFichero, sprDocumento, cmdNuevaLinea, cmdAltaCampo, cmdModificar,
+                                       cmdBorrar, trwLineas, cmdAsociar, cmdDesasociar, trwCampos,
+                                       cmdAbrirPlantilla, cmdOpcionesPlantilla, cmdGuardarPlantilla, cmdCerrar};
+    for (qsizetype i = 1; i < tabulador.size(); ++i) setTabOrder(tabulador[i - 1], tabulador[i]);
 
     auto orden = [this](BotonComando* b, void (frmCrearPlantilla::*f)()) {
         connect(b, &QPushButton::clicked, this, [this, f] {

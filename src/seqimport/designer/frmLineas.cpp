@@ -33,6 +33,7 @@ frmLineas::frmLineas(frmCrearPlantilla* disenador) : VentanaVTL(disenador), m_di
     setProperty("Tag", QStringLiteral("1032"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     auto* raiz = new QVBoxLayout(this);
+    raiz->setSizeConstraint(QLayout::SetFixedSize);  // a fixed dialog, as large as its contents
     raiz->addWidget(NuevaEtiqueta(this, "lblAyuda1", "1033"));
     txtDescripcion = Caja(this, "txtDescripcion", false);
     auto* f1 = new QFormLayout;

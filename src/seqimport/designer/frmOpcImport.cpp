@@ -37,6 +37,7 @@ frmOpcImport::frmOpcImport(QWidget* parent) : VentanaVTL(parent) {
         return c;
     };
     auto* raiz = new QVBoxLayout(this);
+    raiz->setSizeConstraint(QLayout::SetFixedSize);  // a fixed dialog, as large as its contents
     auto* columnas = new QHBoxLayout;
 
     auto* fraRemesas = new QGroupBox(this);
