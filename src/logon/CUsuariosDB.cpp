@@ -11,7 +11,6 @@ const QString kCabeceraLogon = QStringLiteral(
     "SELECT IdUsuario as intIdusuario, CodUsuario as strCodUsuario, Pasword as strPassword,"
     " Nombre as strNombre, Permisos as strPermisos, Activo as strActivo From Usuarios WHERE CodUsuario = ?");
 
-
 // The error of reading a Null permission text as text.
 AppError ErrorPermisosNulos() {
     return AppError(94, QStringLiteral("Uso no válido de Null"), QStringLiteral("CUsuariosDB.getPermisos"));
