@@ -14,6 +14,7 @@
 #include "logon/CUsuariosCtrl.h"
 #include "remittances/CRemesasCtrl.h"
 #include "remittances/ui/GridSeleccionRemesas.h"
+#include "remittances/ui/OpcionesTipoRemesa.h"
 #include "sendfile/ImportacionEnvio.h"
 #include "sendfile/ServiciosImportacionBBDD.h"
 
@@ -75,19 +76,12 @@ FrmImportacion::FrmImportacion(int TipoImportacion, QTimer* tmrInactividad, QWid
     CmdBuscarFichero->setToolTip(QStringLiteral("Seleccionar Fichero"));
     IgnorarEspacioEnBoton(CmdBuscarFichero);  // a command button: the space bar does not press it
 
-    FraProducto = new QGroupBox(this);
-    FraProducto->setObjectName(QStringLiteral("FraProducto"));
-    FraProducto->setProperty("Tag", QStringLiteral("0032"));
-    optQVMenor = Opcion(FraProducto, "optQVMenor", "1204");
-    optQVMayor = Opcion(FraProducto, "optQVMayor", "1205");
-    optOtrasEntMenor = Opcion(FraProducto, "optOtrasEntMenor", "1273");
-    OptOtrasEntMayor = Opcion(FraProducto, "OptOtrasEntMayor", "1274");
-    optOtrasEntMenor->setChecked(true);
-    auto* tipos = new QGridLayout(FraProducto);
-    tipos->addWidget(optOtrasEntMenor, 0, 0);
-    tipos->addWidget(OptOtrasEntMayor, 0, 1);
-    tipos->addWidget(optQVMenor, 1, 0);
-    tipos->addWidget(optQVMayor, 1, 1);
+    m_tipos = OpcionesTipoRemesa::Nuevas(this, "FraProducto");
+    FraProducto = m_tipos.marco;
+    optOtrasEntMenor = m_tipos.optOtrasEntMenor;
+    OptOtrasEntMayor = m_tipos.OptOtrasEntMayor;
+    optQVMenor = m_tipos.optQVMenor;
+    optQVMayor = m_tipos.optQVMayor;
 
     FraRemesa = new QFrame(this);
     FraRemesa->setObjectName(QStringLiteral("FraRemesa"));
@@ -203,10 +197,7 @@ FrmImportacion::FrmImportacion(int TipoImportacion, QTimer* tmrInactividad, QWid
     connect(cmdPreview, &BotonComando::clicked, this, &FrmImportacion::cmdPreview_Click);
     connect(CmdSalir, &BotonComando::clicked, this, &QDialog::accept);
     // A type option refills the list for its type, shown or not.
-    for (QRadioButton* o : {optQVMenor, optQVMayor, optOtrasEntMenor, OptOtrasEntMayor})
-        connect(o, &QRadioButton::toggled, this, [this](bool on) {
-            if (on) CargarSpreadRemesas();
-        });
+    m_tipos.AlElegir(this, [this] { CargarSpreadRemesas(); });
     connect(SprRemesas, &Spread::Click, this, [this](int col, int row) {
         if (row == 0) OrdenarSpread(SprRemesas, col);
     });
@@ -214,8 +205,7 @@ FrmImportacion::FrmImportacion(int TipoImportacion, QTimer* tmrInactividad, QWid
     // Loading.
     TraducirFormulario(this);
     setWindowTitle(Recurso(1263));
-    for (QRadioButton* o : {optOtrasEntMenor, OptOtrasEntMayor, optQVMenor, optQVMayor})
-        o->setText(o->text() + QLatin1Char(' ') + gstrImporteTruncable + QStringLiteral(" €"));
+    m_tipos.PonerUmbral(gstrImporteTruncable);
     m_hayFiltro = CargarFiltroCaracteres(m_filtro);
     if (!m_hayFiltro)
         MsgBox(QStringLiteral("No se ha encontrado el fichero de filtro de caracteres, no se aplicará dicho filtro"),
@@ -235,12 +225,7 @@ void FrmImportacion::MostrarControlesImportacion() {
     for (QWidget* w : m_filaTalones) w->setVisible(global);
 }
 
-QString FrmImportacion::TipoElegido() const {
-    if (optQVMenor->isChecked()) return QStringLiteral("QVT");
-    if (optQVMayor->isChecked()) return QStringLiteral("QVN");
-    if (optOtrasEntMenor->isChecked()) return QStringLiteral("OET");
-    return QStringLiteral("OEN");
-}
+QString FrmImportacion::TipoElegido() const { return m_tipos.TipoElegido(); }
 
 void FrmImportacion::Habilitar() {
     const bool fichero = !TxtFichero->text().trimmed().isEmpty();

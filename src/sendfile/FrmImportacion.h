@@ -3,6 +3,7 @@
 // or only the drawers of its documents (Clientes). The run builds the incidences text and the
 // counters; the window shows them, keeps the character filter loaded, and pauses the main
 // window's inactivity watch for the length of a run.
+#include "remittances/ui/OpcionesTipoRemesa.h"
 #include "app/FiltroCaracteres.h"
 #include "app/ui/VentanaVTL.h"
 
@@ -72,6 +73,7 @@ private:
     void MostrarControlesImportacion();
     void CargarSpreadRemesas();
     QString TipoElegido() const;
+    OpcionesTipoRemesa m_tipos;
     void Habilitar();
     void Reiniciar();
     void cmdAceptar_Click();

@@ -12,6 +12,7 @@
 #include "logon/CUsuariosCtrl.h"
 #include "remittances/CRemesasCtrl.h"
 #include "remittances/ui/GridSeleccionRemesas.h"
+#include "remittances/ui/OpcionesTipoRemesa.h"
 #include "remittances/CRemesasDB.h"
 #include "seqimport/FormatoOpciones.h"
 #include "seqimport/ServiciosSecuencialBBDD.h"
@@ -55,13 +56,6 @@ QLabel* Contador(QWidget* padre, const char* nombre) {
     return l;
 }
 
-QRadioButton* Opcion(QWidget* padre, const char* nombre, const char* tag) {
-    auto* o = new QRadioButton(padre);
-    o->setObjectName(QLatin1String(nombre));
-    o->setProperty("Tag", QLatin1String(tag));
-    return o;
-}
-
 QToolButton* BotonPuntos(QWidget* padre, const char* nombre, const QString& texto, const QString& ayuda) {
     auto* b = new QToolButton(padre);
     b->setObjectName(QLatin1String(nombre));
@@ -95,19 +89,12 @@ frmImportar::frmImportar(QTimer* tmrInactividad, std::function<void()> recargarA
         BotonPuntos(fraRemesas, "cmdElegirPlantilla", QStringLiteral("..."), QStringLiteral("Seleccionar Fichero"));
     QLabel* lblPlantilla = NuevaEtiqueta(fraRemesas, "lblPlantilla", nullptr, QStringLiteral("Plantilla a utilizar:"), txtPlantilla);
 
-    fraTipo = new QGroupBox(fraRemesas);
-    fraTipo->setObjectName(QStringLiteral("fraTipo"));
-    fraTipo->setProperty("Tag", QStringLiteral("0032"));
-    optOtrasEntMenor = Opcion(fraTipo, "optOtrasEntMenor", "1273");
-    OptOtrasEntMayor = Opcion(fraTipo, "OptOtrasEntMayor", "1274");
-    optQVMenor = Opcion(fraTipo, "optQVMenor", "1204");
-    optQVMayor = Opcion(fraTipo, "optQVMayor", "1205");
-    optOtrasEntMenor->setChecked(true);
-    auto* tipos = new QGridLayout(fraTipo);
-    tipos->addWidget(optOtrasEntMenor, 0, 0);
-    tipos->addWidget(OptOtrasEntMayor, 0, 1);
-    tipos->addWidget(optQVMenor, 1, 0);
-    tipos->addWidget(optQVMayor, 1, 1);
+    m_tipos = OpcionesTipoRemesa::Nuevas(fraRemesas, "fraTipo");
+    fraTipo = m_tipos.marco;
+    optOtrasEntMenor = m_tipos.optOtrasEntMenor;
+    OptOtrasEntMayor = m_tipos.OptOtrasEntMayor;
+    optQVMenor = m_tipos.optQVMenor;
+    optQVMayor = m_tipos.optQVMayor;
 
     cmdBuscarRemesa = BotonPuntos(fraRemesas, "cmdBuscarRemesa", QString(), QStringLiteral("Seleccionar Remesa"));
     cmdBuscarRemesa->setFixedSize(22, 22);
@@ -220,33 +207,23 @@ frmImportar::frmImportar(QTimer* tmrInactividad, std::function<void()> recargarA
     connect(cmdCancelar, &BotonComando::clicked, this, [this] { MostrarSeleccion(false); });
     connect(cmdAceptar, &BotonComando::clicked, this, &frmImportar::cmdAceptar_Click);
     connect(cmdSalir, &BotonComando::clicked, this, &QDialog::accept);
-    for (QRadioButton* o : {optQVMenor, optQVMayor, optOtrasEntMenor, OptOtrasEntMayor})
-        connect(o, &QRadioButton::toggled, this, [this](bool on) {
-            if (on) CargarSpreadRemesas();
-        });
+    m_tipos.AlElegir(this, [this] { CargarSpreadRemesas(); });
     connect(&m_filtro, &FiltroCaracteres::listasCambiadas, this, [this] {
         cboCaracteres->clear();
         for (const FiltroCaracteres::Item& i : m_filtro.cboCaracteres()) cboCaracteres->addItem(i.texto, i.datos);
         lblConversion->setText(m_filtro.lblConversion());
         lblInvalidos->setText(m_filtro.lblInvalidos());
     });
-    for (QToolButton* b : {CmdBuscarFichero, cmdElegirPlantilla, cmdBuscarRemesa}) b->installEventFilter(this);
+    // The "..." buttons ignore the space bar, as the command buttons do.
+    for (QToolButton* b : {CmdBuscarFichero, cmdElegirPlantilla, cmdBuscarRemesa}) IgnorarEspacioEnBoton(b);
     PrepararVentana();
-}
-
-bool frmImportar::eventFilter(QObject* objeto, QEvent* evento) {
-    if ((evento->type() == QEvent::KeyPress || evento->type() == QEvent::KeyRelease) &&
-        static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Space && qobject_cast<QToolButton*>(objeto))
-        return true;
-    return VentanaVTL::eventFilter(objeto, evento);
 }
 
 frmImportar::~frmImportar() { delete m_pendiente; }
 
 void frmImportar::Form_Load() {
     TraducirFormulario(this);
-    for (QRadioButton* o : {optOtrasEntMenor, OptOtrasEntMayor, optQVMenor, optQVMayor})
-        o->setText(o->text() + QLatin1Char(' ') + gstrImporteTruncable + QStringLiteral(" €"));
+    m_tipos.PonerUmbral(gstrImporteTruncable);
     m_hayFiltro = CargarFiltroCaracteres(m_filtro);
     if (!m_hayFiltro)
         MsgBox(QStringLiteral("No se ha encontrado el fichero de filtro de caracteres, no se aplicará dicho filtro"),
@@ -269,12 +246,7 @@ void frmImportar::done(int r) {
     VentanaVTL::done(r);
 }
 
-QString frmImportar::TipoElegido() const {
-    if (optQVMenor->isChecked()) return QStringLiteral("QVT");
-    if (optQVMayor->isChecked()) return QStringLiteral("QVN");
-    if (optOtrasEntMenor->isChecked()) return QStringLiteral("OET");
-    return QStringLiteral("OEN");
-}
+QString frmImportar::TipoElegido() const { return m_tipos.TipoElegido(); }
 
 void frmImportar::Habilitar() {
     const QString f = TxtFichero->text(), p = txtPlantilla->text();

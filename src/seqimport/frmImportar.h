@@ -4,6 +4,7 @@
 // "&Importar" checks the choices, reads the template and its options, may empty an existing
 // target, and runs the engine with this window as its output: the incidences box, the
 // counters, the character filter and the progress of the reading with "Cancelar".
+#include "remittances/ui/OpcionesTipoRemesa.h"
 #include "app/FiltroCaracteres.h"
 #include "app/ui/VentanaVTL.h"
 #include "seqimport/SalidaSecuencial.h"
@@ -65,6 +66,7 @@ public:
 
     // The type code of the selected option.
     QString TipoElegido() const;
+    OpcionesTipoRemesa m_tipos;
     // Validates the inputs and runs the engine with the template and its options.
     void ComenzarImportacion(const QString& strPlantilla);
 
@@ -81,8 +83,6 @@ public:
 
 protected:
     void Form_Load() override;
-    // The "..." buttons ignore the space bar, as the command buttons do.
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     void Habilitar();
