@@ -5,6 +5,7 @@
 #include "app/ui/Spread.h"
 #include "app/ui/Teclas.h"
 
+#include <QHBoxLayout>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -235,6 +236,16 @@ BotonComando* NuevoBoton(QWidget* padre, const char* nombre, const char* tag, co
     b->setObjectName(QString::fromLatin1(nombre));
     if (tag) b->setProperty("Tag", QString::fromLatin1(tag));
     return b;
+}
+
+QHBoxLayout* NuevaFilaAceptarCancelar(QWidget* padre, BotonComando*& cmdAceptar, BotonComando*& cmdCancelar) {
+    cmdAceptar = NuevoBoton(padre, "cmdAceptar", "0001");
+    cmdCancelar = NuevoBoton(padre, "cmdCancelar", "0002");
+    auto* fila = new QHBoxLayout;
+    fila->addStretch();
+    fila->addWidget(cmdAceptar);
+    fila->addWidget(cmdCancelar);
+    return fila;
 }
 
 QLabel* NuevaEtiqueta(QWidget* padre, const char* nombre, const char* tag, const QString& texto, QWidget* companero) {

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QString>
 
+class QHBoxLayout;
 class QComboBox;
 class QKeyEvent;
 class QLabel;
@@ -64,6 +65,9 @@ protected:
 // A command button of `padre` with objectName `nombre`, caption `texto` and resource code
 // `tag` (nullptr: no "Tag").
 BotonComando* NuevoBoton(QWidget* padre, const char* nombre, const char* tag, const QString& texto = {});
+// The "Aceptar" and "Cancelar" buttons of a dialog (objectNames cmdAceptar and cmdCancelar,
+// resources 0001 and 0002), right-aligned in a row for its layout.
+QHBoxLayout* NuevaFilaAceptarCancelar(QWidget* padre, BotonComando*& cmdAceptar, BotonComando*& cmdCancelar);
 // A label of `padre` with objectName `nombre`, caption `texto`, resource code `tag` (nullptr:
 // no "Tag") and, when given, `companero` as its buddy.
 QLabel* NuevaEtiqueta(QWidget* padre, const char* nombre, const char* tag, const QString& texto = {},

@@ -65,13 +65,7 @@ frmCampo::frmCampo(frmCrearPlantilla* disenador) : VentanaVTL(disenador), m_dise
     lblClaveLinea->hide();
     lblLinea->hide();
     lblAsociado->hide();
-    auto* botones = new QHBoxLayout;
-    cmdAceptar = NuevoBoton(this, "cmdAceptar", "0001");
-    cmdCancelar = NuevoBoton(this, "cmdCancelar", "0002");
-    botones->addStretch();
-    botones->addWidget(cmdAceptar);
-    botones->addWidget(cmdCancelar);
-    raiz->addLayout(botones);
+    raiz->addLayout(NuevaFilaAceptarCancelar(this, cmdAceptar, cmdCancelar));
     connect(cmdAceptar, &QPushButton::clicked, this, &frmCampo::cmdAceptar_Click);
     connect(cmdCancelar, &QPushButton::clicked, this, &frmCampo::cmdCancelar_Click);
     txtDesde->setText(m_disenador->lbldesde->text());

@@ -62,13 +62,7 @@ frmLineas::frmLineas(frmCrearPlantilla* disenador) : VentanaVTL(disenador), m_di
     f3->addRow(NuevaEtiqueta(fra, "lblTamano2", "1028", {}, txtTamano2), txtTamano2);
     raiz->addWidget(fra);
     raiz->addWidget(NuevaEtiqueta(this, "lblAyuda3", "1031"));
-    auto* botones = new QHBoxLayout;
-    cmdAceptar = NuevoBoton(this, "cmdAceptar", "0001");
-    cmdCancelar = NuevoBoton(this, "cmdCancelar", "0002");
-    botones->addStretch();
-    botones->addWidget(cmdAceptar);
-    botones->addWidget(cmdCancelar);
-    raiz->addLayout(botones);
+    raiz->addLayout(NuevaFilaAceptarCancelar(this, cmdAceptar, cmdCancelar));
     connect(cmdAceptar, &QPushButton::clicked, this, &frmLineas::cmdAceptar_Click);
     connect(cmdCancelar, &QPushButton::clicked, this, [this] { reject(); });
     // The zone marked in the grid.

@@ -100,13 +100,7 @@ frmOpcImport::frmOpcImport(QWidget* parent) : VentanaVTL(parent) {
     columnas->addLayout(derecha);
     raiz->addLayout(columnas);
 
-    auto* botones = new QHBoxLayout;
-    cmdAceptar = NuevoBoton(this, "cmdAceptar", "0001");
-    cmdCancelar = NuevoBoton(this, "cmdCancelar", "0002");
-    botones->addStretch();
-    botones->addWidget(cmdAceptar);
-    botones->addWidget(cmdCancelar);
-    raiz->addLayout(botones);
+    raiz->addLayout(NuevaFilaAceptarCancelar(this, cmdAceptar, cmdCancelar));
     connect(cmdAceptar, &QPushButton::clicked, this, &frmOpcImport::cmdAceptar_Click);
     connect(cmdCancelar, &QPushButton::clicked, this, [this] { reject(); });
     connect(cmbSeparador, &QComboBox::editTextChanged, this, [this] { MostrarDecimales(); });
