@@ -6,6 +6,7 @@
 #include "app/Recursos.h"
 #include "base/AppError.h"
 #include "companies/COrdenantesDB.h"
+#include "data/ModoFicheros.h"
 #include "data/cConexion.h"
 #include "documents/CTalonesDB.h"
 #include "remittances/CHistoricosDB.h"
@@ -193,7 +194,7 @@ std::optional<TotalesExportacion> CExportImport::Exportacion_global(const Petici
     ConfirmacionEnvio::ParPendiente par;
     TotalesExportacion resultado;
     try {
-        const mode_t modo = ConfirmacionEnvio::ModoFicheros();
+        const mode_t modo = ModoFicheros();
         m_envio = std::make_unique<ConfirmacionEnvio::FicheroNuevo>();
         m_envio->Crear(ConfirmacionEnvio::Temporal(m_rutaEnvio), modo, m_rutaEnvio);
         m_historico = std::make_unique<ConfirmacionEnvio::FicheroNuevo>();

@@ -2,6 +2,7 @@
 
 #include "base/AppError.h"
 #include "data/Consultas.h"
+#include "data/ModoFicheros.h"
 #include "data/cConexion.h"
 
 #include <QDir>
@@ -222,13 +223,6 @@ void FicheroNuevo::Sincronizar() {
     const int fd = m_fd;
     m_fd = -1;
     if (::close(fd) != 0) throw ErrorFichero(m_mostrar, ErrorSistema());
-}
-
-mode_t ModoFicheros() {
-    const QString bbdd = gobjConexion().RutaFichero();
-    struct stat st {};
-    if (bbdd.isEmpty() || ::stat(QFile::encodeName(bbdd).constData(), &st) != 0) return 0644;
-    return 0600 | (st.st_mode & 0044);
 }
 
 bool NombreLibre(const QString& ruta) {

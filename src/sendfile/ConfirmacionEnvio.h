@@ -58,9 +58,6 @@ private:
     bool m_conservar = false;
 };
 
-// The mode of the send files: readable by the owner only when the database file is.
-mode_t ModoFicheros();
-
 // Whether the name `ruta` may be given to a new generation (see above).
 bool NombreLibre(const QString& ruta);
 
