@@ -83,6 +83,7 @@ private slots:
     void savedChequeClearsTheWindowForTheNext();
     void storedDocumentIsShownAndEdited();
     void referencesPanelAndTheirWarning();
+    void cancellingTheReferencesPanelPutsBackItsRows();
     void clientWithSeveralAccountsOpensTheChoicePanel();
     void simulatedReaderDeliversChequesWrongBankAndErrors();
     void aClickOnTheDueDateCoverKeepsTheReadDate();
@@ -527,6 +528,59 @@ void TstEntradaTalones::referencesPanelAndTheirWarning() {
     Vaciar();
     QVERIFY(H<QTabWidget>("fraMultiReferencia")->isVisible());
     QCOMPARE(m_msg->LastText(), QString::fromUtf8("Debe especificar el Importe de la Factura."));
+}
+
+// Cancelar of the references panel puts back exactly the rows it opened with (a blank row
+// and the amounts with both decimals included), whatever was added, changed or removed; on a
+// document that had none the grid is empty again.
+void TstEntradaTalones::cancellingTheReferencesPanelPutsBackItsRows() {
+    Abrir(kQVT);
+    TeclearCheque();
+    auto* grid = H<Spread>("sprMultiReferencias");
+    const auto filas = [grid] { return QList<QStringList>{Columna(grid, 1), Columna(grid, 2), Columna(grid, 3)}; };
+    H<QPushButton>("cmdMultiRefer")->click();
+    Vaciar();
+    QCOMPARE(grid->MaxRows(), 0);
+    H<QPushButton>("cmdAltaRef")->click();
+    grid->SetText(1, 1, QStringLiteral("F-9"));
+    emit grid->Change(1, 1);
+    H<QPushButton>("cmdCancelarMultiRefer")->click();
+    Vaciar();
+    QCOMPARE(grid->MaxRows(), 0);
+
+    Escribir(C("txtNumFactura"), QStringLiteral("F-1"));
+    Escribir(C("txtConceptoFactura"), QStringLiteral("Suministro"));
+    Escribir(C("txtImporteFactura"), QStringLiteral("100"));
+    H<QPushButton>("cmdMultiRefer")->click();
+    Vaciar();
+    for (const auto& [numero, importe] : {std::pair{"", "0,5"}, std::pair{"F-3", "1234,5"}}) {
+        H<QPushButton>("cmdAltaRef")->click();
+        const int fila = grid->MaxRows();
+        grid->SetText(1, fila, QString::fromUtf8(numero));
+        grid->SetText(3, fila, QString::fromUtf8(importe));
+        emit grid->Change(3, fila);
+    }
+    H<QPushButton>("cmdAceptarMultiRefer")->click();
+    Vaciar();
+    QVERIFY(H<QTabWidget>("fraTalon")->isVisible());
+
+    H<QPushButton>("cmdMultiRefer")->click();
+    Vaciar();
+    const QList<QStringList> antes = filas();
+    QCOMPARE(antes, (QList<QStringList>{{"F-1", "", "F-3"}, {"Suministro", "", ""}, {"100,00", "0,5", "1234,5"}}));
+    grid->SetText(3, 3, QStringLiteral("7"));
+    emit grid->Change(3, 3);
+    grid->SetActiveCell(1, 1);
+    H<QPushButton>("cmdBajaRef")->click();
+    H<QPushButton>("cmdAltaRef")->click();
+    grid->SetText(1, grid->MaxRows(), QStringLiteral("F-4"));
+    emit grid->Change(1, grid->MaxRows());
+    QVERIFY(filas() != antes);
+    H<QPushButton>("cmdCancelarMultiRefer")->click();
+    Vaciar();
+    QVERIFY(H<QTabWidget>("fraTalon")->isVisible());
+    QCOMPARE(filas(), (QList<QStringList>{{"F-1", "", "F-3"}, {"Suministro", "", ""}, {"100,00", "0,50", "1.234,50"}}));
+    QCOMPARE(T("txtNumFactura"), QStringLiteral("F-1"));
 }
 
 void TstEntradaTalones::clientWithSeveralAccountsOpensTheChoicePanel() {
