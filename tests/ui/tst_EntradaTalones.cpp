@@ -90,17 +90,13 @@ private slots:
     void enterOnAFullInvoiceAmountTheCoverByTabAndTheCodesHelp();
     void readerModelSelectionChecksThePluginFirst();
     void missingReaderConfigurationIsReportedOnce();
-    // Not a check: shows the window when VENTALIO_VER names it (screenshots).
-    void mostrarVentana();
 
 private:
     void Abrir(double remesa, double talon = 0) {
         m_w = std::make_unique<FrmMantenimientoTalones>(remesa, talon);
         m_w->show();
         m_w->activateWindow();
-        const bool activa = QTest::qWaitForWindowActive(m_w.get());
-        // A bare X server for screenshots has no window manager to activate it.
-        if (qEnvironmentVariableIsEmpty("VENTALIO_VER")) QVERIFY2(activa, "window not active");
+        QVERIFY2(QTest::qWaitForWindowActive(m_w.get()), "window not active");
         Vaciar();
     }
     template <typename T> T* H(const char* nombre) { return Hijo<T>(m_w.get(), nombre); }
@@ -473,6 +469,7 @@ void TstEntradaTalones::storedDocumentIsShownAndEdited() {
     QCOMPARE(T("txtNumFactura"), QStringLiteral("F-1"));
     QVERIFY(!H<QPushButton>("CmdxAceptar")->isEnabled());
     QVERIFY(m_msg->shown.isEmpty());
+    Vista(m_w.get(), QStringLiteral("FrmMantenimientoTalones"));
     // Changing the amount and saving closes the window and keeps both references.
     Escribir(C("txtNumImporte"), QStringLiteral("200"));
     m_msg->answers.enqueue(MsgAnswer::Ok);  // the references' total no longer matches: go on
@@ -796,22 +793,6 @@ void TstEntradaTalones::missingReaderConfigurationIsReportedOnce() {
     QVERIFY(m_msg->LastText().startsWith(QString::fromUtf8("El fichero de configuración de la Lectora no es válido o no existe.")));
     QCOMPARE(inst.Registro(QStringLiteral("Lectora")), QString());
     QCOMPARE(H<QLabel>("lblLector")->text(), QStringLiteral("Sin Lector"));
-}
-
-void TstEntradaTalones::mostrarVentana() {
-    const QString destino = qEnvironmentVariable("VENTALIO_VER");
-    if (destino.isEmpty()) QSKIP("VENTALIO_VER not set");
-    Abrir(kQVT);
-    TeclearCheque();
-    Escribir(C("txtNumFactura"), QStringLiteral("F-2021-0042"));
-    Escribir(C("txtConceptoFactura"), QStringLiteral("Suministro de junio"));
-    Escribir(C("txtImporteFactura"), QStringLiteral("150,25"));
-    C("txtTelefonoCli")->setFocus();
-    Vaciar();
-    QTest::qWait(300);
-    m_w->grab().save(destino);
-    // Kept on screen for a screen capture (VENTALIO_VER_SEGUNDOS).
-    QTest::qWait(qEnvironmentVariableIntValue("VENTALIO_VER_SEGUNDOS") * 1000);
 }
 
 QTEST_MAIN(TstEntradaTalones)
