@@ -84,6 +84,8 @@ private:
     qsizetype m_n = 0;
 };
 
+// An amount field in cents: its characters when they form a number (digits with blanks
+// around them, as the import reads it), else 0.
 qint64 Importe(QStringView campo) {
     campo = campo.trimmed();
     if (campo.isEmpty()) return 0;
