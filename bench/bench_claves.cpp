@@ -1,18 +1,24 @@
 // Cost of the max+1 key path against a bare insert.
 //
 // Inserts N documents (Talones rows) into fresh copies of the first-run database:
-//   * bare: one prepared INSERT, bound and stepped per row, all rows in one transaction;
-//   * key path, as an import run stores them: per row SELECT max(IdTalon), + 1, INSERT
-//     through gobjConexion().Execute(sql, true, params), retried up to six times
+//   * clave: the key path as an import run stores them: per row SELECT max(IdTalon), + 1,
+//     INSERT through gobjConexion().Execute(sql, true, params), retried up to six times
 //     (InsertarConClaveSiguiente); the run is one cTransaccion (--lote K: one every K rows);
-//   * key path with one cTransaccion per document, as separate user actions would save
-//     them: without waiting for the disk, with WAL + synchronous NORMAL, and with the
-//     connection's own settings (every commit waits for the disk; on a sample of M rows
-//     added to a table that already holds N).
+//   * directa: one prepared INSERT, bound and stepped per row, all rows in one transaction;
+//   * the key path with one cTransaccion per document, as separate user actions would save
+//     them: without waiting for the disk (clave_off), with WAL + synchronous NORMAL
+//     (clave_wal), and with the connection's own settings, every commit waiting for the disk
+//     (clave_dur: measured on the last M documents, the first N - M stored in one
+//     transaction beforehand, and its time given for N documents at that rate).
+// Each road runs in a process of its own (bench/Banco.h) and must leave the same table: the
+// digest of every row of Talones.
 //
 //   bench_claves [--lote K] [--muestra M] [--repeticiones R] [--solo-importacion]
 //                [--ajustes "PRAGMA ..."] [N ...]
-//   (default N: 10000 100000; K: the whole run in one transaction; M: 500; R: 3)
+//   (default N: 10000 100000; K: the whole run in one transaction; M: 500; R: 3;
+//    --solo-importacion: only clave and directa)
+#include "Banco.h"
+
 #include "app/Globals.h"
 #include "app/Secretos.h"
 #include "data/ClaveSiguiente.h"
@@ -27,7 +33,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <random>
+#include <span>
 #include <vector>
 
 namespace {
@@ -42,6 +50,10 @@ struct Talon {
     int Estado;
 };
 
+// The options of a run, handed to each road's process through its environment.
+const char* const kEntornoLote = "BENCH_CLAVES_LOTE";
+const char* const kEntornoMuestra = "BENCH_CLAVES_MUESTRA";
+const char* const kEntornoAjustes = "BENCH_CLAVES_AJUSTES";
 // Extra settings for every connection of a run (--ajustes "PRAGMA ..."), for experiments.
 QByteArray g_ajustes;
 
@@ -78,8 +90,8 @@ std::vector<Talon> Documentos(int n) {
 
 QVariant Fecha(const QString& iso) { return iso.isEmpty() ? QVariant() : QVariant(iso); }
 
-QString CopiaNueva(QTemporaryDir& dir, const char* nombre) {
-    const QString path = dir.filePath(QString::fromLatin1(nombre));
+QString CopiaNueva(const QString& dir, const char* nombre) {
+    const QString path = dir + QLatin1Char('/') + QString::fromLatin1(nombre);
     QFile::remove(path);
     if (!QFile::copy(QStringLiteral(VENTALIO_BENCH_INICIO), path)) {
         std::fprintf(stderr, "no se puede copiar inicio.mcr\n");
@@ -89,10 +101,9 @@ QString CopiaNueva(QTemporaryDir& dir, const char* nombre) {
     return path;
 }
 
-// The key path, `lote` rows per transaction (1: one user action per document).
-// Fills `tramos` with the seconds spent on each tenth of the rows.
-double RutaClave(const QString& path, const std::vector<Talon>& filas, int lote, std::vector<double>& tramos,
-                 int& reintentos, const char* ajustes = nullptr) {
+// The key path over `filas`, `lote` rows per transaction (1: one user action per document);
+// its seconds.
+double RutaClave(const QString& path, std::span<const Talon> filas, int lote, const char* ajustes = nullptr) {
     cConexion& c = gobjConexion();
     c.openConnection(path, gstrPwdBBDD);
     if (!g_ajustes.isEmpty()) Sqlc::Exec(gdbBBDD, QString::fromUtf8(g_ajustes));
@@ -100,31 +111,21 @@ double RutaClave(const QString& path, const std::vector<Talon>& filas, int lote,
     const int antes = c.Scalar(QStringLiteral("SELECT count(*) FROM Talones")).toInt();
     const QString sql = QString::fromLatin1(kInsert);
     const QString tabla = QStringLiteral("Talones"), columna = QStringLiteral("IdTalon");
-    const int n = int(filas.size());
-    tramos.assign(10, 0.0);
-    reintentos = 0;
+    const size_t n = filas.size();
     const auto inicio = Reloj::now();
-    auto tramoInicio = inicio;
-    int i = 0;
+    size_t i = 0;
     while (i < n) {
         cTransaccion t(c);
         for (int k = 0; k < lote && i < n; ++k, ++i) {
             const Talon& f = filas[i];
-            int intentos = 0;
             const double id = InsertarConClaveSiguiente(tabla, columna, [&](double clave) {
                 return c.Execute(sql, true,
                                  {clave, f.IdRemesa, f.IdCuentaCliente, f.CodDoc, f.CCDoc, Fecha(f.FecVto),
                                   f.IndCobroTimbre, f.Importe, f.RefTal, f.NumDoc, f.ChkDoc, f.Estado});
-            }, kIntentosClave, &intentos);
-            reintentos += intentos - 1;
+            });
             if (id == 0.0) {
-                std::fprintf(stderr, "fila %d: clave no grabada\n", i);
+                std::fprintf(stderr, "fila %zu: clave no grabada\n", i);
                 std::exit(1);
-            }
-            if ((i + 1) % (n / 10) == 0 && (i + 1) / (n / 10) <= 10) {
-                const auto ahora = Reloj::now();
-                tramos[(i + 1) / (n / 10) - 1] = std::chrono::duration<double>(ahora - tramoInicio).count();
-                tramoInicio = ahora;
             }
         }
         t.Commit();
@@ -132,8 +133,8 @@ double RutaClave(const QString& path, const std::vector<Talon>& filas, int lote,
     const double s = std::chrono::duration<double>(Reloj::now() - inicio).count();
     const int guardadas = c.Scalar(QStringLiteral("SELECT count(*) FROM Talones")).toInt();
     c.closeConnection();
-    if (guardadas != antes + n) {
-        std::fprintf(stderr, "ruta de clave: %d filas en vez de %d\n", guardadas, antes + n);
+    if (guardadas != antes + int(n)) {
+        std::fprintf(stderr, "ruta de clave: %d filas en vez de %zu\n", guardadas, antes + n);
         std::exit(1);
     }
     return s;
@@ -148,8 +149,8 @@ void Bind(sqlite3_stmt* st, int pos, const QString& s) {
     sqlite3_bind_text(st, pos, b.constData(), int(b.size()), SQLITE_TRANSIENT);
 }
 
-// One prepared statement, all rows in one transaction, keys 1..N.
-double Directa(const QString& path, const std::vector<Talon>& filas, std::vector<double>& tramos) {
+// One prepared statement, all rows in one transaction, keys 1..N; its seconds.
+double Directa(const QString& path, std::span<const Talon> filas) {
     sqlite3* db = Sqlc::OpenKeyed(path, gstrPwdBBDD, false);
     if (!g_ajustes.isEmpty()) Sqlc::Exec(db, QString::fromUtf8(g_ajustes));
     sqlite3_stmt* st = nullptr;
@@ -157,9 +158,6 @@ double Directa(const QString& path, const std::vector<Talon>& filas, std::vector
     Sqlc::Exec(db, QStringLiteral("BEGIN IMMEDIATE"));
     sqlite3_prepare_v2(db, kInsert, -1, &st, nullptr);
     double id = 0;
-    const int n = int(filas.size());
-    tramos.assign(10, 0.0);
-    auto tramoInicio = inicio;
     for (const Talon& f : filas) {
         sqlite3_bind_double(st, 1, ++id);
         sqlite3_bind_double(st, 2, f.IdRemesa);
@@ -175,22 +173,38 @@ double Directa(const QString& path, const std::vector<Talon>& filas, std::vector
         Bind(st, 11, f.ChkDoc);
         sqlite3_bind_int(st, 12, f.Estado);
         if (sqlite3_step(st) != SQLITE_DONE) {
-            std::fprintf(stderr, "inserción directa: %s\n", sqlite3_errmsg(db));
+            std::fprintf(stderr, "insercion directa: %s\n", sqlite3_errmsg(db));
             std::exit(1);
         }
         sqlite3_reset(st);
-        const int hechas = int(id);
-        if (hechas % (n / 10) == 0 && hechas / (n / 10) <= 10) {
-            const auto ahora = Reloj::now();
-            tramos[hechas / (n / 10) - 1] = std::chrono::duration<double>(ahora - tramoInicio).count();
-            tramoInicio = ahora;
-        }
     }
     sqlite3_finalize(st);
     Sqlc::Exec(db, QStringLiteral("COMMIT"));
     const double s = std::chrono::duration<double>(Reloj::now() - inicio).count();
     Sqlc::Close(db);
     return s;
+}
+
+// Digest of every row of Talones, in key order, each value with its storage class.
+QByteArray HuellaTalones(const QString& path) {
+    sqlite3* db = Sqlc::OpenKeyed(path, gstrPwdBBDD, false);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT * FROM Talones ORDER BY IdTalon", -1, &st, nullptr);
+    QCryptographicHash h(QCryptographicHash::Sha1);
+    long filas = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        ++filas;
+        for (int i = 0; i < sqlite3_column_count(st); ++i) {
+            const char tipo = char('0' + sqlite3_column_type(st, i));
+            const auto* texto = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+            h.addData(QByteArrayView(&tipo, 1));
+            h.addData(QByteArrayView(texto ? texto : ""));
+            h.addData(QByteArrayView("|"));
+        }
+    }
+    sqlite3_finalize(st);
+    Sqlc::Close(db);
+    return h.result().toHex().left(16) + '-' + QByteArray::number(qlonglong(filas));
 }
 
 QString PlanMaximo(const QString& path) {
@@ -205,17 +219,6 @@ QString PlanMaximo(const QString& path) {
     return plan;
 }
 
-void Imprimir(const char* nombre, int n, double s, double directa) {
-    std::printf("  %-58s %9.3f s %9.2f us/fila %8.2fx\n", nombre, s, s * 1e6 / n, s / directa);
-}
-
-void Tramos(const std::vector<double>& tramos, int n, int reintentos = -1) {
-    std::printf("      us/fila por decimo:");
-    for (double t : tramos) std::printf(" %.1f", t * 1e6 / (n / 10));
-    if (reintentos >= 0) std::printf("   reintentos: %d", reintentos);
-    std::printf("\n");
-}
-
 QString Ajuste(const QString& path, const char* pragma) {
     sqlite3* db = Sqlc::OpenKeyed(path, gstrPwdBBDD, false);
     sqlite3_stmt* st = nullptr;
@@ -226,100 +229,91 @@ QString Ajuste(const QString& path, const char* pragma) {
     Sqlc::Close(db);
     return v;
 }
+// A road: its own copy of the database, the N documents stored by `guardar`, the table's
+// digest; the copy is removed afterwards.
+Banco::Resultado Camino(long n, const QString& dir, const char* nombre,
+                        const std::function<double(const QString&, const std::vector<Talon>&)>& guardar) {
+    const std::vector<Talon> filas = Documentos(int(n));
+    const QString path = CopiaNueva(dir, nombre);
+    const double s = guardar(path, filas);
+    const QByteArray huella = HuellaTalones(path);
+    QFile::remove(path);
+    return {s, huella};
+}
+
+int Lote(long n) {
+    const int lote = qEnvironmentVariableIntValue(kEntornoLote);
+    return lote > 0 ? lote : int(n);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     gstrPwdBBDD = ClaveBBDDPorDefecto();
-    int lote = 0;  // 0: the whole import run in one transaction
-    int muestra = 500;
-    bool soloImportacion = false;  // only the bare run and the import's key path
-    int repeticiones = 3;
-    std::vector<int> tamanos;
+    const bool hijo = argc > 1 && !std::strcmp(argv[1], "--camino");
+    bool soloImportacion = false;
+    std::vector<char*> resto{argv[0]};
     for (int i = 1; i < argc; ++i) {
         const QByteArray a(argv[i]);
-        if (a == "--lote" && i + 1 < argc) lote = QByteArray(argv[++i]).toInt();
+        if (hijo) resto.push_back(argv[i]);
+        else if (a == "--lote" && i + 1 < argc) qputenv(kEntornoLote, argv[++i]);
+        else if (a == "--muestra" && i + 1 < argc) qputenv(kEntornoMuestra, argv[++i]);
+        else if (a == "--ajustes" && i + 1 < argc) qputenv(kEntornoAjustes, argv[++i]);
         else if (a == "--solo-importacion") soloImportacion = true;
-        else if (a == "--repeticiones" && i + 1 < argc) repeticiones = std::max(1, QByteArray(argv[++i]).toInt());
-        else if (a == "--ajustes" && i + 1 < argc) g_ajustes = QByteArray(argv[++i]);
-        else if (a == "--muestra" && i + 1 < argc) muestra = QByteArray(argv[++i]).toInt();
-        else if (a.toInt() >= 10) tamanos.push_back(a.toInt());
+        else resto.push_back(argv[i]);
     }
-    if (tamanos.empty()) tamanos = {10000, 100000};
-    if (muestra < 10) muestra = 10;
+    g_ajustes = qgetenv(kEntornoAjustes);
+    const int muestra = std::max(10, qEnvironmentVariableIsSet(kEntornoMuestra) ? qEnvironmentVariableIntValue(kEntornoMuestra) : 500);
 
-    QTemporaryDir dir;
-    const QString plan = CopiaNueva(dir, "plan.mcr");
-    std::printf("bench_claves: documentos (Talones) por la ruta de clave max+1 frente a una insercion directa\n");
-    std::printf("  plan de max(IdTalon): %s\n", qPrintable(PlanMaximo(plan)));
-    std::printf("  conexion: journal_mode=%s synchronous=%s (cada COMMIT espera al disco)\n",
-                qPrintable(Ajuste(plan, "PRAGMA journal_mode")), qPrintable(Ajuste(plan, "PRAGMA synchronous")));
-    if (!g_ajustes.isEmpty()) std::printf("  ajustes: %s\n", g_ajustes.constData());
-    std::printf("  la ruta de clave de la importacion graba %s; \"1 transaccion por documento\" es lo que\n"
-                "  cuesta guardar cada documento como una accion de usuario aparte\n",
-                lote > 0 ? qPrintable(QStringLiteral("%1 documentos por transaccion").arg(lote))
-                         : "la importacion entera en una transaccion");
+    Banco::Bench b;
+    b.titulo = "max+1 key path";
+    b.unidad = "documentos";
+    b.tamanos = {10000, 100000};
+    b.repeticiones = 3;
+    b.caminos = {
+        {"clave", [](long n, const QString& dir) {
+             return Camino(n, dir, "clave.mcr", [n](const QString& p, const std::vector<Talon>& f) { return RutaClave(p, f, Lote(n)); });
+         }},
+        {"directa", [](long n, const QString& dir) {
+             return Camino(n, dir, "directa.mcr", [](const QString& p, const std::vector<Talon>& f) { return Directa(p, f); });
+         }},
+        {"clave_off", [](long n, const QString& dir) {
+             return Camino(n, dir, "off.mcr", [](const QString& p, const std::vector<Talon>& f) {
+                 return RutaClave(p, f, 1, "PRAGMA synchronous = OFF");
+             });
+         }},
+        {"clave_wal", [](long n, const QString& dir) {
+             return Camino(n, dir, "wal.mcr", [](const QString& p, const std::vector<Talon>& f) {
+                 return RutaClave(p, f, 1, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL");
+             });
+         }},
+        {"clave_dur", [muestra](long n, const QString& dir) {
+             return Camino(n, dir, "dur.mcr", [muestra](const QString& p, const std::vector<Talon>& f) {
+                 const size_t m = std::min(f.size(), size_t(muestra));
+                 const std::span<const Talon> todas(f);
+                 RutaClave(p, todas.first(f.size() - m), int(f.size()));
+                 return RutaClave(p, todas.last(m), 1) * double(f.size()) / double(m);
+             });
+         }},
+    };
+    if (soloImportacion) b.caminos.resize(2);
 
-    for (int n : tamanos) {
-        const std::vector<Talon> filas = Documentos(n);
-        std::printf("\nN = %d\n", n);
-        // The machine is shared: the bare run and the import's key path are each run
-        // `repeticiones` times and the fastest run counts.
-        std::vector<double> tramos, tramosDirecta;
-        double directa = 1e100;
-        for (int r = 0; r < repeticiones; ++r) {
-            const double s = Directa(CopiaNueva(dir, "directa.mcr"), filas, tramos);
-            if (s < directa) {
-                directa = s;
-                tramosDirecta = tramos;
-            }
-        }
-        tramos = tramosDirecta;
-        Imprimir("directa: 1 sentencia preparada, 1 transaccion", n, directa, directa);
-        Tramos(tramos, n);
-
-        int reintentos = 0;
-        const QString llena = dir.filePath(QStringLiteral("lote.mcr"));  // left filled by the last run
-        char nombre[96];
-        if (lote > 0) std::snprintf(nombre, sizeof nombre, "ruta de clave: importacion, %d documentos por transaccion", lote);
-        else std::snprintf(nombre, sizeof nombre, "ruta de clave: importacion en 1 transaccion");
-        double agrupada = 1e100;
-        std::vector<double> mejores;
-        for (int r = 0; r < repeticiones; ++r) {
-            const double s = RutaClave(CopiaNueva(dir, "lote.mcr"), filas, lote > 0 ? lote : n, tramos, reintentos);
-            if (s < agrupada) {
-                agrupada = s;
-                mejores = tramos;
-            }
-        }
-        tramos = mejores;
-        Imprimir(nombre, n, agrupada, directa);
-        Tramos(tramos, n, reintentos);
-        // Both runs slow down as the table and its indexes outgrow the page cache; what the
-        // key path adds is the ratio, decile by decile.
-        std::printf("      clave/directa por decimo:");
-        for (int d = 0; d < 10; ++d) std::printf(" %.2f", tramosDirecta[d] > 0 ? tramos[d] / tramosDirecta[d] : 0.0);
-        std::printf("\n");
-        if (soloImportacion) continue;
-
-        const double sinEspera = RutaClave(CopiaNueva(dir, "off.mcr"), filas, 1, tramos, reintentos,
-                                           "PRAGMA synchronous = OFF");
-        Imprimir("ruta de clave: 1 transaccion por documento, sin esperar al disco", n, sinEspera, directa);
-        Tramos(tramos, n, reintentos);
-
-        const double wal = RutaClave(CopiaNueva(dir, "wal.mcr"), filas, 1, tramos, reintentos,
-                                     "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL");
-        Imprimir("ruta de clave: 1 transaccion por documento, WAL + NORMAL", n, wal, directa);
-        Tramos(tramos, n, reintentos);
-
-        // The connection's own settings: every commit waits for the disk. Measured on a
-        // sample of documents added to the table that the grouped run filled with N rows.
-        const std::vector<Talon> extra(filas.begin(), filas.begin() + std::min<int>(muestra, n));
-        const double duradera = RutaClave(llena, extra, 1, tramos, reintentos);
-        std::snprintf(nombre, sizeof nombre, "ruta de clave: 1 transaccion por documento (%d mas, tabla de N)",
-                      int(extra.size()));
-        std::printf("  %-58s %9.3f s %9.2f us/fila %8.2fx (por fila)\n", nombre, duradera, duradera * 1e6 / extra.size(),
-                    (duradera / extra.size()) / (directa / n));
+    if (!hijo) {
+        QTemporaryDir dir;
+        const QString plan = CopiaNueva(dir.path(), "plan.mcr");
+        std::printf("bench_claves: documentos (Talones) por la ruta de clave max+1 frente a una insercion directa\n");
+        std::printf("  plan de max(IdTalon): %s\n", qPrintable(PlanMaximo(plan)));
+        std::printf("  conexion: journal_mode=%s synchronous=%s (cada COMMIT espera al disco)\n",
+                    qPrintable(Ajuste(plan, "PRAGMA journal_mode")), qPrintable(Ajuste(plan, "PRAGMA synchronous")));
+        if (!g_ajustes.isEmpty()) std::printf("  ajustes: %s\n", g_ajustes.constData());
+        const int lote = qEnvironmentVariableIntValue(kEntornoLote);
+        std::printf("  clave: %s; clave_off, clave_wal, clave_dur: 1 transaccion por documento\n",
+                    lote > 0 ? qPrintable(QStringLiteral("%1 documentos por transaccion").arg(lote))
+                             : "la importacion entera en una transaccion");
+        if (!soloImportacion)
+            std::printf("  clave_dur: medida en los ultimos %d documentos, su tiempo dado para N a ese ritmo\n", muestra);
+        std::fflush(stdout);
     }
-    return 0;
+    return Banco::Principal(int(resto.size()), resto.data(), b);
 }

@@ -1,20 +1,31 @@
-// Cost of the send-file preview against the import's bare read of the same file.
+// Cost of the send-file preview against the least reading that gives the same preview.
 //
 // For each N: a send file of two blocks with N documents in all, each document with a
-// client record (2556) and two invoice references (3056):
-//   * preview: the file opened and read by the preview reader into its model, the viewer
-//     built, filled, its first block chosen, shown and painted once;
-//   * bare: the file opened and every line read with the import's line reader, nothing
-//     else done with it.
-// Median of R runs each.
+// client record (2556) and two invoice references (3056), lines ending in CR LF.
+//   * nuestro: the preview as the viewer gets it: the file opened and read by the preview
+//     reader into its nodes and rows, the rows handed to the viewer's model and the first
+//     block chosen;
+//   * justo: the least work giving the same nodes, rows and rows shown: the file read in
+//     large blocks with read(2), every line end (CR, LF or CR LF) found with memchr, the
+//     record kind from the first two bytes, and only the fields the preview shows decoded
+//     (headers, documents and client records; references and footers never decoded), the
+//     rows of the first block picked out;
+//   * visor: the preview and the viewer itself: built, filled, its first block chosen,
+//     shown and painted once.
+// Each road runs in a process of its own (bench/Banco.h); all three must give the same
+// digest of the nodes, every row and the rows shown.
 //
-//   bench_preview [--repeticiones R] [--demo] [N ...]   (default: 50000 100000)
-// --demo shows the viewer with a small file (for screenshots) instead.
+//   bench_preview [--repeticiones R] [N ...]   (default: 100000 300000)
+//   bench_preview --demo                       shows the viewer with a small file (screenshots)
+#include "Banco.h"
+
+#include "app/CodePages.h"
 #include "app/DigitosControl.h"
+#include "app/Fechas.h"
 #include "app/Globals.h"
 #include "app/ui/QtMessageService.h"
 #include "reports/FrmDetalleHistorico.h"
-#include <QLabel>
+#include "reports/ModeloPreview.h"
 #include "sendfile/ImportacionEnvio.h"
 #include "sendfile/PreviewEnvio.h"
 #include "sendfile/RegistrosEnvio.h"
@@ -22,20 +33,28 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 
-#include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <memory>
+#include <span>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 using Reloj = std::chrono::steady_clock;
 double Segundos(Reloj::time_point desde) { return std::chrono::duration<double>(Reloj::now() - desde).count(); }
 
-QString Cuenta(const QString& entOfi, int i) {
+const QString kTipo = QStringLiteral("QVT");
+
+QString Cuenta(const QString& entOfi, long i) {
     const QString numero = QString::number(i).rightJustified(10, QLatin1Char('0'));
     return entOfi + CalcularDC(entOfi, numero) + numero;
 }
@@ -43,22 +62,27 @@ QString Cuenta(const QString& entOfi, int i) {
 const char* const kNombres[] = {"GARCÍA LÓPEZ, MARÍA",   "TALLERES MECÁNICOS DEL NORTE SL", "PEÑA MARTÍN, JOSÉ",
                                 "DISTRIBUCIONES IBAÑEZ SA", "FERRETERÍA LA UNIÓN",            "RUIZ CASTRO, ANA"};
 
-QByteArray Fichero(int n) {
-    QByteArray f;
+// Writes the send file of `n` documents to `ruta`, block by block.
+void Fichero(long n, const QString& ruta) {
+    QFile f(ruta);
+    if (!f.open(QIODevice::WriteOnly)) {
+        std::fprintf(stderr, "no se puede escribir %s\n", qPrintable(ruta));
+        std::exit(1);
+    }
     const int bloques = n >= 2 ? 2 : 1;
-    int hecho = 0;
+    long hecho = 0;
     for (int bloque = 1; bloque <= bloques; ++bloque) {
         tOrdenanteImport o;
         o.IdOrdenante = bloque == 1 ? QStringLiteral("B12345674") : QStringLiteral("A58818501");
         Envio::PartirCuentaOrdenante(Cuenta(QStringLiteral("09990001"), 12345678 + bloque), o);
         o.IBAN = CalcularDCIBAN(Cuenta(QStringLiteral("09990001"), 12345678 + bloque));
         tRemesaImport r;
-        r.IdTipo = QStringLiteral("QVT");
-        f += Envio::LineaEnvio(Envio::Registro1056(o, r, QDate(2026, 12, 10 + bloque), QDate(2026, 12, 15)));
-        const int hasta = bloque == bloques ? n : n / 2;
+        r.IdTipo = kTipo;
+        QByteArray trozo = Envio::LineaEnvio(Envio::Registro1056(o, r, QDate(2026, 12, 10 + bloque), QDate(2026, 12, 15)));
+        const long hasta = bloque == bloques ? n : n / 2;
         qint64 suma = 0;
-        int docs = 0;
-        for (int i = hecho + 1; i <= hasta; ++i, ++docs) {
+        long docs = 0;
+        for (long i = hecho + 1; i <= hasta; ++i, ++docs) {
             const QString cuenta = Cuenta(QStringLiteral("20800123"), i);
             tBenefImport b;
             b.CodCliente = QStringLiteral("C%1").arg(i);
@@ -71,104 +95,272 @@ QByteArray Fichero(int n) {
             t.ChkNumDoc = Mod7Largo(QStringLiteral("4201") + t.NumDoc);
             t.CodDoc = QStringLiteral("4201");
             t.ChkCodDoc = Mod7(QStringLiteral("4201"));
-            t.Importe = 1000 + (i * 7919) % 2500000;
+            t.Importe = 1000 + (qint64(i) * 7919) % 2500000;
             t.FechaVto = QDate(2027, 1, 1).addDays(i % 300);
-            f += Envio::LineaEnvio(Envio::Registro2056(o, t, b));
-            f += Envio::LineaEnvio(Envio::Registro2556(o, b));
+            trozo += Envio::LineaEnvio(Envio::Registro2056(o, t, b));
+            trozo += Envio::LineaEnvio(Envio::Registro2556(o, b));
             for (int k = 1; k <= 2; ++k) {
                 tMultireferImport m;
                 m.NumFact = QStringLiteral("FA%1-%2").arg(i).arg(k);
                 m.Concepto = QStringLiteral("Concepto de la factura");
                 m.Importe = t.Importe / 2;
-                f += Envio::LineaEnvio(Envio::Registro3056(o, b, m));
+                trozo += Envio::LineaEnvio(Envio::Registro3056(o, b, m));
             }
             suma += t.Importe;
+            if (trozo.size() > (1 << 20)) {
+                f.write(trozo);
+                trozo.clear();
+            }
         }
-        f += Envio::LineaEnvio(Envio::Registro4056(o, suma, docs, qint64(docs) * 4 + 2));
+        trozo += Envio::LineaEnvio(Envio::Registro4056(o, suma, docs, qint64(docs) * 4 + 2));
+        f.write(trozo);
         hecho = hasta;
     }
-    return f;
 }
 
-[[gnu::noinline]] double Preview(const QString& ruta, size_t& filas) {
+QString Ruta(const QString& dir) { return dir + QStringLiteral("/envio.csb"); }
+
+// Digest of what the viewer gets: the nodes, every row, and the rows shown (file order).
+QByteArray Huella(const QList<NodoPreview>& nodos, size_t n, const std::function<const FilaPreview&(size_t)>& fila,
+                  const std::vector<int>& vista) {
+    QCryptographicHash h(QCryptographicHash::Sha1);
+    for (const NodoPreview& nodo : nodos)
+        h.addData((nodo.etiqueta + QLatin1Char('#') + nodo.clave + QLatin1Char('\n')).toUtf8());
+    for (size_t i = 0; i < n; ++i) {
+        const FilaPreview& f = fila(i);
+        h.addData((f.NumDoc() + QLatin1Char('|') + f.Nombre() + QLatin1Char('|') + f.Cuenta() + QLatin1Char('|') +
+                   QString::number(f.importe) + QLatin1Char('|') + f.bloque + QLatin1Char('\n'))
+                      .toUtf8());
+    }
+    for (int i : vista) h.addData(QByteArray::number(i) + ',');
+    return h.result().toHex().left(16) + '-' + QByteArray::number(qulonglong(n));
+}
+
+QByteArray Huella(const QList<NodoPreview>& nodos, const ModeloPreview& m) {
+    std::vector<int> vista;
+    for (int i = 0; i < m.rowCount(); ++i) vista.push_back(m.FilaDeVista(i));
+    return Huella(nodos, size_t(m.FilasTotales()), [&m](size_t i) -> const FilaPreview& { return m.Fila(int(i)); }, vista);
+}
+
+// Ours: the preview reader into the viewer's model, the first block chosen.
+Banco::Resultado Nuestro(long, const QString& dir) {
     const auto t0 = Reloj::now();
     ContenidoPreview c;
-    PreviewEnvio::Previsualizar(ruta, QString(), QStringLiteral("QVT"), false, c);
-    filas = c.filas.size();
-    {
-        FrmDetalleHistorico w;
-        w.LblArchivo->setText(ruta);
-        w.Cargar(std::move(c));
-        w.show();
-        QCoreApplication::processEvents();
-        w.repaint();
-    }
-    return Segundos(t0);
+    PreviewEnvio::Previsualizar(Ruta(dir), QString(), kTipo, false, c);
+    ModeloPreview modelo;
+    modelo.Cargar(std::move(c.filas));
+    if (!c.nodos.isEmpty()) modelo.MostrarBloque(c.nodos[0].etiqueta);
+    const double s = Segundos(t0);
+    return {s, Huella(c.nodos, modelo)};
 }
 
-[[gnu::noinline]] double Bare(const QString& ruta, long& lineas) {
+// Ours with the viewer: built, filled, first block chosen, shown and painted.
+Banco::Resultado Visor(long, const QString& dir) {
     const auto t0 = Reloj::now();
-    QFile f(ruta);
-    f.open(QIODevice::ReadOnly);
-    lineas = 0;
-    RecorrerLineasEnvio(f, [&](const QString&, qint64) { ++lineas; });
-    return Segundos(t0);
+    ContenidoPreview c;
+    PreviewEnvio::Previsualizar(Ruta(dir), QString(), kTipo, false, c);
+    const QList<NodoPreview> nodos = c.nodos;
+    FrmDetalleHistorico w;
+    w.LblArchivo->setText(Ruta(dir));
+    w.Cargar(std::move(c));
+    w.show();
+    QCoreApplication::processEvents();
+    w.repaint();
+    const double s = Segundos(t0);
+    return {s, Huella(nodos, *w.Modelo())};
 }
 
-double Mediana(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+// --- The fair road --------------------------------------------------------------------------
+
+struct Pos {
+    int desde, largo;  // 0-based
+};
+Pos P(std::span<const CampoFijo> tabla, const char* nombre) {
+    for (const CampoFijo& c : tabla)
+        if (std::strcmp(c.nombre, nombre) == 0) return {c.inicio - 1, c.longitud};
+    std::abort();
+}
+
+char16_t g_ansi[256];
+
+// The field's bytes decoded into `d`; the characters written.
+int Decodificar(const char* l, int n, Pos p, char16_t* d) {
+    const int k = std::max(0, std::min(p.largo, n - p.desde));
+    for (int i = 0; i < k; ++i) d[i] = g_ansi[static_cast<unsigned char>(l[p.desde + i])];
+    return k;
+}
+
+QString Texto(const char* l, int n, Pos p) {
+    char16_t d[64];
+    return QString(reinterpret_cast<const QChar*>(d), Decodificar(l, n, p, d));
+}
+
+bool Blanco(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+struct Justo {
+    const Pos ordenante10 = P(Envio::kRegistro1056, "IdOrdenante"), tipo10 = P(Envio::kRegistro1056, "IdTipo"),
+              fecha10 = P(Envio::kRegistro1056, "FechaGeneracion"), entidad10 = P(Envio::kRegistro1056, "Entidad"),
+              oficina10 = P(Envio::kRegistro1056, "Oficina"), cuenta10 = P(Envio::kRegistro1056, "Cuenta"),
+              dc10 = P(Envio::kRegistro1056, "DC");
+    const Pos cliente20 = P(Envio::kRegistro2056, "CodCliente"), numDoc20 = P(Envio::kRegistro2056, "NumDoc"),
+              entidad20 = P(Envio::kRegistro2056, "Entidad"), oficina20 = P(Envio::kRegistro2056, "Oficina"),
+              cuenta20 = P(Envio::kRegistro2056, "Cuenta"), dc20 = P(Envio::kRegistro2056, "DC"),
+              importe20 = P(Envio::kRegistro2056, "Importe");
+    const Pos cliente25 = P(Envio::kRegistro2556, "CodCliente"), nombre25 = P(Envio::kRegistro2556, "Nombre");
+
+    const QDate hoy = FechaHoy();
+    QList<NodoPreview> nodos;
+    std::vector<FilaPreview> filas;
+    QString etiqueta;
+    bool saltar = false;
+    char clave[12];  // the last document's client key, as the file holds it
+    int lClave = 0;
+    bool cuentaEntera = false;
+
+    void Linea(const char* l, int n) {
+        if (n < 2) return;
+        if (l[0] == '1' && l[1] == '0') {
+            lClave = 0;
+            const QString tipo = Texto(l, n, tipo10);
+            saltar = !(tipo.trimmed().isEmpty() || tipo == kTipo);
+            if (saltar) return;
+            NodoPreview nodo;
+            nodo.etiqueta = QLatin1Char('R') + QString::number(nodos.size() + 1);
+            nodo.ordenante = Texto(l, n, ordenante10).trimmed();
+            nodo.cuenta = Texto(l, n, entidad10).trimmed() + QLatin1Char('.') + Texto(l, n, oficina10).trimmed() +
+                          QLatin1Char('.') + Texto(l, n, dc10).trimmed() + QLatin1Char('.') + Texto(l, n, cuenta10).trimmed();
+            nodo.fechaGeneracion = FechaEnvio(Texto(l, n, fecha10), hoy);
+            nodo.fechaTexto = FechaParaMostrar(nodo.fechaGeneracion).trimmed();
+            nodo.clave = nodo.etiqueta + QLatin1Char('|') + nodo.ordenante + QLatin1Char('|') + nodo.cuenta +
+                         QLatin1Char('|') + nodo.fechaTexto;
+            etiqueta = nodo.etiqueta;
+            nodos.append(nodo);
+            return;
+        }
+        if (saltar) return;
+        if (l[0] == '2' && l[1] == '0') {
+            FilaPreview f;
+            lClave = std::max(0, std::min(cliente20.largo, n - cliente20.desde));
+            std::memcpy(clave, l + cliente20.desde, size_t(lClave));
+            char16_t numero[8];
+            int k = Decodificar(l, n, numDoc20, numero), a = 0;
+            while (a < k && Blanco(char(numero[a]))) ++a;
+            while (k > a && Blanco(char(numero[k - 1]))) --k;
+            std::memcpy(f.numDoc, numero + a, size_t(k - a) * sizeof(char16_t));
+            f.lNumDoc = quint8(k - a);
+            char16_t* p = f.cuenta;
+            cuentaEntera = true;
+            const Pos partes[] = {entidad20, oficina20, dc20, cuenta20};
+            for (int i = 0; i < 4; ++i) {
+                if (i > 0) *p++ = u'.';
+                const int m = Decodificar(l, n, partes[i], p);
+                cuentaEntera = cuentaEntera && m > 0;
+                p += m;
+            }
+            f.lCuenta = quint8(p - f.cuenta);
+            for (int i = importe20.desde; i < importe20.desde + importe20.largo && i < n; ++i)
+                f.importe = f.importe * 10 + (l[i] - '0');
+            f.bloque = etiqueta;
+            filas.push_back(f);
+        } else if (l[0] == '2' && l[1] == '5') {
+            const int lOtra = std::max(0, std::min(cliente25.largo, n - cliente25.desde));
+            if (lClave > 0 && cuentaEntera && lOtra == lClave && std::memcmp(l + cliente25.desde, clave, size_t(lClave)) == 0)
+                filas.back().lNombre = quint8(Decodificar(l, n, nombre25, filas.back().nombre));
+        }
+    }
+};
+
+Banco::Resultado JustoCamino(long, const QString& dir) {
+    for (int i = 0; i < 256; ++i) g_ansi[i] = CodePages::AnsiACaracter(static_cast<unsigned char>(i));
+    const auto t0 = Reloj::now();
+    Justo j;
+    const int fd = ::open(QFile::encodeName(Ruta(dir)).constData(), O_RDONLY);
+    struct stat st {};
+    fstat(fd, &st);
+    j.filas.reserve(size_t(st.st_size / 152) + 1);
+    std::vector<char> buf(size_t(1) << 20);
+    size_t lleno = 0;
+    bool crPendiente = false;
+    // Offset of the next LF (CR) at or after pos in the buffer; lleno when there is none.
+    const auto proximo = [](const char* d, size_t pos, size_t lleno, char c) {
+        const void* q = std::memchr(d + pos, c, lleno - pos);
+        return q ? size_t(static_cast<const char*>(q) - d) : lleno;
+    };
+    for (;;) {
+        const ssize_t k = ::read(fd, buf.data() + lleno, buf.size() - lleno);
+        const bool fin = k <= 0;
+        if (!fin) lleno += size_t(k);
+        const char* d = buf.data();
+        size_t pos = 0;
+        if (crPendiente && lleno > 0 && d[0] == '\n') pos = 1;
+        crPendiente = false;
+        size_t lf = proximo(d, pos, lleno, '\n'), cr = proximo(d, pos, lleno, '\r');
+        for (;;) {
+            if (lf < pos) lf = proximo(d, pos, lleno, '\n');
+            if (cr < pos) cr = proximo(d, pos, lleno, '\r');
+            const size_t e = std::min(lf, cr);
+            if (e >= lleno) break;
+            j.Linea(d + pos, int(std::min<size_t>(e - pos, 160)));
+            pos = e + 1;
+            if (d[e] == '\r') {
+                if (pos < lleno) pos += d[pos] == '\n';
+                else crPendiente = true;
+            }
+        }
+        if (fin) {
+            if (pos < lleno) j.Linea(d + pos, int(std::min<size_t>(lleno - pos, 160)));
+            break;
+        }
+        std::memmove(buf.data(), d + pos, lleno - pos);
+        lleno -= pos;
+        if (lleno == buf.size()) buf.resize(buf.size() * 2);
+    }
+    ::close(fd);
+    std::vector<int> vista;
+    if (!j.nodos.isEmpty())
+        for (size_t i = 0; i < j.filas.size(); ++i)
+            if (j.filas[i].bloque == j.nodos[0].etiqueta) vista.push_back(int(i));
+    const double s = Segundos(t0);
+    return {s, Huella(j.nodos, j.filas.size(), [&j](size_t i) -> const FilaPreview& { return j.filas[i]; }, vista)};
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool demo = false;
-    int repeticiones = 5;
-    QList<int> tamanos;
-    for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--demo")) demo = true;
-        else if (!std::strcmp(argv[i], "--repeticiones") && i + 1 < argc) repeticiones = std::max(1, std::atoi(argv[++i]));
-        else tamanos << std::atoi(argv[i]);
+    const bool demo = argc > 1 && !std::strcmp(argv[1], "--demo");
+    const bool visor = argc > 2 && !std::strcmp(argv[1], "--camino") && !std::strcmp(argv[2], "visor");
+    std::unique_ptr<QCoreApplication> app;
+    if (demo || visor) {
+        if (!demo) {
+            // The viewer offscreen, without the platform's notes on every run.
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+        }
+        app = std::make_unique<QApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
     }
-    if (!demo) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+    gstrFormatoFecha = QStringLiteral("dd/mm/yyyy");
     QtMessageService mensajes;
     MessageService::Install(&mensajes);
-    gstrFormatoFecha = QStringLiteral("dd/mm/yyyy");
-    QTemporaryDir dir;
 
     if (demo) {
+        QTemporaryDir dir;
         const QString ruta = dir.filePath(QStringLiteral("historico/E20261214.csb"));
         QDir().mkpath(dir.filePath(QStringLiteral("historico")));
-        QFile f(ruta);
-        f.open(QIODevice::WriteOnly);
-        f.write(Fichero(14));
-        f.close();
-        FrmDetalleHistorico::Previsualizar(nullptr, nullptr, ruta, QStringLiteral("QVT"), false,
+        Fichero(14, ruta);
+        FrmDetalleHistorico::Previsualizar(nullptr, nullptr, ruta, kTipo, false,
                                            QStringLiteral("/home/ana/ventalio/historico/E20261214.csb"),
                                            QStringLiteral("Relación de Históricos"));
         return 0;
     }
 
-    if (tamanos.isEmpty()) tamanos = {50000, 100000};
-    std::printf("%10s %12s %12s %8s %12s\n", "documentos", "preview", "bare", "ratio", "filas");
-    for (int n : tamanos) {
-        const QString ruta = dir.filePath(QStringLiteral("envio%1.csb").arg(n));
-        QFile f(ruta);
-        f.open(QIODevice::WriteOnly);
-        f.write(Fichero(n));
-        f.close();
-        std::vector<double> tp, tb;
-        size_t filas = 0;
-        long lineas = 0;
-        for (int r = 0; r < repeticiones; ++r) {
-            tb.push_back(Bare(ruta, lineas));
-            tp.push_back(Preview(ruta, filas));
-        }
-        const double p = Mediana(tp), b = Mediana(tb);
-        std::printf("%10d %11.3fs %11.3fs %7.2fx %12zu\n", n, p, b, p / b, filas);
-    }
-    return 0;
+    Banco::Bench b;
+    b.titulo = "send-file preview";
+    b.unidad = "documentos";
+    b.tamanos = {100000, 300000};
+    b.preparar = [](long n, const QString& dir) { Fichero(n, Ruta(dir)); };
+    b.caminos = {{"nuestro", Nuestro}, {"justo", JustoCamino}, {"visor", Visor}};
+    return Banco::Principal(argc, argv, b);
 }

@@ -1,5 +1,6 @@
 #include "sendfile/PreviewEnvio.h"
 
+#include "app/CodePages.h"
 #include "app/Fechas.h"
 #include "app/MessageService.h"
 #include "app/Recursos.h"
@@ -43,8 +44,45 @@ const Campos& C() {
     return campos;
 }
 
-// The field as the line holds it: what falls inside the line, untrimmed.
-QStringView Corte(QStringView linea, const CampoFijo& c) { return linea.mid(c.inicio - 1, c.longitud); }
+// windows-1252 byte -> character, as a table of this file so that fields decode inline.
+struct TablaAnsi {
+    char16_t c[256];
+    TablaAnsi() {
+        for (int i = 0; i < 256; ++i) c[i] = CodePages::AnsiACaracter(static_cast<unsigned char>(i));
+    }
+};
+
+const char16_t* Ansi() {
+    static const TablaAnsi tabla;
+    return tabla.c;
+}
+
+// Decodes the field as the line holds it (what of it falls inside the line, untrimmed) into
+// `destino`, which has room for the whole field; the characters written.
+qsizetype Decodificar(QByteArrayView linea, const CampoFijo& c, char16_t* destino) {
+    const qsizetype desde = c.inicio - 1;
+    if (desde >= linea.size()) return 0;
+    const qsizetype n = std::min<qsizetype>(c.longitud, linea.size() - desde);
+    const char16_t* tabla = Ansi();
+    const auto* b = reinterpret_cast<const unsigned char*>(linea.data()) + desde;
+    for (qsizetype i = 0; i < n; ++i) destino[i] = tabla[b[i]];
+    return n;
+}
+
+// A field of a line decoded into room of its own.
+class Corte {
+public:
+    Corte(QByteArrayView linea, const CampoFijo& c) {
+        Q_ASSERT(c.longitud <= kMaximo);
+        m_n = Decodificar(linea, c, m_texto);
+    }
+    QStringView Texto() const { return QStringView(m_texto, m_n); }
+
+private:
+    static constexpr int kMaximo = 35;  // the longest field the preview takes: the client name
+    char16_t m_texto[kMaximo];
+    qsizetype m_n = 0;
+};
 
 // An amount field in cents: its characters when they form a number (digits with blanks
 // around them, as the import reads it), else 0.
@@ -77,13 +115,6 @@ void Copiar(QStringView texto, char16_t (&destino)[N], quint8& longitud) {
 }
 
 }  // namespace
-
-void RecorrerLineasEnvio(QIODevice& fichero, const std::function<void(const QString&, qint64)>& porLinea) {
-    ImportacionEnvioDetalle::LectorLineas lector(fichero);
-    QString linea;
-    qint64 longitud = 0;
-    while (lector.Siguiente(linea, longitud)) porLinea(linea, longitud);
-}
 
 PreviewEnvio::PreviewEnvio(ContenidoPreview& destino, const QDate& hoy)
     : m_destino(destino), m_hoy(hoy.isValid() ? hoy : FechaHoy()) {}
@@ -118,15 +149,17 @@ void PreviewEnvio::LeerImportacionPreview(QIODevice& fichero, const QString& str
     // Room for a row per line of a full-length record: no row is moved while reading.
     const qint64 tamano = fichero.size();
     if (tamano > 0) m_destino.filas.reserve(m_destino.filas.size() + size_t(tamano / (Envio::kLongitudRegistro + 2)) + 1);
-    RecorrerLineasEnvio(fichero, [this](const QString& linea, qint64) { LeerLinea(linea); });
+    ImportacionEnvioDetalle::LectorLineas lector(fichero);
+    QByteArrayView linea;
+    qint64 longitud = 0;
+    while (lector.SiguienteBytes(linea, longitud)) LeerLinea(linea);
 }
 
-void PreviewEnvio::LeerLinea(const QString& texto) {
+void PreviewEnvio::LeerLinea(QByteArrayView linea) {
     ++m_lineas;
-    const QStringView linea(texto);
     // The record kind: the first two characters.
-    const char16_t c0 = linea.size() >= 2 ? linea[0].unicode() : 0, c1 = linea.size() >= 2 ? linea[1].unicode() : 0;
-    const bool cabecera = c0 == u'1' && c1 == u'0';
+    const char c0 = linea.size() >= 2 ? linea[0] : 0, c1 = linea.size() >= 2 ? linea[1] : 0;
+    const bool cabecera = c0 == '1' && c1 == '0';
     if (m_saltar && !cabecera) return;
     const Campos& c = C();
     if (cabecera) {
@@ -135,47 +168,42 @@ void PreviewEnvio::LeerLinea(const QString& texto) {
         m_cuentaCliente = false;
         ++m_cabeceras;
         m_etiqueta = QLatin1Char('R') + QString::number(m_cabeceras);
-        tOrdenante.IdOrdenante = Corte(linea, c.ordenante10).trimmed().toString();
+        tOrdenante.IdOrdenante = Corte(linea, c.ordenante10).Texto().trimmed().toString();
         // The two-digit year as the import reads it; a date that is none stays no date.
-        fechaGeneracion = FechaEnvio(Corte(linea, c.fecha10).toString(), m_hoy);
-        tOrdenante.Entidad = Corte(linea, c.entidad10).trimmed().toString();
-        tOrdenante.Oficina = Corte(linea, c.oficina10).trimmed().toString();
-        tOrdenante.Cuenta = Corte(linea, c.cuenta10).trimmed().toString();
-        tOrdenante.DC = Corte(linea, c.dc10).trimmed().toString();
-        const QStringView tipo = Corte(linea, c.tipo10);
-        if (m_todos || tipo.trimmed().isEmpty() || tipo == m_tipo) {
+        fechaGeneracion = FechaEnvio(Corte(linea, c.fecha10).Texto().toString(), m_hoy);
+        tOrdenante.Entidad = Corte(linea, c.entidad10).Texto().trimmed().toString();
+        tOrdenante.Oficina = Corte(linea, c.oficina10).Texto().trimmed().toString();
+        tOrdenante.Cuenta = Corte(linea, c.cuenta10).Texto().trimmed().toString();
+        tOrdenante.DC = Corte(linea, c.dc10).Texto().trimmed().toString();
+        const Corte tipo(linea, c.tipo10);
+        if (m_todos || tipo.Texto().trimmed().isEmpty() || tipo.Texto() == m_tipo) {
             m_etiqueta = add_Remesa_trw();
             m_saltar = false;
         } else {
             m_saltar = true;
         }
-    } else if (c0 == u'2' && c1 == u'0') {
+    } else if (c0 == '2' && c1 == '0') {
         if (m_lineas == 1) m_etiqueta = add_Remesa_trw();
         // The document and its drawer, untrimmed as the file holds them.
-        const QStringView clave = Corte(linea, c.cliente20);
-        m_lClave = int(clave.size());
-        if (m_lClave > 0) std::memcpy(m_clave, clave.utf16(), size_t(m_lClave) * sizeof(char16_t));
-        m_fila.lNumDoc = m_fila.lNombre = m_fila.lCuenta = 0;
-        if (linea.size() > 26) Copiar(Corte(linea, c.numDoc20).trimmed(), m_fila.numDoc, m_fila.lNumDoc);
-        const QStringView entidad = Corte(linea, c.entidad20), oficina = Corte(linea, c.oficina20),
-                          cuenta = Corte(linea, c.cuenta20), dc = Corte(linea, c.dc20);
-        m_cuentaCliente = !entidad.isEmpty() && !oficina.isEmpty() && !cuenta.isEmpty() && !dc.isEmpty();
+        m_lClave = int(Decodificar(linea, c.cliente20, m_clave));
+        m_fila.lNumDoc = m_fila.lNombre = 0;
+        if (linea.size() > 26) Copiar(Corte(linea, c.numDoc20).Texto().trimmed(), m_fila.numDoc, m_fila.lNumDoc);
+        // entity "." office "." check digits "." number
         char16_t* p = m_fila.cuenta;
-        bool primera = true;
-        for (QStringView parte : {entidad, oficina, dc, cuenta}) {
-            if (!primera) *p++ = u'.';
-            primera = false;
-            if (!parte.isEmpty()) std::memcpy(p, parte.utf16(), size_t(parte.size()) * sizeof(char16_t));
-            p += parte.size();
+        m_cuentaCliente = true;
+        for (const CampoFijo* parte : {&c.entidad20, &c.oficina20, &c.dc20, &c.cuenta20}) {
+            if (parte != &c.entidad20) *p++ = u'.';
+            const qsizetype n = Decodificar(linea, *parte, p);
+            m_cuentaCliente = m_cuentaCliente && n > 0;
+            p += n;
         }
         m_fila.lCuenta = quint8(p - m_fila.cuenta);
-        m_fila.importe = Importe(Corte(linea, c.importe20));
+        m_fila.importe = Importe(Corte(linea, c.importe20).Texto());
         add_Talon_spr(m_etiqueta);
-    } else if (c0 == u'2' && c1 == u'5') {
+    } else if (c0 == '2' && c1 == '5') {
         if (m_lineas == 1) m_etiqueta = add_Remesa_trw();
-        if (m_lClave > 0 && m_cuentaCliente &&
-            Corte(linea, c.cliente25) == QStringView(m_clave, m_lClave)) {
-            Copiar(Corte(linea, c.nombre25), m_fila.nombre, m_fila.lNombre);
+        if (m_lClave > 0 && m_cuentaCliente && Corte(linea, c.cliente25).Texto() == QStringView(m_clave, m_lClave)) {
+            m_fila.lNombre = quint8(Decodificar(linea, c.nombre25, m_fila.nombre));
             add_Nombre_spr();
         }
     }

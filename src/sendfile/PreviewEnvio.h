@@ -1,6 +1,7 @@
 #pragma once
 // The preview of a send-format file: what the file holds, read with the import's own line
-// reader and the send-file layouts, into a plain model that the send-file viewer shows.
+// reader and the send-file layouts, into a plain model that the send-file viewer shows. Only
+// the fields the preview keeps are decoded, and only from the lines it keeps.
 // Nothing is stored. One node per remittance block shown (labelled "R1", "R2", ...) and one
 // row per document, tagged with the label of its block; the client name comes from the
 // client-data record that follows a document with the same client key.
@@ -9,17 +10,13 @@
 // account parts and the client name come as the file holds them.
 #include "sendfile/RegistrosImportacion.h"
 
+#include <QByteArrayView>
 #include <QDate>
 #include <QIODevice>
 #include <QList>
 #include <QString>
 
-#include <functional>
 #include <vector>
-
-// The import's line reader over a whole file, for the preview and the benchmarks: hands each
-// line of `fichero` (CR LF, CR or LF; its first 160 bytes, decoded) with its whole length.
-void RecorrerLineasEnvio(QIODevice& fichero, const std::function<void(const QString& linea, qint64 longitud)>& porLinea);
 
 // A node of the viewer's tree: one remittance block.
 struct NodoPreview {
@@ -70,9 +67,9 @@ public:
     // (or with a blank type) are shown; with `blnprevBenef` every block.
     void LeerImportacionPreview(QIODevice& fichero, const QString& strFichero, const QString& strRemesa,
                                 const QString& strTipoProducto, bool blnprevBenef);
-    // One line (without its end) as the reader takes it; `LeerImportacionPreview` calls it
-    // for each line in turn.
-    void LeerLinea(const QString& linea);
+    // One line (without its end, windows-1252 bytes) as the reader takes it;
+    // `LeerImportacionPreview` calls it for each line in turn.
+    void LeerLinea(QByteArrayView linea);
 
     // Adds the node of the current block; returns its label.
     QString add_Remesa_trw();

@@ -398,14 +398,6 @@ TEST_F(TalonesTest, SavingReferencesRenumbersThemFromOneInGridOrderAndAnEmptyGri
     EXPECT_TRUE(NumsFact(1).isEmpty());
 }
 
-TEST_F(TalonesTest, CancellingThePanelRestoresExactlyTheRowsThatWereThere) {
-    const QList<FilaReferencia> grid{{QString(), QString(), QString()},
-                                     {QStringLiteral("F2"), QStringLiteral("c"), QStringLiteral("0,00")}};
-    const InstantaneaReferencias copia = CTalonesCtrl::GuardaReferencias(grid);
-    EXPECT_EQ(CTalonesCtrl::RestauraReferencias(copia), grid);
-    EXPECT_TRUE(CTalonesCtrl::RestauraReferencias(CTalonesCtrl::GuardaReferencias({})).isEmpty());
-}
-
 // --- Saving from the entry window -----------------------------------------------------------------------
 
 TEST_F(TalonesTest, TheRecordFollowsTheCodeFamily) {

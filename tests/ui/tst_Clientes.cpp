@@ -86,8 +86,6 @@ private slots:
     void deletingAnAccountDeletesTheOneShown();
     void deletingAClientAndTheOtherCompanyRule();
     void changedDataQuestionOnClose();
-    // Not a check: shows the window when VENTALIO_VER names it (screenshots).
-    void mostrarVentana();
 
 private:
     FrmMtoClientes* Abrir() {
@@ -133,6 +131,7 @@ void TstClientes::loadSelectsTheFirstClientAndItsFirstAccount() {
     QVERIFY(H<QGroupBox>("fraCuenta")->isVisible() && H<QGroupBox>("fraIBAN")->isVisible());
     QVERIFY(!H<QPushButton>("cmdAceptar")->isEnabled());
     for (const char* b : {"cmdAltaCli", "cmdBajaCli", "cmdAltaCta", "cmdBajaCta"}) QVERIFY2(H<QPushButton>(b)->isEnabled(), b);
+    Vista(m_w.get());
 
     // The client without accounts: both account frames hidden, no account to delete.
     QTest::keyClick(clientes, Qt::Key_Down);
@@ -410,21 +409,6 @@ void TstClientes::changedDataQuestionOnClose() {
     QVERIFY(!m_w->isVisible());
     QCOMPARE(int(m_msg->shown.size()), antes);
     glngContadorInactividad = 0;
-}
-
-void TstClientes::mostrarVentana() {
-    if (qEnvironmentVariable("VENTALIO_VER") != QLatin1String("FrmMtoClientes")) QSKIP("VENTALIO_VER names the window to show");
-    NuevoCliente(QStringLiteral("GENERICO"), QString());
-    NuevoCliente(QStringLiteral("B12345674"), QStringLiteral("Aceites y Conservas Peñíscola"), QStringLiteral("REF-0001"));
-    NuevoCliente(QStringLiteral("12345678Z"), QStringLiteral("José Álvarez Ibáñez"), QStringLiteral("J-77"));
-    NuevoCliente(QStringLiteral("C0042"), QStringLiteral("Bodegas Ñandú"));
-    Exec(QStringLiteral("UPDATE Clientes SET Telefono = '911234567', Movil = '600123456', Email = 'pedidos@peniscola.es'"
-                        " WHERE IdCliente = 'B12345674'"));
-    NuevaCuenta(1, QStringLiteral("B12345674"), kCcc1, CalcularDCIBAN(kCcc1));
-    NuevaCuenta(2, QStringLiteral("B12345674"), kCcc2, CalcularDCIBAN(kCcc2));
-    Abrir();
-    QTest::keyClick(H<Spread>("sprClientes"), Qt::Key_Down);
-    QTest::qWait(30000);
 }
 
 QTEST_MAIN(TstClientes)

@@ -6,7 +6,6 @@
 #include "app/Recursos.h"
 #include "app/ui/CierreAplicacion.h"
 #include "app/ui/Spread.h"
-#include "companies/frmAnadirEmpresa.h"
 #include "companies/frmEmpresas.h"
 #include "companies/frmMantenimientoOrdenantes.h"
 #include "data/cConexion.h"
@@ -114,8 +113,6 @@ private slots:
     void linksOfTheUser();
     void changedDataQuestionOnClose();
     void editorFollowsTheRowReachedByDragging();
-    // Not a check: shows the window named in VENTALIO_VER for a while (screenshots).
-    void mostrarVentana();
 
 private:
     // The ordinary user ANA and the company kEmpresa "Aceites" (not imported); ANA's id.
@@ -159,6 +156,7 @@ void TstEmpresas::listShowsEveryCompanyInKeyOrder() {
     QCOMPARE(Hijo<QPushButton>(&w, "cmdEliminar")->toolTip(), QStringLiteral("Eliminar"));
     QCOMPARE(spr->GetOperationMode(), Spread::OperationMode::ExtendedSelect);
     QVERIFY(m_msg->shown.isEmpty());
+    Vista(&w);
 }
 
 void TstEmpresas::eliminarChecksSelectionAndSkipsCompaniesWithRemittances() {
@@ -409,6 +407,7 @@ void TstEmpresas::accountsWindowOpensOnTheLinkedAccounts() {
     for (const char* b : {"cmdAltaCuentas", "cmdBajaCuentas", "cmdDesasociar", "cmdDesasocTodos", "cmdAceptar"})
         QVERIFY2(Hijo<QPushButton>(w.get(), b)->isEnabled(), b);
     for (const char* b : {"cmdAsociar", "cmdAsocTodos"}) QVERIFY2(!Hijo<QPushButton>(w.get(), b)->isEnabled(), b);
+    Vista(w.get());
 
     Hijo<QRadioButton>(w.get(), "OptCueTodos")->click();
     QCOMPARE(Columna(spr, 1), (QStringList{CuentaConPuntos(c1), CuentaConPuntos(c2)}));
@@ -706,31 +705,6 @@ void TstEmpresas::editorFollowsTheRowReachedByDragging() {
     Hijo<QPushButton>(w.get(), "cmdAceptar")->click();  // "La cuenta ya existe...": Yes
     QCOMPARE(Contar(QStringLiteral("SELECT count(*) FROM cuentas_ordenantes WHERE IdCuenta = ? AND AliasCuenta = 'nueva'"), {c2}), 1L);
     QCOMPARE(Cuentas(kEmpresa), 2L);
-}
-
-void TstEmpresas::mostrarVentana() {
-    const QString cual = qEnvironmentVariable("VENTALIO_VER");
-    if (cual.isEmpty()) QSKIP("VENTALIO_VER names the window to show");
-    const long ana = NuevoUsuario(QStringLiteral("ANA"), QStringLiteral("Ana María Núñez"), QStringLiteral("0010"));
-    NuevaEmpresa(kEmpresa, QStringLiteral("Aceites y Conservas Peñíscola"), 1);
-    NuevaEmpresa(kOtra, QStringLiteral("Bodegas Ñandú"));
-    NuevaEmpresa(kNif, QStringLiteral("José Álvarez Ibáñez"));
-    NuevaCuenta(kEmpresa, Cuenta(QStringLiteral("00750001"), QStringLiteral("0123456789")), ana);
-    NuevaCuenta(kEmpresa, Cuenta(QStringLiteral("09990002"), QStringLiteral("0000000001")), ana);
-    if (cual == QLatin1String("frmMantenimientoOrdenantes")) {
-        auto w = AbrirCuentas(ana);
-        QTest::qWait(30000);
-    } else if (cual == QLatin1String("frmAnadirEmpresa")) {
-        frmAnadirEmpresa editor;
-        editor.strMotivo = QStringLiteral("MODIFICACION");
-        editor.strCIF = kEmpresa;
-        editor.show();
-        QTest::qWait(30000);
-    } else {
-        frmEmpresas w;
-        w.show();
-        QTest::qWait(30000);
-    }
 }
 
 QTEST_MAIN(TstEmpresas)

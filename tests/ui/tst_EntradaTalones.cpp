@@ -83,23 +83,20 @@ private slots:
     void savedChequeClearsTheWindowForTheNext();
     void storedDocumentIsShownAndEdited();
     void referencesPanelAndTheirWarning();
+    void cancellingTheReferencesPanelPutsBackItsRows();
     void clientWithSeveralAccountsOpensTheChoicePanel();
     void simulatedReaderDeliversChequesWrongBankAndErrors();
     void aClickOnTheDueDateCoverKeepsTheReadDate();
     void enterOnAFullInvoiceAmountTheCoverByTabAndTheCodesHelp();
     void readerModelSelectionChecksThePluginFirst();
     void missingReaderConfigurationIsReportedOnce();
-    // Not a check: shows the window when VENTALIO_VER names it (screenshots).
-    void mostrarVentana();
 
 private:
     void Abrir(double remesa, double talon = 0) {
         m_w = std::make_unique<FrmMantenimientoTalones>(remesa, talon);
         m_w->show();
         m_w->activateWindow();
-        const bool activa = QTest::qWaitForWindowActive(m_w.get());
-        // A bare X server for screenshots has no window manager to activate it.
-        if (qEnvironmentVariableIsEmpty("VENTALIO_VER")) QVERIFY2(activa, "window not active");
+        QVERIFY2(QTest::qWaitForWindowActive(m_w.get()), "window not active");
         Vaciar();
     }
     template <typename T> T* H(const char* nombre) { return Hijo<T>(m_w.get(), nombre); }
@@ -472,6 +469,7 @@ void TstEntradaTalones::storedDocumentIsShownAndEdited() {
     QCOMPARE(T("txtNumFactura"), QStringLiteral("F-1"));
     QVERIFY(!H<QPushButton>("CmdxAceptar")->isEnabled());
     QVERIFY(m_msg->shown.isEmpty());
+    Vista(m_w.get(), QStringLiteral("FrmMantenimientoTalones"));
     // Changing the amount and saving closes the window and keeps both references.
     Escribir(C("txtNumImporte"), QStringLiteral("200"));
     m_msg->answers.enqueue(MsgAnswer::Ok);  // the references' total no longer matches: go on
@@ -527,6 +525,59 @@ void TstEntradaTalones::referencesPanelAndTheirWarning() {
     Vaciar();
     QVERIFY(H<QTabWidget>("fraMultiReferencia")->isVisible());
     QCOMPARE(m_msg->LastText(), QString::fromUtf8("Debe especificar el Importe de la Factura."));
+}
+
+// Cancelar of the references panel puts back exactly the rows it opened with (a blank row
+// and the amounts with both decimals included), whatever was added, changed or removed; on a
+// document that had none the grid is empty again.
+void TstEntradaTalones::cancellingTheReferencesPanelPutsBackItsRows() {
+    Abrir(kQVT);
+    TeclearCheque();
+    auto* grid = H<Spread>("sprMultiReferencias");
+    const auto filas = [grid] { return QList<QStringList>{Columna(grid, 1), Columna(grid, 2), Columna(grid, 3)}; };
+    H<QPushButton>("cmdMultiRefer")->click();
+    Vaciar();
+    QCOMPARE(grid->MaxRows(), 0);
+    H<QPushButton>("cmdAltaRef")->click();
+    grid->SetText(1, 1, QStringLiteral("F-9"));
+    emit grid->Change(1, 1);
+    H<QPushButton>("cmdCancelarMultiRefer")->click();
+    Vaciar();
+    QCOMPARE(grid->MaxRows(), 0);
+
+    Escribir(C("txtNumFactura"), QStringLiteral("F-1"));
+    Escribir(C("txtConceptoFactura"), QStringLiteral("Suministro"));
+    Escribir(C("txtImporteFactura"), QStringLiteral("100"));
+    H<QPushButton>("cmdMultiRefer")->click();
+    Vaciar();
+    for (const auto& [numero, importe] : {std::pair{"", "0,5"}, std::pair{"F-3", "1234,5"}}) {
+        H<QPushButton>("cmdAltaRef")->click();
+        const int fila = grid->MaxRows();
+        grid->SetText(1, fila, QString::fromUtf8(numero));
+        grid->SetText(3, fila, QString::fromUtf8(importe));
+        emit grid->Change(3, fila);
+    }
+    H<QPushButton>("cmdAceptarMultiRefer")->click();
+    Vaciar();
+    QVERIFY(H<QTabWidget>("fraTalon")->isVisible());
+
+    H<QPushButton>("cmdMultiRefer")->click();
+    Vaciar();
+    const QList<QStringList> antes = filas();
+    QCOMPARE(antes, (QList<QStringList>{{"F-1", "", "F-3"}, {"Suministro", "", ""}, {"100,00", "0,5", "1234,5"}}));
+    grid->SetText(3, 3, QStringLiteral("7"));
+    emit grid->Change(3, 3);
+    grid->SetActiveCell(1, 1);
+    H<QPushButton>("cmdBajaRef")->click();
+    H<QPushButton>("cmdAltaRef")->click();
+    grid->SetText(1, grid->MaxRows(), QStringLiteral("F-4"));
+    emit grid->Change(1, grid->MaxRows());
+    QVERIFY(filas() != antes);
+    H<QPushButton>("cmdCancelarMultiRefer")->click();
+    Vaciar();
+    QVERIFY(H<QTabWidget>("fraTalon")->isVisible());
+    QCOMPARE(filas(), (QList<QStringList>{{"F-1", "", "F-3"}, {"Suministro", "", ""}, {"100,00", "0,50", "1.234,50"}}));
+    QCOMPARE(T("txtNumFactura"), QStringLiteral("F-1"));
 }
 
 void TstEntradaTalones::clientWithSeveralAccountsOpensTheChoicePanel() {
@@ -742,22 +793,6 @@ void TstEntradaTalones::missingReaderConfigurationIsReportedOnce() {
     QVERIFY(m_msg->LastText().startsWith(QString::fromUtf8("El fichero de configuración de la Lectora no es válido o no existe.")));
     QCOMPARE(inst.Registro(QStringLiteral("Lectora")), QString());
     QCOMPARE(H<QLabel>("lblLector")->text(), QStringLiteral("Sin Lector"));
-}
-
-void TstEntradaTalones::mostrarVentana() {
-    const QString destino = qEnvironmentVariable("VENTALIO_VER");
-    if (destino.isEmpty()) QSKIP("VENTALIO_VER not set");
-    Abrir(kQVT);
-    TeclearCheque();
-    Escribir(C("txtNumFactura"), QStringLiteral("F-2021-0042"));
-    Escribir(C("txtConceptoFactura"), QStringLiteral("Suministro de junio"));
-    Escribir(C("txtImporteFactura"), QStringLiteral("150,25"));
-    C("txtTelefonoCli")->setFocus();
-    Vaciar();
-    QTest::qWait(300);
-    m_w->grab().save(destino);
-    // Kept on screen for a screen capture (VENTALIO_VER_SEGUNDOS).
-    QTest::qWait(qEnvironmentVariableIntValue("VENTALIO_VER_SEGUNDOS") * 1000);
 }
 
 QTEST_MAIN(TstEntradaTalones)

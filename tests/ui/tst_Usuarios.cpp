@@ -5,7 +5,6 @@
 #include "app/Recursos.h"
 #include "app/ui/Spread.h"
 #include "data/cConexion.h"
-#include "logon/frmMantUsuarios.h"
 #include "logon/frmUsuarios.h"
 #include "support/ScriptedMessages.h"
 #include "support/SesionPrueba.h"
@@ -102,8 +101,6 @@ private slots:
     void onlyASystemAdministratorTouchesAnother();
     void deleteRemovesEverywhereDesasociarOnlyHere();
     void asociarLinksSelectedUsersOnce();
-    // Not a check: shows the window named in VENTALIO_VER for a while (screenshots).
-    void mostrarVentana();
 
 private:
     std::unique_ptr<frmUsuarios> Abrir(const QString& empresa = kEmpresa, long actuante = 0) {
@@ -145,6 +142,7 @@ void TstUsuarios::loadsAssociatedUsersAndSetsButtons() {
     QVERIFY(!Hijo<QPushButton>(w.get(), "cmdAsociar")->isEnabled());
     for (const char* b : {"cmdDesasociar", "cmdBaja", "cmdModificar", "cmdAlta", "cmdCancelar"})
         QVERIFY2(Hijo<QPushButton>(w.get(), b)->isEnabled(), b);
+    Vista(w.get());
 
     Hijo<QRadioButton>(w.get(), "OptOrdTodos")->click();
     QCOMPARE(spr->MaxRows(), 3);  // ordered by description: Ana Pérez, Luis and the built-in administrator
@@ -458,25 +456,6 @@ void TstUsuarios::asociarLinksSelectedUsersOnce() {
     QCOMPARE(Contar(QStringLiteral("SELECT count(*) FROM ordenantes_Usuarios WHERE IdUsuario = ?"), {qlonglong(ana)}), 1L);
     QVERIFY(Hijo<QRadioButton>(w.get(), "OptOrdTodos")->isChecked());
     QCOMPARE(spr->MaxRows(), 3);
-}
-
-void TstUsuarios::mostrarVentana() {
-    const QString cual = qEnvironmentVariable("VENTALIO_VER");
-    if (cual.isEmpty()) QSKIP("VENTALIO_VER names the window to show");
-    const long ana = NuevoUsuario(QStringLiteral("ANA"), QStringLiteral("Ana María Núñez"), QStringLiteral("0011"), true);
-    Asociar(ana, kEmpresa);
-    Asociar(NuevoUsuario(QStringLiteral("LUIS"), QStringLiteral("Luis Peñalver"), QStringLiteral("0010"), false), kEmpresa);
-    Asociar(m_admin, kEmpresa);
-    if (cual == QLatin1String("frmMantUsuarios")) {
-        frmMantUsuarios editor;
-        editor.mlngUsuario = ana;
-        editor.mblnCargar = true;
-        editor.show();
-        QTest::qWait(30000);
-    } else {
-        auto w = Abrir();
-        QTest::qWait(30000);
-    }
 }
 
 QTEST_MAIN(TstUsuarios)
