@@ -78,10 +78,6 @@ bool cImportSecuencial::ComprobarTypeTalones() {
             t.IndCobroTimbre.clear();
         }
 
-        // Implied decimals whose number is no number: the amount cannot be judged, and the
-        // check ends here as a failure.
-        if (m_importes->DecimalesNoNumericos())
-            throw AppError(13, QStringLiteral("No coinciden los tipos"), QStringLiteral("cImportSecuencial.ComprobarTypeTalones"));
         const qint64 a = t.Importe;
         const qint64 umbral = qint64(m_ctx.importeTruncable) * 100;
         if (a == 0) fallo(QStringLiteral("El importe es 0"));

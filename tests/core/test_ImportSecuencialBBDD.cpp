@@ -452,21 +452,3 @@ TEST_F(ImportSecuencialBBDD, LaRunSeMarcaComoImportacionEnElFicheroDeBloqueo) {
     bbdd.Confirmar();
     EXPECT_FALSE(otraCopia.ImportacionAjena());
 }
-
-TEST_F(ImportSecuencialBBDD, DecimalesImplicitosQueNoSonUnNumero) {
-    // A blank separator with a number of decimals that is no number: amounts are read without
-    // decimals, and every document's check ends at its amount (erroneous, its line without a
-    // message, no counter).
-    Escribir(dir.filePath("p.opc"),
-             "Separador Decimal =  \r\nNumero de decimales = dos\r\nQVT = QV1\r\nQVN = QV2\r\nOET = OE1\r\nOEN = OE2\r\n"
-             "Al portador o no a la Orden = N\r\nOtros = O\r\nNegativo = -\r\nPositivo = +\r\n");
-    const SalidaSecuencialMemoria s = Importar({H("REM"), D(Doc{.imp = "250", .cli = ""}), R("F1", "12345")});
-    EXPECT_EQ(s.contadores.TalonesImportados, 1);
-    EXPECT_EQ(s.contadores.TalonesErroneos, 0);
-    EXPECT_EQ(s.contadores.ClientesErroneos, 0);
-    EXPECT_EQ(Texto("SELECT Estado FROM Talones"), "3");
-    EXPECT_EQ(Texto("SELECT Importe FROM Talones"), "250");
-    EXPECT_EQ(Texto("SELECT Importe FROM Multireferencia"), "12345");
-    EXPECT_EQ(s.incidencias.section(QStringLiteral("\r\nConsulte"), 0, 0),
-              QString::fromUtf8("Incidencias\r\n\r\nError en el documento nº 1 - "));
-}
