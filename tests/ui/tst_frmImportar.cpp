@@ -251,6 +251,31 @@ private slots:
         QVERIFY(w->cmdAceptar->isEnabled() && w->cmdSalir->isEnabled());
     }
 
+    // Every "Importar" starts from zero counters and the box's first text, also when the
+    // template is refused or the file is gone before the run starts.
+    void cadaImportarEmpiezaDeCero() {
+        Abrir();
+        Rellenar("NUEVA");
+        Importar();
+        QCOMPARE(w->LblTalonesImp->text(), QStringLiteral("2"));
+        QCOMPARE(w->lblRemesasImp->text(), QStringLiteral("1"));
+        Escribir(Ruta("p.sec"), "[LINEAS]\r\nD=D,0,1/Linea<0>3\\\r\n[CAMPOS]\r\n");
+        Importar();
+        QCOMPARE(sesion->mensajes.shown.size(), 1);
+        for (QLabel* l : {w->lblRemesasImp, w->lblRemesasError, w->LblOrdenanteImp, w->LblOrdenanteError, w->LblClientesImp,
+                          w->LblClientesErroneos, w->LblTalonesImp, w->LblTalonesErroneas})
+            QVERIFY2(l->text() == QLatin1String("0"), qPrintable(l->objectName()));
+        QCOMPARE(w->txtIncidencias->toPlainText(), QStringLiteral("Incidencias\n"));
+
+        Escribir(Ruta("p.sec"), kPlantilla);
+        Importar();
+        QCOMPARE(w->LblTalonesImp->text(), QStringLiteral("2"));
+        QFile::remove(Ruta("datos.txt"));
+        Importar();
+        QCOMPARE(w->LblTalonesImp->text(), QStringLiteral("0"));
+        QCOMPARE(w->txtIncidencias->toPlainText(), QStringLiteral("Incidencias\n"));
+    }
+
     // Each way out rebuilds the main tree once.
     void unaRecargaPorCierre_data() {
         QTest::addColumn<QString>("salida");
