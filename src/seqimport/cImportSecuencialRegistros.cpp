@@ -340,10 +340,11 @@ void cImportSecuencial::GrabarTalon() {
     talon.chkCodDoc = t.CCDoc;
     talon.numDoc = t.NumDoc;
     talon.chkNumDoc = t.ChkDoc;
-    // The indicator is stored by the same trimmed comparison that validated it.
+    // The indicator is stored by the same trimmed comparison that validated it; with empty
+    // options an empty indicator is the first of them.
     const QString ind = t.IndCobroTimbre.trimmed();
-    if (!ind.isEmpty() && ind == op[OpcionesImportacion::AlPortador].trimmed()) talon.cobroTimbre = QStringLiteral("N");
-    else if (!ind.isEmpty() && ind == op[OpcionesImportacion::Otros].trimmed()) talon.cobroTimbre = QStringLiteral("S");
+    if (ind == op[OpcionesImportacion::AlPortador].trimmed()) talon.cobroTimbre = QStringLiteral("N");
+    else if (ind == op[OpcionesImportacion::Otros].trimmed()) talon.cobroTimbre = QStringLiteral("S");
     talon.estado = t.Estado;
     const double id = m_servicios.InsertarTalon(talon);
     e.mdblIdTalonGrabado = id;

@@ -118,8 +118,12 @@ bool cImportSecuencial::ComprobarTypeTalones() {
         } else {
             if (!t.CodDoc.isEmpty() && !t.CCDoc.trimmed().isEmpty() && t.CCDoc != Mod7(t.CodDoc))
                 fallo(QStringLiteral("El dígito de control del Código de documento es incorrecto."));
+            // The number's check digit is computed from the code and the number as stored; a
+            // code shorter than its zone ("4" and blanks) gives no number to compute it from,
+            // and has already been judged by the code's own rules.
+            const QString codigoYNumero = t.CodDoc + t.NumDoc;
             if (!t.NumDoc.isEmpty() && numDocNumerico && ReglasDocumento::ControlaNumero(codDoc) && !t.ChkDoc.trimmed().isEmpty() &&
-                t.ChkDoc != Mod7Largo(t.CodDoc + t.NumDoc))
+                blnEsNumerico(codigoYNumero) && t.ChkDoc != Mod7Largo(codigoYNumero))
                 fallo(QStringLiteral("El dígito de control del Número de documento es incorrecto."));
         }
 

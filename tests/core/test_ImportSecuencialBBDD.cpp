@@ -9,6 +9,7 @@
 #include "data/Consultas.h"
 #include "seqimport/ServiciosSecuencialBBDD.h"
 #include "seqimport/cImportSecuencial.h"
+#include "support/ImprimirQString.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestDb.h"
 
@@ -451,4 +452,24 @@ TEST_F(ImportSecuencialBBDD, LaRunSeMarcaComoImportacionEnElFicheroDeBloqueo) {
     bbdd.Empezar();
     bbdd.Confirmar();
     EXPECT_FALSE(otraCopia.ImportacionAjena());
+}
+
+// A code shorter than its zone ("4" and blanks) is judged by the code's own rules; the number's
+// check digit, which cannot be computed from it, is not judged, and the rules after it still run.
+TEST_F(ImportSecuencialBBDD, UnCodigoDeUnCaracterTieneSuPropioMensaje) {
+    const SalidaSecuencialMemoria s = Importar({H("REM"), D(Doc{.cod = "4", .cli = "", .cc = Mod7("4")})});
+    EXPECT_EQ(s.incidencias.section(QStringLiteral("\r\nConsulte"), 0, 0),
+              QString::fromUtf8("Incidencias\r\n"
+                                "\r\nError en el documento nº 1 - El código de documento es incorrecto"
+                                "\r\nFalta clave de cliente en el documento nº 1 - Se actualizará con el genérico."));
+    EXPECT_EQ(Texto("SELECT Estado FROM Talones"), "3");
+    EXPECT_EQ(s.contadores.TalonesErroneos, 1);
+}
+
+// Without an options file both order-indicator options are empty: an empty indicator is the
+// first of them, "N".
+TEST_F(ImportSecuencialBBDD, SinOpcionesUnIndicadorVacioSeGuardaComoN) {
+    QFile::remove(dir.filePath("p.opc"));
+    Importar({H("REM"), D({})});
+    EXPECT_EQ(Texto("SELECT IndCobroTimbre FROM Talones"), "N");
 }
