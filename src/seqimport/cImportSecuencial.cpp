@@ -80,7 +80,9 @@ void cImportSecuencial::ImportacionSecuencial(const DefinicionSecuencial& defini
             try {
                 if (idRemesaVaciar != 0) m_servicios.VaciarRemesa(idRemesaVaciar);
                 LeerFichero(f);
-                m_servicios.Confirmar();
+                // A run that imports nothing leaves nothing behind, its emptying included.
+                if (NadaImportado()) m_servicios.Deshacer();
+                else m_servicios.Confirmar();
                 break;
             } catch (const LecturaConPuntos&) {
                 m_servicios.Deshacer();
@@ -102,8 +104,7 @@ void cImportSecuencial::ImportacionSecuencial(const DefinicionSecuencial& defini
         f.close();
         m_salida.PonerContadores(e.c);
     }
-    if (e.c.RemesasImportadas == 0 && e.c.TalonesImportados == 0 && e.c.OrdenantesImportados == 0 &&
-        e.c.ClientesImportados == 0 && !e.mblnRemesaDescartada)
+    if (NadaImportado())
         m_salida.Mensaje({QStringLiteral("El fichero contiene demasiados datos erróneos o un formato incorrecto."),
                           MsgButtons::Ok, MsgIcon::Information, CargarRecurso(11000)});
     if (!m_incidencias.trimmed().isEmpty()) {
@@ -115,6 +116,11 @@ void cImportSecuencial::ImportacionSecuencial(const DefinicionSecuencial& defini
         }
     }
     VolcarIncidencias();
+}
+
+bool cImportSecuencial::NadaImportado() const {
+    return e.c.RemesasImportadas == 0 && e.c.TalonesImportados == 0 && e.c.OrdenantesImportados == 0 &&
+           e.c.ClientesImportados == 0 && !e.mblnRemesaDescartada;
 }
 
 void cImportSecuencial::LeerFichero(QIODevice& fichero) {

@@ -94,7 +94,8 @@ public:
     // One run. Both files must exist (else message 11087, and the run reads nothing). Inside
     // one transaction: empties `idRemesaVaciar` first when it is not 0, reads the file and
     // flushes. An error, a document that kept failing or "Cancelar" undoes everything and is
-    // raised again with "Se ha deshecho la importación: no se ha grabado ningún dato.". At the
+    // raised again with "Se ha deshecho la importación: no se ha grabado ningún dato."; a run
+    // that imports nothing is undone as well, emptying included, and says so. At the
     // end the counters go to the dialog and the incidences to the "err" file beside `strFichero`.
     void ImportacionSecuencial(const Secuencial::DefinicionSecuencial& definicion, const QString& strFichero,
                                const QString& strTipoProducto, double idRemesaVaciar = 0);
@@ -149,6 +150,9 @@ private:
     };
 
     // Run.
+    // No remittance, document, company or client was imported, and no remittance of another
+    // type was dropped: the run ends with "demasiados datos erróneos" and stores nothing.
+    bool NadaImportado() const;
     void GrabarDatos(const QList<Dato>& datos);
     int ConseguirDatos(const QString& strNbLinea, const QString& strLineaFichero, QList<Dato>& datos);
     QDate CambiaFormato(const QString& strTipo, const QString& strValor, const QString& strCampo);

@@ -473,3 +473,39 @@ TEST_F(ImportSecuencialBBDD, SinOpcionesUnIndicadorVacioSeGuardaComoN) {
     Importar({H("REM"), D({})});
     EXPECT_EQ(Texto("SELECT IndCobroTimbre FROM Talones"), "N");
 }
+
+// A run that imports nothing ends with its message and leaves the database as it was: the
+// emptying the user agreed to is undone with it.
+TEST_F(ImportSecuencialBBDD, UnaRunQueNoImportaNadaNoVaciaLaRemesa) {
+    Importar({H("REMESA X"), D(Doc{.num = "7777777"})});
+    const double id = gobjConexion().Scalar(QStringLiteral("SELECT IdRemesa FROM Remesas")).toDouble();
+    const QString antes = Volcado();
+    const QByteArray datos = QStringList{H("REMESA X"), D({})}.join("\r\n").toLatin1();
+    QByteArray utf16;
+    for (char c : datos) utf16 += QByteArray(1, c) + QByteArray(1, '\0');
+    const struct {
+        const char* caso;
+        QByteArray plantilla;
+        QByteArray datos;
+    } casos[] = {
+        {"plantilla vacía", "", datos},
+        {"plantilla cortada", QByteArray(kPlantilla).left(QByteArray(kPlantilla).indexOf("[CAMPOS]")), datos},
+        {"datos vacíos", kPlantilla, ""},
+        {"datos UTF-16", kPlantilla, "\xFF\xFE" + utf16},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        mensajes.shown.clear();
+        Escribir(Plantilla(), c.plantilla);
+        Escribir(Fichero(), c.datos);
+        SalidaSecuencialMemoria salida;
+        salida.txtRemesa = QStringLiteral("REMESA X");
+        ServiciosSecuencialBBDD bbdd(kEmpresa, 1);
+        cImportSecuencial motor(bbdd, salida, Contexto());
+        motor.ImportacionSecuencial(cImportSecuencial::CargarDefinicion(Plantilla(), dir.filePath("p.opc")), Fichero(), "QVT",
+                                    id);
+        EXPECT_EQ(mensajes.Texts(),
+                  QStringList{QString::fromUtf8("El fichero contiene demasiados datos erróneos o un formato incorrecto.")});
+        EXPECT_EQ(Volcado(), antes);
+    }
+}
