@@ -6,7 +6,7 @@
 #include "base/AppError.h"
 #include "data/cConexion.h"
 #include "sendfile/ImportacionEnvio.h"
-#include "sendfile/ServiciosImportacionBBDD.h"
+#include "importacion/ServiciosImportacionBBDD.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,12 +40,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     c.BeginTransaction();
     try {
         ServiciosImportacionBBDD servicios(gstrIdOrdenante, 1);
-        ResultadoImportacion r;
+        SalidaImportacionMemoria salida;
         if (modo & 0x80)
-            ImportacionEnvio::Importacion_Benef(servicios, ctx, ruta, r);
+            ImportacionEnvio::Importacion_Benef(servicios, salida, ctx, ruta);
         else
-            ImportacionEnvio::Importacion_global(servicios, ctx, ruta, QStringLiteral("REMESA"),
-                                                 QLatin1String(kTipos[modo & 3]), r);
+            ImportacionEnvio::Importacion_global(servicios, salida, ctx, ruta, QStringLiteral("REMESA"),
+                                                 QLatin1String(kTipos[modo & 3]));
     } catch (const AppError&) {
         // A refused run is an answer, not a fault.
     }

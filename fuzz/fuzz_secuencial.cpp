@@ -10,7 +10,7 @@
 #include "app/Globals.h"
 #include "base/AppError.h"
 #include "data/cConexion.h"
-#include "seqimport/ServiciosSecuencialBBDD.h"
+#include "importacion/ServiciosImportacionBBDD.h"
 #include "seqimport/cImportSecuencial.h"
 
 #include <QDir>
@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ComprobarRechazo(e);
         return 0;
     }
-    Secuencial::ContextoSecuencial ctx;
+    ContextoImportacion ctx;
     ctx.idOrdenanteSesion = gstrIdOrdenante;
     ctx.importeTruncable = 3000;
     ctx.strImporteTruncable = QStringLiteral("3.000");
@@ -87,8 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     cConexion& c = gobjConexion();
     c.BeginTransaction();
     try {
-        ServiciosSecuencialBBDD servicios(gstrIdOrdenante, 1);
-        SalidaSecuencialMemoria salida;
+        ServiciosImportacionBBDD servicios(gstrIdOrdenante, 1);
+        SalidaImportacionMemoria salida;
         salida.txtRemesa = QStringLiteral("REMESA");
         cImportSecuencial motor(servicios, salida, ctx);
         motor.ImportacionSecuencial(def, fichero, QLatin1String(kTipos[modo & 3]));

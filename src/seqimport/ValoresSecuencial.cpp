@@ -2,7 +2,7 @@
 
 #include "app/Formato.h"
 #include "app/Numeros.h"
-#include "sendfile/ImportacionEnvio.h"  // FechaEnvio: the two-digit years of imported files
+#include "importacion/RunImportacion.h"  // FechaEnvio: the two-digit years of imported files
 
 #include <algorithm>
 #include <cmath>

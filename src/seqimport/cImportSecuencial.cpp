@@ -8,11 +8,9 @@
 #include "app/Fechas.h"
 #include "app/Recursos.h"
 #include "base/AppError.h"
-#include "sendfile/ImportacionEnvio.h"  // RutaFicheroErr: the "err" file beside an imported file
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 using namespace Secuencial;
 
@@ -21,7 +19,6 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kLinea = QStringLiteral("Linea");
 const QString kCabecera = QStringLiteral("Cabecera");
-constexpr long kErrCancelada = 18;  // the user stopped the run
 
 bool Coincide(const QString& linea, int inicio, int longitud, const QString& valor) {
     if (inicio < 1 || inicio > linea.size() || longitud <= 0) return valor.isEmpty();
@@ -30,7 +27,7 @@ bool Coincide(const QString& linea, int inicio, int longitud, const QString& val
 
 }  // namespace
 
-cImportSecuencial::cImportSecuencial(ServiciosSecuencial& servicios, SalidaSecuencial& salida, ContextoSecuencial contexto)
+cImportSecuencial::cImportSecuencial(ServiciosImportacion& servicios, SalidaImportacion& salida, ContextoImportacion contexto)
     : m_servicios(servicios), m_salida(salida), m_ctx(std::move(contexto)) {
     if (!m_ctx.hoy.isValid()) m_ctx.hoy = FechaHoy();
 }
@@ -76,16 +73,14 @@ void cImportSecuencial::ImportacionSecuencial(const DefinicionSecuencial& defini
         m_fallos.clear();
         for (;;) {
             m_flushes = 0;
-            m_servicios.Empezar();
             try {
+                ServiciosImportacion::Transaccion transaccion(m_servicios);
                 if (idRemesaVaciar != 0) m_servicios.VaciarRemesa(idRemesaVaciar);
                 LeerFichero(f);
                 // A run that imports nothing leaves nothing behind, its emptying included.
-                if (NadaImportado()) m_servicios.Deshacer();
-                else m_servicios.Confirmar();
+                if (!NadaImportado()) transaccion.Confirmar();
                 break;
             } catch (const LecturaConPuntos&) {
-                m_servicios.Deshacer();
                 m_conPuntos = true;
                 e = Estado{};
                 m_incidencias = m_incidenciasIniciales;
@@ -93,12 +88,8 @@ void cImportSecuencial::ImportacionSecuencial(const DefinicionSecuencial& defini
                 m_salida.PonerIncidencias(m_incidencias);
                 f.seek(0);
             } catch (const AppError& err) {
-                m_servicios.Deshacer();
                 VolcarIncidencias();
-                throw AppError(err.Number, err.Description + kCrLf + kMsgDeshecha, err.Source);
-            } catch (...) {
-                m_servicios.Deshacer();
-                throw;
+                throw ImportacionDeshecha(err);
             }
         }
         f.close();
@@ -107,14 +98,10 @@ void cImportSecuencial::ImportacionSecuencial(const DefinicionSecuencial& defini
     if (NadaImportado())
         m_salida.Mensaje({QStringLiteral("El fichero contiene demasiados datos erróneos o un formato incorrecto."),
                           MsgButtons::Ok, MsgIcon::Information, CargarRecurso(11000)});
-    if (!m_incidencias.trimmed().isEmpty()) {
-        const QString err = RutaFicheroErr(strFichero);
-        QSaveFile log(err);
-        if (log.open(QIODevice::WriteOnly)) {
-            log.write(CodePages::TextoAAnsi(m_incidencias + kCrLf));
-            if (log.commit()) Anadir(kCrLf + QStringLiteral("Consulte el fichero de log: ") + err);
-        }
-    }
+    // What the stores gave up on (a key taken by other copies every time).
+    for (const Rechazo& r : m_servicios.TomarRechazos()) m_salida.Mensaje({r.texto, MsgButtons::Ok, r.icono, r.titulo});
+    if (!m_incidencias.trimmed().isEmpty() && EscribirFicheroErr(strFichero, m_incidencias))
+        Anadir(kCrLf + QStringLiteral("Consulte el fichero de log: ") + RutaFicheroErr(strFichero));
     VolcarIncidencias();
 }
 
@@ -135,8 +122,7 @@ void cImportSecuencial::LeerFichero(QIODevice& fichero) {
         if (++n % 256 == 0) {
             VolcarIncidencias();
             if (!m_salida.Progreso(n, lector.Leidos(), total))
-                throw AppError(kErrCancelada, QStringLiteral("Importación cancelada por el usuario."),
-                               QStringLiteral("cImportSecuencial.ImportacionSecuencial"));
+                throw ImportacionCancelada(QStringLiteral("cImportSecuencial.ImportacionSecuencial"));
         }
         e.mblnMultireferencia = false;
         const QString nombre = ReconocerLinea(linea);
@@ -284,7 +270,7 @@ void cImportSecuencial::GrabarCabecera() {
             if (ComprobarTypeRemesa()) {
                 if (e.mdblIdRemesa == 0) {
                     e.mdblIdRemesa = m_servicios.BuscarRemesa(m_txtRemesa, mstrTipoRemesa);
-                    e.tRemesa.IdRemesa = QString::number(e.mdblIdRemesa, 'f', 0);
+                    e.tRemesa.IdRemesa = e.mdblIdRemesa;
                 }
                 GrabarRemesa();
                 VaciaTypeRemesa();
@@ -324,20 +310,21 @@ void cImportSecuencial::Grabarlinea() {
     const qsizetype largo = m_incidencias.size();
     const long orden = ++m_flushes;
     for (;;) {
-        if (m_conPuntos) m_servicios.PonerPunto();
         try {
+            ServiciosImportacion::Punto punto(m_servicios, m_conPuntos);
             if (!TypeTalonesRelleno() && e.mblnMultireferencia) {
                 if (TypeMultireferRelleno()) ReferenciaPendiente();
             } else {
                 if (TypeTalonesRelleno() || TypeBenefRelleno()) GrabarDocumento();
                 if (!TypeTalonesRelleno() && e.tMultirefer.CodTalon != 0 && TypeMultireferRelleno()) ReferenciaPendiente();
             }
-            if (m_conPuntos) m_servicios.LiberarPunto();
+            punto.Liberar();
             return;
         } catch (const AppError& err) {
+            // The stores are back at the savepoint (when there is one); the run's state goes
+            // back to its copy.
             const int fallos = ++m_fallos[orden];
             if (m_conPuntos) {
-                m_servicios.VolverAlPunto();
                 e = copia;
                 m_incidencias.truncate(largo);
             }
@@ -361,7 +348,7 @@ void cImportSecuencial::GrabarDocumento() {
         const double id = m_servicios.BuscarRemesa(m_txtRemesa, mstrTipoRemesa);
         if (id != 0) {
             e.mdblIdRemesa = id;
-            e.tRemesa.IdRemesa = QString::number(id, 'f', 0);
+            e.tRemesa.IdRemesa = id;
             // The documents go into the remittance found even when no header is saved.
             e.tTalon.IdRemesa = e.tRemesa.IdRemesa;
             if (e.tRemesa.FAlta.isValid() || e.tRemesa.FEmision.isValid()) {

@@ -5,11 +5,14 @@
 // run. The run is one transaction of the stores: an error or "Cancelar" undoes it whole.
 //
 // Its ties to the run dialog (incidences, txtRemesa, counters, character filter, boxes,
-// progress) are SalidaSecuencial; its stores ServiciosSecuencial.
+// progress) are a SalidaImportacion; its stores a ServiciosImportacion.
+#include "importacion/ContadoresImportacion.h"
+#include "importacion/ContextoImportacion.h"
+#include "importacion/RunImportacion.h"
+#include "importacion/SalidaImportacion.h"
+#include "importacion/ServiciosImportacion.h"
 #include "seqimport/FormatoOpciones.h"
 #include "seqimport/FormatoPlantilla.h"
-#include "seqimport/SalidaSecuencial.h"
-#include "seqimport/ServiciosSecuencial.h"
 #include "seqimport/ValoresSecuencial.h"
 
 #include <QDate>
@@ -19,11 +22,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+#include <utility>
+
 namespace Secuencial {
 
 // The staged records, one of each per run.
 struct tRemesaImport {
-    QString IdRemesa;
+    double IdRemesa = 0;  // the run's remittance once found or created
     QString Idordenante;
     QString Descripcion;
     QDate FAlta;     // null: the zero date
@@ -46,8 +52,8 @@ struct tBenefImport {
 
 struct tTalonImport {
     double IdTalon = 0;
-    QString IdRemesa;
-    QString IdCtaCliente;
+    double IdRemesa = 0;
+    double IdCtaCliente = 0;  // the drawer's account; 0 = none
     QString CodDoc, CCDoc;
     QDate FecVto;
     qint64 Importe = 0;  // cents
@@ -68,22 +74,11 @@ struct DefinicionSecuencial {
     OpcionesImportacion Opciones;
 };
 
-// What a run reads of the session and the settings, taken once at its start.
-struct ContextoSecuencial {
-    QString idOrdenanteSesion;        // gstrIdOrdenante
-    bool puedeAdministrarEmpresas = false;  // BlnPermisoAdministrador of the session's user
-    QDate hoy;                        // the run's date
-    long importeTruncable = 0;        // glngImporteTruncable, whole euros
-    QString strImporteTruncable;      // gstrImporteTruncable
-    QString strImporteValidacion;     // gstrImporteValidacion
-    QString familiasValidas;          // GetTiposDocumentoValidos: "42~82~"
-};
-
 }  // namespace Secuencial
 
 class cImportSecuencial {
 public:
-    cImportSecuencial(ServiciosSecuencial& servicios, SalidaSecuencial& salida, Secuencial::ContextoSecuencial contexto);
+    cImportSecuencial(ServiciosImportacion& servicios, SalidaImportacion& salida, ContextoImportacion contexto);
 
     // Reads and checks the template and its options (a missing options file gives empty
     // options). Raises AppError "Fichero ..., línea n: ..." for a malformed entry, or 53 when
@@ -107,7 +102,7 @@ public:
     // when none); sets mstrTipoLinea.
     QString ReconocerLinea(const QString& strLineaFichero);
 
-    const ContadoresSecuencial& Contadores() const { return e.c; }
+    const ContadoresImportacion& Contadores() const { return e.c; }
     const QString& Incidencias() const { return m_incidencias; }
     double IdRemesa() const { return e.mdblIdRemesa; }
 
@@ -133,7 +128,7 @@ private:
         Secuencial::tBenefImport tBenef;
         Secuencial::tTalonImport tTalon;
         Secuencial::tMultireferImport tMultirefer;
-        ContadoresSecuencial c;
+        ContadoresImportacion c;
         QSet<QString> lineasOtroTipo;  // incidence lines of another type already written
         QString mstrTipoLinea, mstrTipoLineaAnterior;
         QStringList mstrLineasLeidas, mstrCabecerasLeidas;
@@ -183,6 +178,12 @@ private:
     bool ComprobarTypeordenante();
     bool ComprobarTypeTalones();
     bool ComprobarTypeMultirefer();
+    // Each staged record as the stores take it (ConstruirCol...): one function per entity.
+    Remesa ConstruirColRemesa() const;
+    std::pair<Ordenante, CuentaOrdenante> ConstruirColordenante() const;
+    ClienteImportado ConstruirColCliente() const;
+    Talon ConstruirColTalon() const;
+    Referencia ConstruirColMultiRefer() const;
     void GrabarRemesa();
     void Grabarordenante();
     void GrabarCliente();
@@ -200,9 +201,9 @@ private:
     QDate FechaDeDato(const Dato& d, RegistroIncidencia r);
     qint64 ImporteDeDato(const Dato& d, RegistroIncidencia r);
 
-    ServiciosSecuencial& m_servicios;
-    SalidaSecuencial& m_salida;
-    Secuencial::ContextoSecuencial m_ctx;
+    ServiciosImportacion& m_servicios;
+    SalidaImportacion& m_salida;
+    ContextoImportacion m_ctx;
     const Secuencial::DefinicionSecuencial* m_def = nullptr;
     std::optional<LectorImportes> m_importes;
     QString mstrTipoRemesa;
@@ -218,6 +219,3 @@ private:
     qsizetype m_incidenciasMostradas = 0;
     Estado e;
 };
-
-// The message of a run that was undone.
-inline const QString kMsgDeshecha = QStringLiteral("Se ha deshecho la importación: no se ha grabado ningún dato.");

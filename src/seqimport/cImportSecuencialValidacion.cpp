@@ -17,14 +17,6 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-// The valid families are two digits each followed by "~".
-bool FamiliaValida(const QString& familia, const QString& familias) {
-    if (familia.size() != 2) return false;
-    for (const QString& f : familias.split(QLatin1Char('~'), Qt::SkipEmptyParts))
-        if (f == familia) return true;
-    return false;
-}
-
 }  // namespace
 
 bool cImportSecuencial::ComprobarTypeTalones() {
@@ -139,7 +131,7 @@ bool cImportSecuencial::ComprobarTypeTalones() {
             ultimo = CargarRecurso(10788);
         }
         if (b.DC != CalcularDC(b.Entidad + b.Oficina, b.Cuenta)) {
-            t.IdCtaCliente.clear();
+            t.IdCtaCliente = 0;
             b.Cuenta.clear();
             b.DC.clear();
             b.Entidad.clear();

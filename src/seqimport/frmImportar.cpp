@@ -15,7 +15,7 @@
 #include "remittances/ui/OpcionesTipoRemesa.h"
 #include "remittances/CRemesasDB.h"
 #include "seqimport/FormatoOpciones.h"
-#include "seqimport/ServiciosSecuencialBBDD.h"
+#include "importacion/ServiciosImportacionBBDD.h"
 #include "seqimport/cImportSecuencial.h"
 
 #include <QApplication>
@@ -383,7 +383,7 @@ void frmImportar::ComenzarImportacion(const QString& strPlantilla) {
         Secuencial::DefinicionSecuencial leida;
         if (!m_pendiente) leida = cImportSecuencial::CargarDefinicion(strPlantilla, RutaOpciones(strPlantilla));
         const Secuencial::DefinicionSecuencial& def = m_pendiente ? m_pendiente->definicion : leida;
-        Secuencial::ContextoSecuencial ctx;
+        ContextoImportacion ctx;
         ctx.idOrdenanteSesion = gstrIdOrdenante;
         ctx.puedeAdministrarEmpresas = CUsuariosCtrl().BlnPermisoAdministrador(glngIdUsuario);
         ctx.hoy = FechaHoy();
@@ -391,7 +391,7 @@ void frmImportar::ComenzarImportacion(const QString& strPlantilla) {
         ctx.strImporteTruncable = gstrImporteTruncable;
         ctx.strImporteValidacion = gstrImporteValidacion;
         ctx.familiasValidas = GetTiposDocumentoValidos();
-        ServiciosSecuencialBBDD servicios(gstrIdOrdenante, glngIdUsuario);
+        ServiciosImportacionBBDD servicios(gstrIdOrdenante, glngIdUsuario);
         cImportSecuencial motor(servicios, *this, ctx);
         motor.ImportacionSecuencial(def, fichero, TipoElegido(), m_pendiente ? m_pendiente->idVaciar : 0);
     } catch (const AppError& e) {
@@ -418,7 +418,7 @@ void frmImportar::AnadirIncidencias(const QString& texto) {
 
 QString frmImportar::TxtRemesa() const { return txtRemesa->text(); }
 
-void frmImportar::PonerContadores(const ContadoresSecuencial& c) {
+void frmImportar::PonerContadores(const ContadoresImportacion& c) {
     lblRemesasImp->setText(QString::number(c.RemesasImportadas));
     lblRemesasError->setText(QString::number(c.RemesasErroneas));
     LblOrdenanteImp->setText(QString::number(c.OrdenantesImportados));

@@ -1,6 +1,6 @@
 // The sequential import's value readers: dates of the eight field types, amounts with the
 // template's options, and the names of the files beside an imported file.
-#include "sendfile/ImportacionEnvio.h"
+#include "importacion/RunImportacion.h"
 #include "seqimport/ValoresSecuencial.h"
 #include "support/LocalePrueba.h"
 

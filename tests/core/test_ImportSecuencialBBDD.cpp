@@ -7,7 +7,7 @@
 #include "base/AppError.h"
 #include "data/BloqueoBBDD.h"
 #include "data/Consultas.h"
-#include "seqimport/ServiciosSecuencialBBDD.h"
+#include "importacion/ServiciosImportacionBBDD.h"
 #include "seqimport/cImportSecuencial.h"
 #include "support/ImprimirQString.h"
 #include "support/ScriptedMessages.h"
@@ -137,8 +137,8 @@ protected:
     QString Plantilla() const { return dir.filePath("p.sec"); }
     QString Fichero() const { return dir.filePath("datos.txt"); }
 
-    ContextoSecuencial Contexto() const {
-        ContextoSecuencial c;
+    ContextoImportacion Contexto() const {
+        ContextoImportacion c;
         c.idOrdenanteSesion = kEmpresa;
         c.hoy = kHoy;
         c.importeTruncable = 3000;
@@ -148,13 +148,13 @@ protected:
         return c;
     }
     // Runs the lines into the remittance `remesa` of type `tipo`; the dialog left behind.
-    SalidaSecuencialMemoria Importar(const QStringList& lineas, const QString& remesa = "REMESA X",
-                                     const QString& tipo = "QVT", double vaciar = 0, ServiciosSecuencial* s = nullptr,
-                                     ContextoSecuencial ctx = {}) {
+    SalidaImportacionMemoria Importar(const QStringList& lineas, const QString& remesa = "REMESA X",
+                                     const QString& tipo = "QVT", double vaciar = 0, ServiciosImportacion* s = nullptr,
+                                     ContextoImportacion ctx = {}) {
         Escribir(Fichero(), lineas.join("\r\n").toLatin1() + "\r\n");
-        SalidaSecuencialMemoria salida;
+        SalidaImportacionMemoria salida;
         salida.txtRemesa = remesa;
-        ServiciosSecuencialBBDD bbdd(kEmpresa, 1);
+        ServiciosImportacionBBDD bbdd(kEmpresa, 1);
         const DefinicionSecuencial def = cImportSecuencial::CargarDefinicion(Plantilla(), dir.filePath("p.opc"));
         cImportSecuencial motor(s ? *s : bbdd, salida, ctx.hoy.isValid() ? ctx : Contexto());
         motor.ImportacionSecuencial(def, Fichero(), tipo, vaciar);
@@ -173,14 +173,14 @@ protected:
 };
 
 // A store that fails the insert of one document (its client already stored), always or once.
-class ServiciosConFallo : public ServiciosSecuencialBBDD {
+class ServiciosConFallo : public ServiciosImportacionBBDD {
 public:
     ServiciosConFallo(QString numDoc, bool siempre)
-        : ServiciosSecuencialBBDD(kEmpresa, 1), m_numDoc(std::move(numDoc)), m_siempre(siempre) {}
+        : ServiciosImportacionBBDD(kEmpresa, 1), m_numDoc(std::move(numDoc)), m_siempre(siempre) {}
     double InsertarTalon(const Talon& t) override {
         if (t.numDoc == m_numDoc && (++m_intentos == 1 || m_siempre))
             throw AppError(3146, QStringLiteral("Fallo de prueba"), QStringLiteral("Prueba"));
-        return ServiciosSecuencialBBDD::InsertarTalon(t);
+        return ServiciosImportacionBBDD::InsertarTalon(t);
     }
     int m_intentos = 0;
 
@@ -203,7 +203,7 @@ TEST_F(ImportSecuencialBBDD, CabeceraYDetallesSeGrabanEnLaRemesaDeLaRunConSuFich
     d3.imp = "1.000";  // grouped thousands: 1000,00
     d3.cli = "";
     d3.cuenta = "";
-    const SalidaSecuencialMemoria s =
+    const SalidaImportacionMemoria s =
         Importar({H("PRIMERA"), D({}), D(d2), H("SEGUNDA", "131226", "", "", kEmpresa), D(d3)});
     EXPECT_EQ(s.contadores.RemesasImportadas, 2);
     EXPECT_EQ(s.contadores.TalonesImportados, 3);
@@ -250,7 +250,7 @@ TEST_F(ImportSecuencialBBDD, ReferenciasDeUnDocumentoYSusSignos) {
     Doc d2;
     d2.num = "2345678";
     d2.ref = "OTRA";  // kept: no reference line follows
-    const SalidaSecuencialMemoria s = Importar(
+    const SalidaImportacionMemoria s = Importar(
         {R("ANTES", "1,00"), H("REM"), D(d), R("F1", "12,50", "-"), R("F2", "3", "X"), R("F3", "1,005", "+"), D(d2)});
     EXPECT_EQ(Volcado().section("Multireferencia:\n", 1).section("Clientes:", 0, 0).toStdString(),
               "  1|1|F1        ||-12.5\n"
@@ -268,7 +268,7 @@ TEST_F(ImportSecuencialBBDD, ReferenciasDeUnDocumentoYSusSignos) {
 
 TEST_F(ImportSecuencialBBDD, UnaRemesaDeOtroTipoSeDescartaConSuEmpresaYSusDocumentos) {
     const QString otra = QStringLiteral("A58818501");
-    const SalidaSecuencialMemoria s =
+    const SalidaImportacionMemoria s =
         Importar({H("BUENA"), D({}), H("MALA", "141226", "011226", "QVN", otra, CuentaDe("09990003", "0000000003")),
                   D(Doc{.num = "7654321"}), D(Doc{.num = "7654322"})});
     EXPECT_EQ(s.contadores.RemesasImportadas, 1);
@@ -286,7 +286,7 @@ TEST_F(ImportSecuencialBBDD, UnaRemesaDeOtroTipoSeDescartaConSuEmpresaYSusDocume
 TEST_F(ImportSecuencialBBDD, UnaEmpresaAjenaSoloLaGrabaQuienAdministraEmpresas) {
     const QString otra = QStringLiteral("A58818501");
     const QString cuenta = CuentaDe("09990003", "0000000003");
-    const SalidaSecuencialMemoria s = Importar({H("REM", "141226", "011226", "", otra, cuenta), D({})});
+    const SalidaImportacionMemoria s = Importar({H("REM", "141226", "011226", "", otra, cuenta), D({})});
     EXPECT_EQ(s.contadores.OrdenantesErroneos, 1);
     EXPECT_EQ(s.contadores.OrdenantesImportados, 0);
     EXPECT_TRUE(s.incidencias.contains(QString::fromUtf8("Error en el ordenante nº 1 - La empresa no coincide con la de la sesión")));
@@ -295,9 +295,9 @@ TEST_F(ImportSecuencialBBDD, UnaEmpresaAjenaSoloLaGrabaQuienAdministraEmpresas) 
     // The documents still go into the session's remittance.
     EXPECT_EQ(Texto("SELECT Idordenante FROM Remesas"), kEmpresa);
 
-    ContextoSecuencial admin = Contexto();
+    ContextoImportacion admin = Contexto();
     admin.puedeAdministrarEmpresas = true;
-    const SalidaSecuencialMemoria s2 =
+    const SalidaImportacionMemoria s2 =
         Importar({H("REM", "141226", "011226", "", otra.toLower(), cuenta), D(Doc{.num = "2345678"})}, "OTRA", "QVT", 0,
                  nullptr, admin);
     EXPECT_EQ(s2.contadores.OrdenantesImportados, 1);
@@ -346,7 +346,7 @@ TEST_F(ImportSecuencialBBDD, ReglasDelDocumento) {
         const QString remesa = QStringLiteral("R%1").arg(++i);
         Doc d = c.doc;
         if (!d.num.isEmpty()) d.num = QString::number(1000000 + i);  // no duplicates between the cases
-        const SalidaSecuencialMemoria s = Importar({H(remesa), D(d)}, remesa, c.tipo);
+        const SalidaImportacionMemoria s = Importar({H(remesa), D(d)}, remesa, c.tipo);
         if (*c.mensaje)
             EXPECT_TRUE(s.incidencias.contains(QString::fromUtf8("Error en el documento nº 1 - ") + QString::fromUtf8(c.mensaje)))
                 << s.incidencias.toStdString();
@@ -389,11 +389,11 @@ TEST_F(ImportSecuencialBBDD, UnFalloOUnaCancelacionDejanLaBaseComoEstaba) {
     QStringList muchas{H("REMESA X")};
     for (int n = 0; n < 600; ++n) muchas << D(Doc{.num = QString::number(2000000 + n)});
     Escribir(Fichero(), muchas.join("\r\n").toLatin1());
-    SalidaSecuencialMemoria salida;
+    SalidaImportacionMemoria salida;
     salida.txtRemesa = "REMESA X";
     int llamadas = 0;
     salida.progreso = [&](qint64, qint64, qint64) { return ++llamadas < 2; };
-    ServiciosSecuencialBBDD bbdd(kEmpresa, 1);
+    ServiciosImportacionBBDD bbdd(kEmpresa, 1);
     const DefinicionSecuencial def = cImportSecuencial::CargarDefinicion(Plantilla(), dir.filePath("p.opc"));
     cImportSecuencial motor(bbdd, salida, Contexto());
     EXPECT_THROW(motor.ImportacionSecuencial(def, Fichero(), "QVT", id), AppError);
@@ -402,7 +402,7 @@ TEST_F(ImportSecuencialBBDD, UnFalloOUnaCancelacionDejanLaBaseComoEstaba) {
     // A failure once: the document is tried again and the run stores everything.
     mensajes.shown.clear();
     ServiciosConFallo unaVez("2345678", false);
-    const SalidaSecuencialMemoria s =
+    const SalidaImportacionMemoria s =
         Importar({H("REMESA X"), D({}), D(Doc{.num = "2345678"})}, "REMESA X", "QVT", id, &unaVez);
     EXPECT_EQ(mensajes.Texts(), QStringList{QStringLiteral("Fallo de prueba")});
     EXPECT_EQ(s.contadores.TalonesImportados, 2);
@@ -415,7 +415,7 @@ TEST_F(ImportSecuencialBBDD, UnFormatoSoloDeDetalleVaALaRemesaQueExiste) {
     Sql("INSERT INTO Remesas (IdRemesa, Idordenante, Descripcion, FAlta, FEmision, IdTipo, Importe) VALUES (7, ?, "
         "'EXISTENTE', '2026-12-01', '2026-12-14', 'QVT', 0)",
         {kEmpresa});
-    const SalidaSecuencialMemoria s = Importar({D({}), D(Doc{.num = "2345678"})}, "EXISTENTE");
+    const SalidaImportacionMemoria s = Importar({D({}), D(Doc{.num = "2345678"})}, "EXISTENTE");
     EXPECT_EQ(s.contadores.TalonesImportados, 2);
     EXPECT_EQ(Contar("SELECT count(*) FROM Talones WHERE IdRemesa = 7"), 2);
     EXPECT_EQ(Texto("SELECT Importe FROM Remesas WHERE IdRemesa = 7"), "250.6");
@@ -426,7 +426,7 @@ TEST_F(ImportSecuencialBBDD, RepeticionPorNombreEnteroYDuplicadoConEntidadVacia)
              "[LINEAS]\r\nDetalle=DL,1,2/Linea<0>1\\\r\nDet=DT,1,2/Linea<0>1\\\r\n[CAMPOS]\r\n[Detalle]\r\n"
              "Num=3,7,NUMERICO,[8-Talones].NumDoc\r\n[Det]\r\nImp=3,6,NUMERICO,[8-Talones].Importe\r\n");
     // Detalle then Det make one document: Det is no repeat of Detalle.
-    SalidaSecuencialMemoria s = Importar({"DL1234567", "DT12,50", "DL2345678", "DT 1,00"});
+    SalidaImportacionMemoria s = Importar({"DL1234567", "DT12,50", "DL2345678", "DT 1,00"});
     EXPECT_EQ(s.contadores.TalonesImportados, 2);
     EXPECT_EQ(Texto("SELECT Importe FROM Talones WHERE NumDoc = '1234567'"), "12.5");
     // An empty entity finds an active document with that number at any entity.
@@ -443,21 +443,24 @@ TEST_F(ImportSecuencialBBDD, LaRunSeMarcaComoImportacionEnElFicheroDeBloqueo) {
     // busy database, so that its save waits with its message instead of failing.
     BloqueoBBDD otraCopia;
     ASSERT_TRUE(otraCopia.Compartido(db.Path()));
-    ServiciosSecuencialBBDD bbdd(kEmpresa, 1);
+    ServiciosImportacionBBDD bbdd(kEmpresa, 1);
     EXPECT_FALSE(otraCopia.ImportacionAjena());
-    bbdd.Empezar();
-    EXPECT_TRUE(otraCopia.ImportacionAjena());
-    bbdd.Deshacer();
+    {
+        ServiciosImportacion::Transaccion t(bbdd);
+        EXPECT_TRUE(otraCopia.ImportacionAjena());
+    }
     EXPECT_FALSE(otraCopia.ImportacionAjena());
-    bbdd.Empezar();
-    bbdd.Confirmar();
-    EXPECT_FALSE(otraCopia.ImportacionAjena());
+    {
+        ServiciosImportacion::Transaccion t(bbdd);
+        t.Confirmar();
+        EXPECT_FALSE(otraCopia.ImportacionAjena());
+    }
 }
 
 // A code shorter than its zone ("4" and blanks) is judged by the code's own rules; the number's
 // check digit, which cannot be computed from it, is not judged, and the rules after it still run.
 TEST_F(ImportSecuencialBBDD, UnCodigoDeUnCaracterTieneSuPropioMensaje) {
-    const SalidaSecuencialMemoria s = Importar({H("REM"), D(Doc{.cod = "4", .cli = "", .cc = Mod7("4")})});
+    const SalidaImportacionMemoria s = Importar({H("REM"), D(Doc{.cod = "4", .cli = "", .cc = Mod7("4")})});
     EXPECT_EQ(s.incidencias.section(QStringLiteral("\r\nConsulte"), 0, 0),
               QString::fromUtf8("Incidencias\r\n"
                                 "\r\nError en el documento nº 1 - El código de documento es incorrecto"
@@ -498,9 +501,9 @@ TEST_F(ImportSecuencialBBDD, UnaRunQueNoImportaNadaNoVaciaLaRemesa) {
         mensajes.shown.clear();
         Escribir(Plantilla(), c.plantilla);
         Escribir(Fichero(), c.datos);
-        SalidaSecuencialMemoria salida;
+        SalidaImportacionMemoria salida;
         salida.txtRemesa = QStringLiteral("REMESA X");
-        ServiciosSecuencialBBDD bbdd(kEmpresa, 1);
+        ServiciosImportacionBBDD bbdd(kEmpresa, 1);
         cImportSecuencial motor(bbdd, salida, Contexto());
         motor.ImportacionSecuencial(cImportSecuencial::CargarDefinicion(Plantilla(), dir.filePath("p.opc")), Fichero(), "QVT",
                                     id);
