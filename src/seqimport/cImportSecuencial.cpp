@@ -62,6 +62,9 @@ void cImportSecuencial::ImportacionSecuencial(const DefinicionSecuencial& defini
     m_incidenciasIniciales = m_incidencias;
     m_incidenciasMostradas = m_incidencias.size();
 
+    // The stores ask the account question through this window and know its filter.
+    m_servicios.Ajustar(AjustesDeLaSalida(m_salida));
+
     QFile f(strFichero);
     if (!QFileInfo(strFichero).isFile() || !f.open(QIODevice::ReadOnly)) {
         m_salida.Mensaje({CargarRecurso(11087), MsgButtons::Ok, MsgIcon::Information, CargarRecurso(11067)});
