@@ -8,6 +8,7 @@
 #include "app/Fechas.h"
 #include "app/Recursos.h"
 #include "base/AppError.h"
+#include "clients/CClientesDB.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -62,8 +63,14 @@ void cImportSecuencial::ImportacionSecuencial(const DefinicionSecuencial& defini
     m_incidenciasIniciales = m_incidencias;
     m_incidenciasMostradas = m_incidencias.size();
 
-    // The stores ask the account question through this window and know its filter.
-    m_servicios.Ajustar(AjustesDeLaSalida(m_salida));
+    // The stores ask the account question as the records ask theirs, and know the window's filter.
+    AjustesImportacion ajustes = AjustesDeLaSalida(m_salida);
+    ajustes.asociarCuenta = [this](const QString& titular, const QString& cliente) {
+        return Mensaje({CClientesDB::PreguntaAsociar(titular, cliente), MsgButtons::YesNo, MsgIcon::Question,
+                        CClientesDB::TituloPreguntaAsociar()}) == MsgAnswer::Yes;
+    };
+    m_servicios.Ajustar(ajustes);
+    m_respuestas.clear();
 
     QFile f(strFichero);
     if (!QFileInfo(strFichero).isFile() || !f.open(QIODevice::ReadOnly)) {
@@ -85,6 +92,7 @@ void cImportSecuencial::ImportacionSecuencial(const DefinicionSecuencial& defini
                 break;
             } catch (const LecturaConPuntos&) {
                 m_conPuntos = true;
+                m_repetidas = 0;
                 e = Estado{};
                 m_incidencias = m_incidenciasIniciales;
                 m_incidenciasMostradas = m_incidencias.size();
@@ -106,6 +114,20 @@ void cImportSecuencial::ImportacionSecuencial(const DefinicionSecuencial& defini
     if (!m_incidencias.trimmed().isEmpty() && EscribirFicheroErr(strFichero, m_incidencias))
         Anadir(kCrLf + QStringLiteral("Consulte el fichero de log: ") + RutaFicheroErr(strFichero));
     VolcarIncidencias();
+}
+
+MsgAnswer cImportSecuencial::Mensaje(const MsgRequest& p) {
+    if (m_conPuntos && m_repetidas < m_respuestas.size()) {
+        const auto& [ya, respuesta] = m_respuestas[m_repetidas];
+        if (ya.text == p.text && ya.title == p.title && ya.buttons == p.buttons && ya.icon == p.icon) {
+            ++m_repetidas;
+            return respuesta;
+        }
+        m_respuestas.resize(m_repetidas);  // the readings part here: from now on everything is new
+    }
+    const MsgAnswer respuesta = m_salida.Mensaje(p);
+    if (!m_conPuntos) m_respuestas.append({p, respuesta});
+    return respuesta;
 }
 
 bool cImportSecuencial::NadaImportado() const {

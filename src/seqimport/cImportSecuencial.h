@@ -145,6 +145,10 @@ private:
     };
 
     // Run.
+    // A box or question of the records: the first reading shows it and keeps its answer; a
+    // second reading (with savepoints, after a failure) answers what the first one already
+    // showed, in the same order, without showing it again.
+    MsgAnswer Mensaje(const MsgRequest& peticion);
     // No remittance, document, company or client was imported, and no remittance of another
     // type was dropped: the run ends with "demasiados datos erróneos" and stores nothing.
     bool NadaImportado() const;
@@ -213,6 +217,8 @@ private:
     bool m_conPuntos = false;
     long m_flushes = 0;               // detail flushes with something to store, in this reading
     QHash<long, int> m_fallos;        // failures of each of them, over both readings
+    QList<std::pair<MsgRequest, MsgAnswer>> m_respuestas;  // what the first reading showed, answered
+    qsizetype m_repetidas = 0;        // of those, how many the second reading has met again
     // The incidences text (it only grows; a document tried again cuts it back).
     QString m_incidencias;
     QString m_incidenciasIniciales;  // what the box held when the run began

@@ -231,7 +231,7 @@ std::pair<Ordenante, CuentaOrdenante> cImportSecuencial::ConstruirColordenante()
 void cImportSecuencial::Grabarordenante() {
     tOrdenanteImport& o = e.tOrdenante;
     if (!blnValidarNIF(o.Idordenante) && !blnValidarCIF(o.Idordenante)) {
-        m_salida.Mensaje({CargarRecurso(10629), MsgButtons::Ok, MsgIcon::Information, CargarRecurso(10621)});
+        Mensaje({CargarRecurso(10629), MsgButtons::Ok, MsgIcon::Information, CargarRecurso(10621)});
         ++e.c.OrdenantesErroneos;
         return;
     }

@@ -5,6 +5,7 @@
 #include "app/DigitosControl.h"
 #include "app/Globals.h"
 #include "base/AppError.h"
+#include "clients/CClientesDB.h"
 #include "data/BloqueoBBDD.h"
 #include "data/Consultas.h"
 #include "importacion/ServiciosImportacionBBDD.h"
@@ -511,4 +512,31 @@ TEST_F(ImportSecuencialBBDD, UnaRunQueNoImportaNadaNoVaciaLaRemesa) {
                   QStringList{QString::fromUtf8("El fichero contiene demasiados datos erróneos o un formato incorrecto.")});
         EXPECT_EQ(Volcado(), antes);
     }
+}
+
+// When a document fails, the run is read again with savepoints: what the first reading already
+// showed is not shown again, and what it asked is answered as the user answered it then.
+TEST_F(ImportSecuencialBBDD, LaSegundaLecturaNoRepiteLoYaMostrado) {
+    // A company key valid only as a NIF, held in a zone wider than ten characters: its save
+    // is refused with 10629.
+    Escribir(Plantilla(), QByteArray(kPlantilla).replace("[D]\r\n", "Emp2=56,12,ALFANUMERICO,[1-Ordenantes].Idordenante\r\n[D]\r\n"));
+    const QString cabecera = H("REMESA X", "141226", "011226", "", "") + QStringLiteral("12345678Z   ");
+    Sql("INSERT INTO Clientes (IdCliente) VALUES ('C7')");
+    Sql("INSERT INTO Cuentas_Cliente (IdCuentaCliente, Cuenta, IdCliente) VALUES (7, ?, 'C7')", {Doc{}.cuenta});
+    mensajes.answers.enqueue(MsgAnswer::Ok);  // 10629
+    mensajes.answers.enqueue(MsgAnswer::No);  // the account stays with C7
+    ContextoImportacion admin = Contexto();
+    admin.puedeAdministrarEmpresas = true;
+    ServiciosConFallo unaVez("3456789", false);
+    const SalidaImportacionMemoria s = Importar(
+        {cabecera, D({}), cabecera, D(Doc{.num = "2345678", .cuenta = CuentaDe("09990002", "0000000002")}),
+         D(Doc{.num = "3456789", .cuenta = CuentaDe("09990002", "0000000003")})},
+        "REMESA X", "QVT", 0, &unaVez, admin);
+    const QString pregunta = CClientesDB::PreguntaAsociar(QStringLiteral("C7"), QStringLiteral("A58818501"));
+    const QString nif = QString::fromUtf8("El NIF/CIF introducido no es correcto.");
+    EXPECT_EQ(mensajes.Texts().join(QLatin1Char('|')).toStdString(),
+              QStringList({nif, pregunta, QStringLiteral("Fallo de prueba"), nif}).join(QLatin1Char('|')).toStdString());
+    EXPECT_EQ(Texto("SELECT IdCliente FROM Cuentas_Cliente WHERE IdCuentaCliente = 7").toStdString(), "C7");
+    EXPECT_EQ(s.contadores.TalonesImportados, 3);
+    EXPECT_EQ(s.contadores.OrdenantesErroneos, 2);
 }
