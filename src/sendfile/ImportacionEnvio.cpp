@@ -426,18 +426,17 @@ void ImportacionEnvio::Importacion_global(ServiciosImportacion& servicios, Salid
     servicios.Ajustar(AjustesDeLaSalida(salida));
     ImportacionEnvio run(servicios, salida, std::move(contexto));
     run.m_txtRemesa = objetivo;
-    EnTransaccion(servicios, [&] {
+    EnTransaccion(servicios, strFichero, run.txtIncidencias, [&] {
         if (vaciar) servicios.VaciarRemesa(existente);
         run.txtIncidencias = kComienzo + kCrLf + kCrLf;
         run.LeerImportacion(entrada, objetivo, strTipoProducto);
         run.txtIncidencias += kCrLf + kCrLf + kFin + kCrLf;
     });
     entrada.close();
-    run.Terminar(strFichero);
+    run.Terminar();
 }
 
-void ImportacionEnvio::Terminar(const QString& strFichero) {
-    EscribirFicheroErr(strFichero, txtIncidencias);  // a file that cannot be written is skipped without a word
+void ImportacionEnvio::Terminar() {
     m_salida.PonerIncidencias(txtIncidencias);
     m_salida.PonerContadores(contadores);
     for (const Rechazo& r : m_servicios.TomarRechazos()) m_salida.Mensaje({r.texto, MsgButtons::Ok, r.icono, r.titulo});

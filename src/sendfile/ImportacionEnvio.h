@@ -29,9 +29,9 @@ class ImportacionEnvio {
 public:
     // The import run of a send-format file into the remittance `strRemesa` (as typed) of type
     // `strTipoProducto`, as one transaction: an error undoes everything it stored and is
-    // raised again with the sentence that says so. A run that reads the file replaces the
-    // window's incidences text with its own and saves it as the err file beside the input
-    // before it commits; the counters go to the window, and then what the user must be told
+    // raised again with the sentence that says so. A run that reads the file saves its
+    // incidences text as the err file beside the input before it commits, then replaces the
+    // window's text with it; the counters go to the window, and then what the user must be told
     // (why the file could not be read, what the stores refused). `contexto` brings the
     // session and the settings (CompletarContexto); the questions are asked through `salida`.
     // A context without account prefixes imports nothing.
@@ -125,9 +125,9 @@ private:
     QString Filtrar(const QString& texto) const;
     // Tells the window how far the reading has come; "Cancelar" there ends the run.
     void Progreso(qint64 lineas, qint64 leidos, qint64 total);
-    // The end of a run that read its file: the err file, the window's text and counters, and
-    // what the stores refused.
-    void Terminar(const QString& strFichero);
+    // The end of a run that read its file: the window's text and counters, and what the stores
+    // refused.
+    void Terminar();
     void Anadir(const QString& texto) { txtIncidencias += texto; }
     void ProcesarLinea(const QString& linea, qint64 longitud, const QString& strRemesa, const QString& strTipoProducto);
     void LineaCabecera(const QString& linea, const QString& strTipoProducto);

@@ -52,11 +52,11 @@ void ImportacionEnvio::Importacion_Benef(ServiciosImportacion& servicios, Salida
     }
     servicios.Ajustar(AjustesDeLaSalida(salida));
     ImportacionEnvio run(servicios, salida, std::move(contexto));
-    EnTransaccion(servicios, [&] {
+    EnTransaccion(servicios, strFichero, run.txtIncidencias, [&] {
         run.txtIncidencias = kComienzo + kCrLf + kCrLf;
         run.LeerImportacion_benef(entrada);
         run.txtIncidencias += kCrLf + kCrLf + kFin + kCrLf;
     });
     entrada.close();
-    run.Terminar(strFichero);
+    run.Terminar();
 }

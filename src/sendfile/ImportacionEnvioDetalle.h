@@ -67,13 +67,16 @@ inline const QString kFin = QStringLiteral("** IMPORTACIÓN FINALIZADA **");
 // Opens the input; on failure tells the user why through `salida` and answers false.
 bool AbrirEntrada(QFile& f, const QString& ruta, SalidaImportacion& salida);
 
-// Runs `leer` inside one transaction of `s`: an error undoes it all and is raised again
-// saying so.
+// Runs `leer` inside one transaction of `s`; when it has read the whole file, the run's
+// incidences text `incidencias` goes to the err file beside `rutaEntrada` before the commit
+// (the file describes the run whether or not it commits). An error undoes it all and is
+// raised again saying so.
 template <typename F>
-void EnTransaccion(ServiciosImportacion& s, F&& leer) {
+void EnTransaccion(ServiciosImportacion& s, const QString& rutaEntrada, const QString& incidencias, F&& leer) {
     try {
         ServiciosImportacion::Transaccion t(s);
         leer();
+        EscribirFicheroErr(rutaEntrada, incidencias);  // a file that cannot be written is skipped without a word
         t.Confirmar();
     } catch (const AppError& e) {
         throw ImportacionDeshecha(e);

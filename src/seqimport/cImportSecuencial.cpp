@@ -72,9 +72,17 @@ void cImportSecuencial::ImportacionSecuencial(const DefinicionSecuencial& defini
     m_servicios.Ajustar(ajustes);
     m_respuestas.clear();
 
+    // The err file, when the box holds something: it describes the run whether or not the run
+    // commits, so it is written before the commit.
+    bool errEscrito = false;
+    auto escribirErr = [&] {
+        errEscrito = !m_incidencias.trimmed().isEmpty() && EscribirFicheroErr(strFichero, m_incidencias);
+    };
+
     QFile f(strFichero);
     if (!QFileInfo(strFichero).isFile() || !f.open(QIODevice::ReadOnly)) {
         m_salida.Mensaje({CargarRecurso(11087), MsgButtons::Ok, MsgIcon::Information, CargarRecurso(11067)});
+        escribirErr();
     } else {
         // A first reading goes without savepoints. When a document fails, the whole run is
         // undone and read again with a savepoint per document, from which the document is
@@ -87,6 +95,7 @@ void cImportSecuencial::ImportacionSecuencial(const DefinicionSecuencial& defini
                 ServiciosImportacion::Transaccion transaccion(m_servicios);
                 if (idRemesaVaciar != 0) m_servicios.VaciarRemesa(idRemesaVaciar);
                 LeerFichero(f);
+                escribirErr();
                 // A run that imports nothing leaves nothing behind, its emptying included.
                 if (!NadaImportado()) transaccion.Confirmar();
                 break;
@@ -111,8 +120,7 @@ void cImportSecuencial::ImportacionSecuencial(const DefinicionSecuencial& defini
                           MsgButtons::Ok, MsgIcon::Information, CargarRecurso(11000)});
     // What the stores gave up on (a key taken by other copies every time).
     for (const Rechazo& r : m_servicios.TomarRechazos()) m_salida.Mensaje({r.texto, MsgButtons::Ok, r.icono, r.titulo});
-    if (!m_incidencias.trimmed().isEmpty() && EscribirFicheroErr(strFichero, m_incidencias))
-        Anadir(kCrLf + QStringLiteral("Consulte el fichero de log: ") + RutaFicheroErr(strFichero));
+    if (errEscrito) Anadir(kCrLf + QStringLiteral("Consulte el fichero de log: ") + RutaFicheroErr(strFichero));
     VolcarIncidencias();
 }
 

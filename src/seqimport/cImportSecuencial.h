@@ -90,8 +90,9 @@ public:
     // one transaction: empties `idRemesaVaciar` first when it is not 0, reads the file and
     // flushes. An error, a document that kept failing or "Cancelar" undoes everything and is
     // raised again with "Se ha deshecho la importación: no se ha grabado ningún dato."; a run
-    // that imports nothing is undone as well, emptying included, and says so. At the
-    // end the counters go to the dialog and the incidences to the "err" file beside `strFichero`.
+    // that imports nothing is undone as well, emptying included, and says so. The incidences
+    // go to the "err" file beside `strFichero` before the commit; at the end the counters go
+    // to the dialog, then the messages (what the stores refused included).
     void ImportacionSecuencial(const Secuencial::DefinicionSecuencial& definicion, const QString& strFichero,
                                const QString& strTipoProducto, double idRemesaVaciar = 0);
 

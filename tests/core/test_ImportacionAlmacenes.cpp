@@ -17,6 +17,7 @@
 #include "support/TestDb.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -126,20 +127,24 @@ protected:
         return CodePages::TextoAAnsi(f);
     }
 
+    // The file each reader reads, beside which its err file goes.
+    QString Entrada(Lector lector) const { return dir.filePath(lector == Lector::Envio ? "envio.csb" : "datos.txt"); }
+
     // Runs the documents through the reader into the remittance "DESTINO"; the window left behind.
-    SalidaImportacionMemoria Importar(Lector lector, const QList<Documento>& docs) {
+    SalidaImportacionMemoria Importar(Lector lector, const QList<Documento>& docs, ServiciosImportacion* servicios = nullptr) {
         SalidaImportacionMemoria salida;
         salida.filtro = SinAcentos;
         salida.txtRemesa = QStringLiteral("DESTINO");
         ServiciosImportacionBBDD bbdd(kEmpresa, 1);
+        ServiciosImportacion& s = servicios ? *servicios : bbdd;
         if (lector == Lector::Envio) {
             const QString ruta = Escribir("envio.csb", FicheroEnvio(docs));
-            ImportacionEnvio::Importacion_global(bbdd, salida, Contexto(), ruta, salida.txtRemesa, QStringLiteral("QVT"));
+            ImportacionEnvio::Importacion_global(s, salida, Contexto(), ruta, salida.txtRemesa, QStringLiteral("QVT"));
         } else {
             const QString plantilla = Escribir("p.sec", kPlantilla);
             Escribir("p.opc", "Separador Decimal = ,\r\n");
             const QString ruta = Escribir("datos.txt", FicheroSecuencial(docs));
-            cImportSecuencial motor(bbdd, salida, Contexto());
+            cImportSecuencial motor(s, salida, Contexto());
             motor.ImportacionSecuencial(cImportSecuencial::CargarDefinicion(plantilla, dir.filePath("p.opc")), ruta,
                                         QStringLiteral("QVT"));
         }
@@ -220,4 +225,35 @@ TEST_F(ImportacionAlmacenes, LoQueGuardanAmbasImportacionesPorElMismoAlmacen) {
             if (c.cuentaDelTalon)
                 EXPECT_EQ(Texto("SELECT IdCuentaCliente FROM Talones"), QString::fromUtf8(c.cuentaDelTalon));
         }
+}
+
+// The err file describes the run whether or not it commits: it is on disk before the commit, so
+// a run cut between the two (a kill, a power cut) never leaves its rows without it.
+class ServiciosQueMiranElErr : public ServiciosImportacionBBDD {
+public:
+    explicit ServiciosQueMiranElErr(QString err) : ServiciosImportacionBBDD(kEmpresa, 1), m_err(std::move(err)) {}
+    bool errAlConfirmar = false;
+
+protected:
+    void Confirmar() override {
+        errAlConfirmar = QFileInfo::exists(m_err);
+        ServiciosImportacionBBDD::Confirmar();
+    }
+
+private:
+    QString m_err;
+};
+
+TEST_F(ImportacionAlmacenes, ElFicheroErrSeEscribeAntesDeConfirmar) {
+    for (Lector lector : {Lector::Envio, Lector::Secuencial}) {
+        SCOPED_TRACE(Nombre(lector));
+        TestDb db;
+        ScriptedMessages mensajes;
+        Empresa();
+        ServiciosQueMiranElErr s(RutaFicheroErr(Entrada(lector)));
+        QFile::remove(RutaFicheroErr(Entrada(lector)));
+        Importar(lector, {Documento{}}, &s);
+        EXPECT_TRUE(s.errAlConfirmar);
+        EXPECT_EQ(Texto("SELECT count(*) FROM Talones"), "1");
+    }
 }
