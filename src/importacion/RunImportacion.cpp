@@ -2,6 +2,7 @@
 
 #include "app/CodePages.h"
 #include "clients/CClientesDB.h"
+#include "data/ModoFicheros.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -55,6 +56,8 @@ QString RutaFicheroErr(const QString& rutaEntrada) {
 bool EscribirFicheroErr(const QString& rutaEntrada, const QString& texto) {
     QSaveFile f(RutaFicheroErr(rutaEntrada));
     if (!f.open(QIODevice::WriteOnly)) return false;
+    // The client names, accounts and amounts it holds are no more readable than the database.
+    f.setPermissions(PermisosFicheros());
     f.write(CodePages::TextoAAnsi(texto + QStringLiteral("\r\n")));
     return f.commit();
 }

@@ -30,8 +30,8 @@ bool FamiliaValida(const QString& familia, const QString& familias);
 // first "." followed by "err" ("remesa.csb" -> "remesa.err"; a name without "." gets
 // ".err"); never the input itself.
 QString RutaFicheroErr(const QString& rutaEntrada);
-// Writes the incidences text, and a line end, beside the input in windows-1252. False when it
-// could not be written.
+// Writes the incidences text, and a line end, beside the input in windows-1252, readable by
+// others only when the database is (ModoFicheros). False when it could not be written.
 bool EscribirFicheroErr(const QString& rutaEntrada, const QString& texto);
 // The error of a run stopped by the user ("Cancelar" while it read), raised from `fuente`.
 AppError ImportacionCancelada(const QString& fuente);

@@ -257,3 +257,23 @@ TEST_F(ImportacionAlmacenes, ElFicheroErrSeEscribeAntesDeConfirmar) {
         EXPECT_EQ(Texto("SELECT count(*) FROM Talones"), "1");
     }
 }
+
+// The err file holds client names, accounts and amounts: it is no more readable than the
+// database, also when it replaces an older err file that was.
+TEST_F(ImportacionAlmacenes, ElFicheroErrSigueElModoDeLaBaseDeDatos) {
+    for (Lector lector : {Lector::Envio, Lector::Secuencial})
+        for (const QFile::Permissions modo :
+             {QFile::ReadOwner | QFile::WriteOwner, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther}) {
+            SCOPED_TRACE(std::string(Nombre(lector)) + (modo & QFile::ReadOther ? ", base legible por todos" : ", base solo del dueño"));
+            TestDb db;
+            ScriptedMessages mensajes;
+            Empresa();
+            ASSERT_TRUE(QFile::setPermissions(db.Path(), modo));
+            const QString err = RutaFicheroErr(Entrada(lector));
+            Escribir(QFileInfo(err).fileName().toLatin1().constData(), "anterior");
+            ASSERT_TRUE(QFile::setPermissions(err, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+            Importar(lector, {Documento{}});
+            EXPECT_NE(QFileInfo(err).size(), qint64(8));  // written again
+            EXPECT_EQ(QFile::permissions(err) & (QFile::ReadGroup | QFile::ReadOther), modo & (QFile::ReadGroup | QFile::ReadOther));
+        }
+}
