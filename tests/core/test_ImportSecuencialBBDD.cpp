@@ -10,6 +10,7 @@
 #include "data/Consultas.h"
 #include "importacion/ServiciosImportacionBBDD.h"
 #include "seqimport/cImportSecuencial.h"
+#include "support/ContextoImportacionPrueba.h"
 #include "support/ImprimirQString.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestDb.h"
@@ -138,16 +139,7 @@ protected:
     QString Plantilla() const { return dir.filePath("p.sec"); }
     QString Fichero() const { return dir.filePath("datos.txt"); }
 
-    ContextoImportacion Contexto() const {
-        ContextoImportacion c;
-        c.idOrdenanteSesion = kEmpresa;
-        c.hoy = kHoy;
-        c.importeTruncable = 3000;
-        c.strImporteTruncable = QStringLiteral("3.000");
-        c.strImporteValidacion = QStringLiteral("3000");
-        c.familiasValidas = QStringLiteral("42~82~77~");
-        return c;
-    }
+    static ContextoImportacion Contexto() { return ContextoImportacionPrueba(QStringLiteral("42~82~77~")); }
     // Runs the lines into the remittance `remesa` of type `tipo`; the dialog left behind.
     SalidaImportacionMemoria Importar(const QStringList& lineas, const QString& remesa = "REMESA X",
                                      const QString& tipo = "QVT", double vaciar = 0, ServiciosImportacion* s = nullptr,

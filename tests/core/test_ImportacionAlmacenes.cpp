@@ -12,6 +12,7 @@
 #include "sendfile/ImportacionEnvio.h"
 #include "sendfile/RegistrosEnvio.h"
 #include "seqimport/cImportSecuencial.h"
+#include "support/ContextoImportacionPrueba.h"
 #include "support/ImprimirQString.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestDb.h"
@@ -80,17 +81,7 @@ protected:
         Sql(QStringLiteral("INSERT INTO Cuentas_Ordenantes (IdCuenta, IdOrdenante) VALUES (?, ?)"), {kCuentaEmpresa, kEmpresa});
     }
 
-    ContextoImportacion Contexto() const {
-        ContextoImportacion c;
-        c.idOrdenanteSesion = kEmpresa;
-        c.hoy = kHoy;
-        c.importeTruncable = 3000;
-        c.strImporteTruncable = QStringLiteral("3.000");
-        c.strImporteValidacion = QStringLiteral("3000");
-        c.familiasValidas = QStringLiteral("42~");
-        c.prefijosCuentas = QStringLiteral("012~");
-        return c;
-    }
+    static ContextoImportacion Contexto() { return ContextoImportacionPrueba(QStringLiteral("42~"), QStringLiteral("012~")); }
 
     // The send file of one QVT block with the documents.
     QByteArray FicheroEnvio(const QList<Documento>& docs) const {

@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QMap>
+#include "support/ContextoImportacionPrueba.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -127,16 +128,8 @@ QString Pie(int docs, int registros, const QString& suma = QStringLiteral("00000
 struct LectorEnvio : ::testing::Test {
     ServiciosFalsos s;
     SalidaImportacionMemoria salida;
-    ContextoImportacion ctx;
-    LectorEnvio() {
-        ctx.idOrdenanteSesion = QStringLiteral("B12345674");
-        ctx.hoy = kHoy;
-        ctx.importeTruncable = 3000;
-        ctx.strImporteTruncable = QStringLiteral("3.000");
-        ctx.strImporteValidacion = QStringLiteral("3000");
-        ctx.familiasValidas = QStringLiteral("42~75~82~77~43~76~83~90~91~");
-        ctx.prefijosCuentas = QStringLiteral("012~345~999~");
-    }
+    ContextoImportacion ctx =
+        ContextoImportacionPrueba(QStringLiteral("42~75~82~77~43~76~83~90~91~"), QStringLiteral("012~345~999~"));
     ImportacionEnvio Leer(const QStringList& lineas, const QString& tipo = QStringLiteral("QVT"),
                           const QString& fin = QStringLiteral("\r\n")) {
         ImportacionEnvio run(s, salida, ctx);

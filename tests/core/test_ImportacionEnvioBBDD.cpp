@@ -7,6 +7,7 @@
 #include "sendfile/CExportImport.h"
 #include "sendfile/ImportacionEnvio.h"
 #include "importacion/ServiciosImportacionBBDD.h"
+#include "support/ContextoImportacionPrueba.h"
 #include "support/ImprimirQString.h"
 #include "support/ScriptedMessages.h"
 #include "clients/CClientesDB.h"
@@ -69,13 +70,8 @@ protected:
     }
     QString Carpeta(const char* n) const { return dir.filePath(QLatin1String(n)) + QLatin1Char('/'); }
 
-    ContextoImportacion Contexto() const {
-        ContextoImportacion c;
-        c.idOrdenanteSesion = kEmpresa;
-        c.hoy = kHoy;
-        c.importeTruncable = 3000;
-        c.strImporteTruncable = QStringLiteral("3.000");
-        c.strImporteValidacion = QStringLiteral("3000");
+    static ContextoImportacion Contexto() {
+        ContextoImportacion c = ContextoImportacionPrueba();
         ImportacionEnvio::CompletarContexto(c);
         return c;
     }
