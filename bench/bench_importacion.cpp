@@ -20,7 +20,7 @@
 #include "data/cConexion.h"
 #include "sendfile/ImportacionEnvio.h"
 #include "sendfile/RegistrosEnvio.h"
-#include "sendfile/ServiciosImportacionBBDD.h"
+#include "importacion/ServiciosImportacionBBDD.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -141,16 +141,16 @@ double g_cpu = 0;
     ctx.strImporteValidacion = QStringLiteral("3000");
     ImportacionEnvio::CompletarContexto(ctx);
     ServiciosImportacionBBDD s(kEmpresa, 1);
-    ResultadoImportacion r;
+    SalidaImportacionMemoria r;
     MemoriaPico::Reiniciar();
     const double antes = MemoriaPico::ActualMB();
     const auto t0 = Reloj::now();
     const double c0 = SegundosCpu();
-    ImportacionEnvio::Importacion_global(s, ctx, ruta, QStringLiteral("DESTINO"), QStringLiteral("QVT"), r);
+    ImportacionEnvio::Importacion_global(s, r, ctx, ruta, QStringLiteral("DESTINO"), QStringLiteral("QVT"));
     const double t = Segundos(t0);
     g_cpu = SegundosCpu() - c0;
     g_picoMB = MemoriaPico::PicoMB() - antes;
-    if (r.contadores.TalonesImp == 0) std::fprintf(stderr, "nada importado:\n%s\n", qPrintable(r.txtIncidencias));
+    if (r.contadores.TalonesImportados == 0) std::fprintf(stderr, "nada importado:\n%s\n", qPrintable(r.incidencias));
     gobjConexion().closeConnection();
     return t;
 }

@@ -16,7 +16,7 @@
 #include "app/Globals.h"
 #include "app/Secretos.h"
 #include "data/cConexion.h"
-#include "seqimport/ServiciosSecuencialBBDD.h"
+#include "importacion/ServiciosImportacionBBDD.h"
 #include "seqimport/cImportSecuencial.h"
 
 #include <sqlcipher/sqlite3.h>
@@ -90,26 +90,29 @@ QByteArray Fichero(const QList<Doc>& docs) {
 }
 
 // A store that stores nothing.
-class ServiciosNulos : public ServiciosSecuencial {
+class ServiciosNulos : public ServiciosImportacion {
 public:
     double BuscarRemesa(const QString&, const QString&) override { return 0; }
     double InsertarRemesa(const Remesa&) override { return 1; }
     double ActualizarRemesa(const Remesa& r) override { return r.id; }
     void SumarImporteRemesa(double, qint64) override {}
     void VaciarRemesa(double) override {}
-    bool GuardarOrdenante(const Coleccion&) override { return true; }
+    bool GuardarOrdenante(const Ordenante&, const CuentaOrdenante&) override { return true; }
+    bool CuentaCorvantaValida(const QString&, const QString&, const QString&) override { return true; }
     double GuardarCliente(ClienteImportado&) override { return ++m_cuentas; }
     double InsertarTalon(const Talon&) override { return ++m_talones; }
     bool InsertarReferencia(double, const Referencia&) override { return true; }
     void BorrarReferencias(double) override {}
     QString ExisteDocumento(const QString&, const QString&) override { return {}; }
+    long SiguienteOrdenLog(const QDate&) override { return 1; }
+    void InsertarLog(const QDate&, long, double, double, const QString&) override {}
 
 private:
     double m_cuentas = 0, m_talones = 0;
 };
 
-Secuencial::ContextoSecuencial Contexto() {
-    Secuencial::ContextoSecuencial c;
+ContextoImportacion Contexto() {
+    ContextoImportacion c;
     c.idOrdenanteSesion = kEmpresa;
     c.hoy = QDate(2026, 12, 14);
     c.importeTruncable = 3000;
@@ -144,9 +147,9 @@ QString Escribir(const QString& carpeta, const char* nombre, const QByteArray& d
     return t;
 }
 
-[[gnu::noinline]] double Motor(const QString& ruta, const Secuencial::DefinicionSecuencial& def, ServiciosSecuencial& s,
+[[gnu::noinline]] double Motor(const QString& ruta, const Secuencial::DefinicionSecuencial& def, ServiciosImportacion& s,
                                const char* que) {
-    SalidaSecuencialMemoria salida;
+    SalidaImportacionMemoria salida;
     salida.txtRemesa = QStringLiteral("DESTINO");
     const auto t0 = Reloj::now();
     cImportSecuencial motor(s, salida, Contexto());
@@ -239,7 +242,7 @@ int main(int argc, char** argv) {
         ServiciosNulos nulos;
         const double motor = Motor(ruta, def, nulos, "motor");
         BaseNueva(carpeta.filePath(QStringLiteral("imp.mcr")));
-        ServiciosSecuencialBBDD bbdd(kEmpresa, 1);
+        ServiciosImportacionBBDD bbdd(kEmpresa, 1);
         const double importar = Motor(ruta, def, bbdd, "importar");
         gobjConexion().closeConnection();
         const double bare = Bare(carpeta.path(), docs);

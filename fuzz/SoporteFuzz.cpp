@@ -1,6 +1,8 @@
 #include "SoporteFuzz.h"
 
 #include "app/Globals.h"
+#include "data/Consultas.h"
+#include "data/cConexion.h"
 #include "support/TestDb.h"
 
 #include <QCoreApplication>
@@ -35,7 +37,11 @@ Entorno* g_entorno = nullptr;
 }  // namespace
 
 void PrepararFuzz() {
-    if (!g_entorno) g_entorno = new Entorno;  // lives for the whole run
+    if (g_entorno) return;
+    g_entorno = new Entorno;  // lives for the whole run
+    // The runs commit as the program does; a fuzz run needs no commit on the disk, and goes
+    // many times faster without waiting for it.
+    Sqlc::Exec(gdbBBDD, QStringLiteral("PRAGMA synchronous = OFF"));
 }
 
 QString CarpetaFuzz() { return g_entorno->carpeta.path(); }
@@ -45,4 +51,48 @@ QString EscribirEntrada(const QByteArray& datos, const QString& nombre) {
     QFile f(ruta);
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(datos);
     return ruta;
+}
+
+namespace {
+// The tables an import writes, children after parents.
+const char* const kTablasImportacion[] = {"Remesas", "Talones", "Multireferencia", "LogImportaciones", "Clientes",
+                                          "Cuentas_Cliente", "Ordenantes", "Cuentas_Ordenantes", "ordenantes_Usuarios",
+                                          "Cuentas_ordenantes_Usuarios"};
+
+QList<QList<QVariantList>> FilasImportacion() {
+    QList<QList<QVariantList>> tablas;
+    for (const char* t : kTablasImportacion) {
+        QList<QVariantList> filas;
+        ParaCadaFila(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QLatin1String(t)), {}, [&](cRecordset& rs) {
+            QVariantList fila;
+            for (int i = 0; i < rs.FieldCount(); ++i) fila << rs.Field(i);
+            filas << fila;
+        });
+        tablas << filas;
+    }
+    return tablas;
+}
+
+const QList<QList<QVariantList>>& FilasIniciales() {
+    static const QList<QList<QVariantList>> iniciales = FilasImportacion();
+    return iniciales;
+}
+}  // namespace
+
+bool TablasImportacionIntactas() { return FilasImportacion() == FilasIniciales(); }
+
+void RestaurarTablasImportacion() {
+    const QList<QList<QVariantList>>& iniciales = FilasIniciales();
+    cConexion& c = gobjConexion();
+    cTransaccion t(c);
+    for (int i = 0; i < iniciales.size(); ++i) {
+        const QString tabla = QLatin1String(kTablasImportacion[i]);
+        c.Execute(QStringLiteral("DELETE FROM %1").arg(tabla), false);
+        for (const QVariantList& fila : iniciales[i]) {
+            QStringList marcas;
+            for (int k = 0; k < fila.size(); ++k) marcas << QStringLiteral("?");
+            c.Execute(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(tabla, marcas.join(QLatin1Char(','))), false, fila);
+        }
+    }
+    t.Commit();
 }

@@ -11,3 +11,10 @@ void PrepararFuzz();
 QString EscribirEntrada(const QByteArray& datos, const QString& nombre);
 // Folder of the run.
 QString CarpetaFuzz();
+
+// The tables an import writes, as they stood the first time either function below was called
+// (call it before the first run): whether they hold exactly those rows now, and putting them
+// back so (the undo a harness performs after a run that has committed or rolled back on its
+// own, so that every input finds the database as the first one did).
+bool TablasImportacionIntactas();
+void RestaurarTablasImportacion();

@@ -1,18 +1,22 @@
-// The send-file import and the clients-only import: any bytes must give incidences, counters
-// or a refused run, never a crash. Each input runs inside a transaction that is rolled back.
+// The send-file import and the clients-only import, run as the program runs them (each opens,
+// commits and undoes its own transaction): any bytes must give incidences, counters or a
+// refused run, never a crash. A run that ends in error must leave the tables as it found them
+// and no transaction open; after every run the harness puts the tables back as they were, so
+// each input finds the same database.
 #include "SoporteFuzz.h"
 
 #include "app/Globals.h"
 #include "base/AppError.h"
 #include "data/cConexion.h"
 #include "sendfile/ImportacionEnvio.h"
-#include "sendfile/ServiciosImportacionBBDD.h"
+#include "importacion/ServiciosImportacionBBDD.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PrepararFuzz();
@@ -21,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         gstrFicheroTiposDoc = QDir(CarpetaFuzz()).filePath(QStringLiteral("TiposDocumento.ini"));
         QFile f(gstrFicheroTiposDoc);
         if (f.open(QIODevice::WriteOnly)) f.write("[TIPOS]\r\nT1=42\r\nT2=82\r\nT3=77\r\nT4=90\r\n[TIPOS VISIBLES]\r\n");
-        return true;
+        return TablasImportacionIntactas();  // the tables as every input finds them
     }();
     (void)preparado;
     // The first byte chooses the run and the remittance type; the rest is the file.
@@ -36,19 +40,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ctx.strImporteTruncable = QStringLiteral("3.000");
     ctx.strImporteValidacion = QStringLiteral("3000");
     ImportacionEnvio::CompletarContexto(ctx);
-    cConexion& c = gobjConexion();
-    c.BeginTransaction();
+    bool deshecha = false;
     try {
         ServiciosImportacionBBDD servicios(gstrIdOrdenante, 1);
-        ResultadoImportacion r;
+        SalidaImportacionMemoria salida;
         if (modo & 0x80)
-            ImportacionEnvio::Importacion_Benef(servicios, ctx, ruta, r);
+            ImportacionEnvio::Importacion_Benef(servicios, salida, ctx, ruta);
         else
-            ImportacionEnvio::Importacion_global(servicios, ctx, ruta, QStringLiteral("REMESA"),
-                                                 QLatin1String(kTipos[modo & 3]), r);
-    } catch (const AppError&) {
-        // A refused run is an answer, not a fault.
+            ImportacionEnvio::Importacion_global(servicios, salida, ctx, ruta, QStringLiteral("REMESA"),
+                                                 QLatin1String(kTipos[modo & 3]));
+    } catch (const AppError& e) {
+        // A run that ends in error says it was undone.
+        if (!e.Description.endsWith(kMsgDeshecha)) std::abort();
+        deshecha = true;
     }
-    c.RollbackTransaction();
+    if (gobjConexion().InTransaction()) std::abort();  // the run left its transaction open
+    const bool intactas = TablasImportacionIntactas();
+    if (deshecha && !intactas) std::abort();  // an undone run kept something
+    if (!intactas) RestaurarTablasImportacion();
     return 0;
 }

@@ -1,16 +1,22 @@
-// The sequential import over any template, options and data: every input must give a run
-// with its incidences and counters, or a refusal in Spanish naming the file and the line of
-// the malformed entry; never a crash or a hang. Each input runs inside a transaction that is
-// rolled back.
+// The sequential import over any template, options and data, run as the program runs it: the
+// engine opens, commits and undoes its own transaction. Every input must give a run with its
+// incidences and counters, or a refusal in Spanish naming the file and the line of the
+// malformed entry; never a crash or a hang. A run that is undone (an error, "Cancelar", a run
+// that imports nothing) must leave the tables as it found them and no transaction open; after
+// every run the harness puts the tables back as they were, so each input finds the same
+// database.
 //
-// Input: the first byte picks the remittance type; the rest is the template, the options and
-// the data, separated by the line "#####". Missing parts take the seed template or options.
+// Input: the first byte picks the remittance type (bits 0-1), whether the window answers
+// "Cancelar" at its first report of progress (bit 2, every 256 lines) and whether the store
+// fails the first document it inserts, once (bit 3: the run is undone and read again with a
+// savepoint per document); the rest is the template, the options and the data, separated by the
+// line "#####". Missing parts take the seed template or options.
 #include "SoporteFuzz.h"
 
 #include "app/Globals.h"
 #include "base/AppError.h"
 #include "data/cConexion.h"
-#include "seqimport/ServiciosSecuencialBBDD.h"
+#include "importacion/ServiciosImportacionBBDD.h"
 #include "seqimport/cImportSecuencial.h"
 
 #include <QDir>
@@ -19,6 +25,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -36,6 +43,29 @@ void ComprobarRechazo(const AppError& e) {
         std::abort();
 }
 
+// The window: notes whether the run said it imported nothing.
+class Salida : public SalidaImportacionMemoria {
+public:
+    bool nadaImportado = false;
+    MsgAnswer Mensaje(const MsgRequest& p) override {
+        if (p.text.startsWith(QStringLiteral("El fichero contiene demasiados datos"))) nadaImportado = true;
+        return SalidaImportacionMemoria::Mensaje(p);
+    }
+};
+
+// The stores, failing the first document they insert when asked to.
+class Servicios : public ServiciosImportacionBBDD {
+public:
+    Servicios(const QString& empresa, bool fallar) : ServiciosImportacionBBDD(empresa, 1), m_fallar(fallar) {}
+    double InsertarTalon(const Talon& t) override {
+        if (std::exchange(m_fallar, false)) throw AppError(3146, QStringLiteral("Fallo de prueba"), QStringLiteral("fuzz"));
+        return ServiciosImportacionBBDD::InsertarTalon(t);
+    }
+
+private:
+    bool m_fallar;
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -45,7 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         gstrFicheroTiposDoc = QDir(CarpetaFuzz()).filePath(QStringLiteral("TiposDocumento.ini"));
         QFile f(gstrFicheroTiposDoc);
         if (f.open(QIODevice::WriteOnly)) f.write("[TIPOS]\r\nT1=42\r\nT2=82\r\nT3=77\r\nT4=90\r\n");
-        return true;
+        gobjConexion().Execute(QStringLiteral("INSERT INTO Ordenantes (Idordenante, Nombre) VALUES (?, ?)"), false,
+                               {gstrIdOrdenante, gstrIdOrdenante});
+        return TablasImportacionIntactas();  // the tables as every input finds them
     }();
     (void)preparado;
     static const char* const kTipos[] = {"QVT", "QVN", "OET", "OEN"};
@@ -78,24 +110,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ComprobarRechazo(e);
         return 0;
     }
-    Secuencial::ContextoSecuencial ctx;
+    ContextoImportacion ctx;
     ctx.idOrdenanteSesion = gstrIdOrdenante;
     ctx.importeTruncable = 3000;
     ctx.strImporteTruncable = QStringLiteral("3.000");
     ctx.strImporteValidacion = QStringLiteral("3000");
     ctx.familiasValidas = QStringLiteral("42~82~77~90~");
-    cConexion& c = gobjConexion();
-    c.BeginTransaction();
+    Salida salida;
+    salida.txtRemesa = QStringLiteral("REMESA");
+    if (modo & 0x04) salida.progreso = [](qint64, qint64, qint64) { return false; };
+    bool deshecha = false;
     try {
-        ServiciosSecuencialBBDD servicios(gstrIdOrdenante, 1);
-        SalidaSecuencialMemoria salida;
-        salida.txtRemesa = QStringLiteral("REMESA");
+        Servicios servicios(gstrIdOrdenante, modo & 0x08);
         cImportSecuencial motor(servicios, salida, ctx);
         motor.ImportacionSecuencial(def, fichero, QLatin1String(kTipos[modo & 3]));
     } catch (const AppError& e) {
         // A run that ends in error says it was undone.
         if (!e.Description.endsWith(kMsgDeshecha)) std::abort();
+        deshecha = true;
     }
-    c.RollbackTransaction();
+    if (gobjConexion().InTransaction()) std::abort();  // the run left its transaction open
+    const bool intactas = TablasImportacionIntactas();
+    if ((deshecha || salida.nadaImportado) && !intactas) std::abort();  // an undone run kept something
+    if (!intactas) RestaurarTablasImportacion();
     return 0;
 }

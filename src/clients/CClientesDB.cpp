@@ -159,15 +159,14 @@ double CClientesDB::UpdateClienteImport(ClienteImportado& colCliente, const Preg
         Params p;
         const QStringList datos = Datos(colCliente);
         QStringList guardados;
-        if (filtro)
-            ParaCadaFila(QStringLiteral("SELECT Nombre, Referencia, Telefono, Movil, Email FROM Clientes WHERE IdCliente = ?"),
-                         {Txt(colCliente.codCliente)}, [&](cRecordset& rs) {
-                             for (int i = 0; i < kColumnasDatos.size(); ++i) guardados << rs.Text(i);
-                         });
+        ParaCadaFila(QStringLiteral("SELECT Nombre, Referencia, Telefono, Movil, Email FROM Clientes WHERE IdCliente = ?"),
+                     {Txt(colCliente.codCliente)}, [&](cRecordset& rs) {
+                         for (int i = 0; i < kColumnasDatos.size(); ++i) guardados << rs.Text(i);
+                     });
         for (int i = 0; i < datos.size(); ++i) {
             if (datos[i].trimmed().isEmpty()) continue;
             if (i < guardados.size() && !guardados[i].isEmpty() &&
-                filtro(guardados[i]).trimmed() == datos[i].trimmed())
+                (filtro ? filtro(guardados[i]) : guardados[i]).trimmed() == datos[i].trimmed())
                 continue;
             asignaciones << kColumnasDatos[i] + QStringLiteral(" = ?");
             p << Txt(datos[i]);

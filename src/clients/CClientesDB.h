@@ -27,8 +27,9 @@ public:
     // be linked to, 0 for none (0 with a CCC: every attempt at the account's key was refused,
     // RechazoSolapamiento). `pregunta` answers the question asked when another client holds
     // the CCC (PreguntaAsociar); without it the account stays with its holder. A text equal
-    // to the stored one passed through `filtro` is the stored one, filtered on its way out: the
-    // stored text (accents and all) stays.
+    // to the stored one passed through `filtro` (no filter: the stored one itself), trailing
+    // blanks of a fixed zone disregarded, is the stored one on its way out: the stored text
+    // (accents and all) stays.
     double UpdateClienteImport(ClienteImportado& colCliente, const PreguntaAsociarCuenta& pregunta = {},
                                const FiltroCliente& filtro = {});
     // New account with its IBAN; the new id, 0 after six refused attempts (RechazoSolapamiento).

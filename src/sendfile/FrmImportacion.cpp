@@ -1,7 +1,5 @@
 #include "sendfile/FrmImportacion.h"
 
-#include "clients/CClientesDB.h"
-
 #include "app/Globals.h"
 #include "app/Inactividad.h"
 #include "app/MessageService.h"
@@ -16,7 +14,7 @@
 #include "remittances/ui/GridSeleccionRemesas.h"
 #include "remittances/ui/OpcionesTipoRemesa.h"
 #include "sendfile/ImportacionEnvio.h"
-#include "sendfile/ServiciosImportacionBBDD.h"
+#include "importacion/ServiciosImportacionBBDD.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -321,56 +319,61 @@ void FrmImportacion::cmdAceptar_Click() {
     ctx.importeTruncable = glngImporteTruncable;
     ctx.strImporteTruncable = gstrImporteTruncable;
     ctx.strImporteValidacion = gstrImporteValidacion;
-    if (m_hayFiltro)
-        ctx.filtro = [this](const QString& t) {
-            QString s = t;
-            return FiltrarCaracteres(s, m_filtro);
-        };
+    // Without valid account prefixes the run imports nothing (the reader has said why).
+    if (global) ImportacionEnvio::CompletarContexto(ctx);
+
     QProgressDialog progreso(QStringLiteral("Importando el fichero..."), QString(), 0, 1000, this);
     progreso.setWindowTitle(windowTitle());
     progreso.setMinimumDuration(300);
     progreso.setWindowModality(Qt::WindowModal);
-    ctx.progreso = [&progreso](qint64 hecho, qint64 total) {
-        if (total > 0) progreso.setValue(int(hecho * 1000 / total));
-    };
-    ctx.vaciarRemesaExistente = [] {
-        return MsgBox(ImportacionEnvio::PreguntaVaciarRemesa(), MsgButtons::YesNo, MsgIcon::Question,
-                      ImportacionEnvio::TituloImportacion()) == MsgAnswer::Yes;
-    };
-    ctx.asociarCuenta = [](const QString& titular, const QString& cliente) {
-        return MsgBox(CClientesDB::PreguntaAsociar(titular, cliente), MsgButtons::YesNo, MsgIcon::Question,
-                      CClientesDB::TituloPreguntaAsociar()) == MsgAnswer::Yes;
-    };
-    // Without valid account prefixes the run imports nothing (the reader has said why).
-    if (global) ImportacionEnvio::CompletarContexto(ctx);
-
-    ResultadoImportacion res;
-    res.txtIncidencias = txtIncidencias->toPlainText();
+    m_progreso = &progreso;
+    auto sinProgreso = qScopeGuard([this] { m_progreso = nullptr; });
+    m_incidencias.clear();
     try {
         ServiciosImportacionBBDD servicios(gstrIdOrdenante, glngIdUsuario);
         if (global)
-            ImportacionEnvio::Importacion_global(servicios, ctx, fichero, txtRemesa->text(), TipoElegido(), res);
+            ImportacionEnvio::Importacion_global(servicios, *this, ctx, fichero, txtRemesa->text(), TipoElegido());
         else
-            ImportacionEnvio::Importacion_Benef(servicios, ctx, fichero, res);
+            ImportacionEnvio::Importacion_Benef(servicios, *this, ctx, fichero);
     } catch (const AppError& e) {
         progreso.reset();
         reloj.Release();
         MostrarError(e, EstiloError::ErrorNumero, MsgIcon::None, TituloPrograma());
-        return;
     }
-    progreso.reset();
-    for (const Rechazo& r : res.mensajes) MsgBox(r.texto, MsgButtons::Ok, r.icono, r.titulo);
+}
+
+// --- What the run writes and reads ------------------------------------------------------
+void FrmImportacion::PonerIncidencias(const QString& texto) {
     // The texts stay as the run left them until one of the two boxes changes.
-    txtIncidencias->setPlainText(QString(res.txtIncidencias).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    const ContadoresImportacion& c = res.contadores;
-    LblClientesImp->setText(QString::number(c.ClientesImp));
+    m_incidencias = texto;
+    txtIncidencias->setPlainText(QString(texto).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}
+
+QString FrmImportacion::TxtRemesa() const { return txtRemesa->text(); }
+
+void FrmImportacion::PonerContadores(const ContadoresImportacion& c) {
+    LblClientesImp->setText(QString::number(c.ClientesImportados));
     LblClientesRepetidos->setText(QString::number(c.ClientesRepetidos));
     LblClientesErroneos->setText(QString::number(c.ClientesErroneos));
-    if (global) {
-        LblOrdenanteImp->setText(QString::number(c.OrdenanteImp));
-        LblOrdenanteRepetido->setText(QString::number(c.OrdenanteRepetido));
-        LblOrdenanteError->setText(QString::number(c.OrdenanteError));
-        LblTalonesImp->setText(QString::number(c.TalonesImp));
-        LblTalonesErroneas->setText(QString::number(c.TalonesErroneas));
+    if (optImportacion0->isChecked()) {
+        LblOrdenanteImp->setText(QString::number(c.OrdenantesImportados));
+        LblOrdenanteRepetido->setText(QString::number(c.OrdenantesRepetidos));
+        LblOrdenanteError->setText(QString::number(c.OrdenantesErroneos));
+        LblTalonesImp->setText(QString::number(c.TalonesImportados));
+        LblTalonesErroneas->setText(QString::number(c.TalonesErroneos));
     }
+    // The run's messages follow the counters: the progress is over.
+    if (m_progreso) m_progreso->reset();
+}
+
+QString FrmImportacion::Filtrar(const QString& texto) {
+    if (!m_hayFiltro) return texto;
+    QString s = texto;
+    return FiltrarCaracteres(s, m_filtro);
+}
+
+bool FrmImportacion::Progreso(qint64 lineas, qint64 leidos, qint64 total) {
+    (void)lineas;
+    if (m_progreso && total > 0) m_progreso->setValue(int(std::min<qint64>(999, leidos * 1000 / total)));
+    return true;
 }

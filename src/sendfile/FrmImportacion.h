@@ -1,11 +1,13 @@
 #pragma once
 // The import window: a send-format file into one remittance of the session's company (Global),
 // or only the drawers of its documents (Clientes). The run builds the incidences text and the
-// counters; the window shows them, keeps the character filter loaded, and pauses the main
-// window's inactivity watch for the length of a run.
+// counters and hands them to the window (its SalidaImportacion), which shows them, keeps the
+// character filter loaded, and pauses the main window's inactivity watch for the length of a
+// run.
 #include "remittances/ui/OpcionesTipoRemesa.h"
 #include "app/FiltroCaracteres.h"
 #include "app/ui/VentanaVTL.h"
+#include "importacion/SalidaImportacion.h"
 
 #include <functional>
 
@@ -15,12 +17,13 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QProgressDialog;
 class QRadioButton;
 class QTimer;
 class QToolButton;
 class Spread;
 
-class FrmImportacion : public VentanaVTL {
+class FrmImportacion : public VentanaVTL, public SalidaImportacion {
     Q_OBJECT
 public:
     // `tmrInactividad`: the main window's inactivity timer (may be null). `TipoImportacion`:
@@ -69,6 +72,14 @@ public:
                                               const QString& strArchivo)>;
     static void RegistrarPreview(AbridorPreview abridor);
 
+    // SalidaImportacion.
+    QString Incidencias() const override { return m_incidencias; }
+    void PonerIncidencias(const QString& texto) override;
+    QString TxtRemesa() const override;
+    void PonerContadores(const ContadoresImportacion& c) override;
+    QString Filtrar(const QString& texto) override;
+    bool Progreso(qint64 lineas, qint64 leidos, qint64 total) override;
+
 private:
     void MostrarControlesImportacion();
     void CargarSpreadRemesas();
@@ -84,6 +95,8 @@ private:
     void MostrarSeleccion(bool seleccion);
 
     QTimer* m_tmr;
+    QString m_incidencias;
+    QProgressDialog* m_progreso = nullptr;
     FiltroCaracteres m_filtro;
     bool m_hayFiltro = false;
     QWidget* m_filaEmpresas[4] = {};

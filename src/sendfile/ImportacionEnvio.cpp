@@ -25,47 +25,25 @@ using namespace ImportacionEnvioDetalle;
 
 namespace ImportacionEnvioDetalle {
 
-bool AbrirEntrada(QFile& f, const QString& ruta, QList<Rechazo>& mensajes) {
-    const Rechazo errorAbrir{CargarRecurso(11087), CargarRecurso(11067), MsgIcon::Information, {}};
+bool AbrirEntrada(QFile& f, const QString& ruta, SalidaImportacion& salida) {
+    const MsgRequest errorAbrir{CargarRecurso(11087), MsgButtons::Ok, MsgIcon::Information, CargarRecurso(11067)};
     if (ruta.isEmpty() || !QFileInfo(ruta).isFile()) {
-        mensajes << errorAbrir;
+        salida.Mensaje(errorAbrir);
         return false;
     }
     f.setFileName(ruta);
     if (!f.open(QIODevice::ReadOnly)) {
-        mensajes << Rechazo{QStringLiteral("Ruta de archivo Histórico incorrecta."), CargarRecurso(10561),
-                            MsgIcon::Information, {}}
-                 << errorAbrir;
+        salida.Mensaje({QStringLiteral("Ruta de archivo Histórico incorrecta."), MsgButtons::Ok, MsgIcon::Information,
+                        CargarRecurso(10561)});
+        salida.Mensaje(errorAbrir);
         return false;
     }
     return true;
 }
 
-void RellenaFicheroLog(const QString& rutaEntrada, const QString& texto) {
-    QSaveFile f(RutaFicheroErr(rutaEntrada));
-    if (!f.open(QIODevice::WriteOnly)) return;
-    f.write(CodePages::TextoAAnsi(texto + kCrLf));
-    f.commit();
-}
-
 }  // namespace ImportacionEnvioDetalle
 
 // ---------------------------------------------------------------------------------------
-QDate FechaEnvio(const QString& ddmmaa, const QDate& hoy) {
-    if (ddmmaa.size() != 6) return {};
-    for (QChar ch : ddmmaa)
-        if (ch < QLatin1Char('0') || ch > QLatin1Char('9')) return {};
-    const int d = ddmmaa.left(2).toInt();
-    const int m = ddmmaa.mid(2, 2).toInt();
-    const int aa = ddmmaa.mid(4, 2).toInt();
-    const int base = hoy.isValid() ? hoy.year() : QDate::currentDate().year();
-    int anio = base - base % 100 + aa;
-    if (anio > base + 50) anio -= 100;
-    else if (anio <= base - 50) anio += 100;
-    const QDate fecha(anio, m, d);
-    return fecha.isValid() ? fecha : QDate();
-}
-
 bool EsNumeroEnvio(const QString& texto) {
     const QString t = texto.trimmed();
     if (t.isEmpty()) return false;
@@ -86,27 +64,16 @@ qint64 ValorContador(const QString& texto) {
     return valor;
 }
 
-QString RutaFicheroErr(const QString& rutaEntrada) {
-    const QFileInfo info(rutaEntrada);
-    const QString nombre = info.fileName();
-    const int punto = nombre.indexOf(QLatin1Char('.'));
-    QString err = punto >= 0 ? nombre.left(punto + 1) + QStringLiteral("err") : nombre + QStringLiteral(".err");
-    if (err == nombre) err = nombre + QStringLiteral(".err");
-    return info.dir().filePath(err);
-}
-
 // ---------------------------------------------------------------------------------------
-ImportacionEnvio::ImportacionEnvio(ServiciosImportacion& servicios, ContextoImportacion contexto)
-    : m_servicios(servicios), m_ctx(std::move(contexto)) {
+ImportacionEnvio::ImportacionEnvio(ServiciosImportacion& servicios, SalidaImportacion& salida, ContextoImportacion contexto)
+    : m_servicios(servicios), m_salida(salida), m_ctx(std::move(contexto)) {
     if (!m_ctx.hoy.isValid()) m_ctx.hoy = FechaHoy();
-    m_servicios.UsarFiltro(m_ctx.filtro);
-    m_servicios.UsarPreguntaAsociar(m_ctx.asociarCuenta);
     // Both lists of keys seen start with the empty text: a blank key counts as repeated.
     m_ordenantesVistos.insert(QString());
     m_clientesVistos.Anadir(QString());
 }
 
-QString ImportacionEnvio::Filtrar(const QString& texto) const { return m_ctx.filtro ? m_ctx.filtro(texto) : texto; }
+QString ImportacionEnvio::Filtrar(const QString& texto) const { return m_salida.Filtrar(texto); }
 
 // ---------------------------------------------------------------------------------------
 // Error numbers and the pending log text.
@@ -191,19 +158,24 @@ bool ImportacionEnvio::TypeRemesaRelleno() const {
 
 void ImportacionEnvio::VaciaTypeRemesa() { tRemesa = tRemesaImport{}; }
 
-bool ImportacionEnvio::GrabarRemesa() {
-    if (!ComprobarTypeRemesa()) return true;
+Remesa ImportacionEnvio::ConstruirColRemesa() const {
     Remesa r;
     // The run hands the target's name over already trimmed and filtered, once.
     r.descripcion = tRemesa.Descripcion.trimmed();
     r.tipo = tRemesa.IdTipo;
-    r.id = m_servicios.BuscarRemesa(r.descripcion, r.tipo);
     r.alta = tRemesa.FAlta.isValid() ? tRemesa.FAlta : m_ctx.hoy;
     r.emision = tRemesa.FEmision.isValid() ? tRemesa.FEmision : m_ctx.hoy;
     r.idOrdenante = m_ctx.idOrdenanteSesion;
     r.referencia12 = tRemesa.Referencia12;
     r.referencia16 = tRemesa.Referencia16;
     r.importeCentimos = 0;  // the documents' sum is added as they are stored
+    return r;
+}
+
+bool ImportacionEnvio::GrabarRemesa() {
+    if (!ComprobarTypeRemesa()) return true;
+    Remesa r = ConstruirColRemesa();
+    r.id = m_servicios.BuscarRemesa(r.descripcion, r.tipo);
     m_idRemesa = r.id != 0 ? m_servicios.ActualizarRemesa(r) : m_servicios.InsertarRemesa(r);
     if (m_idRemesa != 0) VaciaTypeRemesa();
     return true;
@@ -221,10 +193,7 @@ bool ImportacionEnvio::TypeordenanteRelleno() const {
 
 void ImportacionEnvio::VaciaTypeordenante() { tOrdenante = tOrdenanteImport{}; }
 
-bool ImportacionEnvio::Updateordenante() {
-    if (!ComprobarTypeordenante()) return false;
-    if (!ValidarClaveOrdenante()) return false;
-    tOrdenante.Nombre = tOrdenante.IdOrdenante;
+std::pair<Ordenante, CuentaOrdenante> ImportacionEnvio::ConstruirColordenante() const {
     Ordenante o;
     o.idOrdenante = Filtrar(tOrdenante.IdOrdenante);
     o.nombre = Filtrar(tOrdenante.Nombre.trimmed());
@@ -233,8 +202,16 @@ bool ImportacionEnvio::Updateordenante() {
     cuenta.idCuenta = tOrdenante.Entidad.trimmed() + tOrdenante.Oficina.trimmed() + tOrdenante.DC.trimmed() +
                       tOrdenante.Cuenta.trimmed();
     cuenta.iban = tOrdenante.IBAN.trimmed();
+    return {o, cuenta};
+}
+
+bool ImportacionEnvio::Updateordenante() {
+    if (!ComprobarTypeordenante()) return false;
+    if (!ValidarClaveOrdenante()) return false;
+    tOrdenante.Nombre = tOrdenante.IdOrdenante;
+    const auto [o, cuenta] = ConstruirColordenante();
     const bool ok = m_servicios.GuardarOrdenante(o, cuenta);
-    ++contadores.OrdenanteImp;
+    ++contadores.OrdenantesImportados;
     return ok;
 }
 
@@ -271,13 +248,7 @@ bool ImportacionEnvio::TypeBenefRellenoImportBenef() {
 
 void ImportacionEnvio::VaciaTypeBenef() { tBenef = tBenefImport{}; }
 
-void ImportacionEnvio::GrabarCliente(bool blnImportBenef) {
-    if (!ComprobarTypeBenef(blnImportBenef)) {
-        ++contadores.ClientesErroneos;
-        tTalon.IdCtaCliente.clear();
-        VaciaTypeBenef();
-        return;
-    }
+ClienteImportado ImportacionEnvio::ConstruirColCliente() const {
     ClienteImportado c;
     c.codCliente = Filtrar(tBenef.CodCliente);
     c.nombre = Filtrar(tBenef.Nombre);
@@ -287,10 +258,21 @@ void ImportacionEnvio::GrabarCliente(bool blnImportBenef) {
     c.cuenta = tBenef.Entidad + tBenef.Oficina + tBenef.DC + tBenef.Cuenta;
     c.iban = tBenef.IBAN.trimmed();
     c.email = Filtrar(tBenef.Email);
+    return c;
+}
+
+void ImportacionEnvio::GrabarCliente(bool blnImportBenef) {
+    if (!ComprobarTypeBenef(blnImportBenef)) {
+        ++contadores.ClientesErroneos;
+        tTalon.IdCtaCliente.clear();
+        VaciaTypeBenef();
+        return;
+    }
+    ClienteImportado c = ConstruirColCliente();
     const double id = m_servicios.GuardarCliente(c);
     if (id != 0) {
         tTalon.IdCtaCliente = QString::number(id, 'f', 0);
-        ++contadores.ClientesImp;
+        ++contadores.ClientesImportados;
     } else {
         ++contadores.ClientesErroneos;
         VaciaTypeBenef();
@@ -312,13 +294,7 @@ void ImportacionEnvio::VaciaTypeTalon() {
     tTalon.RefTal = ref;
 }
 
-double ImportacionEnvio::GrabarTalon(const QString& strTipoProducto) {
-    tTalon.Estado = 1;
-    if (!ComprobarTypeTalon(strTipoProducto)) {
-        ++contadores.TalonesErroneas;
-        m_idTalon = 0;
-        return 0;
-    }
+Talon ImportacionEnvio::ConstruirColTalon() const {
     auto texto = [&](const QString& v) { return v.isEmpty() ? QString() : Filtrar(v.trimmed()); };
     Talon t;
     t.idRemesa = m_idRemesa;
@@ -334,16 +310,31 @@ double ImportacionEnvio::GrabarTalon(const QString& strTipoProducto) {
         t.fechaVto = tTalon.FechaVto;
     t.importeCentimos = tTalon.Importe;
     t.estado = tTalon.Estado;
-    const double id = m_servicios.InsertarTalon(t);
+    return t;
+}
+
+double ImportacionEnvio::GrabarTalon(const QString& strTipoProducto) {
+    tTalon.Estado = 1;
+    if (!ComprobarTypeTalon(strTipoProducto)) {
+        ++contadores.TalonesErroneos;
+        m_idTalon = 0;
+        return 0;
+    }
+    const double id = m_servicios.InsertarTalon(ConstruirColTalon());
     if (id != 0) m_servicios.SumarImporteRemesa(m_idRemesa, tTalon.Importe);
     m_idTalon = id;
-    if (id != 0 && !tTalon.RefTal.trimmed().isEmpty())
-        m_servicios.InsertarReferencia(id, Filtrar(tTalon.RefTal), QString(), 0);
+    if (id != 0 && !tTalon.RefTal.trimmed().isEmpty()) {
+        // The document's own reference, its first invoice reference until the file gives one.
+        Referencia propia;
+        propia.numFact = Filtrar(tTalon.RefTal);
+        propia.importeCentimos = 0;
+        m_servicios.InsertarReferencia(id, propia);
+    }
     if (id > 0) {
-        ++contadores.TalonesImp;
-        if (tTalon.Estado == 3) ++contadores.TalonesErroneas;
+        ++contadores.TalonesImportados;
+        if (tTalon.Estado == 3) ++contadores.TalonesErroneos;
     } else {
-        ++contadores.TalonesErroneas;
+        ++contadores.TalonesErroneos;
     }
     return id;
 }
@@ -357,15 +348,22 @@ bool ImportacionEnvio::TypeMultireferRelleno(bool) const {
 
 void ImportacionEnvio::VaciaTypeMultirefer() { tMultirefer = tMultireferImport{}; }
 
+Referencia ImportacionEnvio::ConstruirColMultiRefer() const {
+    Referencia r;
+    r.numFact = Filtrar(tMultirefer.NumFact);
+    r.concepto = Filtrar(tMultirefer.Concepto);
+    r.importeCentimos = tMultirefer.Importe;
+    return r;
+}
+
 void ImportacionEnvio::GrabarMultiRefer() {
     if (ComprobarTypeMultirefer()) {
-        const QString numFact = Filtrar(tMultirefer.NumFact);
-        const QString concepto = Filtrar(tMultirefer.Concepto);
+        const Referencia r = ConstruirColMultiRefer();
         if (!tTalon.RefTal.trimmed().isEmpty()) {
             m_servicios.BorrarReferencias(m_idTalon);
             tTalon.RefTal.clear();
         }
-        m_servicios.InsertarReferencia(m_idTalon, numFact, concepto, tMultirefer.Importe);
+        m_servicios.InsertarReferencia(m_idTalon, r);
     }
     ++m_ordinalReferencia;
     VaciaTypeMultirefer();
@@ -407,37 +405,41 @@ void ImportacionEnvio::GrabarPendientes(const QString& strRemesa, const QString&
 
 // ---------------------------------------------------------------------------------------
 // The runs.
-void ImportacionEnvio::Importacion_global(ServiciosImportacion& servicios, ContextoImportacion contexto,
-                                          const QString& strFichero, const QString& strRemesa,
-                                          const QString& strTipoProducto, ResultadoImportacion& resultado) {
-    resultado.contadores = ContadoresImportacion{};
+void ImportacionEnvio::Importacion_global(ServiciosImportacion& servicios, SalidaImportacion& salida,
+                                          ContextoImportacion contexto, const QString& strFichero, const QString& strRemesa,
+                                          const QString& strTipoProducto) {
     if (!contexto.hoy.isValid()) contexto.hoy = FechaHoy();
     QFile entrada;
-    if (!AbrirEntrada(entrada, strFichero, resultado.mensajes)) return;
-    if (contexto.prefijosCuentas.isEmpty()) return;  // no valid account prefixes: nothing can be checked
+    if (!AbrirEntrada(entrada, strFichero, salida) || contexto.prefijosCuentas.isEmpty()) {
+        // Unread, or no valid account prefixes: nothing can be checked, nothing is imported.
+        salida.PonerContadores({});
+        return;
+    }
 
     // The target's name is trimmed and filtered once: the question, the emptying and the
     // store all mean the same remittance.
-    const QString objetivo = contexto.filtro ? contexto.filtro(strRemesa.trimmed()) : strRemesa.trimmed();
-    contexto.txtRemesa = objetivo;
+    const QString objetivo = salida.Filtrar(strRemesa.trimmed());
     const double existente = servicios.BuscarRemesa(objetivo, strTipoProducto);
-    const bool vaciar = existente != 0 && contexto.vaciarRemesaExistente && contexto.vaciarRemesaExistente();
+    const bool vaciar = existente != 0 && salida.Mensaje({PreguntaVaciarRemesa(), MsgButtons::YesNo, MsgIcon::Question,
+                                                          TituloImportacion()}) == MsgAnswer::Yes;
 
-    ImportacionEnvio run(servicios, std::move(contexto));
-    EnTransaccion(servicios, [&] {
-        if (vaciar) {
-            servicios.VaciarRemesa(existente);
-            servicios.PonerImporteRemesa(existente, 0);
-        }
+    servicios.Ajustar(AjustesDeLaSalida(salida));
+    ImportacionEnvio run(servicios, salida, std::move(contexto));
+    run.m_txtRemesa = objetivo;
+    EnTransaccion(servicios, strFichero, run.txtIncidencias, [&] {
+        if (vaciar) servicios.VaciarRemesa(existente);
         run.txtIncidencias = kComienzo + kCrLf + kCrLf;
         run.LeerImportacion(entrada, objetivo, strTipoProducto);
         run.txtIncidencias += kCrLf + kCrLf + kFin + kCrLf;
     });
     entrada.close();
-    resultado.txtIncidencias = run.txtIncidencias;
-    resultado.contadores = run.contadores;
-    resultado.mensajes += servicios.TomarRechazos();
-    RellenaFicheroLog(strFichero, run.txtIncidencias);
+    run.Terminar();
+}
+
+void ImportacionEnvio::Terminar() {
+    m_salida.PonerIncidencias(txtIncidencias);
+    m_salida.PonerContadores(contadores);
+    for (const Rechazo& r : m_servicios.TomarRechazos()) m_salida.Mensaje({r.texto, MsgButtons::Ok, r.icono, r.titulo});
 }
 
 QString ImportacionEnvio::PreguntaVaciarRemesa() {

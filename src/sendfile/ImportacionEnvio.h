@@ -1,93 +1,45 @@
 #pragma once
 // Import of a send-format file: the line reader, the five staged records with their rules
 // and stores, the flush at every record boundary, the import-log rows, and the clients-only
-// import. The engine builds the incidences text and the counters; the import window shows
-// them. Stores go through ServiciosImportacion.
-#include "app/Rechazo.h"
+// import. The run builds the incidences text and the counters and hands them to the import
+// window through its SalidaImportacion; stores go through ServiciosImportacion.
 #include "app/RegistroFijo.h"
+#include "importacion/ContadoresImportacion.h"
+#include "importacion/ContextoImportacion.h"
+#include "importacion/RunImportacion.h"
+#include "importacion/SalidaImportacion.h"
+#include "importacion/ServiciosImportacion.h"
 #include "sendfile/ConjuntoClaves.h"
 #include "sendfile/RegistrosImportacion.h"
-#include "sendfile/ServiciosImportacion.h"
 
 #include <QDate>
-#include <QHash>
 #include <QIODevice>
 #include <QSet>
 #include <QString>
 
-#include <functional>
+#include <utility>
 
-// The nine counters of the import window (the repeated documents have none).
-struct ContadoresImportacion {
-    int OrdenanteImp = 0;
-    int OrdenanteRepetido = 0;
-    int OrdenanteError = 0;
-    int ClientesImp = 0;
-    int ClientesRepetidos = 0;
-    int ClientesErroneos = 0;
-    int TalonesImp = 0;
-    int TalonesErroneas = 0;
-};
-
-// What a run reads of the session and the settings, taken once at its start.
-struct ContextoImportacion {
-    QString idOrdenanteSesion;           // gstrIdOrdenante
-    bool puedeAdministrarEmpresas = false;
-    QDate hoy;                           // the run's date, read once
-    long importeTruncable = 0;           // glngImporteTruncable, whole euros
-    QString strImporteTruncable;         // gstrImporteTruncable
-    QString strImporteValidacion;        // gstrImporteValidacion
-    QString prefijosCuentas;             // valid account prefixes, each followed by "~" (CompletarContexto)
-    QString familiasValidas;             // valid document families, each followed by "~" (CompletarContexto)
-    FiltroTexto filtro;                  // the character filter (identity when empty)
-    QString txtRemesa;                   // the import window's remittance box
-    // Told now and then how far the reading has come (bytes read, bytes in all).
-    std::function<void(qint64, qint64)> progreso;
-    // Asked when the target remittance exists (PreguntaVaciarRemesa): true empties it of its
-    // documents first. Unset: it keeps them.
-    std::function<bool()> vaciarRemesaExistente;
-    // Asked when another client holds an imported client's account (CClientesDB::PreguntaAsociar):
-    // true moves the account, with its documents, to the imported client. Unset: it stays.
-    std::function<bool(const QString& titular, const QString& cliente)> asociarCuenta;
-};
-
-// A ddmmyy field as a date: six digits forming a valid day; the two-digit year is read
-// within fifty years of `hoy`. Invalid QDate otherwise.
-QDate FechaEnvio(const QString& ddmmaa, const QDate& hoy);
 // "Numeric" for the send file: digits, with blanks around them; nothing else.
 bool EsNumeroEnvio(const QString& texto);
 // Numeric value of a count as the footers carry it: the leading digits after trimming,
 // blanks between digits ignored; 0 without leading digits.
 qint64 ValorContador(const QString& texto);
-// Name of the incidences file of an imported file: in its own folder, its name up to the
-// first "." followed by "err" ("remesa.csb" -> "remesa.err"; a name without "." gets
-// ".err"); never the input itself.
-QString RutaFicheroErr(const QString& rutaEntrada);
-
-// What a run leaves for the import window: its incidences text and its counters.
-struct ResultadoImportacion {
-    QString txtIncidencias;
-    ContadoresImportacion contadores;
-    // What the caller shows after the run, in order: why the file could not be read, or what
-    // the stores refused.
-    QList<Rechazo> mensajes;
-};
 
 class ImportacionEnvio {
 public:
     // The import run of a send-format file into the remittance `strRemesa` (as typed) of type
     // `strTipoProducto`, as one transaction: an error undoes everything it stored and is
-    // raised again with the sentence that says so. `resultado.txtIncidencias` holds the
-    // window's text on entry; a run that reads the file replaces it and saves it as the err
-    // file beside the input. `contexto` brings the session, the settings (CompletarContexto)
-    // and the questions; the run shows nothing: what the user must be told comes back in
-    // `resultado.mensajes`. A context without account prefixes imports nothing.
-    static void Importacion_global(ServiciosImportacion& servicios, ContextoImportacion contexto,
-                                   const QString& strFichero, const QString& strRemesa,
-                                   const QString& strTipoProducto, ResultadoImportacion& resultado);
+    // raised again with the sentence that says so. A run that reads the file saves its
+    // incidences text as the err file beside the input before it commits, then replaces the
+    // window's text with it; the counters go to the window, and then what the user must be told
+    // (why the file could not be read, what the stores refused). `contexto` brings the
+    // session and the settings (CompletarContexto); the questions are asked through `salida`.
+    // A context without account prefixes imports nothing.
+    static void Importacion_global(ServiciosImportacion& servicios, SalidaImportacion& salida, ContextoImportacion contexto,
+                                   const QString& strFichero, const QString& strRemesa, const QString& strTipoProducto);
     // The clients-only import of a send-format file (one transaction too).
-    static void Importacion_Benef(ServiciosImportacion& servicios, ContextoImportacion contexto,
-                                  const QString& strFichero, ResultadoImportacion& resultado);
+    static void Importacion_Benef(ServiciosImportacion& servicios, SalidaImportacion& salida, ContextoImportacion contexto,
+                                  const QString& strFichero);
 
     // Fills the valid families and account prefixes from the settings; false when there are
     // no valid account prefixes (the settings reader has told the user why).
@@ -96,7 +48,8 @@ public:
     static QString PreguntaVaciarRemesa();
     static QString TituloImportacion();
 
-    ImportacionEnvio(ServiciosImportacion& servicios, ContextoImportacion contexto);
+    // A reader over the stores `servicios`, for the window `salida` (its filter, its progress).
+    ImportacionEnvio(ServiciosImportacion& servicios, SalidaImportacion& salida, ContextoImportacion contexto);
 
     // The line reader of the full import: reads `fichero` to its end and stores its blocks
     // into the remittance `strRemesa` of the type `strTipoProducto`.
@@ -104,7 +57,7 @@ public:
     // The reader of the clients-only import.
     void LeerImportacion_benef(QIODevice& fichero);
 
-    QString txtIncidencias;
+    QString txtIncidencias;  // the run's incidences text
     ContadoresImportacion contadores;
 
     // Staged records and the procedures of each (public: the tests drive them one by one).
@@ -113,6 +66,13 @@ public:
     tBenefImport tBenef;
     tTalonImport tTalon;
     tMultireferImport tMultirefer;
+
+    // Each staged record as the stores take it (ConstruirCol...): one function per entity.
+    Remesa ConstruirColRemesa() const;
+    std::pair<Ordenante, CuentaOrdenante> ConstruirColordenante() const;
+    ClienteImportado ConstruirColCliente() const;
+    Talon ConstruirColTalon() const;
+    Referencia ConstruirColMultiRefer() const;
 
     void Rellena_tRemesa_Generales(const QString& strRemesa, const QString& strTipoProducto);
     bool TypeRemesaRelleno() const;
@@ -163,6 +123,11 @@ private:
     void GrabarLog(double idRemesa, double idTalon);
 
     QString Filtrar(const QString& texto) const;
+    // Tells the window how far the reading has come; "Cancelar" there ends the run.
+    void Progreso(qint64 lineas, qint64 leidos, qint64 total);
+    // The end of a run that read its file: the window's text and counters, and what the stores
+    // refused.
+    void Terminar();
     void Anadir(const QString& texto) { txtIncidencias += texto; }
     void ProcesarLinea(const QString& linea, qint64 longitud, const QString& strRemesa, const QString& strTipoProducto);
     void LineaCabecera(const QString& linea, const QString& strTipoProducto);
@@ -177,7 +142,9 @@ private:
     void VerCliente(const QString& clave);
 
     ServiciosImportacion& m_servicios;
+    SalidaImportacion& m_salida;
     ContextoImportacion m_ctx;
+    QString m_txtRemesa;  // the target's name, trimmed and filtered once by the run
 
     double m_idRemesa = 0;
     double m_idTalon = 0;

@@ -15,7 +15,7 @@ void ImportacionEnvio::LeerImportacion_benef(QIODevice& fichero) {
     qint64 longitud = 0;
     const qint64 total = fichero.size();
     for (int n = 1; lector.Siguiente(linea, longitud); ++n) {
-        if (m_ctx.progreso && n % 512 == 0) m_ctx.progreso(fichero.pos(), total);
+        if (n % 512 == 0) Progreso(n, fichero.pos(), total);
         ++m_lineasBloque;
         const QString tipo = linea.left(2);
         if (tipo == QLatin1String("20")) {
@@ -43,24 +43,20 @@ void ImportacionEnvio::LeerImportacion_benef(QIODevice& fichero) {
     guardar();
 }
 
-void ImportacionEnvio::Importacion_Benef(ServiciosImportacion& servicios, ContextoImportacion contexto,
-                                         const QString& strFichero, ResultadoImportacion& resultado) {
-    resultado.contadores.ClientesImp = 0;
-    resultado.contadores.ClientesRepetidos = 0;
-    resultado.contadores.ClientesErroneos = 0;
+void ImportacionEnvio::Importacion_Benef(ServiciosImportacion& servicios, SalidaImportacion& salida,
+                                         ContextoImportacion contexto, const QString& strFichero) {
     QFile entrada;
-    if (!AbrirEntrada(entrada, strFichero, resultado.mensajes)) return;
-    ImportacionEnvio run(servicios, std::move(contexto));
-    EnTransaccion(servicios, [&] {
+    if (!AbrirEntrada(entrada, strFichero, salida)) {
+        salida.PonerContadores({});
+        return;
+    }
+    servicios.Ajustar(AjustesDeLaSalida(salida));
+    ImportacionEnvio run(servicios, salida, std::move(contexto));
+    EnTransaccion(servicios, strFichero, run.txtIncidencias, [&] {
         run.txtIncidencias = kComienzo + kCrLf + kCrLf;
         run.LeerImportacion_benef(entrada);
         run.txtIncidencias += kCrLf + kCrLf + kFin + kCrLf;
     });
     entrada.close();
-    resultado.txtIncidencias = run.txtIncidencias;
-    resultado.contadores.ClientesImp = run.contadores.ClientesImp;
-    resultado.contadores.ClientesRepetidos = run.contadores.ClientesRepetidos;
-    resultado.contadores.ClientesErroneos = run.contadores.ClientesErroneos;
-    resultado.mensajes += servicios.TomarRechazos();
-    RellenaFicheroLog(strFichero, run.txtIncidencias);
+    run.Terminar();
 }

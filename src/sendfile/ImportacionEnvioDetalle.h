@@ -7,7 +7,9 @@
 #include "base/AppError.h"
 #include "documents/ReglasDocumento.h"
 #include "sendfile/RegistrosEnvio.h"
-#include "sendfile/ServiciosImportacion.h"
+#include "importacion/RunImportacion.h"
+#include "importacion/SalidaImportacion.h"
+#include "importacion/ServiciosImportacion.h"
 
 #include <QFile>
 #include <QIODevice>
@@ -50,15 +52,6 @@ inline qint64 ImporteCampo(const QString& campo) {
     return campo.trimmed().toLongLong();
 }
 
-// The valid families are two digits each followed by "~": a family is valid when it is one of
-// them as a whole.
-inline bool FamiliaValida(const QString& familia, const QString& familias) {
-    if (familia.size() != 2) return false;
-    for (const QString& f : familias.split(QLatin1Char('~'), Qt::SkipEmptyParts))
-        if (f == familia) return true;
-    return false;
-}
-
 // Streams the lines of a file: each line ends at CR LF, CR or LF (the last one may have no
 // end). Of each line only its first bytes are kept, enough for any record; its length is
 // counted whole.
@@ -71,27 +64,22 @@ public:
 inline const QString kComienzo = QStringLiteral("** COMENZANDO LA IMPORTACIÓN **");
 inline const QString kFin = QStringLiteral("** IMPORTACIÓN FINALIZADA **");
 
-// Opens the input; on failure adds what the user must be told to `mensajes` and answers false.
-bool AbrirEntrada(QFile& f, const QString& ruta, QList<Rechazo>& mensajes);
-// The incidences text beside the input, in windows-1252; a file that cannot be written is
-// skipped without a word.
-void RellenaFicheroLog(const QString& rutaEntrada, const QString& texto);
+// Opens the input; on failure tells the user why through `salida` and answers false.
+bool AbrirEntrada(QFile& f, const QString& ruta, SalidaImportacion& salida);
 
-// Runs `leer` inside one transaction: an error undoes it all and is raised again saying so.
+// Runs `leer` inside one transaction of `s`; when it has read the whole file, the run's
+// incidences text `incidencias` goes to the err file beside `rutaEntrada` before the commit
+// (the file describes the run whether or not it commits). An error undoes it all and is
+// raised again saying so.
 template <typename F>
-void EnTransaccion(ServiciosImportacion& s, F&& leer) {
-    s.Empezar();
+void EnTransaccion(ServiciosImportacion& s, const QString& rutaEntrada, const QString& incidencias, F&& leer) {
     try {
+        ServiciosImportacion::Transaccion t(s);
         leer();
-        s.Confirmar();
+        EscribirFicheroErr(rutaEntrada, incidencias);  // a file that cannot be written is skipped without a word
+        t.Confirmar();
     } catch (const AppError& e) {
-        s.Deshacer();
-        throw AppError(e.Number,
-                       e.Description + kCrLf + QStringLiteral("Se ha deshecho la importación: no se ha grabado ningún dato."),
-                       e.Source);
-    } catch (...) {
-        s.Deshacer();
-        throw;
+        throw ImportacionDeshecha(e);
     }
 }
 

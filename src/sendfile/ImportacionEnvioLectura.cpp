@@ -21,12 +21,16 @@ void ImportacionEnvio::LeerImportacion(QIODevice& fichero, const QString& strRem
     const qint64 total = fichero.size();
     for (int n = 1; lector.Siguiente(linea, longitud); ++n) {
         ProcesarLinea(linea, longitud, strRemesa, strTipoProducto);
-        if (m_ctx.progreso && n % 512 == 0) m_ctx.progreso(fichero.pos(), total);
+        if (n % 512 == 0) Progreso(n, fichero.pos(), total);
     }
     if (m_anterior != QLatin1String("40") && !m_saltar) {
         GrabarPendientes(strRemesa, strTipoProducto);
         Anadir(QStringLiteral(" Falta Linea de Totales "));
     }
+}
+
+void ImportacionEnvio::Progreso(qint64 lineas, qint64 leidos, qint64 total) {
+    if (!m_salida.Progreso(lineas, leidos, total)) throw ImportacionCancelada(QStringLiteral("CExportImport.LeerImportacion"));
 }
 
 void ImportacionEnvio::ProcesarLinea(const QString& linea, qint64 longitud, const QString& strRemesa,
@@ -107,7 +111,7 @@ void ImportacionEnvio::LineaCabecera(const QString& linea, const QString& strTip
         --m_lineasRun;
         return;
     }
-    if (Buscar_ordenante(tOrdenante.IdOrdenante)) ++contadores.OrdenanteRepetido;
+    if (Buscar_ordenante(tOrdenante.IdOrdenante)) ++contadores.OrdenantesRepetidos;
     else m_ordenantesVistos.insert(tOrdenante.IdOrdenante);
     // A new block has no document yet: a reference before its first document belongs to
     // none and is reported, never stored under the previous block's last document.

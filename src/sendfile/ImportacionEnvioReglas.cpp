@@ -14,7 +14,7 @@ using namespace ImportacionEnvioDetalle;
 namespace RD = ReglasDocumento;
 
 bool ImportacionEnvio::ComprobarTypeRemesa() {
-    if (tRemesa.Descripcion.trimmed().isEmpty() && !m_ctx.txtRemesa.isEmpty()) tRemesa.Descripcion = m_ctx.txtRemesa;
+    if (tRemesa.Descripcion.trimmed().isEmpty() && !m_txtRemesa.isEmpty()) tRemesa.Descripcion = m_txtRemesa;
     return true;
 }
 
@@ -30,9 +30,9 @@ bool ImportacionEnvio::ValidarClaveOrdenante() {
 bool ImportacionEnvio::ComprobarTypeordenante() {
     tOrdenanteImport& o = tOrdenante;
     auto rechazar = [&](const QString& mensaje) {
-        ++contadores.OrdenanteError;
+        ++contadores.OrdenantesErroneos;
         Anadir(QStringLiteral("Error en el ordenante nº ") +
-               QString::number(contadores.OrdenanteImp + contadores.OrdenanteError) + QStringLiteral(" - ") + mensaje +
+               QString::number(contadores.OrdenantesImportados + contadores.OrdenantesErroneos) + QStringLiteral(" - ") + mensaje +
                kCrLf);
         return false;
     };
@@ -57,7 +57,7 @@ bool ImportacionEnvio::ComprobarTypeordenante() {
             const QString calculado = CalcularDCIBAN(o.Entidad + o.Oficina + o.DC + o.Cuenta);
             if (o.IBAN.toUpper() != calculado) {
                 Anadir(QStringLiteral("Error en el ordenante nº ") +
-                       QString::number(contadores.OrdenanteImp + contadores.OrdenanteError + 1) + QStringLiteral(" - ") +
+                       QString::number(contadores.OrdenantesImportados + contadores.OrdenantesErroneos + 1) + QStringLiteral(" - ") +
                        QStringLiteral("El código IBAN de la cuenta de la empresa es incorrecto") + kCrLf);
                 o.IBAN = calculado;
             }
@@ -73,8 +73,8 @@ bool ImportacionEnvio::ComprobarTypeBenef(bool blnImportBenef) {
     const QString prefijo =
         blnImportBenef
             ? QStringLiteral("Error en el Cliente nº ") +
-                  QString::number(contadores.ClientesImp + contadores.ClientesErroneos + 1)
-            : QStringLiteral("Error en el documento nº ") + QString::number(contadores.TalonesImp + 1);
+                  QString::number(contadores.ClientesImportados + contadores.ClientesErroneos + 1)
+            : QStringLiteral("Error en el documento nº ") + QString::number(contadores.TalonesImportados + 1);
     auto linea = [&](const QString& mensaje) { Anadir(prefijo + QStringLiteral(" - ") + mensaje + kCrLf); };
     QString ultimo;
     bool aceptado = true;
@@ -125,7 +125,7 @@ bool ImportacionEnvio::ComprobarTypeBenef(bool blnImportBenef) {
 
 bool ImportacionEnvio::ComprobarTypeTalon(const QString& strTipoProducto) {
     tTalonImport& t = tTalon;
-    const QString N = QString::number(contadores.TalonesImp + 1);
+    const QString N = QString::number(contadores.TalonesImportados + 1);
     QString ultimaAviso;  // incidence text of the last of rules 12.1, 12.2 and 13 broken
     auto error = [&](int n, const QString& texto, bool registrar = true) {
         t.Estado = 3;
@@ -238,7 +238,7 @@ bool ImportacionEnvio::ComprobarTypeTalon(const QString& strTipoProducto) {
 
 bool ImportacionEnvio::ComprobarTypeMultirefer() {
     const QString prefijo = QStringLiteral("Error en la referencia nº ") + QString::number(m_ordinalReferencia + 1) +
-                            QStringLiteral(" del Talon nº ") + QString::number(contadores.TalonesImp) +
+                            QStringLiteral(" del Talon nº ") + QString::number(contadores.TalonesImportados) +
                             QStringLiteral(" - ");
     bool aceptada = true;
     if (tMultirefer.NumFact.trimmed().isEmpty()) {

@@ -17,6 +17,15 @@ const QString kSeparacion = QStringLiteral(" = ");
     throw AppError(numero, DescripcionErrorFormato(ruta, linea, motivo), QStringLiteral("cImportSecuencial.CargaOpciones"));
 }
 
+// A number of implied decimals: digits only, blanks around them allowed.
+bool EsEnteroDecimales(const QString& texto) {
+    const QString t = texto.trimmed();
+    if (t.isEmpty() || t.size() > 9) return false;
+    for (QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    return true;
+}
+
 }  // namespace
 
 EtiquetasTipos EtiquetasTiposActuales() { return {gstrEtiquetaQVT, gstrEtiquetaQVN, gstrEtiquetaOET, gstrEtiquetaOEN}; }
@@ -88,6 +97,8 @@ OpcionesImportacion LeerOpcionesMotor(const QByteArray& contenido, const QString
         if (sep != QLatin1String(".") && sep != QLatin1String(",") && sep != QLatin1String(" "))
             Fallar(ErrNum::ArgumentoInvalido, ruta, 1,
                    QStringLiteral("el separador decimal debe ser \".\", \",\" o un blanco."));
+        if (sep == QLatin1String(" ") && !EsEnteroDecimales(o[OpcionesImportacion::NumeroDecimales]))
+            Fallar(13, ruta, 2, QStringLiteral("el número de decimales no es un número entero."));
     }
     return o;
 }

@@ -63,10 +63,9 @@ QByteArray EscribirOpciones(const OpcionesImportacion& opciones, const Etiquetas
 void GuardarOpciones(const QString& ruta, const OpcionesImportacion& opciones, const EtiquetasTipos& tipos);
 
 // The engine's reading: line k gives option k - 1, whatever its label, for the first ten
-// lines; further lines are ignored, missing ones stay empty. Checked whole: a line without "="
-// or a separator other than ".", "," or one blank raises AppError naming `ruta` and the line.
-// The number of decimals is kept as written: a text that is no number means none when amounts
-// are read, and makes the check of every document fail (cImportSecuencial).
+// lines; further lines are ignored, missing ones stay empty. Checked whole: a line without "=",
+// a separator other than ".", "," or one blank, or, with a blank, a number of decimals that is
+// no whole number raises AppError naming `ruta` and the line.
 OpcionesImportacion LeerOpcionesMotor(const QByteArray& contenido, const QString& ruta);
 // The same from the file; a missing file gives ten empty options.
 OpcionesImportacion LeerOpcionesMotorFichero(const QString& ruta);

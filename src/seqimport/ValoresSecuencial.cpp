@@ -2,7 +2,7 @@
 
 #include "app/Formato.h"
 #include "app/Numeros.h"
-#include "sendfile/ImportacionEnvio.h"  // FechaEnvio: the two-digit years of imported files
+#include "importacion/RunImportacion.h"  // FechaEnvio: the two-digit years of imported files
 
 #include <algorithm>
 #include <cmath>
@@ -62,10 +62,11 @@ LectorImportes::LectorImportes(const OpcionesImportacion& o) {
     const QString& sep = o[OpcionesImportacion::SeparadorDecimal];
     if (sep == QLatin1String(" ")) {
         m_modo = Modo::Implicitos;
-        // The number of decimals taken as a whole number; one that is no number means none.
+        // The number of decimals taken as a whole number (the options' reading refuses one
+        // that is none; options built otherwise read as none).
         double v = 0;
-        m_decimalesNumericos = LeerNumeroLocal(o[OpcionesImportacion::NumeroDecimales], v);
-        if (m_decimalesNumericos && v > 0) m_decimales = int(std::nearbyint(std::min(v, 100.0)));
+        if (LeerNumeroLocal(o[OpcionesImportacion::NumeroDecimales], v) && v > 0)
+            m_decimales = int(std::nearbyint(std::min(v, 100.0)));
     } else if (sep == QLatin1String(".") || sep == QLatin1String(",")) {
         m_modo = Modo::Separador;
         m_separador = sep[0];

@@ -25,15 +25,10 @@ public:
     // notation. Rounded to cents half away from zero. Blanks alone give 0; nullopt when the
     // text is no amount.
     std::optional<qint64> Leer(const QString& texto) const;
-    // Amounts carry implied decimals (a blank separator) and the number of decimals is no
-    // number (an empty one included): the amounts are read without decimals, and the check
-    // of a document cannot judge its amount.
-    bool DecimalesNoNumericos() const { return m_modo == Modo::Implicitos && !m_decimalesNumericos; }
 
 private:
     enum class Modo { Separador, Implicitos, Local } m_modo;
     QChar m_separador;
     QChar m_grupo;
     int m_decimales = 0;
-    bool m_decimalesNumericos = true;
 };

@@ -8,11 +8,10 @@
 #include "app/Fechas.h"
 #include "app/Recursos.h"
 #include "base/AppError.h"
-#include "sendfile/ImportacionEnvio.h"  // RutaFicheroErr: the "err" file beside an imported file
+#include "clients/CClientesDB.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 using namespace Secuencial;
 
@@ -21,7 +20,6 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kLinea = QStringLiteral("Linea");
 const QString kCabecera = QStringLiteral("Cabecera");
-constexpr long kErrCancelada = 18;  // the user stopped the run
 
 bool Coincide(const QString& linea, int inicio, int longitud, const QString& valor) {
     if (inicio < 1 || inicio > linea.size() || longitud <= 0) return valor.isEmpty();
@@ -30,7 +28,7 @@ bool Coincide(const QString& linea, int inicio, int longitud, const QString& val
 
 }  // namespace
 
-cImportSecuencial::cImportSecuencial(ServiciosSecuencial& servicios, SalidaSecuencial& salida, ContextoSecuencial contexto)
+cImportSecuencial::cImportSecuencial(ServiciosImportacion& servicios, SalidaImportacion& salida, ContextoImportacion contexto)
     : m_servicios(servicios), m_salida(salida), m_ctx(std::move(contexto)) {
     if (!m_ctx.hoy.isValid()) m_ctx.hoy = FechaHoy();
 }
@@ -65,9 +63,26 @@ void cImportSecuencial::ImportacionSecuencial(const DefinicionSecuencial& defini
     m_incidenciasIniciales = m_incidencias;
     m_incidenciasMostradas = m_incidencias.size();
 
+    // The stores ask the account question as the records ask theirs, and know the window's filter.
+    AjustesImportacion ajustes = AjustesDeLaSalida(m_salida);
+    ajustes.asociarCuenta = [this](const QString& titular, const QString& cliente) {
+        return Mensaje({CClientesDB::PreguntaAsociar(titular, cliente), MsgButtons::YesNo, MsgIcon::Question,
+                        CClientesDB::TituloPreguntaAsociar()}) == MsgAnswer::Yes;
+    };
+    m_servicios.Ajustar(ajustes);
+    m_respuestas.clear();
+
+    // The err file, when the box holds something: it describes the run whether or not the run
+    // commits, so it is written before the commit.
+    bool errEscrito = false;
+    auto escribirErr = [&] {
+        errEscrito = !m_incidencias.trimmed().isEmpty() && EscribirFicheroErr(strFichero, m_incidencias);
+    };
+
     QFile f(strFichero);
     if (!QFileInfo(strFichero).isFile() || !f.open(QIODevice::ReadOnly)) {
         m_salida.Mensaje({CargarRecurso(11087), MsgButtons::Ok, MsgIcon::Information, CargarRecurso(11067)});
+        escribirErr();
     } else {
         // A first reading goes without savepoints. When a document fails, the whole run is
         // undone and read again with a savepoint per document, from which the document is
@@ -76,45 +91,56 @@ void cImportSecuencial::ImportacionSecuencial(const DefinicionSecuencial& defini
         m_fallos.clear();
         for (;;) {
             m_flushes = 0;
-            m_servicios.Empezar();
             try {
+                ServiciosImportacion::Transaccion transaccion(m_servicios);
                 if (idRemesaVaciar != 0) m_servicios.VaciarRemesa(idRemesaVaciar);
                 LeerFichero(f);
-                m_servicios.Confirmar();
+                escribirErr();
+                // A run that imports nothing leaves nothing behind, its emptying included.
+                if (!NadaImportado()) transaccion.Confirmar();
                 break;
             } catch (const LecturaConPuntos&) {
-                m_servicios.Deshacer();
                 m_conPuntos = true;
+                m_repetidas = 0;
                 e = Estado{};
                 m_incidencias = m_incidenciasIniciales;
                 m_incidenciasMostradas = m_incidencias.size();
                 m_salida.PonerIncidencias(m_incidencias);
                 f.seek(0);
             } catch (const AppError& err) {
-                m_servicios.Deshacer();
                 VolcarIncidencias();
-                throw AppError(err.Number, err.Description + kCrLf + kMsgDeshecha, err.Source);
-            } catch (...) {
-                m_servicios.Deshacer();
-                throw;
+                throw ImportacionDeshecha(err);
             }
         }
         f.close();
         m_salida.PonerContadores(e.c);
     }
-    if (e.c.RemesasImportadas == 0 && e.c.TalonesImportados == 0 && e.c.OrdenantesImportados == 0 &&
-        e.c.ClientesImportados == 0 && !e.mblnRemesaDescartada)
+    if (NadaImportado())
         m_salida.Mensaje({QStringLiteral("El fichero contiene demasiados datos erróneos o un formato incorrecto."),
                           MsgButtons::Ok, MsgIcon::Information, CargarRecurso(11000)});
-    if (!m_incidencias.trimmed().isEmpty()) {
-        const QString err = RutaFicheroErr(strFichero);
-        QSaveFile log(err);
-        if (log.open(QIODevice::WriteOnly)) {
-            log.write(CodePages::TextoAAnsi(m_incidencias + kCrLf));
-            if (log.commit()) Anadir(kCrLf + QStringLiteral("Consulte el fichero de log: ") + err);
-        }
-    }
+    // What the stores gave up on (a key taken by other copies every time).
+    for (const Rechazo& r : m_servicios.TomarRechazos()) m_salida.Mensaje({r.texto, MsgButtons::Ok, r.icono, r.titulo});
+    if (errEscrito) Anadir(kCrLf + QStringLiteral("Consulte el fichero de log: ") + RutaFicheroErr(strFichero));
     VolcarIncidencias();
+}
+
+MsgAnswer cImportSecuencial::Mensaje(const MsgRequest& p) {
+    if (m_conPuntos && m_repetidas < m_respuestas.size()) {
+        const auto& [ya, respuesta] = m_respuestas[m_repetidas];
+        if (ya.text == p.text && ya.title == p.title && ya.buttons == p.buttons && ya.icon == p.icon) {
+            ++m_repetidas;
+            return respuesta;
+        }
+        m_respuestas.resize(m_repetidas);  // the readings part here: from now on everything is new
+    }
+    const MsgAnswer respuesta = m_salida.Mensaje(p);
+    if (!m_conPuntos) m_respuestas.append({p, respuesta});
+    return respuesta;
+}
+
+bool cImportSecuencial::NadaImportado() const {
+    return e.c.RemesasImportadas == 0 && e.c.TalonesImportados == 0 && e.c.OrdenantesImportados == 0 &&
+           e.c.ClientesImportados == 0 && !e.mblnRemesaDescartada;
 }
 
 void cImportSecuencial::LeerFichero(QIODevice& fichero) {
@@ -129,8 +155,7 @@ void cImportSecuencial::LeerFichero(QIODevice& fichero) {
         if (++n % 256 == 0) {
             VolcarIncidencias();
             if (!m_salida.Progreso(n, lector.Leidos(), total))
-                throw AppError(kErrCancelada, QStringLiteral("Importación cancelada por el usuario."),
-                               QStringLiteral("cImportSecuencial.ImportacionSecuencial"));
+                throw ImportacionCancelada(QStringLiteral("cImportSecuencial.ImportacionSecuencial"));
         }
         e.mblnMultireferencia = false;
         const QString nombre = ReconocerLinea(linea);
@@ -278,7 +303,7 @@ void cImportSecuencial::GrabarCabecera() {
             if (ComprobarTypeRemesa()) {
                 if (e.mdblIdRemesa == 0) {
                     e.mdblIdRemesa = m_servicios.BuscarRemesa(m_txtRemesa, mstrTipoRemesa);
-                    e.tRemesa.IdRemesa = QString::number(e.mdblIdRemesa, 'f', 0);
+                    e.tRemesa.IdRemesa = e.mdblIdRemesa;
                 }
                 GrabarRemesa();
                 VaciaTypeRemesa();
@@ -318,20 +343,21 @@ void cImportSecuencial::Grabarlinea() {
     const qsizetype largo = m_incidencias.size();
     const long orden = ++m_flushes;
     for (;;) {
-        if (m_conPuntos) m_servicios.PonerPunto();
         try {
+            ServiciosImportacion::Punto punto(m_servicios, m_conPuntos);
             if (!TypeTalonesRelleno() && e.mblnMultireferencia) {
                 if (TypeMultireferRelleno()) ReferenciaPendiente();
             } else {
                 if (TypeTalonesRelleno() || TypeBenefRelleno()) GrabarDocumento();
                 if (!TypeTalonesRelleno() && e.tMultirefer.CodTalon != 0 && TypeMultireferRelleno()) ReferenciaPendiente();
             }
-            if (m_conPuntos) m_servicios.LiberarPunto();
+            punto.Liberar();
             return;
         } catch (const AppError& err) {
+            // The stores are back at the savepoint (when there is one); the run's state goes
+            // back to its copy.
             const int fallos = ++m_fallos[orden];
             if (m_conPuntos) {
-                m_servicios.VolverAlPunto();
                 e = copia;
                 m_incidencias.truncate(largo);
             }
@@ -355,7 +381,7 @@ void cImportSecuencial::GrabarDocumento() {
         const double id = m_servicios.BuscarRemesa(m_txtRemesa, mstrTipoRemesa);
         if (id != 0) {
             e.mdblIdRemesa = id;
-            e.tRemesa.IdRemesa = QString::number(id, 'f', 0);
+            e.tRemesa.IdRemesa = id;
             // The documents go into the remittance found even when no header is saved.
             e.tTalon.IdRemesa = e.tRemesa.IdRemesa;
             if (e.tRemesa.FAlta.isValid() || e.tRemesa.FEmision.isValid()) {

@@ -5,11 +5,14 @@
 // run. The run is one transaction of the stores: an error or "Cancelar" undoes it whole.
 //
 // Its ties to the run dialog (incidences, txtRemesa, counters, character filter, boxes,
-// progress) are SalidaSecuencial; its stores ServiciosSecuencial.
+// progress) are a SalidaImportacion; its stores a ServiciosImportacion.
+#include "importacion/ContadoresImportacion.h"
+#include "importacion/ContextoImportacion.h"
+#include "importacion/RunImportacion.h"
+#include "importacion/SalidaImportacion.h"
+#include "importacion/ServiciosImportacion.h"
 #include "seqimport/FormatoOpciones.h"
 #include "seqimport/FormatoPlantilla.h"
-#include "seqimport/SalidaSecuencial.h"
-#include "seqimport/ServiciosSecuencial.h"
 #include "seqimport/ValoresSecuencial.h"
 
 #include <QDate>
@@ -19,11 +22,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+#include <utility>
+
 namespace Secuencial {
 
 // The staged records, one of each per run.
 struct tRemesaImport {
-    QString IdRemesa;
+    double IdRemesa = 0;  // the run's remittance once found or created
     QString Idordenante;
     QString Descripcion;
     QDate FAlta;     // null: the zero date
@@ -46,8 +52,8 @@ struct tBenefImport {
 
 struct tTalonImport {
     double IdTalon = 0;
-    QString IdRemesa;
-    QString IdCtaCliente;
+    double IdRemesa = 0;
+    double IdCtaCliente = 0;  // the drawer's account; 0 = none
     QString CodDoc, CCDoc;
     QDate FecVto;
     qint64 Importe = 0;  // cents
@@ -68,22 +74,11 @@ struct DefinicionSecuencial {
     OpcionesImportacion Opciones;
 };
 
-// What a run reads of the session and the settings, taken once at its start.
-struct ContextoSecuencial {
-    QString idOrdenanteSesion;        // gstrIdOrdenante
-    bool puedeAdministrarEmpresas = false;  // BlnPermisoAdministrador of the session's user
-    QDate hoy;                        // the run's date
-    long importeTruncable = 0;        // glngImporteTruncable, whole euros
-    QString strImporteTruncable;      // gstrImporteTruncable
-    QString strImporteValidacion;     // gstrImporteValidacion
-    QString familiasValidas;          // GetTiposDocumentoValidos: "42~82~"
-};
-
 }  // namespace Secuencial
 
 class cImportSecuencial {
 public:
-    cImportSecuencial(ServiciosSecuencial& servicios, SalidaSecuencial& salida, Secuencial::ContextoSecuencial contexto);
+    cImportSecuencial(ServiciosImportacion& servicios, SalidaImportacion& salida, ContextoImportacion contexto);
 
     // Reads and checks the template and its options (a missing options file gives empty
     // options). Raises AppError "Fichero ..., línea n: ..." for a malformed entry, or 53 when
@@ -94,8 +89,10 @@ public:
     // One run. Both files must exist (else message 11087, and the run reads nothing). Inside
     // one transaction: empties `idRemesaVaciar` first when it is not 0, reads the file and
     // flushes. An error, a document that kept failing or "Cancelar" undoes everything and is
-    // raised again with "Se ha deshecho la importación: no se ha grabado ningún dato.". At the
-    // end the counters go to the dialog and the incidences to the "err" file beside `strFichero`.
+    // raised again with "Se ha deshecho la importación: no se ha grabado ningún dato."; a run
+    // that imports nothing is undone as well, emptying included, and says so. The incidences
+    // go to the "err" file beside `strFichero` before the commit; at the end the counters go
+    // to the dialog, then the messages (what the stores refused included).
     void ImportacionSecuencial(const Secuencial::DefinicionSecuencial& definicion, const QString& strFichero,
                                const QString& strTipoProducto, double idRemesaVaciar = 0);
 
@@ -106,7 +103,7 @@ public:
     // when none); sets mstrTipoLinea.
     QString ReconocerLinea(const QString& strLineaFichero);
 
-    const ContadoresSecuencial& Contadores() const { return e.c; }
+    const ContadoresImportacion& Contadores() const { return e.c; }
     const QString& Incidencias() const { return m_incidencias; }
     double IdRemesa() const { return e.mdblIdRemesa; }
 
@@ -132,7 +129,7 @@ private:
         Secuencial::tBenefImport tBenef;
         Secuencial::tTalonImport tTalon;
         Secuencial::tMultireferImport tMultirefer;
-        ContadoresSecuencial c;
+        ContadoresImportacion c;
         QSet<QString> lineasOtroTipo;  // incidence lines of another type already written
         QString mstrTipoLinea, mstrTipoLineaAnterior;
         QStringList mstrLineasLeidas, mstrCabecerasLeidas;
@@ -149,6 +146,13 @@ private:
     };
 
     // Run.
+    // A box or question of the records: the first reading shows it and keeps its answer; a
+    // second reading (with savepoints, after a failure) answers what the first one already
+    // showed, in the same order, without showing it again.
+    MsgAnswer Mensaje(const MsgRequest& peticion);
+    // No remittance, document, company or client was imported, and no remittance of another
+    // type was dropped: the run ends with "demasiados datos erróneos" and stores nothing.
+    bool NadaImportado() const;
     void GrabarDatos(const QList<Dato>& datos);
     int ConseguirDatos(const QString& strNbLinea, const QString& strLineaFichero, QList<Dato>& datos);
     QDate CambiaFormato(const QString& strTipo, const QString& strValor, const QString& strCampo);
@@ -179,6 +183,12 @@ private:
     bool ComprobarTypeordenante();
     bool ComprobarTypeTalones();
     bool ComprobarTypeMultirefer();
+    // Each staged record as the stores take it (ConstruirCol...): one function per entity.
+    Remesa ConstruirColRemesa() const;
+    std::pair<Ordenante, CuentaOrdenante> ConstruirColordenante() const;
+    ClienteImportado ConstruirColCliente() const;
+    Talon ConstruirColTalon() const;
+    Referencia ConstruirColMultiRefer() const;
     void GrabarRemesa();
     void Grabarordenante();
     void GrabarCliente();
@@ -196,9 +206,9 @@ private:
     QDate FechaDeDato(const Dato& d, RegistroIncidencia r);
     qint64 ImporteDeDato(const Dato& d, RegistroIncidencia r);
 
-    ServiciosSecuencial& m_servicios;
-    SalidaSecuencial& m_salida;
-    Secuencial::ContextoSecuencial m_ctx;
+    ServiciosImportacion& m_servicios;
+    SalidaImportacion& m_salida;
+    ContextoImportacion m_ctx;
     const Secuencial::DefinicionSecuencial* m_def = nullptr;
     std::optional<LectorImportes> m_importes;
     QString mstrTipoRemesa;
@@ -208,12 +218,11 @@ private:
     bool m_conPuntos = false;
     long m_flushes = 0;               // detail flushes with something to store, in this reading
     QHash<long, int> m_fallos;        // failures of each of them, over both readings
+    QList<std::pair<MsgRequest, MsgAnswer>> m_respuestas;  // what the first reading showed, answered
+    qsizetype m_repetidas = 0;        // of those, how many the second reading has met again
     // The incidences text (it only grows; a document tried again cuts it back).
     QString m_incidencias;
     QString m_incidenciasIniciales;  // what the box held when the run began
     qsizetype m_incidenciasMostradas = 0;
     Estado e;
 };
-
-// The message of a run that was undone.
-inline const QString kMsgDeshecha = QStringLiteral("Se ha deshecho la importación: no se ha grabado ningún dato.");

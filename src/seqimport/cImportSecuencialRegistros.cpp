@@ -17,14 +17,6 @@ bool Es(const QString& campo, const char* a, const char* b = nullptr) {
     return campo == QLatin1String(a) || (b && campo == QLatin1String(b));
 }
 
-QString TextoId(double id) { return QString::number(id, 'f', 0); }
-
-double IdDeTexto(const QString& texto) {
-    bool ok = false;
-    const double v = texto.trimmed().toDouble(&ok);
-    return ok ? std::trunc(v) : 0;
-}
-
 }  // namespace
 
 // --- Values that cannot be read --------------------------------------------------------------
@@ -117,10 +109,10 @@ bool cImportSecuencial::ComprobarTypeRemesa() {
     return true;
 }
 
-void cImportSecuencial::GrabarRemesa() {
-    tRemesaImport& t = e.tRemesa;
+Remesa cImportSecuencial::ConstruirColRemesa() const {
+    const tRemesaImport& t = e.tRemesa;
     Remesa r;
-    r.id = IdDeTexto(t.IdRemesa);
+    r.id = t.IdRemesa;
     r.descripcion = m_salida.Filtrar(t.Descripcion.trimmed());
     r.idOrdenante = m_salida.Filtrar(m_ctx.idOrdenanteSesion);
     r.importeCentimos = t.Importe;
@@ -129,14 +121,19 @@ void cImportSecuencial::GrabarRemesa() {
     r.tipo = mstrTipoRemesa;
     r.referencia12 = m_salida.Filtrar(t.Referencia12);
     r.referencia16 = m_salida.Filtrar(t.Referencia16);
+    return r;
+}
+
+void cImportSecuencial::GrabarRemesa() {
+    const Remesa r = ConstruirColRemesa();
     if (r.id != 0) {
         e.mdblIdRemesa = m_servicios.ActualizarRemesa(r);
     } else {
         e.mdblIdRemesa = m_servicios.InsertarRemesa(r);
-        t.IdRemesa = TextoId(e.mdblIdRemesa);
+        e.tRemesa.IdRemesa = e.mdblIdRemesa;
     }
     ++e.c.RemesasImportadas;
-    if (e.mdblIdRemesa != 0) e.tTalon.IdRemesa = TextoId(e.mdblIdRemesa);
+    if (e.mdblIdRemesa != 0) e.tTalon.IdRemesa = e.mdblIdRemesa;
 }
 
 void cImportSecuencial::VaciaTypeRemesa() {
@@ -212,29 +209,36 @@ bool cImportSecuencial::ComprobarTypeordenante() {
     return true;
 }
 
+std::pair<Ordenante, CuentaOrdenante> cImportSecuencial::ConstruirColordenante() const {
+    const tOrdenanteImport& o = e.tOrdenante;
+    Ordenante ordenante;
+    ordenante.idOrdenante = m_salida.Filtrar(o.Idordenante);
+    ordenante.nombre = m_salida.Filtrar(o.Nombre.trimmed());
+    ordenante.plaza = m_salida.Filtrar(o.Plaza.trimmed());
+    ordenante.localidad = m_salida.Filtrar(o.Localidad.trimmed());
+    ordenante.representante = m_salida.Filtrar(o.NombreRepresentante.trimmed());
+    ordenante.domicilio = m_salida.Filtrar(o.DomicilioRepresentante.trimmed());
+    ordenante.numero = o.Numero.trimmed();
+    CuentaOrdenante cuenta;
+    cuenta.idCuenta = o.Entidad.trimmed() + o.Oficina.trimmed() + o.DC.trimmed() + o.Cuenta.trimmed();
+    cuenta.idOrdenante = ordenante.idOrdenante;
+    cuenta.alias = m_salida.Filtrar(o.AliasCuenta.trimmed());
+    cuenta.descripcion = m_salida.Filtrar(o.DescCuenta.trimmed());
+    cuenta.iban = o.IBAN.trimmed();
+    return {ordenante, cuenta};
+}
+
 void cImportSecuencial::Grabarordenante() {
     tOrdenanteImport& o = e.tOrdenante;
     if (!blnValidarNIF(o.Idordenante) && !blnValidarCIF(o.Idordenante)) {
-        m_salida.Mensaje({CargarRecurso(10629), MsgButtons::Ok, MsgIcon::Information, CargarRecurso(10621)});
+        Mensaje({CargarRecurso(10629), MsgButtons::Ok, MsgIcon::Information, CargarRecurso(10621)});
         ++e.c.OrdenantesErroneos;
         return;
     }
     o.Idordenante = o.Idordenante.toUpper();
-    Coleccion col;
-    col.Add(QStringLiteral("strIdordenante"), m_salida.Filtrar(o.Idordenante));
-    col.Add(QStringLiteral("strIdCuenta"), o.Entidad.trimmed() + o.Oficina.trimmed() + o.DC.trimmed() + o.Cuenta.trimmed());
     o.Nombre = o.Idordenante;
-    col.Add(QStringLiteral("strNombre"), m_salida.Filtrar(o.Nombre.trimmed()));
-    col.Add(QStringLiteral("strPlaza"), m_salida.Filtrar(o.Plaza.trimmed()));
-    col.Add(QStringLiteral("strLocalidad"), m_salida.Filtrar(o.Localidad.trimmed()));
-    col.Add(QStringLiteral("strAliasCuenta"), m_salida.Filtrar(o.AliasCuenta.trimmed()));
-    col.Add(QStringLiteral("strRepresentante"), m_salida.Filtrar(o.NombreRepresentante.trimmed()));
-    col.Add(QStringLiteral("strDomicilio"), m_salida.Filtrar(o.DomicilioRepresentante.trimmed()));
-    col.Add(QStringLiteral("strNumero"), o.Numero.trimmed());
-    col.Add(QStringLiteral("strDescCuenta"), m_salida.Filtrar(o.DescCuenta.trimmed()));
-    col.Add(QStringLiteral("IBAN"), o.IBAN.trimmed());
-    col.Add(QStringLiteral("intImportada"), QStringLiteral("1"));
-    m_servicios.GuardarOrdenante(col);
+    const auto [ordenante, cuenta] = ConstruirColordenante();
+    m_servicios.GuardarOrdenante(ordenante, cuenta);
     ++e.c.OrdenantesImportados;
     VaciaTypeordenante();
 }
@@ -279,7 +283,7 @@ bool cImportSecuencial::TypeBenefRelleno() const {
     return false;
 }
 
-void cImportSecuencial::GrabarCliente() {
+ClienteImportado cImportSecuencial::ConstruirColCliente() const {
     const tBenefImport& b = e.tBenef;
     ClienteImportado c;
     c.codCliente = m_salida.Filtrar(b.IdCliente);
@@ -290,7 +294,12 @@ void cImportSecuencial::GrabarCliente() {
     c.cuenta = b.Entidad + b.Oficina + b.DC + b.Cuenta;
     c.iban = b.IBAN;
     c.email = m_salida.Filtrar(b.Email);
-    e.tTalon.IdCtaCliente = TextoId(m_servicios.GuardarCliente(c));
+    return c;
+}
+
+void cImportSecuencial::GrabarCliente() {
+    ClienteImportado c = ConstruirColCliente();
+    e.tTalon.IdCtaCliente = m_servicios.GuardarCliente(c);
 }
 
 void cImportSecuencial::VaciaTypeBenef() { e.tBenef = tBenefImport{}; }
@@ -321,18 +330,17 @@ void cImportSecuencial::AnadirDatoTalones(const QString& strCampo, const Dato& d
 
 bool cImportSecuencial::TypeTalonesRelleno() const {
     const tTalonImport& t = e.tTalon;
-    return t.IdTalon != 0 || !t.IdCtaCliente.isEmpty() || !t.CodDoc.isEmpty() || !t.CCDoc.isEmpty() ||
+    return t.IdTalon != 0 || t.IdCtaCliente != 0 || !t.CodDoc.isEmpty() || !t.CCDoc.isEmpty() ||
            !t.NumDoc.isEmpty() || !t.ChkDoc.isEmpty() || !t.IndCobroTimbre.isEmpty() || t.FecVto.isValid() ||
            t.Importe != 0;
 }
 
-void cImportSecuencial::GrabarTalon() {
-    tTalonImport& t = e.tTalon;
+Talon cImportSecuencial::ConstruirColTalon() const {
+    const tTalonImport& t = e.tTalon;
     const OpcionesImportacion& op = m_def->Opciones;
     Talon talon;
-    const double cuenta = IdDeTexto(t.IdCtaCliente);
-    if (cuenta != 0) talon.idCuentaCliente = cuenta;
-    talon.idRemesa = IdDeTexto(t.IdRemesa);
+    if (t.IdCtaCliente != 0) talon.idCuentaCliente = t.IdCtaCliente;
+    talon.idRemesa = t.IdRemesa;
     talon.refTal = m_salida.Filtrar(t.RefTal);
     if (ReglasDocumento::ConVencimiento(ReglasDocumento::Familia(t.CodDoc))) talon.fechaVto = t.FecVto;
     talon.importeCentimos = t.Importe;
@@ -340,17 +348,25 @@ void cImportSecuencial::GrabarTalon() {
     talon.chkCodDoc = t.CCDoc;
     talon.numDoc = t.NumDoc;
     talon.chkNumDoc = t.ChkDoc;
-    // The indicator is stored by the same trimmed comparison that validated it.
+    // The indicator is stored by the same trimmed comparison that validated it; with empty
+    // options an empty indicator is the first of them.
     const QString ind = t.IndCobroTimbre.trimmed();
-    if (!ind.isEmpty() && ind == op[OpcionesImportacion::AlPortador].trimmed()) talon.cobroTimbre = QStringLiteral("N");
-    else if (!ind.isEmpty() && ind == op[OpcionesImportacion::Otros].trimmed()) talon.cobroTimbre = QStringLiteral("S");
+    if (ind == op[OpcionesImportacion::AlPortador].trimmed()) talon.cobroTimbre = QStringLiteral("N");
+    else if (ind == op[OpcionesImportacion::Otros].trimmed()) talon.cobroTimbre = QStringLiteral("S");
     talon.estado = t.Estado;
+    return talon;
+}
+
+void cImportSecuencial::GrabarTalon() {
+    tTalonImport& t = e.tTalon;
+    const Talon talon = ConstruirColTalon();
     const double id = m_servicios.InsertarTalon(talon);
     e.mdblIdTalonGrabado = id;
     e.mblnRefTalGrabada = false;
     if (id != 0) {
         m_servicios.SumarImporteRemesa(talon.idRemesa, t.Importe);
         if (!t.RefTal.trimmed().isEmpty()) {
+            // The document's own reference, its first invoice reference until the file gives one.
             Referencia r;
             r.numFact = talon.refTal;
             r.concepto = QStringLiteral("");
@@ -369,7 +385,7 @@ void cImportSecuencial::GrabarTalon() {
 void cImportSecuencial::VaciaTypeTalones() {
     tTalonImport& t = e.tTalon;
     t.IdTalon = 0;
-    t.IdCtaCliente.clear();
+    t.IdCtaCliente = 0;
     t.CodDoc.clear();
     t.CCDoc.clear();
     t.FecVto = QDate();
@@ -417,18 +433,23 @@ bool cImportSecuencial::ComprobarTypeMultirefer() {
     return true;
 }
 
+Referencia cImportSecuencial::ConstruirColMultiRefer() const {
+    const tMultireferImport& m = e.tMultirefer;
+    const QString& negativo = m_def->Opciones[OpcionesImportacion::Negativo];
+    Referencia r;
+    r.numFact = m_salida.Filtrar(m.NumFact);
+    r.concepto = m_salida.Filtrar(m.Concepto);
+    // Texts of a reference line are texts, never Null.
+    if (r.numFact.isNull()) r.numFact = QStringLiteral("");
+    if (r.concepto.isNull()) r.concepto = QStringLiteral("");
+    // An empty "Negativo" negates nothing.
+    r.importeCentimos = !negativo.isEmpty() && m.Signo == negativo ? -m.Importe : m.Importe;
+    return r;
+}
+
 void cImportSecuencial::GrabarMultiRefer() {
     if (ComprobarTypeMultirefer()) {
-        const tMultireferImport& m = e.tMultirefer;
-        const QString& negativo = m_def->Opciones[OpcionesImportacion::Negativo];
-        Referencia r;
-        r.numFact = m_salida.Filtrar(m.NumFact);
-        r.concepto = m_salida.Filtrar(m.Concepto);
-        // Texts of a reference line are texts, never Null.
-        if (r.numFact.isNull()) r.numFact = QStringLiteral("");
-        if (r.concepto.isNull()) r.concepto = QStringLiteral("");
-        // An empty "Negativo" negates nothing.
-        r.importeCentimos = !negativo.isEmpty() && m.Signo == negativo ? -m.Importe : m.Importe;
+        const Referencia r = ConstruirColMultiRefer();
         if (e.mblnRefTalGrabada) {
             m_servicios.BorrarReferencias(e.mdblIdTalonGrabado);
             e.mblnRefTalGrabada = false;

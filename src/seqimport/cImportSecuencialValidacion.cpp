@@ -17,14 +17,6 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-// The valid families are two digits each followed by "~".
-bool FamiliaValida(const QString& familia, const QString& familias) {
-    if (familia.size() != 2) return false;
-    for (const QString& f : familias.split(QLatin1Char('~'), Qt::SkipEmptyParts))
-        if (f == familia) return true;
-    return false;
-}
-
 }  // namespace
 
 bool cImportSecuencial::ComprobarTypeTalones() {
@@ -78,10 +70,6 @@ bool cImportSecuencial::ComprobarTypeTalones() {
             t.IndCobroTimbre.clear();
         }
 
-        // Implied decimals whose number is no number: the amount cannot be judged, and the
-        // check ends here as a failure.
-        if (m_importes->DecimalesNoNumericos())
-            throw AppError(13, QStringLiteral("No coinciden los tipos"), QStringLiteral("cImportSecuencial.ComprobarTypeTalones"));
         const qint64 a = t.Importe;
         const qint64 umbral = qint64(m_ctx.importeTruncable) * 100;
         if (a == 0) fallo(QStringLiteral("El importe es 0"));
@@ -122,8 +110,12 @@ bool cImportSecuencial::ComprobarTypeTalones() {
         } else {
             if (!t.CodDoc.isEmpty() && !t.CCDoc.trimmed().isEmpty() && t.CCDoc != Mod7(t.CodDoc))
                 fallo(QStringLiteral("El dígito de control del Código de documento es incorrecto."));
+            // The number's check digit is computed from the code and the number as stored; a
+            // code shorter than its zone ("4" and blanks) gives no number to compute it from,
+            // and has already been judged by the code's own rules.
+            const QString codigoYNumero = t.CodDoc + t.NumDoc;
             if (!t.NumDoc.isEmpty() && numDocNumerico && ReglasDocumento::ControlaNumero(codDoc) && !t.ChkDoc.trimmed().isEmpty() &&
-                t.ChkDoc != Mod7Largo(t.CodDoc + t.NumDoc))
+                blnEsNumerico(codigoYNumero) && t.ChkDoc != Mod7Largo(codigoYNumero))
                 fallo(QStringLiteral("El dígito de control del Número de documento es incorrecto."));
         }
 
@@ -139,7 +131,7 @@ bool cImportSecuencial::ComprobarTypeTalones() {
             ultimo = CargarRecurso(10788);
         }
         if (b.DC != CalcularDC(b.Entidad + b.Oficina, b.Cuenta)) {
-            t.IdCtaCliente.clear();
+            t.IdCtaCliente = 0;
             b.Cuenta.clear();
             b.DC.clear();
             b.Entidad.clear();

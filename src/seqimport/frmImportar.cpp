@@ -15,7 +15,7 @@
 #include "remittances/ui/OpcionesTipoRemesa.h"
 #include "remittances/CRemesasDB.h"
 #include "seqimport/FormatoOpciones.h"
-#include "seqimport/ServiciosSecuencialBBDD.h"
+#include "importacion/ServiciosImportacionBBDD.h"
 #include "seqimport/cImportSecuencial.h"
 
 #include <QApplication>
@@ -47,6 +47,7 @@ struct frmImportar::Pendiente {
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
+const QString kIncidenciasIniciales = QStringLiteral("Incidencias\r\n");
 
 QLabel* Contador(QWidget* padre, const char* nombre) {
     QLabel* l = NuevaEtiqueta(padre, nombre, nullptr, QStringLiteral("0"));
@@ -107,7 +108,7 @@ frmImportar::frmImportar(QTimer* tmrInactividad, std::function<void()> recargarA
     txtIncidencias->setObjectName(QStringLiteral("txtIncidencias"));
     txtIncidencias->setReadOnly(true);
     txtIncidencias->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_incidencias = QStringLiteral("Incidencias") + kCrLf;
+    m_incidencias = kIncidenciasIniciales;
     txtIncidencias->setPlainText(Visible(m_incidencias));
     txtIncidencias->setMinimumSize(fontMetrics().averageCharWidth() * 100, fontMetrics().height() * 14);
 
@@ -304,6 +305,9 @@ void frmImportar::PonerCeros() {
 
 void frmImportar::cmdAceptar_Click() {
     MostrarSeleccion(false);
+    // Nothing of the previous run stays beside what this one says, refused or not.
+    PonerCeros();
+    PonerIncidencias(kIncidenciasIniciales);
     // Inactivity is paused for the whole command and resumed on every way out.
     PausaInactividad pausa(m_tmr);
     const QString plantilla = txtPlantilla->text();
@@ -369,7 +373,6 @@ void frmImportar::ComenzarImportacion(const QString& strPlantilla) {
         !OptOtrasEntMayor->isChecked())
         return aviso(QStringLiteral("Debe elegir el tipo de Remesas a importar"));
 
-    PonerCeros();
     QProgressDialog progreso(CargarRecurso(10705), QStringLiteral("Cancelar"), 0, 1000, this);
     progreso.setWindowTitle(windowTitle());
     progreso.setMinimumDuration(300);
@@ -380,7 +383,7 @@ void frmImportar::ComenzarImportacion(const QString& strPlantilla) {
         Secuencial::DefinicionSecuencial leida;
         if (!m_pendiente) leida = cImportSecuencial::CargarDefinicion(strPlantilla, RutaOpciones(strPlantilla));
         const Secuencial::DefinicionSecuencial& def = m_pendiente ? m_pendiente->definicion : leida;
-        Secuencial::ContextoSecuencial ctx;
+        ContextoImportacion ctx;
         ctx.idOrdenanteSesion = gstrIdOrdenante;
         ctx.puedeAdministrarEmpresas = CUsuariosCtrl().BlnPermisoAdministrador(glngIdUsuario);
         ctx.hoy = FechaHoy();
@@ -388,7 +391,7 @@ void frmImportar::ComenzarImportacion(const QString& strPlantilla) {
         ctx.strImporteTruncable = gstrImporteTruncable;
         ctx.strImporteValidacion = gstrImporteValidacion;
         ctx.familiasValidas = GetTiposDocumentoValidos();
-        ServiciosSecuencialBBDD servicios(gstrIdOrdenante, glngIdUsuario);
+        ServiciosImportacionBBDD servicios(gstrIdOrdenante, glngIdUsuario);
         cImportSecuencial motor(servicios, *this, ctx);
         motor.ImportacionSecuencial(def, fichero, TipoElegido(), m_pendiente ? m_pendiente->idVaciar : 0);
     } catch (const AppError& e) {
@@ -415,7 +418,7 @@ void frmImportar::AnadirIncidencias(const QString& texto) {
 
 QString frmImportar::TxtRemesa() const { return txtRemesa->text(); }
 
-void frmImportar::PonerContadores(const ContadoresSecuencial& c) {
+void frmImportar::PonerContadores(const ContadoresImportacion& c) {
     lblRemesasImp->setText(QString::number(c.RemesasImportadas));
     lblRemesasError->setText(QString::number(c.RemesasErroneas));
     LblOrdenanteImp->setText(QString::number(c.OrdenantesImportados));

@@ -7,7 +7,7 @@
 #include "remittances/ui/OpcionesTipoRemesa.h"
 #include "app/FiltroCaracteres.h"
 #include "app/ui/VentanaVTL.h"
-#include "seqimport/SalidaSecuencial.h"
+#include "importacion/SalidaImportacion.h"
 
 #include <functional>
 
@@ -23,7 +23,7 @@ class QTimer;
 class QToolButton;
 class Spread;
 
-class frmImportar : public VentanaVTL, public SalidaSecuencial {
+class frmImportar : public VentanaVTL, public SalidaImportacion {
     Q_OBJECT
 public:
     // `tmrInactividad`: the main window's inactivity timer (may be null), paused for a run.
@@ -70,12 +70,12 @@ public:
     // Validates the inputs and runs the engine with the template and its options.
     void ComenzarImportacion(const QString& strPlantilla);
 
-    // SalidaSecuencial.
+    // SalidaImportacion.
     QString Incidencias() const override { return m_incidencias; }
     void PonerIncidencias(const QString& texto) override;
     void AnadirIncidencias(const QString& texto) override;
     QString TxtRemesa() const override;
-    void PonerContadores(const ContadoresSecuencial& c) override;
+    void PonerContadores(const ContadoresImportacion& c) override;
     QString Filtrar(const QString& texto) override;
     bool Progreso(qint64 lineas, qint64 leidos, qint64 total) override;
 

@@ -247,10 +247,15 @@ TEST(FormatoOpciones, MotorRechazaOpcionesMalFormadas) {
         {{"Separador Decimal = ;"}, "5: Fichero \"o.opc\", línea 1: el separador decimal debe ser \".\", \",\" o un blanco."},
         {{"Separador Decimal = "}, "5: Fichero \"o.opc\", línea 1: el separador decimal debe ser \".\", \",\" o un blanco."},
         {{"Separador Decimal = ,,"}, "5: Fichero \"o.opc\", línea 1: el separador decimal debe ser \".\", \",\" o un blanco."},
-        // The number of decimals is kept as written: the run decides what it means.
-        {{"Separador Decimal =  ", "Numero de decimales = dos"}, ""},
-        {{"Separador Decimal =  "}, ""},
-        {{"Separador Decimal =  ", "Numero de decimales = 2,5"}, ""},
+        // With a blank separator the amounts carry implied decimals: their number must be a
+        // whole number, or no amount of the file could be read.
+        {{"Separador Decimal =  ", "Numero de decimales = dos"},
+         "13: Fichero \"o.opc\", línea 2: el número de decimales no es un número entero."},
+        {{"Separador Decimal =  "}, "13: Fichero \"o.opc\", línea 2: el número de decimales no es un número entero."},
+        {{"Separador Decimal =  ", "Numero de decimales = 2,5"},
+         "13: Fichero \"o.opc\", línea 2: el número de decimales no es un número entero."},
+        {{"Separador Decimal =  ", "Numero de decimales =  "},
+         "13: Fichero \"o.opc\", línea 2: el número de decimales no es un número entero."},
         {{"Separador Decimal = ,", "Numero de decimales = dos"}, ""},
         {{"Separador Decimal =  ", "Numero de decimales = 2"}, ""},
     };

@@ -1,6 +1,6 @@
 // The sequential import's value readers: dates of the eight field types, amounts with the
 // template's options, and the names of the files beside an imported file.
-#include "sendfile/ImportacionEnvio.h"
+#include "importacion/RunImportacion.h"
 #include "seqimport/ValoresSecuencial.h"
 #include "support/LocalePrueba.h"
 
@@ -71,15 +71,6 @@ TEST(ImportSecuencial, ImportesConLasOpciones) {
         EXPECT_EQ(leer(" ", "dos", "12345"), 1234500);
         EXPECT_EQ(leer(" ", "", "250"), 25000);
         EXPECT_EQ(leer(" ", "2,4", "12345"), 12345);
-        OpcionesImportacion o;
-        o[OpcionesImportacion::SeparadorDecimal] = QStringLiteral(" ");
-        o[OpcionesImportacion::NumeroDecimales] = QStringLiteral("dos");
-        EXPECT_TRUE(LectorImportes(o).DecimalesNoNumericos());
-        o[OpcionesImportacion::NumeroDecimales] = QStringLiteral("0");
-        EXPECT_FALSE(LectorImportes(o).DecimalesNoNumericos());
-        o[OpcionesImportacion::SeparadorDecimal] = QStringLiteral(",");
-        o[OpcionesImportacion::NumeroDecimales] = QStringLiteral("dos");
-        EXPECT_FALSE(LectorImportes(o).DecimalesNoNumericos());
     }
     // Without options: the locale's notation.
     LocalePorDefecto espanol(kEspanol);

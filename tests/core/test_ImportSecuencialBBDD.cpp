@@ -5,10 +5,13 @@
 #include "app/DigitosControl.h"
 #include "app/Globals.h"
 #include "base/AppError.h"
+#include "clients/CClientesDB.h"
 #include "data/BloqueoBBDD.h"
 #include "data/Consultas.h"
-#include "seqimport/ServiciosSecuencialBBDD.h"
+#include "importacion/ServiciosImportacionBBDD.h"
 #include "seqimport/cImportSecuencial.h"
+#include "support/ContextoImportacionPrueba.h"
+#include "support/ImprimirQString.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestDb.h"
 
@@ -136,24 +139,15 @@ protected:
     QString Plantilla() const { return dir.filePath("p.sec"); }
     QString Fichero() const { return dir.filePath("datos.txt"); }
 
-    ContextoSecuencial Contexto() const {
-        ContextoSecuencial c;
-        c.idOrdenanteSesion = kEmpresa;
-        c.hoy = kHoy;
-        c.importeTruncable = 3000;
-        c.strImporteTruncable = QStringLiteral("3.000");
-        c.strImporteValidacion = QStringLiteral("3000");
-        c.familiasValidas = QStringLiteral("42~82~77~");
-        return c;
-    }
+    static ContextoImportacion Contexto() { return ContextoImportacionPrueba(QStringLiteral("42~82~77~")); }
     // Runs the lines into the remittance `remesa` of type `tipo`; the dialog left behind.
-    SalidaSecuencialMemoria Importar(const QStringList& lineas, const QString& remesa = "REMESA X",
-                                     const QString& tipo = "QVT", double vaciar = 0, ServiciosSecuencial* s = nullptr,
-                                     ContextoSecuencial ctx = {}) {
+    SalidaImportacionMemoria Importar(const QStringList& lineas, const QString& remesa = "REMESA X",
+                                     const QString& tipo = "QVT", double vaciar = 0, ServiciosImportacion* s = nullptr,
+                                     ContextoImportacion ctx = {}) {
         Escribir(Fichero(), lineas.join("\r\n").toLatin1() + "\r\n");
-        SalidaSecuencialMemoria salida;
+        SalidaImportacionMemoria salida;
         salida.txtRemesa = remesa;
-        ServiciosSecuencialBBDD bbdd(kEmpresa, 1);
+        ServiciosImportacionBBDD bbdd(kEmpresa, 1);
         const DefinicionSecuencial def = cImportSecuencial::CargarDefinicion(Plantilla(), dir.filePath("p.opc"));
         cImportSecuencial motor(s ? *s : bbdd, salida, ctx.hoy.isValid() ? ctx : Contexto());
         motor.ImportacionSecuencial(def, Fichero(), tipo, vaciar);
@@ -172,14 +166,14 @@ protected:
 };
 
 // A store that fails the insert of one document (its client already stored), always or once.
-class ServiciosConFallo : public ServiciosSecuencialBBDD {
+class ServiciosConFallo : public ServiciosImportacionBBDD {
 public:
     ServiciosConFallo(QString numDoc, bool siempre)
-        : ServiciosSecuencialBBDD(kEmpresa, 1), m_numDoc(std::move(numDoc)), m_siempre(siempre) {}
+        : ServiciosImportacionBBDD(kEmpresa, 1), m_numDoc(std::move(numDoc)), m_siempre(siempre) {}
     double InsertarTalon(const Talon& t) override {
         if (t.numDoc == m_numDoc && (++m_intentos == 1 || m_siempre))
             throw AppError(3146, QStringLiteral("Fallo de prueba"), QStringLiteral("Prueba"));
-        return ServiciosSecuencialBBDD::InsertarTalon(t);
+        return ServiciosImportacionBBDD::InsertarTalon(t);
     }
     int m_intentos = 0;
 
@@ -202,7 +196,7 @@ TEST_F(ImportSecuencialBBDD, CabeceraYDetallesSeGrabanEnLaRemesaDeLaRunConSuFich
     d3.imp = "1.000";  // grouped thousands: 1000,00
     d3.cli = "";
     d3.cuenta = "";
-    const SalidaSecuencialMemoria s =
+    const SalidaImportacionMemoria s =
         Importar({H("PRIMERA"), D({}), D(d2), H("SEGUNDA", "131226", "", "", kEmpresa), D(d3)});
     EXPECT_EQ(s.contadores.RemesasImportadas, 2);
     EXPECT_EQ(s.contadores.TalonesImportados, 3);
@@ -249,7 +243,7 @@ TEST_F(ImportSecuencialBBDD, ReferenciasDeUnDocumentoYSusSignos) {
     Doc d2;
     d2.num = "2345678";
     d2.ref = "OTRA";  // kept: no reference line follows
-    const SalidaSecuencialMemoria s = Importar(
+    const SalidaImportacionMemoria s = Importar(
         {R("ANTES", "1,00"), H("REM"), D(d), R("F1", "12,50", "-"), R("F2", "3", "X"), R("F3", "1,005", "+"), D(d2)});
     EXPECT_EQ(Volcado().section("Multireferencia:\n", 1).section("Clientes:", 0, 0).toStdString(),
               "  1|1|F1        ||-12.5\n"
@@ -267,7 +261,7 @@ TEST_F(ImportSecuencialBBDD, ReferenciasDeUnDocumentoYSusSignos) {
 
 TEST_F(ImportSecuencialBBDD, UnaRemesaDeOtroTipoSeDescartaConSuEmpresaYSusDocumentos) {
     const QString otra = QStringLiteral("A58818501");
-    const SalidaSecuencialMemoria s =
+    const SalidaImportacionMemoria s =
         Importar({H("BUENA"), D({}), H("MALA", "141226", "011226", "QVN", otra, CuentaDe("09990003", "0000000003")),
                   D(Doc{.num = "7654321"}), D(Doc{.num = "7654322"})});
     EXPECT_EQ(s.contadores.RemesasImportadas, 1);
@@ -285,7 +279,7 @@ TEST_F(ImportSecuencialBBDD, UnaRemesaDeOtroTipoSeDescartaConSuEmpresaYSusDocume
 TEST_F(ImportSecuencialBBDD, UnaEmpresaAjenaSoloLaGrabaQuienAdministraEmpresas) {
     const QString otra = QStringLiteral("A58818501");
     const QString cuenta = CuentaDe("09990003", "0000000003");
-    const SalidaSecuencialMemoria s = Importar({H("REM", "141226", "011226", "", otra, cuenta), D({})});
+    const SalidaImportacionMemoria s = Importar({H("REM", "141226", "011226", "", otra, cuenta), D({})});
     EXPECT_EQ(s.contadores.OrdenantesErroneos, 1);
     EXPECT_EQ(s.contadores.OrdenantesImportados, 0);
     EXPECT_TRUE(s.incidencias.contains(QString::fromUtf8("Error en el ordenante nº 1 - La empresa no coincide con la de la sesión")));
@@ -294,9 +288,9 @@ TEST_F(ImportSecuencialBBDD, UnaEmpresaAjenaSoloLaGrabaQuienAdministraEmpresas) 
     // The documents still go into the session's remittance.
     EXPECT_EQ(Texto("SELECT Idordenante FROM Remesas"), kEmpresa);
 
-    ContextoSecuencial admin = Contexto();
+    ContextoImportacion admin = Contexto();
     admin.puedeAdministrarEmpresas = true;
-    const SalidaSecuencialMemoria s2 =
+    const SalidaImportacionMemoria s2 =
         Importar({H("REM", "141226", "011226", "", otra.toLower(), cuenta), D(Doc{.num = "2345678"})}, "OTRA", "QVT", 0,
                  nullptr, admin);
     EXPECT_EQ(s2.contadores.OrdenantesImportados, 1);
@@ -345,7 +339,7 @@ TEST_F(ImportSecuencialBBDD, ReglasDelDocumento) {
         const QString remesa = QStringLiteral("R%1").arg(++i);
         Doc d = c.doc;
         if (!d.num.isEmpty()) d.num = QString::number(1000000 + i);  // no duplicates between the cases
-        const SalidaSecuencialMemoria s = Importar({H(remesa), D(d)}, remesa, c.tipo);
+        const SalidaImportacionMemoria s = Importar({H(remesa), D(d)}, remesa, c.tipo);
         if (*c.mensaje)
             EXPECT_TRUE(s.incidencias.contains(QString::fromUtf8("Error en el documento nº 1 - ") + QString::fromUtf8(c.mensaje)))
                 << s.incidencias.toStdString();
@@ -388,11 +382,11 @@ TEST_F(ImportSecuencialBBDD, UnFalloOUnaCancelacionDejanLaBaseComoEstaba) {
     QStringList muchas{H("REMESA X")};
     for (int n = 0; n < 600; ++n) muchas << D(Doc{.num = QString::number(2000000 + n)});
     Escribir(Fichero(), muchas.join("\r\n").toLatin1());
-    SalidaSecuencialMemoria salida;
+    SalidaImportacionMemoria salida;
     salida.txtRemesa = "REMESA X";
     int llamadas = 0;
     salida.progreso = [&](qint64, qint64, qint64) { return ++llamadas < 2; };
-    ServiciosSecuencialBBDD bbdd(kEmpresa, 1);
+    ServiciosImportacionBBDD bbdd(kEmpresa, 1);
     const DefinicionSecuencial def = cImportSecuencial::CargarDefinicion(Plantilla(), dir.filePath("p.opc"));
     cImportSecuencial motor(bbdd, salida, Contexto());
     EXPECT_THROW(motor.ImportacionSecuencial(def, Fichero(), "QVT", id), AppError);
@@ -401,7 +395,7 @@ TEST_F(ImportSecuencialBBDD, UnFalloOUnaCancelacionDejanLaBaseComoEstaba) {
     // A failure once: the document is tried again and the run stores everything.
     mensajes.shown.clear();
     ServiciosConFallo unaVez("2345678", false);
-    const SalidaSecuencialMemoria s =
+    const SalidaImportacionMemoria s =
         Importar({H("REMESA X"), D({}), D(Doc{.num = "2345678"})}, "REMESA X", "QVT", id, &unaVez);
     EXPECT_EQ(mensajes.Texts(), QStringList{QStringLiteral("Fallo de prueba")});
     EXPECT_EQ(s.contadores.TalonesImportados, 2);
@@ -414,7 +408,7 @@ TEST_F(ImportSecuencialBBDD, UnFormatoSoloDeDetalleVaALaRemesaQueExiste) {
     Sql("INSERT INTO Remesas (IdRemesa, Idordenante, Descripcion, FAlta, FEmision, IdTipo, Importe) VALUES (7, ?, "
         "'EXISTENTE', '2026-12-01', '2026-12-14', 'QVT', 0)",
         {kEmpresa});
-    const SalidaSecuencialMemoria s = Importar({D({}), D(Doc{.num = "2345678"})}, "EXISTENTE");
+    const SalidaImportacionMemoria s = Importar({D({}), D(Doc{.num = "2345678"})}, "EXISTENTE");
     EXPECT_EQ(s.contadores.TalonesImportados, 2);
     EXPECT_EQ(Contar("SELECT count(*) FROM Talones WHERE IdRemesa = 7"), 2);
     EXPECT_EQ(Texto("SELECT Importe FROM Remesas WHERE IdRemesa = 7"), "250.6");
@@ -425,7 +419,7 @@ TEST_F(ImportSecuencialBBDD, RepeticionPorNombreEnteroYDuplicadoConEntidadVacia)
              "[LINEAS]\r\nDetalle=DL,1,2/Linea<0>1\\\r\nDet=DT,1,2/Linea<0>1\\\r\n[CAMPOS]\r\n[Detalle]\r\n"
              "Num=3,7,NUMERICO,[8-Talones].NumDoc\r\n[Det]\r\nImp=3,6,NUMERICO,[8-Talones].Importe\r\n");
     // Detalle then Det make one document: Det is no repeat of Detalle.
-    SalidaSecuencialMemoria s = Importar({"DL1234567", "DT12,50", "DL2345678", "DT 1,00"});
+    SalidaImportacionMemoria s = Importar({"DL1234567", "DT12,50", "DL2345678", "DT 1,00"});
     EXPECT_EQ(s.contadores.TalonesImportados, 2);
     EXPECT_EQ(Texto("SELECT Importe FROM Talones WHERE NumDoc = '1234567'"), "12.5");
     // An empty entity finds an active document with that number at any entity.
@@ -442,31 +436,99 @@ TEST_F(ImportSecuencialBBDD, LaRunSeMarcaComoImportacionEnElFicheroDeBloqueo) {
     // busy database, so that its save waits with its message instead of failing.
     BloqueoBBDD otraCopia;
     ASSERT_TRUE(otraCopia.Compartido(db.Path()));
-    ServiciosSecuencialBBDD bbdd(kEmpresa, 1);
+    ServiciosImportacionBBDD bbdd(kEmpresa, 1);
     EXPECT_FALSE(otraCopia.ImportacionAjena());
-    bbdd.Empezar();
-    EXPECT_TRUE(otraCopia.ImportacionAjena());
-    bbdd.Deshacer();
+    {
+        ServiciosImportacion::Transaccion t(bbdd);
+        EXPECT_TRUE(otraCopia.ImportacionAjena());
+    }
     EXPECT_FALSE(otraCopia.ImportacionAjena());
-    bbdd.Empezar();
-    bbdd.Confirmar();
-    EXPECT_FALSE(otraCopia.ImportacionAjena());
+    {
+        ServiciosImportacion::Transaccion t(bbdd);
+        t.Confirmar();
+        EXPECT_FALSE(otraCopia.ImportacionAjena());
+    }
 }
 
-TEST_F(ImportSecuencialBBDD, DecimalesImplicitosQueNoSonUnNumero) {
-    // A blank separator with a number of decimals that is no number: amounts are read without
-    // decimals, and every document's check ends at its amount (erroneous, its line without a
-    // message, no counter).
-    Escribir(dir.filePath("p.opc"),
-             "Separador Decimal =  \r\nNumero de decimales = dos\r\nQVT = QV1\r\nQVN = QV2\r\nOET = OE1\r\nOEN = OE2\r\n"
-             "Al portador o no a la Orden = N\r\nOtros = O\r\nNegativo = -\r\nPositivo = +\r\n");
-    const SalidaSecuencialMemoria s = Importar({H("REM"), D(Doc{.imp = "250", .cli = ""}), R("F1", "12345")});
-    EXPECT_EQ(s.contadores.TalonesImportados, 1);
-    EXPECT_EQ(s.contadores.TalonesErroneos, 0);
-    EXPECT_EQ(s.contadores.ClientesErroneos, 0);
-    EXPECT_EQ(Texto("SELECT Estado FROM Talones"), "3");
-    EXPECT_EQ(Texto("SELECT Importe FROM Talones"), "250");
-    EXPECT_EQ(Texto("SELECT Importe FROM Multireferencia"), "12345");
+// A code shorter than its zone ("4" and blanks) is judged by the code's own rules; the number's
+// check digit, which cannot be computed from it, is not judged, and the rules after it still run.
+TEST_F(ImportSecuencialBBDD, UnCodigoDeUnCaracterTieneSuPropioMensaje) {
+    const SalidaImportacionMemoria s = Importar({H("REM"), D(Doc{.cod = "4", .cli = "", .cc = Mod7("4")})});
     EXPECT_EQ(s.incidencias.section(QStringLiteral("\r\nConsulte"), 0, 0),
-              QString::fromUtf8("Incidencias\r\n\r\nError en el documento nº 1 - "));
+              QString::fromUtf8("Incidencias\r\n"
+                                "\r\nError en el documento nº 1 - El código de documento es incorrecto"
+                                "\r\nFalta clave de cliente en el documento nº 1 - Se actualizará con el genérico."));
+    EXPECT_EQ(Texto("SELECT Estado FROM Talones"), "3");
+    EXPECT_EQ(s.contadores.TalonesErroneos, 1);
+}
+
+// Without an options file both order-indicator options are empty: an empty indicator is the
+// first of them, "N".
+TEST_F(ImportSecuencialBBDD, SinOpcionesUnIndicadorVacioSeGuardaComoN) {
+    QFile::remove(dir.filePath("p.opc"));
+    Importar({H("REM"), D({})});
+    EXPECT_EQ(Texto("SELECT IndCobroTimbre FROM Talones"), "N");
+}
+
+// A run that imports nothing ends with its message and leaves the database as it was: the
+// emptying the user agreed to is undone with it.
+TEST_F(ImportSecuencialBBDD, UnaRunQueNoImportaNadaNoVaciaLaRemesa) {
+    Importar({H("REMESA X"), D(Doc{.num = "7777777"})});
+    const double id = gobjConexion().Scalar(QStringLiteral("SELECT IdRemesa FROM Remesas")).toDouble();
+    const QString antes = Volcado();
+    const QByteArray datos = QStringList{H("REMESA X"), D({})}.join("\r\n").toLatin1();
+    QByteArray utf16;
+    for (char c : datos) utf16 += QByteArray(1, c) + QByteArray(1, '\0');
+    const struct {
+        const char* caso;
+        QByteArray plantilla;
+        QByteArray datos;
+    } casos[] = {
+        {"plantilla vacía", "", datos},
+        {"plantilla cortada", QByteArray(kPlantilla).left(QByteArray(kPlantilla).indexOf("[CAMPOS]")), datos},
+        {"datos vacíos", kPlantilla, ""},
+        {"datos UTF-16", kPlantilla, "\xFF\xFE" + utf16},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        mensajes.shown.clear();
+        Escribir(Plantilla(), c.plantilla);
+        Escribir(Fichero(), c.datos);
+        SalidaImportacionMemoria salida;
+        salida.txtRemesa = QStringLiteral("REMESA X");
+        ServiciosImportacionBBDD bbdd(kEmpresa, 1);
+        cImportSecuencial motor(bbdd, salida, Contexto());
+        motor.ImportacionSecuencial(cImportSecuencial::CargarDefinicion(Plantilla(), dir.filePath("p.opc")), Fichero(), "QVT",
+                                    id);
+        EXPECT_EQ(mensajes.Texts(),
+                  QStringList{QString::fromUtf8("El fichero contiene demasiados datos erróneos o un formato incorrecto.")});
+        EXPECT_EQ(Volcado(), antes);
+    }
+}
+
+// When a document fails, the run is read again with savepoints: what the first reading already
+// showed is not shown again, and what it asked is answered as the user answered it then.
+TEST_F(ImportSecuencialBBDD, LaSegundaLecturaNoRepiteLoYaMostrado) {
+    // A company key valid only as a NIF, held in a zone wider than ten characters: its save
+    // is refused with 10629.
+    Escribir(Plantilla(), QByteArray(kPlantilla).replace("[D]\r\n", "Emp2=56,12,ALFANUMERICO,[1-Ordenantes].Idordenante\r\n[D]\r\n"));
+    const QString cabecera = H("REMESA X", "141226", "011226", "", "") + QStringLiteral("12345678Z   ");
+    Sql("INSERT INTO Clientes (IdCliente) VALUES ('C7')");
+    Sql("INSERT INTO Cuentas_Cliente (IdCuentaCliente, Cuenta, IdCliente) VALUES (7, ?, 'C7')", {Doc{}.cuenta});
+    mensajes.answers.enqueue(MsgAnswer::Ok);  // 10629
+    mensajes.answers.enqueue(MsgAnswer::No);  // the account stays with C7
+    ContextoImportacion admin = Contexto();
+    admin.puedeAdministrarEmpresas = true;
+    ServiciosConFallo unaVez("3456789", false);
+    const SalidaImportacionMemoria s = Importar(
+        {cabecera, D({}), cabecera, D(Doc{.num = "2345678", .cuenta = CuentaDe("09990002", "0000000002")}),
+         D(Doc{.num = "3456789", .cuenta = CuentaDe("09990002", "0000000003")})},
+        "REMESA X", "QVT", 0, &unaVez, admin);
+    const QString pregunta = CClientesDB::PreguntaAsociar(QStringLiteral("C7"), QStringLiteral("A58818501"));
+    const QString nif = QString::fromUtf8("El NIF/CIF introducido no es correcto.");
+    EXPECT_EQ(mensajes.Texts().join(QLatin1Char('|')).toStdString(),
+              QStringList({nif, pregunta, QStringLiteral("Fallo de prueba"), nif}).join(QLatin1Char('|')).toStdString());
+    EXPECT_EQ(Texto("SELECT IdCliente FROM Cuentas_Cliente WHERE IdCuentaCliente = 7").toStdString(), "C7");
+    EXPECT_EQ(s.contadores.TalonesImportados, 3);
+    EXPECT_EQ(s.contadores.OrdenantesErroneos, 2);
 }

@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QMap>
+#include "support/ContextoImportacionPrueba.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -50,8 +51,7 @@ public:
         return id;
     }
     void SumarImporteRemesa(double id, qint64 c) override { importes[id] += c; }
-    void PonerImporteRemesa(double id, qint64 c) override { importes[id] = c; }
-    void VaciarRemesa(double) override {}
+    void VaciarRemesa(double id) override { importes[id] = 0; }
     bool GuardarOrdenante(const Ordenante& o, const CuentaOrdenante&) override {
         ordenantes << o;
         return true;
@@ -70,8 +70,9 @@ public:
         talones << t;
         return talones.size();
     }
-    bool InsertarReferencia(double id, const QString& n, const QString& c, qint64 imp) override {
-        referencias[id] << n + QLatin1Char('|') + c + QLatin1Char('|') + QString::number(imp);
+    bool InsertarReferencia(double id, const Referencia& r) override {
+        referencias[id] << r.numFact + QLatin1Char('|') + r.concepto + QLatin1Char('|') +
+                               QString::number(r.importeCentimos.value_or(0));
         return true;
     }
     void BorrarReferencias(double id) override { referencias.remove(id); }
@@ -126,19 +127,12 @@ QString Pie(int docs, int registros, const QString& suma = QStringLiteral("00000
 
 struct LectorEnvio : ::testing::Test {
     ServiciosFalsos s;
-    ContextoImportacion ctx;
-    LectorEnvio() {
-        ctx.idOrdenanteSesion = QStringLiteral("B12345674");
-        ctx.hoy = kHoy;
-        ctx.importeTruncable = 3000;
-        ctx.strImporteTruncable = QStringLiteral("3.000");
-        ctx.strImporteValidacion = QStringLiteral("3000");
-        ctx.familiasValidas = QStringLiteral("42~75~82~77~43~76~83~90~91~");
-        ctx.prefijosCuentas = QStringLiteral("012~345~999~");
-    }
+    SalidaImportacionMemoria salida;
+    ContextoImportacion ctx =
+        ContextoImportacionPrueba(QStringLiteral("42~75~82~77~43~76~83~90~91~"), QStringLiteral("012~345~999~"));
     ImportacionEnvio Leer(const QStringList& lineas, const QString& tipo = QStringLiteral("QVT"),
                           const QString& fin = QStringLiteral("\r\n")) {
-        ImportacionEnvio run(s, ctx);
+        ImportacionEnvio run(s, salida, ctx);
         QByteArray bytes;
         for (const QString& l : lineas) bytes += l.toLatin1() + fin.toLatin1();
         QBuffer b(&bytes);
@@ -190,9 +184,9 @@ TEST_F(LectorEnvio, UnBloqueCompletoSeGrabaSinIncidencias) {
     // The file's reference replaced the provisional one made of the document's own.
     EXPECT_EQ(s.referencias[1], QStringList{QStringLiteral("F1|Uno|-725")});
     EXPECT_EQ(s.importes[1], 840);
-    EXPECT_EQ(run.contadores.TalonesImp, 1);
-    EXPECT_EQ(run.contadores.ClientesImp, 1);
-    EXPECT_EQ(run.contadores.OrdenanteImp, 1);
+    EXPECT_EQ(run.contadores.TalonesImportados, 1);
+    EXPECT_EQ(run.contadores.ClientesImportados, 1);
+    EXPECT_EQ(run.contadores.OrdenantesImportados, 1);
     EXPECT_TRUE(s.log.isEmpty());
 }
 
@@ -274,8 +268,8 @@ TEST_F(LectorEnvio, DuplicadoYFilasDeLogConNumeroDeEjecucion) {
         EXPECT_EQ(f.idTalon, 1);
         EXPECT_EQ(f.idRemesa, 1);
     }
-    EXPECT_EQ(run.contadores.TalonesErroneas, 1);
-    EXPECT_EQ(run.contadores.TalonesImp, 1);
+    EXPECT_EQ(run.contadores.TalonesErroneos, 1);
+    EXPECT_EQ(run.contadores.TalonesImportados, 1);
 }
 
 TEST_F(LectorEnvio, LectorSecuenciasLineasYTotales) {
@@ -313,7 +307,7 @@ TEST_F(LectorEnvio, BloqueDeOtroTipoSeSaltaEntero) {
                              "distinto al elegido para la importación\r\n"));
     EXPECT_EQ(s.talones.size(), 1);
     // Within one run the same company and the client are counted as repeated the second time.
-    EXPECT_EQ(run.contadores.OrdenanteRepetido, 0);
+    EXPECT_EQ(run.contadores.OrdenantesRepetidos, 0);
     EXPECT_EQ(run.contadores.ClientesRepetidos, 0);
 }
 
@@ -325,7 +319,7 @@ TEST_F(LectorEnvio, ReferenciaTrasUnaCabeceraNuevaSeDescarta) {
     EXPECT_TRUE(run.txtIncidencias.contains(
         QStringLiteral("No se pudieron importar las Referencias porque el talon es erroneo\r\n")));
     EXPECT_TRUE(s.referencias.isEmpty());
-    EXPECT_EQ(run.contadores.OrdenanteRepetido, 1);
+    EXPECT_EQ(run.contadores.OrdenantesRepetidos, 1);
     EXPECT_EQ(run.contadores.ClientesRepetidos, 0);
 }
 
@@ -395,7 +389,7 @@ TEST_F(LectorEnvio, RemesaQueNoSePuedeGrabar) {
 }
 
 TEST_F(LectorEnvio, ImportacionSoloClientes) {
-    ImportacionEnvio run(s, ctx);
+    ImportacionEnvio run(s, salida, ctx);
     Doc d;
     QByteArray bytes;
     for (const QString& l : {Cabecera(QStringLiteral("OEN")), Documento(d),
@@ -410,7 +404,7 @@ TEST_F(LectorEnvio, ImportacionSoloClientes) {
     EXPECT_EQ(s.clientes[0].nombre, QStringLiteral("LUIS"));
     EXPECT_EQ(s.clientes[1].codCliente, QStringLiteral("CLI1"));
     EXPECT_EQ(run.txtIncidencias, QString());
-    EXPECT_EQ(run.contadores.ClientesImp, 2);
+    EXPECT_EQ(run.contadores.ClientesImportados, 2);
     EXPECT_TRUE(s.talones.isEmpty());
 }
 
@@ -429,7 +423,7 @@ TEST_F(LectorEnvio, EntradaDanada) {
     bytes += larga + "\n";
     bytes += "\r";
     bytes += Pie(2, 5).toLatin1();  // no line end after the footer
-    ImportacionEnvio run(s, ctx);
+    ImportacionEnvio run(s, salida, ctx);
     QBuffer b(&bytes);
     b.open(QIODevice::ReadOnly);
     run.LeerImportacion(b, QStringLiteral("REMESA A"), QStringLiteral("QVT"));

@@ -6,7 +6,8 @@
 #include "data/Consultas.h"
 #include "sendfile/CExportImport.h"
 #include "sendfile/ImportacionEnvio.h"
-#include "sendfile/ServiciosImportacionBBDD.h"
+#include "importacion/ServiciosImportacionBBDD.h"
+#include "support/ContextoImportacionPrueba.h"
 #include "support/ImprimirQString.h"
 #include "support/ScriptedMessages.h"
 #include "clients/CClientesDB.h"
@@ -69,23 +70,8 @@ protected:
     }
     QString Carpeta(const char* n) const { return dir.filePath(QLatin1String(n)) + QLatin1Char('/'); }
 
-    ContextoImportacion Contexto() const {
-        ContextoImportacion c;
-        c.filtro = filtro;
-        c.idOrdenanteSesion = kEmpresa;
-        c.hoy = kHoy;
-        c.importeTruncable = 3000;
-        c.strImporteTruncable = QStringLiteral("3.000");
-        c.strImporteValidacion = QStringLiteral("3000");
-        // The questions as the import window asks them, through the message service.
-        c.vaciarRemesaExistente = [] {
-            return MsgBox(ImportacionEnvio::PreguntaVaciarRemesa(), MsgButtons::YesNo, MsgIcon::Question,
-                          ImportacionEnvio::TituloImportacion()) == MsgAnswer::Yes;
-        };
-        c.asociarCuenta = [](const QString& titular, const QString& cliente) {
-            return MsgBox(CClientesDB::PreguntaAsociar(titular, cliente), MsgButtons::YesNo, MsgIcon::Question,
-                          CClientesDB::TituloPreguntaAsociar()) == MsgAnswer::Yes;
-        };
+    static ContextoImportacion Contexto() {
+        ContextoImportacion c = ContextoImportacionPrueba();
         ImportacionEnvio::CompletarContexto(c);
         return c;
     }
@@ -101,11 +87,13 @@ protected:
         EXPECT_TRUE(exp.Exportacion_global({kEmpresa, mostrada}, ids, kHoy));
         return exp.RutaEnvio();
     }
-    ResultadoImportacion Importar(const QString& fichero, const QString& remesa, ServiciosImportacion* s = nullptr) {
+    // The window left behind; its questions go to the message service.
+    SalidaImportacionMemoria Importar(const QString& fichero, const QString& remesa, ServiciosImportacion* s = nullptr) {
         ServiciosImportacionBBDD bbdd(kEmpresa, 1);
-        ResultadoImportacion r;
-        ImportacionEnvio::Importacion_global(s ? *s : bbdd, Contexto(), fichero, remesa, QStringLiteral("QVT"), r);
-        return r;
+        SalidaImportacionMemoria salida;
+        salida.filtro = filtro;
+        ImportacionEnvio::Importacion_global(s ? *s : bbdd, salida, Contexto(), fichero, remesa, QStringLiteral("QVT"));
+        return salida;
     }
 
     FiltroTexto filtro;  // the character filter of both the export and the import
@@ -152,10 +140,10 @@ TEST_F(ImportacionEnvioBBDD, UnFicheroGeneradoSeImportaYSeGeneraIgual) {
     {
         TestDb otra;
         EmpresaConCuenta();
-        const ResultadoImportacion r = Importar(fichero, QStringLiteral("REMESA A"));
-        EXPECT_EQ(r.contadores.TalonesImp, 2) << r.txtIncidencias.toStdString();
-        EXPECT_EQ(r.contadores.TalonesErroneas, 0) << r.txtIncidencias.toStdString();
-        EXPECT_EQ(r.txtIncidencias, QStringLiteral("** COMENZANDO LA IMPORTACIÓN **\r\n\r\n\r\n\r\n"
+        const SalidaImportacionMemoria r = Importar(fichero, QStringLiteral("REMESA A"));
+        EXPECT_EQ(r.contadores.TalonesImportados, 2) << r.incidencias.toStdString();
+        EXPECT_EQ(r.contadores.TalonesErroneos, 0) << r.incidencias.toStdString();
+        EXPECT_EQ(r.incidencias, QStringLiteral("** COMENZANDO LA IMPORTACIÓN **\r\n\r\n\r\n\r\n"
                                                    "** IMPORTACIÓN FINALIZADA **\r\n"));
         // The err file beside the input holds the text in windows-1252.
         EXPECT_EQ(Leer(dir.filePath(QStringLiteral("entrada.err"))),
@@ -237,15 +225,14 @@ TEST_F(ImportacionEnvioBBDD, UnErrorDeshaceTodaLaImportacion) {
 }
 
 TEST_F(ImportacionEnvioBBDD, FicheroQueNoExiste) {
-    ResultadoImportacion r;
-    r.txtIncidencias = QStringLiteral("Incidencias");
+    SalidaImportacionMemoria salida;
+    salida.incidencias = QStringLiteral("Incidencias");
     ServiciosImportacionBBDD s(kEmpresa, 1);
-    ImportacionEnvio::Importacion_global(s, Contexto(), dir.filePath(QStringLiteral("no.csb")), QStringLiteral("X"),
-                                         QStringLiteral("QVT"), r);
-    ASSERT_FALSE(r.mensajes.isEmpty());  // the run tells its caller, which shows it
-    EXPECT_EQ(r.mensajes.last().texto, QStringLiteral("Error al abrir los ficheros"));
-    EXPECT_TRUE(mensajes.shown.isEmpty());
-    EXPECT_EQ(r.txtIncidencias, QStringLiteral("Incidencias"));
+    ImportacionEnvio::Importacion_global(s, salida, Contexto(), dir.filePath(QStringLiteral("no.csb")), QStringLiteral("X"),
+                                         QStringLiteral("QVT"));
+    EXPECT_EQ(mensajes.Texts(), QStringList{QStringLiteral("Error al abrir los ficheros")});
+    EXPECT_EQ(salida.incidencias, QStringLiteral("Incidencias"));
+    EXPECT_TRUE(salida.contadoresPuestos);
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("no.err"))));
 }
 
@@ -266,8 +253,8 @@ TEST_F(ImportacionEnvioBBDD, LaImportacionNoBorraLoQueElUsuarioEscribio) {
     Escribir(fichero, enviado);
     Sql("UPDATE Cuentas_Ordenantes SET IBAN = ''", {});
 
-    const ResultadoImportacion r = Importar(fichero, QStringLiteral("REMESA B"));
-    EXPECT_EQ(r.contadores.TalonesImp, 2) << r.txtIncidencias.toStdString();
+    const SalidaImportacionMemoria r = Importar(fichero, QStringLiteral("REMESA B"));
+    EXPECT_EQ(r.contadores.TalonesImportados, 2) << r.incidencias.toStdString();
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM Cuentas_Ordenantes WHERE AliasCuenta = 'Principal'"
                      " AND DescCuenta = 'Cobros de clientes' AND IBAN = ?",
                      {CalcularDCIBAN(CuentaEmpresa())}),

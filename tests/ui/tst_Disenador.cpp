@@ -6,7 +6,7 @@
 #include "app/ui/KitVentana.h"
 #include "data/Consultas.h"
 #include "data/cConexion.h"
-#include "seqimport/ServiciosSecuencialBBDD.h"
+#include "importacion/ServiciosImportacionBBDD.h"
 #include "seqimport/cImportSecuencial.h"
 #include "seqimport/FormatoPlantilla.h"
 #include "seqimport/designer/ArchivosPlantilla.h"
@@ -318,16 +318,16 @@ void TstDisenador::idaYVuelta() {
     gobjConexion().Execute(QStringLiteral("INSERT INTO Ordenantes (Idordenante, Nombre) VALUES (?, ?)"), false,
                            {empresa, empresa});
     gstrIdOrdenante = empresa;
-    Secuencial::ContextoSecuencial ctx;
+    ContextoImportacion ctx;
     ctx.idOrdenanteSesion = empresa;
     ctx.hoy = QDate(2026, 12, 14);
     ctx.importeTruncable = 3000;
     ctx.strImporteTruncable = QStringLiteral("3.000");
     ctx.strImporteValidacion = QStringLiteral("3000");
     ctx.familiasValidas = QStringLiteral("42~82~77~");
-    SalidaSecuencialMemoria salida;
+    SalidaImportacionMemoria salida;
     salida.txtRemesa = QStringLiteral("REMESA DE PRUEBA");
-    ServiciosSecuencialBBDD bbdd(empresa, sesion->admin);
+    ServiciosImportacionBBDD bbdd(empresa, sesion->admin);
     cImportSecuencial motor(bbdd, salida, ctx);
     motor.ImportacionSecuencial(cImportSecuencial::CargarDefinicion(sec, Ruta("nueva.opc")), Ruta("muestra.txt"),
                                 QStringLiteral("QVT"));

@@ -219,25 +219,61 @@ private slots:
         QCOMPARE(gobjConexion().Scalar(QStringLiteral("SELECT Importe FROM Remesas WHERE IdRemesa = 1")).toDouble(), 3.0);
     }
 
-    // A broken template is found before the question: nothing asked, nothing emptied, and
-    // the inactivity timer runs again.
-    void plantillaRotaNoPreguntaNiVacia() {
+    // A broken template or options file is found before the question: its message names the
+    // file and the line, nothing is asked or emptied, and the inactivity timer runs again.
+    void definicionRotaNoPreguntaNiVacia_data() {
+        QTest::addColumn<QString>("fichero");
+        QTest::addColumn<QByteArray>("contenido");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("plantilla") << "p.sec" << QByteArray("[LINEAS]\r\nD=D,0,1/Linea<0>3\\\r\n[CAMPOS]\r\n")
+                                   << QString::fromUtf8("Error 13: Fichero \"%1\", línea 2: el inicio de la clave no es un "
+                                                        "número entero desde 1.");
+        QTest::newRow("decimales") << "p.opc" << QByteArray("Separador Decimal =  \r\nNumero de decimales = dos\r\n")
+                                   << QString::fromUtf8("Error 13: Fichero \"%1\", línea 2: el número de decimales no es un "
+                                                        "número entero.");
+    }
+    void definicionRotaNoPreguntaNiVacia() {
+        QFETCH(QString, fichero);
+        QFETCH(QByteArray, contenido);
+        QFETCH(QString, error);
         Exec("INSERT INTO Remesas (IdRemesa, Idordenante, Descripcion, FAlta, IdTipo, Importe) VALUES (1, ?, 'DESTINO', "
              "'2026-12-01', 'OET', 0)",
              {kEmpresa});
         Exec("INSERT INTO Talones (IdTalon, IdRemesa, CodDoc, NumDoc, Importe, Estado) VALUES (1, 1, '4201', '9999999', 50, 1)");
-        Escribir(Ruta("p.sec"), "[LINEAS]\r\nD=D,0,1/Linea<0>3\\\r\n[CAMPOS]\r\n");
+        Escribir(carpeta->filePath(fichero), contenido);
         Abrir();
         Rellenar("DESTINO");
         Importar();
-        QCOMPARE(sesion->mensajes.Texts(),
-                 QStringList{QString::fromUtf8("Error 13: Fichero \"%1\", línea 2: el inicio de la clave no es un número "
-                                               "entero desde 1.")
-                                 .arg(Ruta("p.sec"))});
+        QCOMPARE(sesion->mensajes.Texts(), QStringList{error.arg(carpeta->filePath(fichero))});
         QCOMPARE(Contar("SELECT count(*) FROM Talones"), 1);
         QVERIFY(timer->isActive());
         QCOMPARE(glngContadorInactividad, 0L);
         QVERIFY(w->cmdAceptar->isEnabled() && w->cmdSalir->isEnabled());
+    }
+
+    // Every "Importar" starts from zero counters and the box's first text, also when the
+    // template is refused or the file is gone before the run starts.
+    void cadaImportarEmpiezaDeCero() {
+        Abrir();
+        Rellenar("NUEVA");
+        Importar();
+        QCOMPARE(w->LblTalonesImp->text(), QStringLiteral("2"));
+        QCOMPARE(w->lblRemesasImp->text(), QStringLiteral("1"));
+        Escribir(Ruta("p.sec"), "[LINEAS]\r\nD=D,0,1/Linea<0>3\\\r\n[CAMPOS]\r\n");
+        Importar();
+        QCOMPARE(sesion->mensajes.shown.size(), 1);
+        for (QLabel* l : {w->lblRemesasImp, w->lblRemesasError, w->LblOrdenanteImp, w->LblOrdenanteError, w->LblClientesImp,
+                          w->LblClientesErroneos, w->LblTalonesImp, w->LblTalonesErroneas})
+            QVERIFY2(l->text() == QLatin1String("0"), qPrintable(l->objectName()));
+        QCOMPARE(w->txtIncidencias->toPlainText(), QStringLiteral("Incidencias\n"));
+
+        Escribir(Ruta("p.sec"), kPlantilla);
+        Importar();
+        QCOMPARE(w->LblTalonesImp->text(), QStringLiteral("2"));
+        QFile::remove(Ruta("datos.txt"));
+        Importar();
+        QCOMPARE(w->LblTalonesImp->text(), QStringLiteral("0"));
+        QCOMPARE(w->txtIncidencias->toPlainText(), QStringLiteral("Incidencias\n"));
     }
 
     // Each way out rebuilds the main tree once.

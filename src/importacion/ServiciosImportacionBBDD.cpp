@@ -1,13 +1,13 @@
-#include "sendfile/ServiciosImportacionBBDD.h"
+#include "importacion/ServiciosImportacionBBDD.h"
 
 #include "companies/COrdenantesCtrl.h"
-#include "clients/CClientesDB.h"
-#include "companies/COrdenantesDB.h"
 #include "documents/CTalonesCtrl.h"
-#include "documents/CTalonesDB.h"
-#include "remittances/CLogDb.h"
-#include "remittances/CRemesasDB.h"
 
+#include <utility>
+
+namespace {
+constexpr const char* kPunto = "documento_importado";
+}
 
 ServiciosImportacionBBDD::ServiciosImportacionBBDD(QString idOrdenante, long idUsuario)
     : m_idOrdenante(std::move(idOrdenante)), m_idUsuario(idUsuario) {}
@@ -15,65 +15,91 @@ ServiciosImportacionBBDD::ServiciosImportacionBBDD(QString idOrdenante, long idU
 ServiciosImportacionBBDD::~ServiciosImportacionBBDD() = default;
 
 void ServiciosImportacionBBDD::Empezar() {
+    m_rechazos.clear();
     m_transaccion = std::make_unique<cTransaccion>(gobjConexion(), cTransaccion::Importacion);
 }
+
 void ServiciosImportacionBBDD::Confirmar() {
     VolcarPendientes();
     if (m_transaccion) m_transaccion->Commit();
     m_transaccion.reset();
 }
+
 void ServiciosImportacionBBDD::Deshacer() {
     m_sumasRemesa.clear();
     m_referencia.reset();
+    m_rechazos.clear();  // nothing they speak of was kept
     m_transaccion.reset();
+}
+
+// The savepoint starts with nothing held back, so that rolling back to it forgets exactly
+// what was written after it.
+void ServiciosImportacionBBDD::PonerPunto() {
+    VolcarPendientes();
+    gobjConexion().Savepoint(kPunto);
+    m_rechazosPunto = m_rechazos.size();
+}
+
+void ServiciosImportacionBBDD::LiberarPunto() {
+    VolcarPendientes();
+    gobjConexion().ReleaseSavepoint(kPunto);
+}
+
+void ServiciosImportacionBBDD::VolverAlPunto() {
+    m_sumasRemesa.clear();
+    m_referencia.reset();
+    m_rechazos.resize(std::min(m_rechazos.size(), m_rechazosPunto));
+    gobjConexion().RollbackToSavepoint(kPunto);
+}
+
+QList<Rechazo> ServiciosImportacionBBDD::TomarRechazos() {
+    VolcarPendientes();  // a reference held back may still be refused
+    m_rechazosPunto = 0;
+    return std::exchange(m_rechazos, {});
 }
 
 void ServiciosImportacionBBDD::VolcarReferencia() {
     if (!m_referencia) return;
     const ReferenciaPendiente r = *std::exchange(m_referencia, std::nullopt);
-    if (!CTalonesDB().UpdateReferenciasTalonImport(r.idTalon, r.referencia))
+    if (!m_talones.UpdateReferenciasTalonImport(r.idTalon, r.referencia))
         m_rechazos << Rechazo{kMsgReferenciaSolapamiento, kTituloGrabarReferencias, MsgIcon::Information, {}};
 }
 
 void ServiciosImportacionBBDD::VolcarPendientes() {
     VolcarReferencia();
     for (auto it = m_sumasRemesa.cbegin(); it != m_sumasRemesa.cend(); ++it)
-        CRemesasDB().UpdateImporteRemesaImport(it.value(), it.key());
+        if (it.value() != 0) m_remesas.UpdateImporteRemesaImport(it.value(), it.key());
     m_sumasRemesa.clear();
 }
 
 double ServiciosImportacionBBDD::BuscarRemesa(const QString& descripcion, const QString& tipo) {
-    return CRemesasDB().lngBuscarDescripcion(m_idOrdenante, descripcion, tipo);
+    return m_remesas.lngBuscarDescripcion(m_idOrdenante, descripcion, tipo);
+}
+
+double ServiciosImportacionBBDD::InsertarRemesa(const Remesa& remesa) {
+    const double id = m_remesas.InsertRemesaImportacion(remesa);
+    if (id == 0) m_rechazos << CRemesasDB::RechazoSolapamiento();
+    return id;
 }
 
 double ServiciosImportacionBBDD::ActualizarRemesa(const Remesa& remesa) {
     VolcarPendientes();
-    return CRemesasDB().UpdateRemesaImportacion(remesa);
-}
-
-double ServiciosImportacionBBDD::InsertarRemesa(const Remesa& remesa) {
-    const double id = CRemesasDB().InsertRemesaImportacion(remesa);
-    if (id == 0) m_rechazos << CRemesasDB::RechazoSolapamiento();
-    return id;
+    return m_remesas.UpdateRemesaImportacion(remesa);
 }
 
 void ServiciosImportacionBBDD::SumarImporteRemesa(double idRemesa, qint64 centimos) {
     m_sumasRemesa[idRemesa] += centimos;
 }
 
-void ServiciosImportacionBBDD::PonerImporteRemesa(double idRemesa, qint64 centimos) {
-    VolcarPendientes();
-    CRemesasDB().UpdateImporteRemesa(centimos, idRemesa);
-}
-
 void ServiciosImportacionBBDD::VaciarRemesa(double idRemesa) {
     VolcarPendientes();
-    CLogDb().DeleteLogRemesa(idRemesa);
-    CTalonesDB().DeleteTalonesRemesa(idRemesa);
+    m_log.DeleteLogRemesa(idRemesa);
+    m_talones.DeleteTalonesRemesa(idRemesa);
+    m_remesas.UpdateImporteRemesa(0, idRemesa);
 }
 
 bool ServiciosImportacionBBDD::GuardarOrdenante(const Ordenante& o, const CuentaOrdenante& cuenta) {
-    return COrdenantesDB().UpdateordenanteImport(o, cuenta, m_idUsuario);
+    return m_ordenantes.UpdateordenanteImport(o, cuenta, m_idUsuario);
 }
 
 bool ServiciosImportacionBBDD::CuentaCorvantaValida(const QString& entidad, const QString& cuenta, const QString& prefijos) {
@@ -82,41 +108,36 @@ bool ServiciosImportacionBBDD::CuentaCorvantaValida(const QString& entidad, cons
 
 double ServiciosImportacionBBDD::GuardarCliente(ClienteImportado& cliente) {
     const bool conCuenta = !cliente.cuenta.trimmed().isEmpty();
-    const double id = CClientesDB().UpdateClienteImport(cliente, m_preguntaAsociar, m_filtro);
+    const double id = m_clientes.UpdateClienteImport(cliente, m_ajustes.asociarCuenta, m_ajustes.filtro);
     if (id == 0 && conCuenta) m_rechazos << CClientesDB::RechazoSolapamiento();  // its account's key, every time
     return id;
 }
 
 double ServiciosImportacionBBDD::InsertarTalon(const Talon& talon) {
-    const double id = CTalonesDB().InsertTalon(talon);
+    const double id = m_talones.InsertTalon(talon);
     if (id == 0) m_rechazos << Rechazo{kMsgTalonSolapamiento, kTituloGrabarTalones, MsgIcon::Information, {}};
     return id;
 }
 
-bool ServiciosImportacionBBDD::InsertarReferencia(double idTalon, const QString& numFact, const QString& concepto,
-                                                  qint64 centimos) {
+bool ServiciosImportacionBBDD::InsertarReferencia(double idTalon, const Referencia& referencia) {
     // Held until the next reference, a deletion or the end; the one held before is written
     // now, so each takes the position after the ones before it.
     VolcarReferencia();
-    Referencia r;
-    r.numFact = numFact;
-    r.concepto = concepto;
-    r.importeCentimos = centimos;
-    m_referencia = ReferenciaPendiente{idTalon, r};
+    m_referencia = ReferenciaPendiente{idTalon, referencia};
     return true;
 }
 
 void ServiciosImportacionBBDD::BorrarReferencias(double idTalon) {
     if (m_referencia && m_referencia->idTalon == idTalon) m_referencia.reset();  // never written
     VolcarReferencia();
-    CTalonesDB().DeleteMultireferenciasTalon(idTalon);
+    m_talones.DeleteMultireferenciasTalon(idTalon);
 }
 
 QString ServiciosImportacionBBDD::ExisteDocumento(const QString& entidad, const QString& numDoc) {
     return CTalonesCtrl().ExisteDocumento(entidad, numDoc, QString());
 }
 
-long ServiciosImportacionBBDD::SiguienteOrdenLog(const QDate& fecha) { return CLogDb().GetUltimoOrden(fecha); }
+long ServiciosImportacionBBDD::SiguienteOrdenLog(const QDate& fecha) { return m_log.GetUltimoOrden(fecha); }
 
 void ServiciosImportacionBBDD::InsertarLog(const QDate& fecha, long orden, double idRemesa, double idTalon,
                                            const QString& descripcion) {
@@ -126,5 +147,5 @@ void ServiciosImportacionBBDD::InsertarLog(const QDate& fecha, long orden, doubl
     l.idRemesa = idRemesa;
     l.idTalon = idTalon;
     l.descripcion = descripcion;
-    CLogDb().InsertLog(l);
+    m_log.InsertLog(l);
 }

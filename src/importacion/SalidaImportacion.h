@@ -1,40 +1,29 @@
 #pragma once
-// What the sequential import engine takes from its run dialog, as one interface: the
-// incidences box, the target remittance's name, the counter labels, the character filter, the
-// message boxes and questions, and the progress of the reading. The run dialog implements it;
-// SalidaSecuencialMemoria serves tests, fuzzing and the benchmark.
+// How an import run speaks, as one interface: the incidences box it builds, the target
+// remittance's name, its counters, the character filter its texts go through, the message
+// boxes and questions, and how far the reading has come. The import windows implement it;
+// SalidaImportacionMemoria serves tests, fuzzing and benchmarks.
 #include "app/MessageService.h"
+#include "importacion/ContadoresImportacion.h"
 
 #include <QString>
 
 #include <functional>
 
-// The eight counters of a run (the dialog's "Importados" and "Erróneos" columns).
-struct ContadoresSecuencial {
-    long RemesasImportadas = 0;     // lblRemesasImp
-    long RemesasErroneas = 0;       // lblRemesasError
-    long OrdenantesImportados = 0;  // LblOrdenanteImp
-    long OrdenantesErroneos = 0;    // LblOrdenanteError
-    long ClientesImportados = 0;    // LblClientesImp
-    long ClientesErroneos = 0;      // LblClientesErroneos
-    long TalonesImportados = 0;     // LblTalonesImp
-    long TalonesErroneos = 0;       // LblTalonesErroneas
-};
-
-class SalidaSecuencial {
+class SalidaImportacion {
 public:
-    virtual ~SalidaSecuencial() = default;
-    // txtIncidencias: the whole text, and the text the engine leaves in it (the engine builds
-    // the text itself and hands it over now and then and at the end).
+    virtual ~SalidaImportacion() = default;
+    // txtIncidencias: the whole text, and the text the run leaves in it (the run builds the
+    // text itself and hands it over now and then and at the end).
     virtual QString Incidencias() const = 0;
     virtual void PonerIncidencias(const QString& texto) = 0;
     // What the run added since it last handed the text over.
     virtual void AnadirIncidencias(const QString& texto) { PonerIncidencias(Incidencias() + texto); }
     // txtRemesa: the target remittance's description.
     virtual QString TxtRemesa() const = 0;
-    // RellenaDatosImportacion: the counter labels.
-    virtual void PonerContadores(const ContadoresSecuencial& contadores) = 0;
-    // FiltrarCaracteres with the dialog's loaded filter.
+    // The counters at the end of a run.
+    virtual void PonerContadores(const ContadoresImportacion& contadores) = 0;
+    // FiltrarCaracteres with the window's loaded filter (the text unchanged without one).
     virtual QString Filtrar(const QString& texto) = 0;
     // A message box or question.
     virtual MsgAnswer Mensaje(const MsgRequest& peticion) { return MessageService::Instance().Show(peticion); }
@@ -45,13 +34,13 @@ public:
     }
 };
 
-// A headless dialog: the box is a text, the filter a function (identity when empty), the
+// A headless window: the box is a text, the filter a function (identity when empty), the
 // boxes go to the message service.
-class SalidaSecuencialMemoria : public SalidaSecuencial {
+class SalidaImportacionMemoria : public SalidaImportacion {
 public:
     QString incidencias = QStringLiteral("Incidencias\r\n");
     QString txtRemesa;
-    ContadoresSecuencial contadores;
+    ContadoresImportacion contadores;
     bool contadoresPuestos = false;
     std::function<QString(const QString&)> filtro;
     std::function<bool(qint64, qint64, qint64)> progreso;
@@ -60,7 +49,7 @@ public:
     void PonerIncidencias(const QString& texto) override { incidencias = texto; }
     void AnadirIncidencias(const QString& texto) override { incidencias += texto; }
     QString TxtRemesa() const override { return txtRemesa; }
-    void PonerContadores(const ContadoresSecuencial& c) override {
+    void PonerContadores(const ContadoresImportacion& c) override {
         contadores = c;
         contadoresPuestos = true;
     }

@@ -1,0 +1,37 @@
+#pragma once
+// What both import runs share around their readers: the settings they give their stores, the
+// two-digit years and document families of the files they read, the "err" file beside an
+// imported file, and the error of a run that was undone.
+#include "base/AppError.h"
+#include "importacion/SalidaImportacion.h"
+#include "importacion/ServiciosImportacion.h"
+
+#include <QDate>
+#include <QString>
+
+// The message of a run that was undone, after the error that ended it.
+inline const QString kMsgDeshecha = QStringLiteral("Se ha deshecho la importación: no se ha grabado ningún dato.");
+// The error that ended a run, raised again with the sentence that says it was undone.
+AppError ImportacionDeshecha(const AppError& error);
+
+// The run's settings for its stores: the window's character filter, and the account question
+// asked through the window (CClientesDB::PreguntaAsociar).
+AjustesImportacion AjustesDeLaSalida(SalidaImportacion& salida);
+
+// A ddmmyy field as a date: six digits forming a valid day; the two-digit year is read
+// within fifty years of `hoy`. Invalid QDate otherwise.
+QDate FechaEnvio(const QString& ddmmaa, const QDate& hoy);
+
+// A document family is valid when it is one of the valid families ("42~82~", two digits each
+// followed by "~") as a whole.
+bool FamiliaValida(const QString& familia, const QString& familias);
+
+// Name of the incidences file of an imported file: in its own folder, its name up to the
+// first "." followed by "err" ("remesa.csb" -> "remesa.err"; a name without "." gets
+// ".err"); never the input itself.
+QString RutaFicheroErr(const QString& rutaEntrada);
+// Writes the incidences text, and a line end, beside the input in windows-1252, readable by
+// others only when the database is (ModoFicheros). False when it could not be written.
+bool EscribirFicheroErr(const QString& rutaEntrada, const QString& texto);
+// The error of a run stopped by the user ("Cancelar" while it read), raised from `fuente`.
+AppError ImportacionCancelada(const QString& fuente);
