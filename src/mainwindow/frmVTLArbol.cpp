@@ -285,15 +285,16 @@ void frmVTL::Carga_Spr_Talones() {
     {
         BusyCursorGuard reloj;
         try {
-            QList<FilaTalonLista> filas;
-            // The grid formats the cells it shows: values only, and the totals in the same pass.
-            const long error = CTalonesCtrl().LoadSprTalones(filas, IdRemesa, TextosLista::Sin, &totales);
             s->SetMaxRows(0);
-            s->SetMaxRows(int(filas.size()));
+            // Each row goes into the grid as it is read, none kept on the way: the grid is
+            // sized once for the count read first (and follows if another copy has changed
+            // the remittance meanwhile). The grid formats the cells it shows: values only,
+            // and the totals in the same pass.
+            s->SetMaxRows(int(CRemesasCtrl().GetNumTalones(IdRemesa)));
             const QIcon activo = ilsMoreIcons(7), desactivado = ilsMoreIcons(8), erroneo = ilsMoreIcons(9);
-            for (int i = 0; i < filas.size(); ++i) {
-                const FilaTalonLista& f = filas.at(i);
-                const int r = i + 1;
+            int r = 0;
+            const long error = CTalonesCtrl().LoadSprTalones(IdRemesa, [&](const FilaTalonLista& f) {
+                if (++r > s->MaxRows()) s->SetMaxRows(r + r / 8 + 16);
                 if (f.estado == 1) s->SetPicture(kColImagen, r, activo, 7);
                 else if (f.estado == 2) s->SetPicture(kColImagen, r, desactivado, 8);
                 else s->SetPicture(kColImagen, r, erroneo, 9);
@@ -304,7 +305,8 @@ void frmVTL::Carga_Spr_Talones() {
                 s->SetText(kColIdTalon, r, QString::number(qint64(f.idTalon)));
                 s->SetText(kColNumDoc, r, f.numDoc);
                 s->SetText(kColCodDoc, r, f.codDoc);
-            }
+            }, TextosLista::Sin, &totales);
+            s->SetMaxRows(r);
             s->SetLockAll(true);
             if (error != 0) throw AppError(error, QStringLiteral("No se han podido leer los documentos de la remesa (error %1).").arg(error));
         } catch (const AppError& e) {
