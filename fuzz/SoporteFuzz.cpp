@@ -1,7 +1,7 @@
 #include "SoporteFuzz.h"
 
-#include "app/Globals.h"
 #include "app/MessageService.h"
+#include "app/Globals.h"
 #include "support/TestDb.h"
 
 #include <QCoreApplication>
@@ -56,6 +56,8 @@ bool TemporalesDentro(const QTemporaryDir& carpeta) {
     return carpeta.isValid();
 }
 
+void BorrarEntorno();
+
 struct Entorno {
     int argc = 1;
     char nombre[8] = "fuzz";
@@ -68,6 +70,8 @@ struct Entorno {
     TestDb db;
     Entorno() {
         MessageService::Install(&mensajes);
+        // A run that ends normally (its time or its count of inputs reached) removes its folder.
+        std::atexit(BorrarEntorno);
         const QString registro = carpeta.filePath(QStringLiteral("registro.reg"));
         const QString ini = carpeta.filePath(QStringLiteral("ventalio.ini"));
         QFile r(registro);
@@ -84,16 +88,15 @@ struct Entorno {
     ~Entorno() { MessageService::Install(nullptr); }
 };
 Entorno* g_entorno = nullptr;
+
+void BorrarEntorno() {
+    delete g_entorno;
+    g_entorno = nullptr;
+}
 }  // namespace
 
 void PrepararFuzz() {
-    if (g_entorno) return;
-    g_entorno = new Entorno;
-    // A run that ends normally (its time or its count of inputs reached) removes its folder.
-    std::atexit([] {
-        delete g_entorno;
-        g_entorno = nullptr;
-    });
+    if (!g_entorno) g_entorno = new Entorno;  // lives for the whole run
 }
 
 QString CarpetaFuzz() { return g_entorno->carpeta.path(); }
