@@ -39,6 +39,9 @@ public:
     static void Install(MessageService* service);
 };
 
+// The answer of a box's first button (Ok, Yes, Retry, Abort).
+MsgAnswer PrimerBoton(MsgButtons buttons);
+
 // Shortcut for the common case. The title defaults to the program's title.
 MsgAnswer MsgBox(const QString& text, MsgButtons buttons = MsgButtons::Ok,
                  MsgIcon icon = MsgIcon::None, const QString& title = {});
