@@ -300,7 +300,7 @@ void MotorInforme::Ejecutar(Pasada& p) {
         ++p.pagina;
         p.fuenteActual = nullptr;
         if (p.avance && *p.avance && !(*p.avance)(p.numero, p.pagina))
-            throw AppError(18, QStringLiteral("Informe cancelado por el usuario."));
+            throw AppError(kInformeCancelado, QStringLiteral("Informe cancelado por el usuario."));
         p.saltoPendiente = false;
         p.y = inf.margenSuperior;
         inf.Format(inf.PageHeader, p.campos);

@@ -116,8 +116,11 @@ public:
 };
 
 // Runs a layout. Progress: called at every new page with the pass (1 counting, 2 drawing)
-// and the page number; answering false stops the run (AppError 18, "Informe cancelado").
+// and the page number; answering false stops the run (AppError kInformeCancelado).
 using AvanceInforme = std::function<bool(int pasada, int pagina)>;
+// The number of the error that stops a run its progress called off: the user's own wish,
+// which the caller honours without a message.
+inline constexpr long kInformeCancelado = 18;
 
 class MotorInforme {
 public:
