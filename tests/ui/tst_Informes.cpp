@@ -1,7 +1,8 @@
 // Reports rendered to PDF and read back with pdftotext: the documents report (groups, page
 // numbering without an empty last page, the state clauses, states, due dates, accounts,
 // remittances sharing a description), the clients report in its three orders, the import-log
-// report limited to the session's company, the covering letter, and the errors each raises.
+// report limited to the session's company, the covering letter, and the errors each raises;
+// the Spanish order of names and descriptions.
 #include "app/Fechas.h"
 #include "app/Globals.h"
 #include "base/AppError.h"
@@ -86,6 +87,14 @@ QString LineaCon(const QString& texto, const QString& clave) {
     for (const QString& l : texto.split(QLatin1Char('\n')))
         if (l.contains(clave)) return l.simplified();
     return {};
+}
+
+// The texts of `claves` in the order they first appear in `texto` (those missing left out).
+QStringList EnOrden(const QString& texto, QStringList claves) {
+    claves.erase(std::remove_if(claves.begin(), claves.end(), [&](const QString& c) { return !texto.contains(c); }), claves.end());
+    std::stable_sort(claves.begin(), claves.end(),
+                     [&](const QString& a, const QString& b) { return texto.indexOf(a) < texto.indexOf(b); });
+    return claves;
 }
 
 }  // namespace
@@ -218,6 +227,50 @@ private slots:
         QCOMPARE(pdf.paginas, 1);
         QVERIFY(pdf.Tiene(QStringLiteral("Página:\\s+1\\s+de\\s+1")));
         QVERIFY(!pdf.Tiene(QStringLiteral("NDocs")));
+    }
+
+    // Names and descriptions in the Spanish order (accents and case do not count, "Ñ" after
+    // "N") in every report that orders by them.
+    void ordenEspanol() {
+        // Clients in the order expected, stored shuffled.
+        const QStringList nombres = {QStringLiteral("ÁLVAREZ"), QStringLiteral("álvaro"), QStringLiteral("ECHEVARRÍA"),
+                                     QStringLiteral("ÉCIJA"),   QStringLiteral("Nieto"),  QStringLiteral("NUÑO"),
+                                     QStringLiteral("ÑÚÑEZ"),   QStringLiteral("OCHOA"),  QStringLiteral("ZAPATA")};
+        const QStringList remesas = {QStringLiteral("ÁVILA"), QStringLiteral("NAVARRA"), QStringLiteral("ÑANDÚ"),
+                                     QStringLiteral("OVIEDO"), QStringLiteral("ZARAGOZA")};
+        const QList<int> mezcla = {8, 3, 6, 0, 5, 2, 7, 1, 4};
+        for (int i : mezcla) {
+            const QByteArray clave = "C" + QByteArray::number(i);
+            Cliente(clave.constData(), qPrintable(nombres[i]));
+            Cuenta(i + 1, clave.constData(), kCuenta1);
+        }
+        for (int r : {4, 2, 0, 3, 1}) {
+            Remesa(70 + r, kEmpresa, qPrintable(remesas[r]), "OET");
+            Talon(700 + r, 70 + r, 1 + r, "4201", QVariant(), 1, 1, qPrintable(QStringLiteral("700000%1").arg(r)));
+            Exec("INSERT INTO LogImportaciones (FechaImportacion, Orden, Posicion, IdRemesa, idTalon, Descripcion)"
+                 " VALUES ('2026-03-05', 1, ?, ?, ?, 'Aviso')",
+                 {r, 70 + r, 700 + r});
+        }
+        // The first remittance holds a document of every client.
+        for (int i : mezcla) Talon(800 + i, 70, i + 1, "4201", QVariant(), 1, 1, qPrintable(QStringLiteral("800000%1").arg(i)));
+
+        const QString ruta = carpeta->filePath(QStringLiteral("orden.pdf"));
+        CInformes(ruta).InfClientesActRpt(1);
+        QCOMPARE(EnOrden(Leer(ruta).texto, nombres), nombres);
+
+        CInformes(ruta).intGetInfTalonesRemesasActRpt(1, 1, 0, 0, {}, QStringLiteral("OET"));
+        Pdf pdf = Leer(ruta);
+        QCOMPARE(EnOrden(pdf.texto, remesas), remesas);
+        QCOMPARE(EnOrden(pdf.Pagina(1).join('\n'), nombres), nombres);
+
+        CInformes(ruta).InfLogImportaciones(QStringLiteral("05/03/2026"), 1);
+        QCOMPARE(EnOrden(Leer(ruta).texto, remesas), remesas);
+
+        CInformes(ruta).InformeCartaRpt(QStringLiteral("70~71~72~73~74~"), kEmpresa, QStringLiteral("0999"), QStringLiteral("0001"),
+                                        QStringLiteral("12"), QStringLiteral("0123456789"), QStringLiteral("05/03/2026"),
+                                        QStringLiteral("OET"));
+        QCOMPARE(EnOrden(Leer(ruta).texto, {"7000000", "7000001", "7000002", "7000003", "7000004"}),
+                 (QStringList{"7000000", "7000001", "7000002", "7000003", "7000004"}));
     }
 
     // The clients report in its three orders: repeated keys blanked, "-" for a missing or
