@@ -2,6 +2,7 @@
 
 #include "app/Formato.h"
 #include "base/AppError.h"
+#include "data/ModoFicheros.h"
 
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
@@ -190,7 +191,8 @@ void MotorInforme::Dibujar(QPagedPaintDevice* dispositivo, const AvanceInforme& 
 
 void MotorInforme::ExportarPdf(const QString& ruta, const AvanceInforme& avance) {
     QSaveFile fichero(ruta);
-    if (!fichero.open(QIODevice::WriteOnly))
+    // Client names, accounts and amounts: no more readable than the database they come from.
+    if (!fichero.open(QIODevice::WriteOnly) || !fichero.setPermissions(PermisosFicheros()))
         throw AppError(75, QStringLiteral("No se puede escribir el fichero %1.").arg(ruta));
     {
         QPdfWriter pdf(&fichero);

@@ -131,7 +131,8 @@ public:
     // Second pass onto a device whose page set-up was taken from the layout (PrepararPagina);
     // counts the pages first when that was not done yet.
     void Dibujar(QPagedPaintDevice* dispositivo, const AvanceInforme& avance = {});
-    // Both passes into a PDF file, written beside the target and renamed over it when complete.
+    // Both passes into a PDF file, written beside the target and renamed over it when complete;
+    // readable by its owner only when the database is (data/ModoFicheros.h).
     void ExportarPdf(const QString& ruta, const AvanceInforme& avance = {});
     int Paginas() const { return m_paginas; }
 

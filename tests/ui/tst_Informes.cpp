@@ -2,7 +2,7 @@
 // numbering without an empty last page, the state clauses, states, due dates, accounts,
 // remittances sharing a description), the clients report in its three orders, the import-log
 // report limited to the session's company, the covering letter, and the errors each raises;
-// the Spanish order of names and descriptions.
+// the Spanish order of names and descriptions, the mode of the PDF file.
 #include "app/Fechas.h"
 #include "app/Globals.h"
 #include "base/AppError.h"
@@ -14,6 +14,7 @@
 #include "support/SesionPrueba.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QPrintPreviewDialog>
 #include <QProcess>
 #include <QTimer>
@@ -271,6 +272,25 @@ private slots:
                                         QStringLiteral("OET"));
         QCOMPARE(EnOrden(Leer(ruta).texto, {"7000000", "7000001", "7000002", "7000003", "7000004"}),
                  (QStringList{"7000000", "7000001", "7000002", "7000003", "7000004"}));
+    }
+
+    // A report's PDF is readable by its owner only when the database is, also over an older
+    // file readable by all; otherwise it is as readable as the database.
+    void pdfConElModoDeLaBase() {
+        const QString ruta = carpeta->filePath(QStringLiteral("modo.pdf"));
+        QFile viejo(ruta);
+        QVERIFY(viejo.open(QIODevice::WriteOnly));
+        viejo.close();
+        const auto todos = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup |
+                           QFile::ReadOther;
+        QVERIFY(viejo.setPermissions(todos));
+        const auto propietario = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+        for (const auto modo : {propietario, todos}) {
+            QVERIFY(QFile::setPermissions(sesion->db.Path(), modo));
+            CInformes(ruta).InfClientesActRpt(0);
+            QCOMPARE(QFileInfo(ruta).permissions(), modo);
+            QCOMPARE(Leer(ruta).paginas, 1);
+        }
     }
 
     // The clients report in its three orders: repeated keys blanked, "-" for a missing or
