@@ -3,11 +3,14 @@
 // remittances sharing a description), the clients report in its three orders, the import-log
 // report limited to the session's company, the covering letter, and the errors each raises;
 // long groups that run over pages, long texts, the Spanish order of names and descriptions, the
-// mode of the PDF file.
+// mode of the PDF file, page numbers of five digits.
 #include "app/Fechas.h"
 #include "app/Globals.h"
 #include "base/AppError.h"
 #include "data/cConexion.h"
+#include "reports/ActRptClientes.h"
+#include "reports/ActRptTalones.h"
+#include "reports/ActiveReport1.h"
 #include "reports/CInformes.h"
 #include "reports/ui/VistaPreviaInforme.h"
 #include "support/VentanasPrueba.h"
@@ -447,6 +450,18 @@ private slots:
                                         QStringLiteral("OET"));
         QCOMPARE(EnOrden(Leer(ruta).texto, {"7000000", "7000001", "7000002", "7000003", "7000004"}),
                  (QStringList{"7000000", "7000001", "7000002", "7000003", "7000004"}));
+    }
+
+    // "Página: 12000 de 12000": each report's page numbers hold five digits on their line.
+    void paginasDeCincoCifras() {
+        ActRptTalones talones;
+        ActRptClientes clientes;
+        ActiveReport1 log;
+        const std::pair<InformeBandas*, std::array<const char*, 2>> numeros[] = {
+            {&talones, {"fldPagX", "fldPagY"}}, {&clientes, {"fldPagX", "fldPagY"}}, {&log, {"fldPagina", "fldTotal"}}};
+        for (const auto& [informe, campos] : numeros)
+            for (const char* campo : campos)
+                QVERIFY2(MotorInforme::Lineas(informe->Control(QLatin1String(campo)), QStringLiteral("12000")).size() == 1, campo);
     }
 
     // A report's PDF is readable by its owner only when the database is, also over an older
