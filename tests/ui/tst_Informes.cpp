@@ -2,8 +2,8 @@
 // numbering without an empty last page, the state clauses, states, due dates, accounts,
 // remittances sharing a description), the clients report in its three orders, the import-log
 // report limited to the session's company, the covering letter, and the errors each raises;
-// long groups that run over pages, long texts, the Spanish order of names and descriptions, the
-// mode of the PDF file, page numbers of five digits.
+// long groups that run over pages, long texts, the Spanish order of names and descriptions,
+// the mode of the PDF file, the letter's account columns under their captions.
 #include "app/Fechas.h"
 #include "app/Globals.h"
 #include "base/AppError.h"
@@ -91,6 +91,34 @@ Pdf Leer(const QString& ruta) {
 QString LineaCon(const QString& texto, const QString& clave) {
     for (const QString& l : texto.split(QLatin1Char('\n')))
         if (l.contains(clave)) return l.simplified();
+    return {};
+}
+
+// The words of a PDF with where they start: pdftotext -bbox, points from the page's top left.
+struct Palabra {
+    QString texto;
+    double x = 0, y = 0;
+};
+QList<Palabra> Palabras(const QString& ruta) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), ruta, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    static const QRegularExpression palabra(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"[\\d.]+\">([^<]*)</word>"));
+    QList<Palabra> l;
+    for (auto it = palabra.globalMatch(QString::fromUtf8(p.readAllStandardOutput())); it.hasNext();) {
+        const auto m = it.next();
+        l << Palabra{m.captured(3), m.captured(1).toDouble(), m.captured(2).toDouble()};
+    }
+    return l;
+}
+// The word `texto` on the row of the word `fila` (same top, within a point).
+Palabra EnFila(const QList<Palabra>& palabras, const QString& fila, const QString& texto) {
+    double y = -1;
+    for (const Palabra& p : palabras)
+        if (p.texto == fila) y = p.y;
+    for (const Palabra& p : palabras)
+        if (p.texto == texto && qAbs(p.y - y) < 1) return p;
     return {};
 }
 
@@ -462,6 +490,26 @@ private slots:
         for (const auto& [informe, campos] : numeros)
             for (const char* campo : campos)
                 QVERIFY2(MotorInforme::Lineas(informe->Control(QLatin1String(campo)), QStringLiteral("12000")).size() == 1, campo);
+    }
+
+    // The letter's bank, office and account of each document start where their captions do.
+    void cartaColumnasBajoSusTitulos() {
+        Cliente("C1", "ZAPATERIA ALONSO");
+        Cuenta(1, "C1", kCuenta1);
+        Remesa(40, kEmpresa, "CARTA", "OET");
+        Talon(400, 40, 1, "8201", "2026-04-07", 1000, 1, "4000001");
+        const QString ruta = carpeta->filePath(QStringLiteral("columnas.pdf"));
+        CInformes(ruta).InformeCartaRpt(QStringLiteral("40~"), kEmpresa, QStringLiteral("0999"), QStringLiteral("0001"),
+                                        QStringLiteral("12"), QStringLiteral("0123456789"), QStringLiteral("03/05/2026"),
+                                        QStringLiteral("OET"));
+        const QList<Palabra> palabras = Palabras(ruta);
+        const std::pair<const char*, const char*> columnas[] = {{"Banco", "2100"}, {"Oficina", "0418"}, {"Cuenta", "0200051332"}};
+        for (const auto& [titulo, valor] : columnas) {
+            const Palabra t = EnFila(palabras, QStringLiteral("Banco"), QLatin1String(titulo));
+            const Palabra v = EnFila(palabras, QStringLiteral("4000001"), QLatin1String(valor));
+            QVERIFY2(!t.texto.isEmpty() && !v.texto.isEmpty(), titulo);
+            QVERIFY2(qAbs(t.x - v.x) < 0.5, qPrintable(QStringLiteral("%1 en %2, %3 en %4").arg(titulo).arg(t.x).arg(valor).arg(v.x)));
+        }
     }
 
     // A report's PDF is readable by its owner only when the database is, also over an older
