@@ -2,20 +2,13 @@
 // numbering without an empty last page, the state clauses, states, due dates, accounts,
 // remittances sharing a description), the clients report in its three orders, the import-log
 // report limited to the session's company, the covering letter, and the errors each raises;
-// long groups that run over pages, long texts, the Spanish order of names and descriptions,
-// the mode of the PDF file, the letter's account columns under their captions.
-#include "app/Fechas.h"
-#include "app/Globals.h"
+// the Spanish order of names and descriptions, the mode of the PDF file. How they lie on their
+// pages: tst_InformesPaginas.
 #include "base/AppError.h"
-#include "data/cConexion.h"
-#include "reports/ActRptClientes.h"
-#include "reports/ActRptTalones.h"
-#include "reports/ActiveReport1.h"
 #include "reports/CInformes.h"
 #include "reports/ui/VistaPreviaInforme.h"
+#include "support/InformesPrueba.h"
 #include "support/VentanasPrueba.h"
-#include "support/LocalePrueba.h"
-#include "support/SesionPrueba.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -30,98 +23,6 @@
 
 namespace {
 
-const QString kEmpresa = QStringLiteral("B12345674");
-const QString kOtra = QStringLiteral("A00000000");
-const QDate kHoy(2026, 12, 14);
-// 20-character accounts.
-const QString kCuenta1 = QStringLiteral("21000418450200051332");
-const QString kCuenta2 = QStringLiteral("00491500051234567892");
-const QString kCuenta3 = QStringLiteral("30580999012345678901");
-
-void Exec(const char* sql, const Params& p = {}) { gobjConexion().Execute(QString::fromUtf8(sql), false, p); }
-
-void Remesa(int id, const QString& empresa, const char* desc, const char* tipo, const char* emision = "2026-03-05",
-            const char* alta = "2026-03-01") {
-    Exec("INSERT INTO Remesas (IdRemesa, Idordenante, Descripcion, FAlta, FEmision, IdTipo, Referencia12, Referencia16, Importe)"
-         " VALUES (?, ?, ?, ?, ?, ?, 'REF12', 'REF16', 0)",
-         {id, empresa, QString::fromUtf8(desc), alta, emision, tipo});
-}
-void Talon(int id, int remesa, const QVariant& cuentaCliente, const char* codDoc, const QVariant& fecVto, double importe,
-           int estado, const char* numDoc = "1234567") {
-    Exec("INSERT INTO Talones (IdTalon, IdRemesa, IdCuentaCliente, CodDoc, CCDoc, FecVto, IndCobroTimbre, Importe, RefTal,"
-         " NumDoc, ChkDoc, Estado) VALUES (?, ?, ?, ?, '5', ?, 'S', ?, '', ?, '3', ?)",
-         {id, remesa, cuentaCliente, codDoc, fecVto, importe, numDoc, estado});
-}
-void Cliente(const char* clave, const char* nombre) {
-    Exec("INSERT INTO Clientes (IdCliente, Nombre) VALUES (?, ?)", {clave, QString::fromUtf8(nombre)});
-}
-void Cuenta(int id, const char* cliente, const QString& cuenta) {
-    Exec("INSERT INTO Cuentas_Cliente (IdCuentaCliente, Cuenta, IdCliente) VALUES (?, ?, ?)", {id, cuenta, cliente});
-}
-
-// The report's text as pdftotext -layout reads it, and its page count.
-struct Pdf {
-    QString texto;
-    int paginas = 0;
-    QStringList Pagina(int n) const { return texto.split(QLatin1Char('\f')).value(n - 1).split(QLatin1Char('\n')); }
-    bool Tiene(const QString& patron) const { return QRegularExpression(patron).match(texto).hasMatch(); }
-    int Veces(const QString& patron) const {
-        int n = 0;
-        auto it = QRegularExpression(patron).globalMatch(texto);
-        while (it.hasNext()) it.next(), ++n;
-        return n;
-    }
-};
-
-Pdf Leer(const QString& ruta) {
-    Pdf pdf;
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), ruta, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    pdf.texto = QString::fromUtf8(p.readAllStandardOutput());
-    QProcess info;
-    info.start(QStringLiteral("pdfinfo"), {ruta});
-    info.waitForFinished(60000);
-    const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(info.readAllStandardOutput()));
-    pdf.paginas = m.captured(1).toInt();
-    return pdf;
-}
-
-// The line of the text holding `clave` (empty when none).
-QString LineaCon(const QString& texto, const QString& clave) {
-    for (const QString& l : texto.split(QLatin1Char('\n')))
-        if (l.contains(clave)) return l.simplified();
-    return {};
-}
-
-// The words of a PDF with where they start: pdftotext -bbox, points from the page's top left.
-struct Palabra {
-    QString texto;
-    double x = 0, y = 0;
-};
-QList<Palabra> Palabras(const QString& ruta) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), ruta, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    static const QRegularExpression palabra(
-        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"[\\d.]+\">([^<]*)</word>"));
-    QList<Palabra> l;
-    for (auto it = palabra.globalMatch(QString::fromUtf8(p.readAllStandardOutput())); it.hasNext();) {
-        const auto m = it.next();
-        l << Palabra{m.captured(3), m.captured(1).toDouble(), m.captured(2).toDouble()};
-    }
-    return l;
-}
-// The word `texto` on the row of the word `fila` (same top, within a point).
-Palabra EnFila(const QList<Palabra>& palabras, const QString& fila, const QString& texto) {
-    double y = -1;
-    for (const Palabra& p : palabras)
-        if (p.texto == fila) y = p.y;
-    for (const Palabra& p : palabras)
-        if (p.texto == texto && qAbs(p.y - y) < 1) return p;
-    return {};
-}
-
 // The texts of `claves` in the order they first appear in `texto` (those missing left out).
 QStringList EnOrden(const QString& texto, QStringList claves) {
     claves.erase(std::remove_if(claves.begin(), claves.end(), [&](const QString& c) { return !texto.contains(c); }), claves.end());
@@ -130,94 +31,13 @@ QStringList EnOrden(const QString& texto, QStringList claves) {
     return claves;
 }
 
-// Remittances of 20 to 60 documents and one of 75, all of type OET and active: remittance n
-// is "GRUPO nnn", created n days after 1 January, its documents numbered nnn0001.. of 1,00.
-QList<int> Grupos() {
-    QList<int> tamanos;
-    for (int n = 20; n <= 60; ++n) tamanos << n;
-    return tamanos << 75;
-}
-void PoblarGrupos(const QString& empresa) {
-    cTransaccion t(gobjConexion());
-    for (int n : Grupos()) {
-        const QString desc = QStringLiteral("GRUPO %1").arg(n, 3, 10, QLatin1Char('0'));
-        const QString alta = QDate(2026, 1, 1).addDays(n).toString(Qt::ISODate);
-        Exec("INSERT INTO Remesas (IdRemesa, Idordenante, Descripcion, FAlta, FEmision, IdTipo, Referencia12, Referencia16, Importe)"
-             " VALUES (?, ?, ?, ?, '2026-03-05', 'OET', ?, ?, 0)",
-             {n, empresa, desc, alta, QStringLiteral("R12-%1").arg(n), QStringLiteral("R16-%1").arg(n)});
-        for (int k = 1; k <= n; ++k)
-            Talon(n * 1000 + k, n, QVariant(), "4201", QVariant(), 1, 1,
-                  qPrintable(QStringLiteral("%1%2").arg(n, 3, 10, QLatin1Char('0')).arg(k, 4, 10, QLatin1Char('0'))));
-    }
-    t.Commit();
-}
-
-// Walks the pages of a grouped report: each page's heading (the group it names, when it has
-// one) must name the group of every document line under it (a page without heading goes on
-// with the group of the page before); each group's closing comes once, after all its
-// documents; no page is empty. `cabecera` finds the group a page's heading names (0 when it
-// has none, -1 when it is malformed), `cierre` the group size a closing on the page states (0
-// when it has none, -1 for a closing that states no size, -2 when it is malformed).
-void RecorrerGrupos(const Pdf& pdf, const std::function<int(const QString&)>& cabecera,
-                    const std::function<int(const QString&)>& cierre) {
-    static const QRegularExpression documento(QStringLiteral("\\b(\\d{3})(\\d{4})\\b"));
-    QHash<int, int> vistos, cierres;
-    int grupo = 0;
-    const QStringList paginas = pdf.texto.split(QLatin1Char('\f'));
-    for (int i = 0; i < pdf.paginas; ++i) {
-        const QString& pagina = paginas.value(i);
-        const QString ctx = QStringLiteral("página %1").arg(i + 1);
-        const int g = cabecera(pagina);
-        QVERIFY2(g >= 0, qPrintable(ctx + QStringLiteral(": cabecera mal formada")));
-        if (g) grupo = g;
-        QVERIFY2(grupo != 0, qPrintable(ctx));
-        int lineas = 0;
-        for (auto it = documento.globalMatch(pagina); it.hasNext();) {
-            const auto m = it.next();
-            QCOMPARE(m.captured(1).toInt(), grupo);
-            ++vistos[grupo];
-            ++lineas;
-        }
-        const int n = cierre(pagina);
-        QVERIFY2(n >= -1, qPrintable(ctx + QStringLiteral(": cierre mal formado")));
-        if (n) {
-            if (n > 0) QVERIFY2(n == grupo, qPrintable(ctx + QStringLiteral(": cierre de %1 bajo el grupo %2").arg(n).arg(grupo)));
-            QCOMPARE(vistos.value(grupo), grupo);
-            ++cierres[grupo];
-        }
-        QVERIFY2(lineas > 0 || n, qPrintable(ctx + QStringLiteral(" vacía")));
-    }
-    for (int n : Grupos()) {
-        QCOMPARE(vistos.value(n), n);
-        QCOMPARE(cierres.value(n), 1);
-    }
-}
-
 }  // namespace
 
 class TstInformes : public QObject {
     Q_OBJECT
 private slots:
-    void init() {
-        locale = std::make_unique<LocalePorDefecto>(kEspanol);
-        sesion = std::make_unique<SesionPrueba>();
-        carpeta = std::make_unique<QTemporaryDir>();
-        EstablecerRelojFechas([] { return kHoy; });
-        DetectarFormatoFecha();
-        gstrIdOrdenante = kEmpresa;
-        gstrImporteTruncable = QStringLiteral("3.000");
-        gstrEtiquetaOET = QStringLiteral("Otras Entidades <= 3.000 €");
-        gstrEtiquetaOEN = QStringLiteral("Otras Entidades > 3.000 €");
-        Exec("INSERT INTO Ordenantes (Idordenante, Nombre) VALUES (?, 'TALLERES DEL NORTE SL')", {kEmpresa});
-        Exec("INSERT INTO Ordenantes (Idordenante, Nombre) VALUES (?, 'OTRA EMPRESA SA')", {kOtra});
-    }
-    void cleanup() {
-        carpeta.reset();
-        sesion.reset();
-        locale.reset();
-        EstablecerRelojFechas({});
-        DetectarFormatoFecha();
-    }
+    void init() { entorno = std::make_unique<EntornoInformes>(); }
+    void cleanup() { entorno.reset(); }
 
     // Groups per remittance (two of them share a description), page numbering, no empty last
     // page, the state texts, due dates by family, accounts and the documents without account.
@@ -241,7 +61,7 @@ private slots:
         Exec("INSERT INTO Multireferencia (IdTalon, Posicion, NumFact, Concepto, Importe) VALUES (100, 2, 'FAC-B', '', 1)");
         Exec("INSERT INTO Multireferencia (IdTalon, Posicion, NumFact, Concepto, Importe) VALUES (100, 1, 'FAC-A', '', 1)");
 
-        const QString ruta = carpeta->filePath(QStringLiteral("talones.pdf"));
+        const QString ruta = entorno->carpeta.filePath(QStringLiteral("talones.pdf"));
         QCOMPARE(CInformes(ruta).intGetInfTalonesRemesasActRpt(1, 1, 0, 1, {}, QStringLiteral("OET")), 0);
         const Pdf pdf = Leer(ruta);
         // One page per remittance; the last one leaves no empty page behind.
@@ -297,7 +117,7 @@ private slots:
         Talon(2, 20, QVariant(), "4201", QVariant(), 2, 2);
         Talon(3, 20, QVariant(), "4201", QVariant(), 3, 3);
         Talon(4, 21, QVariant(), "4201", QVariant(), 4, 1);
-        const QString ruta = carpeta->filePath(QStringLiteral("estados.pdf"));
+        const QString ruta = entorno->carpeta.filePath(QStringLiteral("estados.pdf"));
         CInformes(ruta).intGetInfTalonesRemesasActRpt(0, a, d, e, {QStringLiteral(" 20 ")}, QStringLiteral("QVT"));
         const Pdf pdf = Leer(ruta);
         for (const QString& estado : {QStringLiteral("Activado"), QStringLiteral("Desactivado"), QStringLiteral("Erróneo")})
@@ -308,7 +128,7 @@ private slots:
 
     // Wrong arguments come back with the operation's source; a report without rows still renders.
     void talonesErroresYVacio() {
-        const QString ruta = carpeta->filePath(QStringLiteral("e.pdf"));
+        const QString ruta = entorno->carpeta.filePath(QStringLiteral("e.pdf"));
         for (const QStringList& ids : {QStringList{QStringLiteral("1; DROP TABLE Talones")}, QStringList{}}) {
             try {
                 CInformes(ruta).intGetInfTalonesRemesasActRpt(0, 1, 0, 0, ids, QStringLiteral("OET"));
@@ -323,117 +143,6 @@ private slots:
         QCOMPARE(pdf.paginas, 1);
         QVERIFY(pdf.Tiene(QStringLiteral("Página:\\s+1\\s+de\\s+1")));
         QVERIFY(!pdf.Tiene(QStringLiteral("NDocs")));
-    }
-
-    // Groups of 20 to 60 documents and one of 75: a group that runs onto another page (at
-    // times with only its closing lines) carries its own heading there, never the next one's;
-    // "Página: x de y" right on every page; no empty page.
-    void talonesGruposLargos() {
-        PoblarGrupos(kEmpresa);
-        const QString ruta = carpeta->filePath(QStringLiteral("grupos.pdf"));
-        CInformes(ruta).intGetInfTalonesRemesasActRpt(1, 1, 0, 0, {}, QStringLiteral("OET"));
-        const Pdf pdf = Leer(ruta);
-        const QStringList paginas = pdf.texto.split(QLatin1Char('\f'));
-        for (int i = 0; i < pdf.paginas; ++i)
-            QVERIFY2(QRegularExpression(QStringLiteral("Página:\\s+%1\\s+de\\s+%2\\n").arg(i + 1).arg(pdf.paginas))
-                         .match(paginas.value(i))
-                         .hasMatch(),
-                     qPrintable(paginas.value(i).left(400)));
-        RecorrerGrupos(
-            pdf,
-            [](const QString& p) {
-                static const QRegularExpression remesa(QStringLiteral("Remesa:\\s+GRUPO (\\d{3})")),
-                    ref(QStringLiteral("Referencia 12:\\s+R12-(\\d+)\\s+Referencia 16:\\s+R16-(\\d+)"));
-                QList<int> grupos, refs;
-                for (auto it = remesa.globalMatch(p); it.hasNext();) grupos << it.next().captured(1).toInt();
-                for (auto it = ref.globalMatch(p); it.hasNext();) {
-                    const auto m = it.next();
-                    refs << m.captured(1).toInt() << m.captured(2).toInt();
-                }
-                if (grupos.isEmpty()) return refs.isEmpty() ? 0 : -1;
-                return grupos.size() == 1 && refs == QList<int>{grupos[0], grupos[0]} ? grupos[0] : -1;
-            },
-            [](const QString& p) {
-                static const QRegularExpression ndocs(QStringLiteral("NDocs:\\s+(\\d+)\\s+(\\S+)"));
-                const auto m = ndocs.match(p);
-                if (!m.hasMatch()) return 0;
-                const int n = m.captured(1).toInt();
-                return m.captured(2) == QString::number(n) + QStringLiteral(",00") ? n : -2;
-            });
-    }
-
-    // The same groups in covering letters: a letter that runs onto another page keeps its own
-    // count, total and dates there; its closing follows all its documents; no letter shows
-    // the next one's figures or an empty heading.
-    void cartaGruposLargos() {
-        PoblarGrupos(kEmpresa);
-        QStringList ids;
-        for (int n : Grupos()) ids << QString::number(n) + QLatin1Char('~');
-        const QString ruta = carpeta->filePath(QStringLiteral("cartas.pdf"));
-        CInformes(ruta).InformeCartaRpt(ids.join(QString()), kEmpresa, QStringLiteral("0999"), QStringLiteral("0001"),
-                                        QStringLiteral("12"), QStringLiteral("0123456789"), QStringLiteral("05/03/2026"),
-                                        QStringLiteral("OET"));
-        const Pdf pdf = Leer(ruta);
-        RecorrerGrupos(
-            pdf,
-            [](const QString& p) {
-                static const QRegularExpression alta(QStringLiteral("Fecha de Alta:\\s+(\\S+)")),
-                    num(QStringLiteral("Nº Documentos:\\s+(\\d+)")), total(QStringLiteral("Importe Total:\\s+(\\S+)"));
-                const auto a = alta.match(p), d = num.match(p), t = total.match(p);
-                if (!a.hasMatch() && !d.hasMatch() && !t.hasMatch()) return 0;
-                const int n = int(QDate(2026, 1, 1).daysTo(QDate::fromString(a.captured(1), QStringLiteral("dd/MM/yyyy"))));
-                return d.captured(1).toInt() == n && t.captured(1) == QString::number(n) + QStringLiteral(",00") ? n : -1;
-            },
-            [](const QString& p) { return p.contains(QStringLiteral("Muy Señores Nuestros:")) ? -1 : 0; });
-    }
-
-    // Nothing printed is cut: every warning text the import writes prints whole on one line of
-    // the import-log report; a remittance description of 50 characters and a client name of
-    // 40 wide ones grow onto more lines, pushing the lines below, in every report.
-    void textosLargos() {
-        const QString desc = QStringLiteral("REMESA DE CHEQUES Y PAGARES DEL MES DE DICIEMBRE W");  // 50
-        const QString nombre = QStringLiteral("WWWWWWWW MMMMMMMM WWWWWWWW MMMMMMMM WWWW");              // 40
-        QCOMPARE(desc.size(), 50);
-        QCOMPARE(nombre.size(), 40);
-        Cliente("C1", qPrintable(nombre));
-        Cuenta(1, "C1", kCuenta1);
-        Remesa(60, kEmpresa, qPrintable(desc), "OET");
-        Talon(600, 60, 1, "4201", "2026-02-10", 1234.5, 1, "6000001");
-        Talon(601, 60, QVariant(), "4201", QVariant(), 10, 1, "6000002");
-        // The longest texts the send-file import writes into the log.
-        const QStringList avisos = {
-            QStringLiteral("La fecha Vto. es mayor que el siguiente día habil de la fecha de proceso de la remesa "),
-            QStringLiteral("Codigó IBAN de Cuenta de Cliente erroneo, no se asociará el documento a ninguna cuenta"),
-            QStringLiteral("La fecha de proceso menos la fecha de vencimiento menos uno no puede ser mayor a 45 dias"),
-            QStringLiteral("El Importe del Talón es incorrecto, tiene que ser menor que 999.999.999,00 € para su código de Talon"),
-            QStringLiteral("Cuenta de Cliente erronea, el tipo de remesa es 'Otras Entidades' y la cuenta es Corvanta"),
-            QStringLiteral(" Datos de Talon erronea, no se puede asociar la referencia a ningún documento"),
-            QStringLiteral("El importe del talon debe ser menor o igual que 999.999.999 para el tipo de remesa elegido"),
-        };
-        for (int i = 0; i < avisos.size(); ++i)
-            Exec("INSERT INTO LogImportaciones (FechaImportacion, Orden, Posicion, IdRemesa, idTalon, Descripcion)"
-                 " VALUES ('2026-03-05', 1, ?, 60, ?, ?)",
-                 {i, i % 2 ? 601 : 600, avisos[i]});
-        const QString ruta = carpeta->filePath(QStringLiteral("largos.pdf"));
-        CInformes(ruta).InfLogImportaciones(QStringLiteral("05/03/2026"), 1);
-        Pdf pdf = Leer(ruta);
-        QVERIFY(!pdf.texto.contains(QChar(0x2026)));
-        for (const QString& aviso : avisos)
-            QVERIFY2(LineaCon(pdf.texto, aviso.simplified().left(30)).endsWith(aviso.simplified()), qPrintable(aviso));
-        for (const QString& palabra : desc.split(QLatin1Char(' '))) QVERIFY2(pdf.Tiene(QStringLiteral("\\b") + palabra + QStringLiteral("\\b")), qPrintable(palabra));
-
-        CInformes(ruta).intGetInfTalonesRemesasActRpt(1, 1, 0, 0, {}, QStringLiteral("OET"));
-        pdf = Leer(ruta);
-        QVERIFY(!pdf.texto.contains(QChar(0x2026)));
-        QVERIFY(pdf.Tiene(QStringLiteral("Remesa:\\s+") + desc.left(40)));
-        QCOMPARE(pdf.Veces(QStringLiteral("\\b(WWWWWWWW|MMMMMMMM|WWWW)\\b")), 5);
-        // The client's name takes two lines; the next document's line stays whole below it.
-        QCOMPARE(LineaCon(pdf.texto, QStringLiteral("6000002")), QStringLiteral("6000002 3 4201 5 10,00 Activado"));
-
-        CInformes(ruta).InfClientesActRpt(1);
-        pdf = Leer(ruta);
-        QVERIFY(!pdf.texto.contains(QChar(0x2026)));
-        QCOMPARE(pdf.Veces(QStringLiteral("\\b(WWWWWWWW|MMMMMMMM|WWWW)\\b")), 5);
     }
 
     // Names and descriptions in the Spanish order (accents and case do not count, "Ñ" after
@@ -461,7 +170,7 @@ private slots:
         // The first remittance holds a document of every client.
         for (int i : mezcla) Talon(800 + i, 70, i + 1, "4201", QVariant(), 1, 1, qPrintable(QStringLiteral("800000%1").arg(i)));
 
-        const QString ruta = carpeta->filePath(QStringLiteral("orden.pdf"));
+        const QString ruta = entorno->carpeta.filePath(QStringLiteral("orden.pdf"));
         CInformes(ruta).InfClientesActRpt(1);
         QCOMPARE(EnOrden(Leer(ruta).texto, nombres), nombres);
 
@@ -480,42 +189,10 @@ private slots:
                  (QStringList{"7000000", "7000001", "7000002", "7000003", "7000004"}));
     }
 
-    // "Página: 12000 de 12000": each report's page numbers hold five digits on their line.
-    void paginasDeCincoCifras() {
-        ActRptTalones talones;
-        ActRptClientes clientes;
-        ActiveReport1 log;
-        const std::pair<InformeBandas*, std::array<const char*, 2>> numeros[] = {
-            {&talones, {"fldPagX", "fldPagY"}}, {&clientes, {"fldPagX", "fldPagY"}}, {&log, {"fldPagina", "fldTotal"}}};
-        for (const auto& [informe, campos] : numeros)
-            for (const char* campo : campos)
-                QVERIFY2(MotorInforme::Lineas(informe->Control(QLatin1String(campo)), QStringLiteral("12000")).size() == 1, campo);
-    }
-
-    // The letter's bank, office and account of each document start where their captions do.
-    void cartaColumnasBajoSusTitulos() {
-        Cliente("C1", "ZAPATERIA ALONSO");
-        Cuenta(1, "C1", kCuenta1);
-        Remesa(40, kEmpresa, "CARTA", "OET");
-        Talon(400, 40, 1, "8201", "2026-04-07", 1000, 1, "4000001");
-        const QString ruta = carpeta->filePath(QStringLiteral("columnas.pdf"));
-        CInformes(ruta).InformeCartaRpt(QStringLiteral("40~"), kEmpresa, QStringLiteral("0999"), QStringLiteral("0001"),
-                                        QStringLiteral("12"), QStringLiteral("0123456789"), QStringLiteral("03/05/2026"),
-                                        QStringLiteral("OET"));
-        const QList<Palabra> palabras = Palabras(ruta);
-        const std::pair<const char*, const char*> columnas[] = {{"Banco", "2100"}, {"Oficina", "0418"}, {"Cuenta", "0200051332"}};
-        for (const auto& [titulo, valor] : columnas) {
-            const Palabra t = EnFila(palabras, QStringLiteral("Banco"), QLatin1String(titulo));
-            const Palabra v = EnFila(palabras, QStringLiteral("4000001"), QLatin1String(valor));
-            QVERIFY2(!t.texto.isEmpty() && !v.texto.isEmpty(), titulo);
-            QVERIFY2(qAbs(t.x - v.x) < 0.5, qPrintable(QStringLiteral("%1 en %2, %3 en %4").arg(titulo).arg(t.x).arg(valor).arg(v.x)));
-        }
-    }
-
     // A report's PDF is readable by its owner only when the database is, also over an older
     // file readable by all; otherwise it is as readable as the database.
     void pdfConElModoDeLaBase() {
-        const QString ruta = carpeta->filePath(QStringLiteral("modo.pdf"));
+        const QString ruta = entorno->carpeta.filePath(QStringLiteral("modo.pdf"));
         QFile viejo(ruta);
         QVERIFY(viejo.open(QIODevice::WriteOnly));
         viejo.close();
@@ -524,7 +201,7 @@ private slots:
         QVERIFY(viejo.setPermissions(todos));
         const auto propietario = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
         for (const auto modo : {propietario, todos}) {
-            QVERIFY(QFile::setPermissions(sesion->db.Path(), modo));
+            QVERIFY(QFile::setPermissions(entorno->sesion.db.Path(), modo));
             CInformes(ruta).InfClientesActRpt(0);
             QCOMPARE(QFileInfo(ruta).permissions(), modo);
             QCOMPARE(Leer(ruta).paginas, 1);
@@ -558,7 +235,7 @@ private slots:
         Cuenta(2, "AAA", kCuenta2);
         Cuenta(3, "AAA", kCuenta3);
         Cuenta(4, "CCC", QStringLiteral(" "));
-        const QString ruta = carpeta->filePath(QStringLiteral("clientes.pdf"));
+        const QString ruta = entorno->carpeta.filePath(QStringLiteral("clientes.pdf"));
         CInformes(ruta).InfClientesActRpt(orden);
         const Pdf pdf = Leer(ruta);
         QVERIFY(pdf.Tiene(QStringLiteral("Zidurad ed Izedire Quorvel. Informe de Clientes")));
@@ -595,7 +272,7 @@ private slots:
         log("2026-05-03", 2, 0, 30, 300, "Aviso de otro dia");
         log("2026-03-05", 2, 3, 30, 999, "Aviso de un documento borrado");
 
-        const QString ruta = carpeta->filePath(QStringLiteral("log.pdf"));
+        const QString ruta = entorno->carpeta.filePath(QStringLiteral("log.pdf"));
         CInformes(ruta).InfLogImportaciones(QStringLiteral("05/03/2026"), 2);
         const Pdf pdf = Leer(ruta);
         QVERIFY(pdf.Tiene(QStringLiteral("Zidurad ed Izedire Quorvel: Informe de LogImportaciones")));
@@ -634,7 +311,7 @@ private slots:
         Talon(410, 41, 1, "4201", QVariant(), 20, 1, "4100001");
         Talon(420, 42, 1, "4201", QVariant(), 30, 3, "4200001");
 
-        const QString ruta = carpeta->filePath(QStringLiteral("carta.pdf"));
+        const QString ruta = entorno->carpeta.filePath(QStringLiteral("carta.pdf"));
         CInformes(ruta).InformeCartaRpt(QStringLiteral(" 40~41~42~ "), kEmpresa, QStringLiteral("0999"), QStringLiteral("0001"),
                                         QStringLiteral("12"), QStringLiteral("0123456789"), QStringLiteral("03/05/2026"),
                                         QStringLiteral("OET"));
@@ -694,8 +371,8 @@ private slots:
         Remesa(50, kEmpresa, "PREVIA", "OET");
         Talon(500, 50, QVariant(), "4201", QVariant(), 12.5, 1, "5000001");
         InstalarVistaPreviaInformes();
-        const QString ruta = carpeta->filePath(QStringLiteral("previa.pdf"));
-        sesion->mensajes.files.enqueue(carpeta->filePath(QStringLiteral("previa")));
+        const QString ruta = entorno->carpeta.filePath(QStringLiteral("previa.pdf"));
+        entorno->sesion.mensajes.files.enqueue(entorno->carpeta.filePath(QStringLiteral("previa")));
         QString titulo;
         // The progress of the layout may come and go first: wait for the preview itself.
         QTimer espera;
@@ -727,9 +404,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<LocalePorDefecto> locale;
-    std::unique_ptr<SesionPrueba> sesion;
-    std::unique_ptr<QTemporaryDir> carpeta;
+    std::unique_ptr<EntornoInformes> entorno;
 };
 
 QTEST_MAIN(TstInformes)
