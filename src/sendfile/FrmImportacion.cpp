@@ -91,6 +91,7 @@ FrmImportacion::FrmImportacion(int TipoImportacion, QTimer* tmrInactividad, QWid
     cmdBuscarRemesa->setObjectName(QStringLiteral("cmdBuscarRemesa"));
     cmdBuscarRemesa->setText(QStringLiteral("..."));
     cmdBuscarRemesa->setToolTip(QStringLiteral("Seleccionar Remesa"));
+    IgnorarEspacioEnBoton(cmdBuscarRemesa);
     auto* filaRemesa = new QHBoxLayout(FraRemesa);
     filaRemesa->setContentsMargins(0, 0, 0, 0);
     filaRemesa->addWidget(lblRemesa);
