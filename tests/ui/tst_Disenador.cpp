@@ -130,6 +130,7 @@ private slots:
     void dialogoDeOpciones();
     void dialogoDeCampoYDeLinea();
     void plegarUnNodoLeDaLaSeleccion();
+    void ordenesSobreElNodoResaltadoConElTeclado();
     void ventanasDeTamanoFijo();
 
 private:
@@ -163,6 +164,14 @@ private:
     void ClicCampo(frmCrearPlantilla* d, QTreeWidgetItem* i) {
         QVERIFY(i);
         emit d->trwCampos->itemClicked(i, 0);
+    }
+    // A real click of the mouse on a node (press and release).
+    void Raton(QTreeWidget* t, QTreeWidgetItem* i) {
+        QVERIFY(i);
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualItemRect(i).center());
+    }
+    void Tecla(QWidget* w, Qt::Key k, int veces = 1) {
+        for (int i = 0; i < veces; ++i) QTest::keyClick(w, k);
     }
     void NuevaLinea(frmCrearPlantilla* d, const QString& desc, const QString& valor) {
         AlAbrirse([&](QDialog* dlg) {
@@ -647,6 +656,102 @@ void TstDisenador::plegarUnNodoLeDaLaSeleccion() {
     w->trwCampos->collapseItem(tabla);
     QCOMPARE(w->trwCampos->currentItem(), tabla);
     QVERIFY(!w->cmdAsociar->isEnabled() && !w->cmdDesasociar->isEnabled());
+}
+
+// Whatever made a node current (the mouse, the arrow keys, Home and End, typing its first
+// letters), the commands act on it and it sets the buttons and labels.
+void TstDisenador::ordenesSobreElNodoResaltadoConElTeclado() {
+    w = Nuevo();
+    AbrirMuestra(w.get());
+    DisenadorPlantilla& d = w->Disenador();
+    QVERIFY(!d.AnadirLineaArbol({"PRIMERA", "01", "1", "2", {}, {}, {}}));
+    QVERIFY(!d.AnadirCampoArbol("PRIMERA=01,1,2", "PRIMERA", "1", {"Tipo", "3", "3", "ALFANUMERICO", {}}));
+    QVERIFY(!d.AnadirLineaArbol({"SEGUNDA", "02", "1", "2", {}, {}, {}}));
+    QVERIFY(!d.AnadirCampoArbol("SEGUNDA=02,1,2", "SEGUNDA", "2", {"Cliente", "3", "12", "ALFANUMERICO", {}}));
+    w->Refrescar();
+    QTreeWidget* lineas = w->trwLineas;
+    QTreeWidgetItem* primera = Item(lineas, "PRIMERA");
+
+    // The mouse on PRIMERA, Down to its field: the field is shown and may be changed.
+    Raton(lineas, primera);
+    QCOMPARE(w->lblDescripcion->text(), QStringLiteral("PRIMERA"));
+    Tecla(lineas, Qt::Key_Down);
+    QCOMPARE(lineas->currentItem(), Item(lineas, "Tipo"));
+    QCOMPARE(w->lblDescripcion->text(), QStringLiteral("Tipo"));
+    QCOMPARE(w->lblTipoLinea->text(), QStringLiteral("ALFANUMERICO"));
+    QVERIFY(w->cmdModificar->isEnabled() && w->cmdBorrar->isEnabled() && w->cmdAltaCampo->isEnabled());
+    // Up to the line, Left folds it, Down goes to SEGUNDA: Borrar deletes SEGUNDA.
+    Tecla(lineas, Qt::Key_Up);
+    Tecla(lineas, Qt::Key_Left);
+    Tecla(lineas, Qt::Key_Down);
+    QCOMPARE(lineas->currentItem(), Item(lineas, "SEGUNDA"));
+    QCOMPARE(w->lblValor->text(), QStringLiteral("02"));
+    Mensajes().shown.clear();
+    Mensajes().answers.enqueue(MsgAnswer::Yes);
+    w->cmdBorrar->click();
+    QCOMPARE(Mensajes().LastText(), QStringLiteral("¿Desea borrar esta línea?"));
+    QCOMPARE(Volcado(d.trwLineas), QStringLiteral("PRIMERA=01,1,2 | PRIMERA | 1\n  PRIMERA|1/Tipo=3,3,ALFANUMERICO | Tipo | 2\n"));
+
+    // Home: Modificar opens the line dialog with PRIMERA; Alta campo adds under it.
+    QVERIFY(!d.AnadirLineaArbol({"TERCERA", "03", "1", "2", {}, {}, {}}));
+    w->Refrescar();
+    Tecla(lineas, Qt::Key_End);
+    QCOMPARE(w->lblDescripcion->text(), QStringLiteral("TERCERA"));
+    Tecla(lineas, Qt::Key_Home);
+    QString enDialogo;
+    AlAbrirse([&](QDialog* dlg) {
+        auto* f = qobject_cast<frmLineas*>(dlg);
+        QVERIFY(f);
+        enDialogo = f->txtDescripcion->text();
+    });
+    w->cmdModificar->click();
+    Vaciar();
+    QCOMPARE(enDialogo, QStringLiteral("PRIMERA"));
+    Raton(lineas, Item(lineas, "TERCERA"));
+    Tecla(lineas, Qt::Key_Home);
+    AlAbrirse([&](QDialog* dlg) {
+        auto* f = qobject_cast<frmCampo*>(dlg);
+        QVERIFY(f);
+        enDialogo = f->lblLinea->text();
+    });
+    w->cmdAltaCampo->click();
+    Vaciar();
+    QCOMPARE(enDialogo, QStringLiteral("PRIMERA"));
+
+    // The database tree by typing a table's first letters and Down; the association joins
+    // the two highlighted fields, and the keys of the button press it.
+    Tecla(lineas, Qt::Key_Plus);
+    Tecla(lineas, Qt::Key_Down);
+    QCOMPARE(lineas->currentItem(), Item(lineas, "Tipo"));
+    QTreeWidget* campos = w->trwCampos;
+    campos->setFocus();
+    Teclear(campos, "Remesas");
+    QCOMPARE(campos->currentItem()->text(0), QStringLiteral("Remesas"));
+    QVERIFY(!w->cmdAsociar->isEnabled());
+    Tecla(campos, Qt::Key_Down);
+    QCOMPARE(w->lblTipo->text(), QStringLiteral("ALFANUMERICO"));
+    QTreeWidgetItem* tipoRemesa = ItemClave(campos, "-Remesas/5*IdTipo");
+    while (campos->currentItem() != tipoRemesa && campos->currentItem() != campos->topLevelItem(campos->topLevelItemCount() - 1))
+        Tecla(campos, Qt::Key_Down);
+    QCOMPARE(campos->currentItem(), tipoRemesa);
+    QCOMPARE(w->lblTamano->text(), QStringLiteral("3"));
+    QVERIFY(w->cmdAsociar->isEnabled());
+    w->cmdAsociar->setFocus();
+    Tecla(w->cmdAsociar, Qt::Key_Return);
+    QTRY_VERIFY(!w->cmdAsociar->isEnabled());
+    QCOMPARE(d.trwLineas.N(Item(lineas, "Tipo")->data(0, Qt::UserRole).toInt()).clave,
+             QStringLiteral("PRIMERA|1/Tipo=3,3,ALFANUMERICO,[10-Remesas].IdTipo"));
+    QCOMPARE(tipoRemesa->text(0), QStringLiteral("* TIPO REMESA : Tipo"));
+    QVERIFY(w->cmdDesasociar->isEnabled());
+    // Up to a free database field: the association commands follow the highlighted pair.
+    Tecla(campos, Qt::Key_Up);
+    QVERIFY(!w->cmdDesasociar->isEnabled());
+    Tecla(campos, Qt::Key_Down);
+    QVERIFY(w->cmdDesasociar->isEnabled());
+    // A click on the node already current still counts as a click.
+    w->Disenador().Activada();
+    Raton(lineas, Item(lineas, "Tipo"));
+    QCOMPARE(d.mintNivelLineas, 1);
 }
 
 // The designer and its three dialogs have a fixed size, large enough for their captions, and no
