@@ -4,6 +4,7 @@
 #include "app/Globals.h"
 #include "app/Recursos.h"
 #include "app/ui/KitVentana.h"
+#include "app/ui/QtMessageService.h"
 #include "data/Consultas.h"
 #include "data/cConexion.h"
 #include "seqimport/ServiciosSecuencialBBDD.h"
@@ -20,11 +21,13 @@
 #include "support/VentanasPrueba.h"
 
 #include <QComboBox>
+#include <QFileDialog>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
@@ -88,6 +91,22 @@ QString VolcadoBBDD() {
     return out;
 }
 
+// The scripted answers for the message boxes, the program's own file box for saving.
+class CajaGuardarReal final : public MessageService {
+public:
+    explicit CajaGuardarReal(ScriptedMessages& guion) : m_guion(guion) { MessageService::Install(this); }
+    ~CajaGuardarReal() override { MessageService::Install(&m_guion); }
+    MsgAnswer Show(const MsgRequest& r) override { return m_guion.Show(r); }
+    QString OpenFile(const FileRequest& r) override { return m_guion.OpenFile(r); }
+    QString SaveFile(const FileRequest& r) override {
+        m_guion.fileRequests << r;
+        return QtMessageService().SaveFile(r);
+    }
+
+private:
+    ScriptedMessages& m_guion;
+};
+
 QTreeWidgetItem* Item(QTreeWidget* t, const QString& texto) {
     const auto l = t->findItems(texto, Qt::MatchExactly | Qt::MatchRecursive);
     return l.isEmpty() ? nullptr : l.first();
@@ -126,6 +145,7 @@ private slots:
     void preguntaAlCerrar();
     void abrirUnaPlantillaIlegibleNoCambiaNada();
     void guardarPreguntaAntesDeReemplazar();
+    void laCajaDeGuardarNoPreguntaSiReemplaza();
     void cienMilLineas();
     void dialogoDeOpciones();
     void dialogoDeCampoYDeLinea();
@@ -491,6 +511,46 @@ void TstDisenador::guardarPreguntaAntesDeReemplazar() {
     QVERIFY(Leer(sec).startsWith("[LINEAS]\r\nCAB=01,1,2/Nula<0>0\\\r\n"));
     QCOMPARE(Leer(Ruta("T.opc")), QByteArray("opciones nuevas\r\n"));
     QVERIFY(!w->Disenador().mblnCambios);
+}
+
+// Saving over a template asks once, with the designer's own question: the file box itself
+// does not ask whether to replace the file.
+void TstDisenador::laCajaDeGuardarNoPreguntaSiReemplaza() {
+    w = Nuevo();
+    AbrirMuestra(w.get());
+    Marcar(w.get(), 1, 1, 2);
+    NuevaLinea(w.get(), "CAB", "01");
+    Escribir(ArchivosPlantilla::RutaOpcionesTrabajo(), "opciones\r\n");
+    const QString sec = Ruta("T.sec");
+    Escribir(sec, "vieja\r\n");
+    const int avisos = int(w->Disenador().AvisosObligatorios().size());
+    for (int i = 0; i < avisos; ++i) Mensajes().answers.enqueue(MsgAnswer::Ok);
+    Mensajes().answers.enqueue(MsgAnswer::Yes);
+    Mensajes().shown.clear();
+    CajaGuardarReal caja(Mensajes());
+    QStringList preguntasDeLaCaja;
+    QTimer::singleShot(0, this, [&] {
+        auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dlg);
+        dlg->selectFile(sec);
+        // A box the file box would open over itself is noted and answered.
+        QTimer::singleShot(0, this, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                preguntasDeLaCaja << box->text();
+                box->button(QMessageBox::Yes) ? box->button(QMessageBox::Yes)->click() : box->accept();
+            }
+        });
+        static_cast<QDialog*>(dlg)->accept();  // the file box's own "Guardar"
+        if (dlg->isVisible()) dlg->reject();
+    });
+    w->cmdGuardarPlantilla->click();
+    QVERIFY2(preguntasDeLaCaja.isEmpty(), qPrintable(preguntasDeLaCaja.join(QLatin1Char('|'))));
+    QCOMPARE(Mensajes().fileRequests.last().confirmOverwrite, false);
+    const QString pregunta = QStringLiteral("El archivo ") + sec + QStringLiteral("  ya existe.\r\n¿Desea sobreescribirlo?");
+    QCOMPARE(Mensajes().Texts().count(pregunta), 1);
+    QCOMPARE(Mensajes().Texts().size(), avisos + 1);
+    QVERIFY(Leer(sec).startsWith("[LINEAS]\r\nCAB=01,1,2/"));
+    QCOMPARE(Leer(Ruta("T.bak")), QByteArray("vieja\r\n"));
 }
 
 void TstDisenador::cienMilLineas() {

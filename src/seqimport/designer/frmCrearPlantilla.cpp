@@ -318,6 +318,7 @@ void frmCrearPlantilla::cmdGuardarPlantilla_Click() {
     FileRequest r;
     r.filter = QStringLiteral("SEC (*.sec *.SEC)|*.sec *.SEC|");
     r.fileName = QStringLiteral("*.sec");
+    r.confirmOverwrite = false;  // the question below is the one asked
     QString ruta = MessageService::Instance().SaveFile(r);
     if (ruta.isEmpty() || ruta == QLatin1String("*.sec")) {
         MsgBox(Recurso(1080) + QStringLiteral("\r\n") + Recurso(1081), MsgButtons::Ok, MsgIcon::Information);
