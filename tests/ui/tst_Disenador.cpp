@@ -145,7 +145,6 @@ private slots:
     void preguntaAlCerrar();
     void abrirUnaPlantillaIlegibleNoCambiaNada();
     void guardarPreguntaAntesDeReemplazar();
-    void laCajaDeGuardarNoPreguntaSiReemplaza();
     void cienMilLineas();
     void dialogoDeOpciones();
     void dialogoDeCampoYDeLinea();
@@ -189,6 +188,12 @@ private:
     void Raton(QTreeWidget* t, QTreeWidgetItem* i) {
         QVERIFY(i);
         QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualItemRect(i).center());
+    }
+    // A line with its key at 1-2 and one field, straight into the designer.
+    void LineaConCampo(DisenadorPlantilla& d, const QString& linea, const QString& valor, const QString& fila,
+                       const ClavesPlantilla::DatosCampo& campo) {
+        QVERIFY(!d.AnadirLineaArbol({linea, valor, "1", "2", {}, {}, {}}));
+        QVERIFY(!d.AnadirCampoArbol(linea + "=" + valor + ",1,2", linea, fila, campo));
     }
     void Tecla(QWidget* w, Qt::Key k, int veces = 1) {
         for (int i = 0; i < veces; ++i) QTest::keyClick(w, k);
@@ -499,59 +504,41 @@ void TstDisenador::guardarPreguntaAntesDeReemplazar() {
     QCOMPARE(Leer(Ruta("T.opc")), QByteArray("opciones viejas\r\n"));
     QVERIFY(!QFile::exists(Ruta("T.bak")));
     QVERIFY(w->Disenador().mblnCambios);
-    // Yes: the old template becomes T.bak; "T.SEC" keeps its name.
+    // Yes, the name chosen in the program's own file box, which does not ask itself whether
+    // to replace the file: one question. The old template becomes T.bak; "T.SEC" keeps its name.
     Mensajes().shown.clear();
-    Mensajes().files.enqueue(sec);
     for (int i = 0; i < avisos; ++i) Mensajes().answers.enqueue(MsgAnswer::Ok);
     Mensajes().answers.enqueue(MsgAnswer::Yes);
-    w->cmdGuardarPlantilla->click();
+    QStringList preguntasDeLaCaja;
+    {
+        CajaGuardarReal caja(Mensajes());
+        QTimer::singleShot(0, this, [&] {
+            auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dlg);
+            dlg->selectFile(sec);
+            // A box the file box would open over itself is noted and answered.
+            QTimer::singleShot(0, this, [&] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    preguntasDeLaCaja << box->text();
+                    box->button(QMessageBox::Yes) ? box->button(QMessageBox::Yes)->click() : box->accept();
+                }
+            });
+            static_cast<QDialog*>(dlg)->accept();  // the file box's own "Guardar"
+            if (dlg->isVisible()) dlg->reject();
+        });
+        w->cmdGuardarPlantilla->click();
+    }
+    QVERIFY2(preguntasDeLaCaja.isEmpty(), qPrintable(preguntasDeLaCaja.join(QLatin1Char('|'))));
+    QCOMPARE(Mensajes().fileRequests.last().confirmOverwrite, false);
     const QString pregunta = QStringLiteral("El archivo ") + sec + QStringLiteral("  ya existe.\r\n¿Desea sobreescribirlo?");
-    QVERIFY(Mensajes().Texts().contains(pregunta));
+    QCOMPARE(Mensajes().Texts().count(pregunta), 1);
+    QCOMPARE(Mensajes().Texts().size(), avisos + 1);
     QCOMPARE(Leer(Ruta("T.bak")), QByteArray("vieja\r\n"));
     QVERIFY(Leer(sec).startsWith("[LINEAS]\r\nCAB=01,1,2/Nula<0>0\\\r\n"));
     QCOMPARE(Leer(Ruta("T.opc")), QByteArray("opciones nuevas\r\n"));
     QVERIFY(!w->Disenador().mblnCambios);
 }
 
-// Saving over a template asks once, with the designer's own question: the file box itself
-// does not ask whether to replace the file.
-void TstDisenador::laCajaDeGuardarNoPreguntaSiReemplaza() {
-    w = Nuevo();
-    AbrirMuestra(w.get());
-    Marcar(w.get(), 1, 1, 2);
-    NuevaLinea(w.get(), "CAB", "01");
-    Escribir(ArchivosPlantilla::RutaOpcionesTrabajo(), "opciones\r\n");
-    const QString sec = Ruta("T.sec");
-    Escribir(sec, "vieja\r\n");
-    const int avisos = int(w->Disenador().AvisosObligatorios().size());
-    for (int i = 0; i < avisos; ++i) Mensajes().answers.enqueue(MsgAnswer::Ok);
-    Mensajes().answers.enqueue(MsgAnswer::Yes);
-    Mensajes().shown.clear();
-    CajaGuardarReal caja(Mensajes());
-    QStringList preguntasDeLaCaja;
-    QTimer::singleShot(0, this, [&] {
-        auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        QVERIFY(dlg);
-        dlg->selectFile(sec);
-        // A box the file box would open over itself is noted and answered.
-        QTimer::singleShot(0, this, [&] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                preguntasDeLaCaja << box->text();
-                box->button(QMessageBox::Yes) ? box->button(QMessageBox::Yes)->click() : box->accept();
-            }
-        });
-        static_cast<QDialog*>(dlg)->accept();  // the file box's own "Guardar"
-        if (dlg->isVisible()) dlg->reject();
-    });
-    w->cmdGuardarPlantilla->click();
-    QVERIFY2(preguntasDeLaCaja.isEmpty(), qPrintable(preguntasDeLaCaja.join(QLatin1Char('|'))));
-    QCOMPARE(Mensajes().fileRequests.last().confirmOverwrite, false);
-    const QString pregunta = QStringLiteral("El archivo ") + sec + QStringLiteral("  ya existe.\r\n¿Desea sobreescribirlo?");
-    QCOMPARE(Mensajes().Texts().count(pregunta), 1);
-    QCOMPARE(Mensajes().Texts().size(), avisos + 1);
-    QVERIFY(Leer(sec).startsWith("[LINEAS]\r\nCAB=01,1,2/"));
-    QCOMPARE(Leer(Ruta("T.bak")), QByteArray("vieja\r\n"));
-}
 
 void TstDisenador::cienMilLineas() {
     QByteArray b;
@@ -690,13 +677,11 @@ void TstDisenador::dialogoDeCampoYDeLinea() {
     QVERIFY(Item(w->trwCampos, "* CLAVE CLIENTE"));
 }
 
-
 void TstDisenador::plegarUnNodoLeDaLaSeleccion() {
     w = Nuevo();
     AbrirMuestra(w.get());
     DisenadorPlantilla& d = w->Disenador();
-    QVERIFY(!d.AnadirLineaArbol({"DET", "02", "1", "2", {}, {}, {}}));
-    QVERIFY(!d.AnadirCampoArbol("DET=02,1,2", "DET", "2", {"Cliente", "3", "12", "ALFANUMERICO", {}}));
+    LineaConCampo(d, "DET", "02", "2", {"Cliente", "3", "12", "ALFANUMERICO", {}});
     w->Refrescar();
     auto preparar = [&] {
         ClicCampo(w.get(), ItemClave(w->trwCampos, "-Clientes/0*IdCliente"));
@@ -724,10 +709,8 @@ void TstDisenador::ordenesSobreElNodoResaltadoConElTeclado() {
     w = Nuevo();
     AbrirMuestra(w.get());
     DisenadorPlantilla& d = w->Disenador();
-    QVERIFY(!d.AnadirLineaArbol({"PRIMERA", "01", "1", "2", {}, {}, {}}));
-    QVERIFY(!d.AnadirCampoArbol("PRIMERA=01,1,2", "PRIMERA", "1", {"Tipo", "3", "3", "ALFANUMERICO", {}}));
-    QVERIFY(!d.AnadirLineaArbol({"SEGUNDA", "02", "1", "2", {}, {}, {}}));
-    QVERIFY(!d.AnadirCampoArbol("SEGUNDA=02,1,2", "SEGUNDA", "2", {"Cliente", "3", "12", "ALFANUMERICO", {}}));
+    LineaConCampo(d, "PRIMERA", "01", "1", {"Tipo", "3", "3", "ALFANUMERICO", {}});
+    LineaConCampo(d, "SEGUNDA", "02", "2", {"Cliente", "3", "12", "ALFANUMERICO", {}});
     w->Refrescar();
     QTreeWidget* lineas = w->trwLineas;
     QTreeWidgetItem* primera = Item(lineas, "PRIMERA");
@@ -757,26 +740,20 @@ void TstDisenador::ordenesSobreElNodoResaltadoConElTeclado() {
     w->Refrescar();
     Tecla(lineas, Qt::Key_End);
     QCOMPARE(w->lblDescripcion->text(), QStringLiteral("TERCERA"));
-    Tecla(lineas, Qt::Key_Home);
-    QString enDialogo;
-    AlAbrirse([&](QDialog* dlg) {
-        auto* f = qobject_cast<frmLineas*>(dlg);
-        QVERIFY(f);
-        enDialogo = f->txtDescripcion->text();
-    });
-    w->cmdModificar->click();
-    Vaciar();
-    QCOMPARE(enDialogo, QStringLiteral("PRIMERA"));
-    Raton(lineas, Item(lineas, "TERCERA"));
-    Tecla(lineas, Qt::Key_Home);
-    AlAbrirse([&](QDialog* dlg) {
-        auto* f = qobject_cast<frmCampo*>(dlg);
-        QVERIFY(f);
-        enDialogo = f->lblLinea->text();
-    });
-    w->cmdAltaCampo->click();
-    Vaciar();
-    QCOMPARE(enDialogo, QStringLiteral("PRIMERA"));
+    // From TERCERA, Home: Modificar opens the line dialog with PRIMERA, Alta campo the field
+    // dialog for a field of PRIMERA.
+    for (BotonComando* orden : {w->cmdModificar, w->cmdAltaCampo}) {
+        Raton(lineas, Item(lineas, "TERCERA"));
+        Tecla(lineas, Qt::Key_Home);
+        QString linea;
+        AlAbrirse([&](QDialog* dlg) {
+            if (auto* l = qobject_cast<frmLineas*>(dlg)) linea = l->txtDescripcion->text();
+            if (auto* c = qobject_cast<frmCampo*>(dlg)) linea = c->lblLinea->text();
+        });
+        orden->click();
+        Vaciar();
+        QCOMPARE(linea, QStringLiteral("PRIMERA"));
+    }
 
     // The database tree by typing a table's first letters and Down; the association joins
     // the two highlighted fields, and the keys of the button press it.
