@@ -9,6 +9,7 @@
 #include "app/Recursos.h"
 #include "base/AppError.h"
 #include "sendfile/ImportacionEnvio.h"  // RutaFicheroErr: the "err" file beside an imported file
+#include "seqimport/SustitucionPlantilla.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -36,6 +37,7 @@ cImportSecuencial::cImportSecuencial(ServiciosSecuencial& servicios, SalidaSecue
 }
 
 DefinicionSecuencial cImportSecuencial::CargarDefinicion(const QString& strPlantilla, const QString& strFicheroOpciones) {
+    SustitucionPlantilla::Completar(strPlantilla);  // a save of the pair cut short is finished first
     QFile f(strPlantilla);
     if (!f.open(QIODevice::ReadOnly))
         throw AppError(ErrNum::FicheroNoEncontrado, QStringLiteral("No se puede leer la plantilla \"%1\".").arg(strPlantilla),

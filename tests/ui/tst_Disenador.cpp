@@ -8,6 +8,7 @@
 #include "data/Consultas.h"
 #include "data/cConexion.h"
 #include "seqimport/ServiciosSecuencialBBDD.h"
+#include "seqimport/SustitucionPlantilla.h"
 #include "seqimport/cImportSecuencial.h"
 #include "seqimport/FormatoPlantilla.h"
 #include "seqimport/designer/ArchivosPlantilla.h"
@@ -144,6 +145,7 @@ private slots:
     void rejillaClicsBloquesYTeclas();
     void preguntaAlCerrar();
     void abrirUnaPlantillaIlegibleNoCambiaNada();
+    void abrirTerminaUnGuardadoCortado();
     void guardarPreguntaAntesDeReemplazar();
     void cienMilLineas();
     void dialogoDeOpciones();
@@ -482,6 +484,31 @@ void TstDisenador::abrirUnaPlantillaIlegibleNoCambiaNada() {
     w->cmdAbrirPlantilla->click();
     QCOMPARE(w->lblPlantilla->text(), QStringLiteral("Plantilla : *.sec"));
     QCOMPARE(w->trwLineas->topLevelItemCount(), 1);
+}
+
+// Opening a template whose last save was cut after its commit finishes that save first: the
+// designer shows the new template and takes the new options.
+void TstDisenador::abrirTerminaUnGuardadoCortado() {
+    const QString sec = Ruta("C.sec");
+    Escribir(sec, "[LINEAS]\r\nVIEJA=01,1,2/Nula<0>0\\\r\n[CAMPOS]\r\n[VIEJA]\r\n");
+    Escribir(Ruta("C.opc"), "viejas\r\n");
+    struct Corte {};
+    try {
+        SustitucionPlantilla::Guardar(sec, "[LINEAS]\r\nNUEVA=02,1,2/Nula<0>0\\\r\n[CAMPOS]\r\n[NUEVA]\r\n", "nuevas\r\n",
+                                      [](const char* paso) {
+                                          if (qstrcmp(paso, "confirmado") == 0) throw Corte{};
+                                      });
+    } catch (const Corte&) {
+    }
+    QVERIFY(Leer(sec).contains("VIEJA"));
+    w = Nuevo();
+    AbrirMuestra(w.get());
+    Mensajes().files.enqueue(sec);
+    w->cmdAbrirPlantilla->click();
+    QCOMPARE(w->trwLineas->topLevelItemCount(), 1);
+    QCOMPARE(w->trwLineas->topLevelItem(0)->text(0), QStringLiteral("NUEVA"));
+    QCOMPARE(Leer(ArchivosPlantilla::RutaOpcionesTrabajo()), QByteArray("nuevas\r\n"));
+    QVERIFY(Leer(Ruta("C.bak")).contains("VIEJA"));
 }
 
 void TstDisenador::guardarPreguntaAntesDeReemplazar() {
