@@ -851,6 +851,9 @@ TEST(Disenador, FicheroDeMuestra) {
     EXPECT_EQ(doc.Celda(5, 1), "");
     doc.CargarBytes(QByteArray("\r\n\r\n"));
     EXPECT_EQ(doc.Lineas(), 2);
+    doc.CargarBytes(QByteArray("x\n\ry\rz\r"));  // LF then CR: two line ends
+    EXPECT_EQ(doc.Lineas(), 4);
+    EXPECT_EQ(doc.Linea(2) + "|" + doc.Linea(3) + "|" + doc.Linea(4), "|y|z");
     doc.CargarBytes({});
     EXPECT_EQ(doc.Lineas(), 0);
     // 100,000 lines: the last one is there, and its last position past column 150.
