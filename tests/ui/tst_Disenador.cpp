@@ -152,6 +152,7 @@ private slots:
     void dialogoDeCampoYDeLinea();
     void plegarUnNodoLeDaLaSeleccion();
     void ordenesSobreElNodoResaltadoConElTeclado();
+    void unaPlantillaDibujadaSoloConElTeclado();
     void ventanasDeTamanoFijo();
 
 private:
@@ -816,6 +817,108 @@ void TstDisenador::ordenesSobreElNodoResaltadoConElTeclado() {
     w->Disenador().Activada();
     Raton(lineas, Item(lineas, "Tipo"));
     QCOMPARE(d.mintNivelLineas, 1);
+}
+
+// A template drawn with the keyboard alone: the sample opened, key zones marked in the grid
+// with the arrows and Shift, lines and fields through their dialogs, associations between the
+// two trees; Tab leaves the grid. With VENTALIO_CAPTURAS set, a picture of the result.
+void TstDisenador::unaPlantillaDibujadaSoloConElTeclado() {
+    w = Nuevo();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    auto foco = [] { return QApplication::focusWidget(); };
+    auto tecla = [&](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QWidget* f = foco() ? foco() : w.get();
+        QTest::keyClick(f, k, m);
+        Vaciar();
+    };
+    // Tab (or Shift+Tab) until `destino` has the focus.
+    auto tabular = [&](QWidget* destino, bool atras = false) {
+        for (int i = 0; i < 20 && foco() != destino; ++i) tecla(atras ? Qt::Key_Backtab : Qt::Key_Tab, atras ? Qt::ShiftModifier : Qt::NoModifier);
+        QCOMPARE(foco(), destino);
+    };
+    // In the grid: the zone of `tam` positions from `desde` on line `fila`.
+    auto zona = [&](int fila, int desde, int tam) {
+        tabular(w->sprDocumento, true);
+        tecla(Qt::Key_Home, Qt::ControlModifier);
+        for (int i = 1; i < fila; ++i) tecla(Qt::Key_Down);
+        for (int i = 1; i < desde; ++i) tecla(Qt::Key_Right);
+        for (int i = 1; i < tam; ++i) tecla(Qt::Key_Right, Qt::ShiftModifier);
+        QCOMPARE(w->lbldesde->text(), QString::number(desde));
+        QCOMPARE(w->lblTamanoLinea->text(), QString::number(tam));
+    };
+    // A command key that opens a dialog (its button presses itself a moment later), then the
+    // dialog filled by typing into its boxes in Tab order and closed by Alt+A ("Aceptar").
+    auto dialogo = [&](Qt::Key orden, const QStringList& cajas) {
+        bool hecho = false;
+        QTimer espera;
+        espera.setInterval(10);
+        connect(&espera, &QTimer::timeout, this, [&] {
+            auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dlg || QApplication::activeWindow() != dlg) return;
+            espera.stop();
+            auto cerrar = qScopeGuard([&] {
+                if (dlg->isVisible()) dlg->reject();
+                hecho = true;
+            });
+            for (qsizetype i = 0; i < cajas.size(); ++i) {
+                if (i > 0) QTest::keyClick(foco(), Qt::Key_Tab);
+                if (auto* e = qobject_cast<QLineEdit*>(foco())) e->selectAll();
+                Teclear(foco(), cajas[i]);
+            }
+            QTest::keyClick(foco(), Qt::Key_A, Qt::AltModifier);
+            QTRY_VERIFY2(!dlg->isVisible(), qPrintable(dlg->objectName() + QLatin1Char(' ') + Mensajes().LastText() + QLatin1Char(' ') + (foco() ? foco()->objectName() : QString())));
+        });
+        espera.start();
+        tecla(orden, Qt::AltModifier);
+        QTRY_VERIFY(hecho);
+        w->activateWindow();  // as the window manager does when the dialog goes
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QTRY_VERIFY(foco());
+    };
+    auto linea = [&](int fila, const QString& desc, const QString& valor) {
+        zona(fila, 1, 2);
+        dialogo(Qt::Key_N, {desc, valor});
+    };
+    // From the top of a tree down (or from its end up) to the node whose key ends with `fin`.
+    // Passing over an associated field is a click on it, which selects its partner in the
+    // other tree; the fields below are reached without passing over one.
+    auto irA = [&](QTreeWidget* arbol, const QString& fin, bool desdeAbajo = false) {
+        tabular(arbol);
+        tecla(desdeAbajo ? Qt::Key_End : Qt::Key_Home);
+        for (int i = 0; i < 200 && !arbol->currentItem()->toolTip(0).endsWith(fin); ++i)
+            tecla(desdeAbajo ? Qt::Key_Up : Qt::Key_Down);
+        QVERIFY2(arbol->currentItem()->toolTip(0).endsWith(fin), qPrintable(fin));
+    };
+    // A field of the line `lin`: the line chosen in the line tree, the zone marked in the grid,
+    // Alt+L, then the new field associated with the database field whose key ends with `bd`.
+    auto campo = [&](const QString& lin, int fila, int desde, int tam, const QString& desc, const QString& bd) {
+        irA(w->trwLineas, lin);
+        zona(fila, desde, tam);
+        dialogo(Qt::Key_L, {desc});
+        irA(w->trwCampos, bd);
+        irA(w->trwLineas, "/" + desc + "=" + QString::number(desde) + "," + QString::number(tam) + ",ALFANUMERICO", true);
+        QVERIFY2(w->cmdAsociar->isEnabled(), qPrintable(desc));
+        tabular(w->cmdAsociar, true);
+        tecla(Qt::Key_Return);
+        QTRY_VERIFY(w->cmdDesasociar->isEnabled());
+    };
+
+    Mensajes().files.enqueue(Ruta("muestra.txt"));
+    tecla(Qt::Key_A, Qt::AltModifier);
+    QTRY_COMPARE(w->lblPath->text(), QStringLiteral("Archivo : ") + Ruta("muestra.txt"));
+    linea(1, "CABECERA", "01");
+    linea(2, "DETALLE", "02");
+    campo("CABECERA=01,1,2", 1, 3, 3, "Tipo", "-Remesas/5*IdTipo");
+    campo("DETALLE=02,1,2", 2, 3, 12, "Cliente", "-Clientes/0*IdCliente");
+    campo("DETALLE=02,1,2", 2, 33, 4, "Codigo", "-Talones/3*CodDoc");
+    QCOMPARE(Volcado(w->Disenador().trwLineas).replace(QRegularExpression("\\|\\d+/"), "|/"),
+             QStringLiteral("CABECERA=01,1,2 | CABECERA | 1\n"
+                            "DETALLE=02,1,2 | DETALLE | 1\n"
+                            "  CABECERA|/Tipo=3,3,ALFANUMERICO,[10-Remesas].IdTipo | Tipo | 3\n"
+                            "  DETALLE|/Cliente=3,12,ALFANUMERICO,[1-Clientes].IdCliente | Cliente | 3\n"
+                            "  DETALLE|/Codigo=33,4,ALFANUMERICO,[12-Talones].CodDoc | Codigo | 3\n"));
+    QCOMPARE(Volcado(w->Disenador().astrTiposLinea), QStringLiteral("CABECERA/Cabecera<1>0\nDETALLE/Linea<0>2\n"));
+    Vista(w.get(), QStringLiteral("frmCrearPlantilla-teclado"));
 }
 
 // The designer and its three dialogs have a fixed size, large enough for their captions, and no

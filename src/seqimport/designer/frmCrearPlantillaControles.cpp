@@ -99,6 +99,7 @@ void frmCrearPlantilla::ConstruirControles() {
     sprDocumento->setModel(m_modelo);
     sprDocumento->setEditTriggers(QAbstractItemView::NoEditTriggers);
     sprDocumento->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    sprDocumento->setTabKeyNavigation(false);  // Tab leaves the grid; the arrows move in it
     QFont fuente(QStringLiteral("Sans Serif"));
     fuente.setPointSizeF(8.25);
     sprDocumento->setFont(fuente);
