@@ -21,6 +21,8 @@ struct FileRequest {
     QString filter;  // "Descripción (*.ext)|*.ext" pairs or Qt style filters
     QString initialDir;
     QString fileName;
+    // The save box asks before replacing an existing file (false: the caller asks itself).
+    bool confirmOverwrite = true;
 };
 
 class MessageService {

@@ -108,8 +108,10 @@ QString QtMessageService::OpenFile(const FileRequest& request) {
 QString QtMessageService::SaveFile(const FileRequest& request) {
     QString dir = request.initialDir;
     if (!request.fileName.isEmpty()) dir = dir.isEmpty() ? request.fileName : dir + QLatin1Char('/') + request.fileName;
+    QFileDialog::Options opciones = QFileDialog::DontUseNativeDialog;
+    if (!request.confirmOverwrite) opciones |= QFileDialog::DontConfirmOverwrite;
     return QFileDialog::getSaveFileName(QApplication::activeWindow(), request.title, dir, FiltroQt(request.filter),
-                                        nullptr, QFileDialog::DontUseNativeDialog);
+                                        nullptr, opciones);
 }
 
 void QtMessageService::BusyCursor(bool busy) {
