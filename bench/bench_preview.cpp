@@ -93,7 +93,8 @@ QByteArray Fichero(int n) {
 [[gnu::noinline]] double Preview(const QString& ruta, size_t& filas) {
     const auto t0 = Reloj::now();
     ContenidoPreview c;
-    PreviewEnvio::Previsualizar(ruta, QString(), QStringLiteral("QVT"), false, c);
+    QList<Rechazo> mensajes;
+    PreviewEnvio::Previsualizar(ruta, QString(), QStringLiteral("QVT"), false, c, mensajes);
     filas = c.filas.size();
     {
         FrmDetalleHistorico w;

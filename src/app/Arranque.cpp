@@ -94,7 +94,7 @@ ResultadoArranque PrepararArranque() {
     ResultadoArranque r;
     ResultadoConfiguracion rc = ResultadoConfiguracion::Detenida;
     try {
-        rc = LeerConfiguracion(r.strUltimoUsuario, r.strUltimaEmpresa);
+        rc = LeerConfiguracion(r.strUltimoUsuario, r.strUltimaEmpresa, r.rechazo);
     } catch (const AppError&) {
         rc = ResultadoConfiguracion::Detenida;
     }

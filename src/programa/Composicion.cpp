@@ -18,7 +18,7 @@ CImportacionOrdenantes ImportadorUsuariosEmpresas() {
 
 void ComponerPrograma() {
     RegistrarImportacionUsuarios({[](const QString& fichero) { return ImportadorUsuariosEmpresas().Comprobar_CRC(fichero); },
-                                  [](const QString& fichero) { ImportadorUsuariosEmpresas().Importacion(fichero); }});
+                                  [](const QString& fichero) { return ImportadorUsuariosEmpresas().Importacion(fichero); }});
     // A send-file generation cut short is finished or cleared before anyone works.
     RegistrarAlAbrirBBDD([] { ConfirmacionEnvio::Recuperar(gstrRutaExportacion, gstrRutaHistorico); });
     RegistrarCreadorLectora([](const QString& lectora, QString* error) -> std::unique_ptr<ObjetoLectora> {

@@ -1,7 +1,6 @@
 #include "sendfile/CExportImport.h"
 
 #include "app/Formato.h"
-#include "app/MessageService.h"
 #include "app/Numeros.h"
 #include "app/Recursos.h"
 #include "base/AppError.h"
@@ -46,17 +45,17 @@ void CExportImport::Descartar() {
     m_transaccion.reset();  // rolled back unless committed
 }
 
+Comprobacion CExportImport::ComprobarCarpetas(const QString& rutaExportacion, const QString& rutaHistorico) {
+    const QString titulo = QStringLiteral("Cheques Quorvel");
+    if (!QFileInfo(rutaExportacion).isDir()) return Rechazo{CargarRecurso(10748), titulo, MsgIcon::Exclamation, {}};
+    if (!QFileInfo(rutaHistorico).isDir()) return Rechazo{CargarRecurso(10749), titulo, MsgIcon::Exclamation, {}};
+    return std::nullopt;
+}
+
 bool CExportImport::bBuscarArchivos() {
     if (!m_hoy.isValid()) m_hoy = m_ajustes.hoy();
-    const QString titulo = QStringLiteral("Cheques Quorvel");
-    if (!QFileInfo(m_ajustes.rutaExportacion).isDir()) {
-        MsgBox(CargarRecurso(10748), MsgButtons::Ok, MsgIcon::Exclamation, titulo);
-        return false;
-    }
-    if (!QFileInfo(m_ajustes.rutaHistorico).isDir()) {
-        MsgBox(CargarRecurso(10749), MsgButtons::Ok, MsgIcon::Exclamation, titulo);
-        return false;
-    }
+    m_rechazo = ComprobarCarpetas(m_ajustes.rutaExportacion, m_ajustes.rutaHistorico);
+    if (m_rechazo) return false;
     ConfirmacionEnvio::Recuperar(m_ajustes.rutaExportacion, m_ajustes.rutaHistorico);
     m_transaccion = std::make_unique<cTransaccion>(gobjConexion());
     const QString fecha = m_hoy.toString(QStringLiteral("ddMMyy"));

@@ -7,6 +7,7 @@
 #include "app/MessageService.h"
 #include "app/Recursos.h"
 #include "app/ui/HerramientasVentana.h"
+#include "app/ui/MostrarRechazo.h"
 #include "app/ui/PausaInactividad.h"
 #include "app/ui/Spread.h"
 #include "app/ui/VentanaVTL.h"
@@ -206,7 +207,9 @@ FrmImportacion::FrmImportacion(int TipoImportacion, QTimer* tmrInactividad, QWid
     TraducirFormulario(this);
     setWindowTitle(Recurso(1263));
     m_tipos.PonerUmbral(gstrImporteTruncable);
-    m_hayFiltro = CargarFiltroCaracteres(m_filtro);
+    Comprobacion sinFiltro;
+    m_hayFiltro = CargarFiltroCaracteres(m_filtro, sinFiltro);
+    if (sinFiltro) MostrarRechazo(*sinFiltro, this);
     if (!m_hayFiltro)
         MsgBox(QStringLiteral("No se ha encontrado el fichero de filtro de caracteres, no se aplicará dicho filtro"),
                MsgButtons::Ok, MsgIcon::Information, windowTitle());
@@ -342,7 +345,8 @@ void FrmImportacion::cmdAceptar_Click() {
                       CClientesDB::TituloPreguntaAsociar()) == MsgAnswer::Yes;
     };
     // Without valid account prefixes the run imports nothing (the reader has said why).
-    if (global) ImportacionEnvio::CompletarContexto(ctx);
+    if (global)
+        for (const Rechazo& aviso : ImportacionEnvio::CompletarContexto(ctx)) MostrarRechazo(aviso, this);
 
     ResultadoImportacion res;
     res.txtIncidencias = txtIncidencias->toPlainText();

@@ -1,6 +1,5 @@
 #include "seqimport/ServiciosSecuencialBBDD.h"
 
-#include "app/MessageService.h"
 #include "clients/CClientesDB.h"
 #include "companies/COrdenantesDB.h"
 #include "documents/CTalonesCtrl.h"
@@ -12,8 +11,8 @@ namespace {
 constexpr const char* kPunto = "documento_secuencial";
 }
 
-ServiciosSecuencialBBDD::ServiciosSecuencialBBDD(QString idOrdenante, long idUsuario)
-    : m_idOrdenante(std::move(idOrdenante)), m_idUsuario(idUsuario) {}
+ServiciosSecuencialBBDD::ServiciosSecuencialBBDD(QString idOrdenante, long idUsuario, AvisoSecuencial avisar)
+    : m_idOrdenante(std::move(idOrdenante)), m_idUsuario(idUsuario), m_avisar(std::move(avisar)) {}
 
 ServiciosSecuencialBBDD::~ServiciosSecuencialBBDD() = default;
 
@@ -93,13 +92,14 @@ double ServiciosSecuencialBBDD::GuardarCliente(ClienteImportado& cliente) { retu
 
 double ServiciosSecuencialBBDD::InsertarTalon(const Talon& talon) {
     const double id = CTalonesDB().InsertTalon(talon);
-    if (id == 0) MsgBox(kMsgTalonSolapamiento, MsgButtons::Ok, MsgIcon::Information, kTituloGrabarTalones);
+    if (id == 0 && m_avisar) m_avisar(Rechazo{kMsgTalonSolapamiento, kTituloGrabarTalones, MsgIcon::Information, {}});
     return id;
 }
 
 bool ServiciosSecuencialBBDD::InsertarReferencia(double idTalon, const Referencia& referencia) {
     const bool ok = CTalonesDB().UpdateReferenciasTalonImport(idTalon, referencia);
-    if (!ok) MsgBox(kMsgReferenciaSolapamiento, MsgButtons::Ok, MsgIcon::Information, kTituloGrabarReferencias);
+    if (!ok && m_avisar)
+        m_avisar(Rechazo{kMsgReferenciaSolapamiento, kTituloGrabarReferencias, MsgIcon::Information, {}});
     return ok;
 }
 

@@ -2,16 +2,23 @@
 // The sequential import's stores on the database, for the session's company and user: the
 // remittance, company, client and document data classes inside one transaction per run, a
 // savepoint per document.
+#include "app/Rechazo.h"
 #include "data/cConexion.h"
 #include "seqimport/ServiciosSecuencial.h"
 
 #include <QHash>
 
+#include <functional>
 #include <memory>
+
+// How the run tells, as it happens, that a document or a reference was refused after every
+// attempt (another user was taking the same keys); the run goes on.
+using AvisoSecuencial = std::function<void(const Rechazo&)>;
 
 class ServiciosSecuencialBBDD : public ServiciosSecuencial {
 public:
-    ServiciosSecuencialBBDD(QString idOrdenante, long idUsuario);
+    // `avisar` (may be empty: nothing is told) is the window's.
+    ServiciosSecuencialBBDD(QString idOrdenante, long idUsuario, AvisoSecuencial avisar = {});
     ~ServiciosSecuencialBBDD() override;
 
     void Empezar() override;
@@ -40,6 +47,7 @@ private:
 
     QString m_idOrdenante;
     long m_idUsuario;
+    AvisoSecuencial m_avisar;
     std::unique_ptr<cTransaccion> m_transaccion;
     QHash<double, qint64> m_sumas;       // remittance -> cents still to add
     QHash<double, qint64> m_sumasPunto;  // the same at the savepoint

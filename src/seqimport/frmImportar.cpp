@@ -6,6 +6,7 @@
 #include "app/Recursos.h"
 #include "app/TiposDocumento.h"
 #include "app/ui/HerramientasVentana.h"
+#include "app/ui/MostrarRechazo.h"
 #include "app/ui/PausaInactividad.h"
 #include "app/ui/Spread.h"
 #include "base/AppError.h"
@@ -224,7 +225,9 @@ frmImportar::~frmImportar() { delete m_pendiente; }
 void frmImportar::Form_Load() {
     TraducirFormulario(this);
     m_tipos.PonerUmbral(gstrImporteTruncable);
-    m_hayFiltro = CargarFiltroCaracteres(m_filtro);
+    Comprobacion sinFiltro;
+    m_hayFiltro = CargarFiltroCaracteres(m_filtro, sinFiltro);
+    if (sinFiltro) MostrarRechazo(*sinFiltro, this);
     if (!m_hayFiltro)
         MsgBox(QStringLiteral("No se ha encontrado el fichero de filtro de caracteres, no se aplicará dicho filtro"),
                MsgButtons::Ok, MsgIcon::Information, windowTitle());
@@ -387,8 +390,11 @@ void frmImportar::ComenzarImportacion(const QString& strPlantilla) {
         ctx.importeTruncable = glngImporteTruncable;
         ctx.strImporteTruncable = gstrImporteTruncable;
         ctx.strImporteValidacion = gstrImporteValidacion;
-        ctx.familiasValidas = GetTiposDocumentoValidos();
-        ServiciosSecuencialBBDD servicios(gstrIdOrdenante, glngIdUsuario);
+        Comprobacion sinTipos;
+        ctx.familiasValidas = GetTiposDocumentoValidos(sinTipos);
+        if (sinTipos) MostrarRechazo(*sinTipos, this);
+        ServiciosSecuencialBBDD servicios(gstrIdOrdenante, glngIdUsuario,
+                                          [this](const Rechazo& aviso) { MostrarRechazo(aviso, this); });
         cImportSecuencial motor(servicios, *this, ctx);
         motor.ImportacionSecuencial(def, fichero, TipoElegido(), m_pendiente ? m_pendiente->idVaciar : 0);
     } catch (const AppError& e) {

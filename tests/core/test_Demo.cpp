@@ -40,7 +40,9 @@ TEST(DemoTest, PreparedInstallationPassesTheStartUpChecksAndIsKeptOnASecondRun) 
     ReiniciarGlobales();
     ScriptedMessages msgs;
     QString usuario, empresa;
-    EXPECT_EQ(LeerConfiguracion(usuario, empresa), ResultadoConfiguracion::Correcta);
+    Comprobacion aviso;
+    EXPECT_EQ(LeerConfiguracion(usuario, empresa, aviso), ResultadoConfiguracion::Correcta);
+    EXPECT_FALSE(aviso);
     EXPECT_EQ(glngInactividad, 10);
     EXPECT_EQ(gstrImporteTruncable, QStringLiteral("30.000"));
     EXPECT_EQ(gstrRutaBBDD, demo + QStringLiteral("/datos/vtl.mcr"));
