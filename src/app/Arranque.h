@@ -2,6 +2,7 @@
 // Program start: the one-copy-per-user lock and the four remittance type captions.
 #include "app/Rechazo.h"
 
+#include <QList>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -56,6 +57,7 @@ struct ResultadoArranque {
     QString strUltimoUsuario;   // registry value "Usuario"
     QString strUltimaEmpresa;   // registry value "Empresa"
     QString strError;
+    QList<Rechazo> avisos;  // what the work done once the database was open has to tell
     std::optional<Rechazo> rechazo;  // Detenido: the settings check that failed (none: nothing to show)
 };
 
@@ -65,5 +67,6 @@ struct ResultadoArranque {
 ResultadoArranque PrepararArranque();
 
 // Work to do once the database is open at start (set up once by the program's composition;
-// empty: none). An error it raises does not stop the start.
-void RegistrarAlAbrirBBDD(std::function<void()> trabajo);
+// empty: none); it answers what the user is to be told. An error it raises does not stop the
+// start.
+void RegistrarAlAbrirBBDD(std::function<QList<Rechazo>()> trabajo);

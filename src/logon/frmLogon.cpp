@@ -281,6 +281,7 @@ bool frmLogon::blnInicializar() {
         FalloArranque();
         return true;
     case EstadoArranque::Correcto:
+        for (const Rechazo& aviso : r.avisos) MostrarRechazo(aviso, this);
         break;
     }
     try {

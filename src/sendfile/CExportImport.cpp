@@ -43,6 +43,15 @@ void CExportImport::Descartar() {
     m_envio.reset();  // a file not kept takes itself away
     m_historico.reset();
     m_transaccion.reset();  // rolled back unless committed
+    if (m_clave.isEmpty()) return;
+    // Nothing of the run is left: its record goes too (else the next recovery takes it).
+    try {
+        cTransaccion t(gobjConexion());
+        ConfirmacionEnvio::OlvidarEnCurso(m_clave);
+        t.Commit();
+    } catch (const AppError&) {
+    }
+    m_clave.clear();
 }
 
 Comprobacion CExportImport::ComprobarCarpetas(const QString& rutaExportacion, const QString& rutaHistorico) {
@@ -57,11 +66,29 @@ bool CExportImport::bBuscarArchivos() {
     m_rechazo = ComprobarCarpetas(m_ajustes.rutaExportacion, m_ajustes.rutaHistorico);
     if (m_rechazo) return false;
     ConfirmacionEnvio::Recuperar(m_ajustes.rutaExportacion, m_ajustes.rutaHistorico);
-    m_transaccion = std::make_unique<cTransaccion>(gobjConexion());
     const QString fecha = m_hoy.toString(QStringLiteral("ddMMyy"));
-    m_rutaEnvio = NombreLibre(m_ajustes.rutaExportacion, fecha);
-    m_rutaHistorico = NombreLibre(m_ajustes.rutaHistorico + QStringLiteral("hist"), fecha);
-    return true;
+    for (int intento = 1;; ++intento) {
+        {
+            // The run's key and names, committed before anything is written: what a cut run
+            // leaves under them is then provably this database's to remove.
+            cTransaccion reserva(gobjConexion());
+            m_clave = ConfirmacionEnvio::NuevaClave();
+            m_rutaEnvio = NombreLibre(m_ajustes.rutaExportacion, fecha);
+            m_rutaHistorico = NombreLibre(m_ajustes.rutaHistorico + QStringLiteral("hist"), fecha);
+            ConfirmacionEnvio::RegistrarEnCurso(m_clave, m_rutaEnvio, m_rutaHistorico);
+            reserva.Commit();
+        }
+        Paso("nombres_reservados");
+        m_transaccion = std::make_unique<cTransaccion>(gobjConexion());
+        // Between the two transactions another copy's recovery may have taken the run for a cut
+        // one (nothing of it was written yet): the names are chosen again.
+        if (ConfirmacionEnvio::EnCurso(m_clave)) return true;
+        m_transaccion.reset();
+        m_clave.clear();
+        if (intento == 3)
+            throw AppError(kErrorFichero, QStringLiteral("No se pudieron reservar los nombres del fichero de envío."),
+                           kFuente);
+    }
 }
 
 void CExportImport::Rellena_Type_ordenante(const cRecordset& rs) {
@@ -195,9 +222,9 @@ std::optional<TotalesExportacion> CExportImport::Exportacion_global(const Petici
     try {
         const mode_t modo = ModoFicheros();
         m_envio = std::make_unique<ConfirmacionEnvio::FicheroNuevo>();
-        m_envio->Crear(ConfirmacionEnvio::Temporal(m_rutaEnvio), modo, m_rutaEnvio);
+        m_envio->Crear(ConfirmacionEnvio::Temporal(m_rutaEnvio, m_clave), modo, m_rutaEnvio);
         m_historico = std::make_unique<ConfirmacionEnvio::FicheroNuevo>();
-        m_historico->Crear(ConfirmacionEnvio::Temporal(m_rutaHistorico), modo, m_rutaHistorico);
+        m_historico->Crear(ConfirmacionEnvio::Temporal(m_rutaHistorico, m_clave), modo, m_rutaHistorico);
 
         {
             RecordsetPtr rs = COrdenantesDB().Getordenante(mColordenante.IdOrdenante, mColordenante.IdCuenta);
@@ -284,7 +311,9 @@ std::optional<TotalesExportacion> CExportImport::Exportacion_global(const Petici
         par.historico = m_rutaHistorico;
         par.longitud = m_envio->Longitud();
         par.crc = m_envio->Crc();
+        par.clave = m_clave;
         ConfirmacionEnvio::RegistrarPendiente(par);
+        ConfirmacionEnvio::OlvidarEnCurso(m_clave);
         Paso("filas_grabadas");
         m_transaccion->Commit();
         m_envio->Conservar();
@@ -292,6 +321,7 @@ std::optional<TotalesExportacion> CExportImport::Exportacion_global(const Petici
         m_envio.reset();
         m_historico.reset();
         m_transaccion.reset();
+        m_clave.clear();
         Paso("confirmado");
     } catch (...) {
         Descartar();

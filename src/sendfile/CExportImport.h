@@ -70,11 +70,11 @@ public:
     std::optional<TotalesExportacion> Exportacion_global(const PeticionEnvio& mColordenante, const QString& strRemesas,
                                                          const QDate& fechaProceso);
 
-    // Checks both folders (a missing one gives false and its refusal), finishes
-    // or clears what a cut generation left (ConfirmacionEnvio::Recuperar), takes the
-    // database's write lock for the run and chooses both names of the day under it (the first
-    // free counter "", 1, 2... in each folder). Nothing is created under either name: the
-    // lock and the record of pending pairs keep them from other copies.
+    // Checks both folders (a missing one gives false and its refusal), finishes or clears what
+    // a cut generation of this database left (ConfirmacionEnvio::Recuperar), chooses both names
+    // of the day (the first free counter "", 1, 2... in each folder) and records them with the
+    // run's key, then takes the database's write lock for the run. Nothing is created under
+    // either name: the record keeps them from other copies.
     bool bBuscarArchivos();
     // The refusal of the folder check: resource 10748 or 10749 (exclamation, "Cheques Quorvel").
     static Comprobacion ComprobarCarpetas(const QString& rutaExportacion, const QString& rutaHistorico);
@@ -119,6 +119,7 @@ private:
     double m_idRemesa = 0;
     QString m_rutaEnvio;
     QString m_rutaHistorico;
+    QString m_clave;  // the run's key, recorded until the run commits or gives up
     Comprobacion m_rechazo;
     QByteArray m_bufer;  // written lines not yet handed to the two files
     std::unique_ptr<cTransaccion> m_transaccion;  // the run's, from the choice of the names
