@@ -159,7 +159,7 @@ void CExportImport::Escribir(const QString& registro) {
 void CExportImport::Volcar() {
     for (ConfirmacionEnvio::FicheroNuevo* f : {m_envio.get(), m_historico.get()})
         if (f) f->Escribir(m_bufer);
-    m_bufer.clear();
+    m_bufer.resize(0);  // keeps its room
 }
 
 void CExportImport::Rellena_Cabeceras() {
@@ -254,18 +254,14 @@ std::optional<TotalesExportacion> CExportImport::Exportacion_global(const Petici
             m_sumaBloque = 0;
             Rellena_Cabeceras();
 
-            const QHash<double, QList<Referencia>> referencias = talones.LeerReferenciasRemesa(m_idRemesa);
-            for (const TalonExportacion& fila : talones.LeerTalonesExportacion(m_idRemesa)) {
-                if (fila.estado != 1) continue;
+            talones.ParaCadaTalonExportacion(m_idRemesa, [&](const TalonExportacion& fila, const QList<Referencia>& refs) {
+                if (fila.estado != 1) return;
                 RellenaTalon(fila);
                 m_sumaBloque += tTalon.Importe;
 
-                const auto refs = referencias.constFind(tTalon.IdTalon);
-                const bool conReferencias = refs != referencias.cend() && !refs->isEmpty();
-                if (conReferencias) tTalon.RefTal = refs->first().numFact;
+                if (!refs.isEmpty()) tTalon.RefTal = refs.first().numFact;
                 rellenar_Detalle();
-                if (!conReferencias) continue;
-                for (const Referencia& r : *refs) {
+                for (const Referencia& r : refs) {
                     tMultirefer = {};
                     tMultirefer.CodTalon = tTalon.IdTalon;
                     tMultirefer.Posicion = r.posicion;
@@ -274,7 +270,7 @@ std::optional<TotalesExportacion> CExportImport::Exportacion_global(const Petici
                     tMultirefer.Importe = r.importeCentimos.value_or(0);
                     rellenar_MultiRefer();
                 }
-            }
+            });
             Rellenar_Pie(m_sumaBloque);
             totales.Talones += m_talonesBloque;
             totales.ImporteCentimos += m_sumaBloque;
