@@ -44,7 +44,9 @@ TEST(DemoTest, PreparedInstallationPassesTheStartUpChecksAndIsKeptOnASecondRun) 
     ReiniciarGlobales();
     ScriptedMessages msgs;
     QString usuario, empresa;
-    EXPECT_EQ(LeerConfiguracion(usuario, empresa), ResultadoConfiguracion::Correcta);
+    Comprobacion aviso;
+    EXPECT_EQ(LeerConfiguracion(usuario, empresa, aviso), ResultadoConfiguracion::Correcta);
+    EXPECT_FALSE(aviso);
     EXPECT_EQ(glngInactividad, 10);
     EXPECT_EQ(gstrImporteTruncable, QStringLiteral("30.000"));
     EXPECT_EQ(gstrRutaBBDD, demo + QStringLiteral("/datos/vtl.mcr"));
@@ -106,7 +108,9 @@ TEST(DemoTest, DocumentTypesAreLabelledByTheirFamily) {
     ASSERT_TRUE(Preparar(demo));
     const QString previo = gstrFicheroTiposDoc;
     gstrFicheroTiposDoc = demo + QStringLiteral("/config/TiposDocumento.ini");
-    const QStringList familias = GetTiposDocumentoValidos().split(QLatin1Char('~'), Qt::SkipEmptyParts);
+    Comprobacion aviso;
+    const QStringList familias = GetTiposDocumentoValidos(aviso).split(QLatin1Char('~'), Qt::SkipEmptyParts);
+    EXPECT_FALSE(aviso.has_value());
     const QList<TipoDocumentoVisible> tipos = GetTiposDocumentoVisibles();
     gstrFicheroTiposDoc = previo;
 
