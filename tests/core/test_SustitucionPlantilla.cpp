@@ -1,0 +1,171 @@
+// A template replaced all or nothing: the new pair written and synced under temporary names,
+// one record of the pending replacement, then the renames; whoever finds the record finishes
+// it. Cut by an exception at each step, and killed in a child process at each step and at
+// random moments.
+#include "support/DisenadorPrueba.h"
+#include "support/HijoPrueba.h"
+#include "support/TestDb.h"
+
+#include "base/AppError.h"
+#include "seqimport/FormatoOpciones.h"
+#include "seqimport/SustitucionPlantilla.h"
+#include "seqimport/cImportSecuencial.h"
+#include "seqimport/designer/ArchivosPlantilla.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace DisenadorPrueba;
+
+namespace {
+// A template folder with an old pair and an older backup, and the pair a save brings.
+struct ParPlantilla {
+    QTemporaryDir dir;
+    QString sec = dir.filePath("T.SEC"), opc = dir.filePath("T.opc"), bak = dir.filePath("T.bak");
+    static QByteArray Nueva() { return "[LINEAS]\r\nN=02,1,2/Linea<0>0\\\r\n[CAMPOS]\r\n[N]\r\n"; }
+    static QByteArray NuevasOpciones() { return "Separador Decimal = ,\r\n"; }
+    ParPlantilla() {
+        Escribir(sec, "[LINEAS]\r\nV=01,1,2/Linea<0>0\\\r\n[CAMPOS]\r\n[V]\r\n");
+        Escribir(opc, "Separador Decimal = .\r\n");
+        Escribir(bak, "muy vieja\r\n");
+    }
+    QStringList Ficheros() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+    // "vieja", "nueva" or what a mix holds.
+    QString Par() const {
+        const QByteArray s = Leer(sec), o = Leer(opc), b = Leer(bak);
+        if (s.contains("V=01") && o == "Separador Decimal = .\r\n" && b == "muy vieja\r\n") return "vieja";
+        if (s == Nueva() && o == NuevasOpciones() && b.contains("V=01")) return "nueva";
+        return QString::fromLatin1(s + " / " + o + " / " + b);
+    }
+};
+struct Corte {};  // thrown from a step to cut a save there
+}  // namespace
+
+// A save that fails before its commit leaves the old pair, its backup and nothing else; one
+// cut after it is finished by whatever opens the template next (here the import's reading).
+TEST(SustitucionPlantilla, AntesDeConfirmarNadaCambiaYDespuesLoTerminaQuienAbre) {
+    ParPlantilla par;
+    const QStringList antes = par.Ficheros();
+    for (const char* paso : {"plantilla_escrita", "temporales_escritos", "registro_escrito"}) {
+        EXPECT_THROW(SustitucionPlantilla::Guardar(par.sec, par.Nueva(), par.NuevasOpciones(),
+                                                   [paso](const char* p) {
+                                                       if (qstrcmp(p, paso) == 0) throw AppError(75, "corte", "prueba");
+                                                   }),
+                     AppError)
+            << paso;
+        EXPECT_EQ(par.Par(), "vieja") << paso;
+        EXPECT_EQ(par.Ficheros(), antes) << paso;
+    }
+    // The working options cannot be read: nothing is written.
+    EXPECT_THROW(ArchivosPlantilla::Guardar(par.sec, Plantilla{}, par.dir.filePath("no-existe.opc")), AppError);
+    EXPECT_EQ(par.Ficheros(), antes);
+
+    EXPECT_THROW(SustitucionPlantilla::Guardar(par.sec, par.Nueva(), par.NuevasOpciones(),
+                                               [](const char* p) {
+                                                   if (qstrcmp(p, "confirmado") == 0) throw Corte{};
+                                               }),
+                 Corte);
+    EXPECT_EQ(par.Par(), "vieja");  // on the disk, until a reader finishes it
+    const Secuencial::DefinicionSecuencial def = cImportSecuencial::CargarDefinicion(par.sec, RutaOpciones(par.sec));
+    EXPECT_EQ(def.Plantilla.Lineas.value(0).Nombre, "N");
+    EXPECT_EQ(def.Opciones[OpcionesImportacion::SeparadorDecimal], ",");
+    EXPECT_EQ(par.Par(), "nueva");
+    EXPECT_EQ(par.Ficheros(), antes);
+    // With nothing pending, opening touches nothing.
+    SustitucionPlantilla::Completar(par.sec);
+    EXPECT_EQ(par.Ficheros(), antes);
+}
+
+// The new pair is readable by its owner only when the database is.
+TEST(SustitucionPlantilla, ElParNuevoTieneElModoDeLaBase) {
+    TestDb db;
+    for (bool soloDueno : {true, false}) {
+        QFile::setPermissions(db.Path(), soloDueno ? QFile::ReadOwner | QFile::WriteOwner
+                                                   : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        ParPlantilla par;
+        const mode_t antes = ::umask(022);
+        SustitucionPlantilla::Guardar(par.sec, par.Nueva(), par.NuevasOpciones());
+        ::umask(antes);
+        for (const QString& f : {par.sec, par.opc}) {
+            struct stat st {};
+            ASSERT_EQ(::stat(QFile::encodeName(f).constData(), &st), 0);
+            EXPECT_EQ(st.st_mode & 0777, soloDueno ? 0600u : 0644u) << f.toStdString();
+        }
+    }
+}
+
+// The child of the kill test: one save of the new pair over the folder it is given; it kills
+// itself at the named step, or tells when it starts so that the parent can kill it.
+TEST(SustitucionPlantillaHijo, DISABLED_Hijo) {
+    const QString sec = qEnvironmentVariable("VENTALIO_HIJO_PLANTILLA");
+    if (sec.isEmpty()) GTEST_SKIP();
+    const QByteArray parada = qgetenv("VENTALIO_HIJO_PARADA");
+    std::fputs("listo\n", stdout);
+    std::fflush(stdout);
+    QElapsedTimer reloj;
+    reloj.start();
+    SustitucionPlantilla::Guardar(sec, ParPlantilla::Nueva(), ParPlantilla::NuevasOpciones(), [&](const char* paso) {
+        if (parada == paso) ::kill(::getpid(), SIGKILL);
+    });
+    std::printf("fin %lld\n", static_cast<long long>(reloj.nsecsElapsed() / 1000));
+    std::fflush(stdout);
+}
+
+namespace {
+// Runs the child on `sec`: `parada`, the step it dies at; `retrasoUs` >= 0, killed that long
+// after it starts.
+ResultadoHijo SalvarEnOtroProceso(const QString& sec, const QByteArray& parada, qint64 retrasoUs = -1) {
+    QProcessEnvironment env;
+    env.insert("VENTALIO_HIJO_PLANTILLA", sec);
+    env.insert("VENTALIO_HIJO_PARADA", QString::fromLatin1(parada));
+    return EjecutarHijo("SustitucionPlantillaHijo.DISABLED_Hijo", env, retrasoUs);
+}
+}  // namespace
+
+// A save killed (SIGKILL) at each of its steps and at random moments: whoever opens the
+// template next finds the old pair with its backup or the new pair with the old template as
+// backup, never one file of each; the next save leaves nothing else in the folder.
+TEST(SustitucionPlantilla, MatadoEnCualquierMomentoDejaUnParEntero) {
+    struct Caso {
+        const char* paso;
+        const char* par;
+    } casos[] = {
+        {"plantilla_escrita", "vieja"},   {"temporales_escritos", "vieja"},  {"registro_escrito", "vieja"},
+        {"confirmado", "nueva"},          {"copia_renombrada", "nueva"},     {"plantilla_renombrada", "nueva"},
+        {"opciones_renombradas", "nueva"}, {"hecho", "nueva"},               {"", "nueva"},
+    };
+    for (const Caso& c : casos) {
+        ParPlantilla par;
+        EXPECT_EQ(SalvarEnOtroProceso(par.sec, c.paso).muerto, *c.paso != 0) << c.paso;
+        SustitucionPlantilla::Completar(par.sec);
+        EXPECT_EQ(par.Par(), c.par) << c.paso;
+        SustitucionPlantilla::Guardar(par.sec, "otra\r\n", "otras\r\n");
+        EXPECT_EQ(par.Ficheros(), (QStringList{"T.SEC", "T.bak", "T.opc"})) << c.paso;
+    }
+    qint64 duracion = 0;
+    for (int i = 0; i < 2; ++i) {
+        ParPlantilla par;
+        duracion = std::max(duracion, SalvarEnOtroProceso(par.sec, {}).duracionUs);
+    }
+    ASSERT_GT(duracion, 0);
+    int viejas = 0, nuevas = 0;
+    for (int i = 0; i < 40 && !HasFailure(); ++i) {
+        ParPlantilla par;
+        const qint64 retraso = qint64(QRandomGenerator::global()->bounded(quint64(duracion + 1)));
+        SalvarEnOtroProceso(par.sec, {}, retraso);
+        SustitucionPlantilla::Completar(par.sec);
+        const QString visto = par.Par();
+        EXPECT_TRUE(visto == "vieja" || visto == "nueva") << "retraso " << retraso << " us: " << visto.toStdString();
+        (visto == "nueva" ? nuevas : viejas) += 1;
+    }
+    std::printf("[          ] %d old, %d new (save %lld us)\n", viejas, nuevas, static_cast<long long>(duracion));
+}
