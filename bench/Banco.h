@@ -21,7 +21,9 @@
 // a temporary folder, then starts the program again as
 //   <program> --camino <road> <N> <folder>
 // for each road and each repetition; that child runs the road, prints its seconds and digest
-// on one line and leaves. The parent reads the child's peak resident memory from wait4.
+// on one line and leaves. The child reports its own peak resident memory (VmHWM): the one
+// wait4 gives counts the parent's too, since a spawned child starts on the parent's memory
+// until its exec, and Linux keeps that high-water mark across the exec.
 // The first road is ours, the second the baseline; further roads are printed beside them.
 #include <QByteArray>
 #include <QCryptographicHash>
@@ -82,7 +84,14 @@ inline int Hijo(const Bench& b, const char* camino, long n, const QString& dir) 
     for (const Camino& c : b.caminos)
         if (c.nombre == camino) {
             const Resultado r = c.correr(n, dir);
-            std::printf("RESULTADO %.9f %s\n", r.segundos, r.huella.isEmpty() ? "-" : r.huella.constData());
+            long picoKb = -1;
+            if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
+                char linea[256];
+                while (std::fgets(linea, sizeof linea, f))
+                    if (std::strncmp(linea, "VmHWM:", 6) == 0) std::sscanf(linea + 6, "%ld", &picoKb);
+                std::fclose(f);
+            }
+            std::printf("RESULTADO %.9f %s %ld\n", r.segundos, r.huella.isEmpty() ? "-" : r.huella.constData(), picoKb);
             std::fflush(stdout);
             return 0;
         }
@@ -133,7 +142,8 @@ inline bool Medir(const std::string& nombre, long n, const QString& dir, Medida&
     if (partes.size() < 3) return false;
     m.segundos = partes[1].toDouble();
     m.huella = partes[2];
-    m.picoMB = double(uso.ru_maxrss) / 1024.0;
+    const long picoKb = partes.size() > 3 ? partes[3].toLong() : -1;
+    m.picoMB = double(picoKb > 0 ? picoKb : uso.ru_maxrss) / 1024.0;
     return true;
 }
 
