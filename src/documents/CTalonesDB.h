@@ -11,6 +11,7 @@
 //   fechaVto         invalid -> Null               invalid -> Null
 //   importe          empty -> 0                    empty -> Null
 //   idCuentaCliente  nullopt -> Null, else the id  (same)
+#include "data/ClaveSiguiente.h"
 #include "data/cConexion.h"
 #include "documents/Talon.h"
 
@@ -120,7 +121,20 @@ public:
     // The account's IBAN prefix, empty when the account does not exist or has none.
     QString GetIBANCuenta(double dblIdCuenta);
 
+    // The keys an import run keeps while its transaction is open (ClaveDeRun): the next
+    // document id, the next reference position of the document it wrote a reference for last,
+    // and the document it has just inserted, which has no references yet (its first takes
+    // position 1, and deleting its references deletes nothing). Off by default; forgotten
+    // whenever rows may have gone.
+    void RecordarClaves(bool si);
+    void OlvidarClaves();
+
     // Test seam: called with the candidate key between reading the maximum and the insert
     // (another copy taking that key meanwhile).
     std::function<void(double)> antesDeInsertar;
+
+private:
+    ClaveDeRun m_claveTalon;
+    ClaveDeRun m_posicionReferencia;
+    double m_talonSinReferencias = 0;
 };

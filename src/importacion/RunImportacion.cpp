@@ -39,7 +39,7 @@ QDate FechaEnvio(const QString& ddmmaa, const QDate& hoy) {
 
 bool FamiliaValida(const QString& familia, const QString& familias) {
     if (familia.size() != 2) return false;
-    for (const QString& f : familias.split(QLatin1Char('~'), Qt::SkipEmptyParts))
+    for (const QStringView f : QStringView(familias).tokenize(QLatin1Char('~'), Qt::SkipEmptyParts))
         if (f == familia) return true;
     return false;
 }
