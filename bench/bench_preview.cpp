@@ -146,7 +146,8 @@ QByteArray Huella(const QList<NodoPreview>& nodos, const ModeloPreview& m) {
 Banco::Resultado Nuestro(long, const QString& dir) {
     const auto t0 = Reloj::now();
     ContenidoPreview c;
-    PreviewEnvio::Previsualizar(Ruta(dir), QString(), kTipo, false, c);
+    QList<Rechazo> mensajes;
+    PreviewEnvio::Previsualizar(Ruta(dir), QString(), kTipo, false, c, mensajes);
     ModeloPreview modelo;
     modelo.Cargar(std::move(c.filas));
     if (!c.nodos.isEmpty()) modelo.MostrarBloque(c.nodos[0].etiqueta);
@@ -158,7 +159,8 @@ Banco::Resultado Nuestro(long, const QString& dir) {
 Banco::Resultado Visor(long, const QString& dir) {
     const auto t0 = Reloj::now();
     ContenidoPreview c;
-    PreviewEnvio::Previsualizar(Ruta(dir), QString(), kTipo, false, c);
+    QList<Rechazo> mensajes;
+    PreviewEnvio::Previsualizar(Ruta(dir), QString(), kTipo, false, c, mensajes);
     const QList<NodoPreview> nodos = c.nodos;
     FrmDetalleHistorico w;
     w.LblArchivo->setText(Ruta(dir));

@@ -22,7 +22,7 @@
 --     (ON CONFLICT IGNORE): the one link stays and no error is raised.
 --   * Tables are created in the order of their names, so the engine's table list and an
 --     alphabetical one agree (the client accounts come before the company accounts).
-PRAGMA user_version = 2;
+PRAGMA user_version = 3;
 
 -- Bank entities, read only: the name of a bank by its four-digit code.
 CREATE TABLE Bancos (
@@ -179,16 +179,29 @@ CREATE TABLE Usuarios (
 );
 CREATE UNIQUE INDEX ixUsuariosCod ON Usuarios (CodUsuario);
 
+-- Send-file generations that have started: the run's key, which the names of its two
+-- temporary files carry, and the two names it took. The row is committed before either file is
+-- created and goes in the transaction that records the run (or when the run gives up); a row
+-- left behind is a cut run, whose temporary files this database alone may remove. Its names
+-- are taken for later generations.
+CREATE TABLE EnviosEnCurso (
+  Clave VARCHAR(32) NOT NULL PRIMARY KEY,
+  RutaEnvio VARCHAR(255) NOT NULL,
+  RutaHistorico VARCHAR(255) NOT NULL
+);
+
 -- Send-file generations committed whose two files are still to be put under their names: the
 -- row is written in the generation's own transaction, with the files complete under their
 -- temporary names, and removed once both files are in place. Its names are taken for later
--- generations. Longitud and CRC (CRC-32) describe the content both files share.
+-- generations. Longitud and CRC (CRC-32) describe the content both files share; Clave is the
+-- run's key (empty for a pair recorded by version 2, whose temporary names end in ".tmp").
 CREATE TABLE EnviosPendientes (
   IdHistorico DOUBLE NOT NULL PRIMARY KEY,
   RutaEnvio VARCHAR(255) NOT NULL,
   RutaHistorico VARCHAR(255) NOT NULL,
   Longitud DOUBLE NOT NULL,
-  CRC DOUBLE NOT NULL
+  CRC DOUBLE NOT NULL,
+  Clave VARCHAR(32)
 );
 
 -- The program's own bank and a few other entities.

@@ -1,5 +1,6 @@
 #include "SoporteFuzz.h"
 
+#include "app/MessageService.h"
 #include "app/Globals.h"
 #include "data/Consultas.h"
 #include "data/cConexion.h"
@@ -10,15 +11,69 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <cstdlib>
+#include <signal.h>
+#include <unistd.h>
+
 namespace {
+const QString kPrefijo = QStringLiteral("ventalio-fuzz-");
+
+// Answers every question with its first button, as the program's default does, and shows
+// nothing: a run goes through millions of inputs, and each refused one has its message.
+class MensajesMudos final : public MessageService {
+public:
+    MsgAnswer Show(const MsgRequest& r) override { return PrimerBoton(r.buttons); }
+    QString OpenFile(const FileRequest&) override { return {}; }
+    QString SaveFile(const FileRequest&) override { return {}; }
+};
+
+// A process that has ended but not yet been collected by its parent counts as ended.
+bool Vivo(pid_t pid) {
+    if (kill(pid, 0) != 0) return errno != ESRCH;
+    QFile estado(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!estado.open(QIODevice::ReadOnly)) return true;
+    const QByteArray linea = estado.readAll();
+    const qsizetype fin = linea.lastIndexOf(')');
+    return fin < 0 || linea.mid(fin + 2, 1) != "Z";
+}
+
+// The folders of earlier runs whose process has ended without removing its own (a crash, a
+// timeout, an interrupted run: the fuzzer then ends at once). A folder is named after its
+// process ("ventalio-fuzz-<pid>-XXXXXX"); one of a process still running is left alone.
+void BorrarCarpetasHuerfanas() {
+    const QDir temporal(QDir::tempPath());
+    for (const QString& nombre : temporal.entryList({kPrefijo + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool numero = false;
+        const qint64 pid = nombre.mid(kPrefijo.size()).section(QLatin1Char('-'), 0, 0).toLongLong(&numero);
+        if (!numero || pid <= 0 || pid == qint64(getpid()) || Vivo(pid_t(pid))) continue;
+        QDir(temporal.filePath(nombre)).removeRecursively();
+    }
+}
+
+// Every temporary file of the run (the test database's folder included) goes inside the
+// run's folder, so that it all goes with it.
+bool TemporalesDentro(const QTemporaryDir& carpeta) {
+    qputenv("TMPDIR", QFile::encodeName(carpeta.path()));
+    return carpeta.isValid();
+}
+
+void BorrarEntorno();
+
 struct Entorno {
     int argc = 1;
     char nombre[8] = "fuzz";
     char* argv[2] = {nombre, nullptr};
     QCoreApplication app{argc, argv};
-    QTemporaryDir carpeta;
+    MensajesMudos mensajes;
+    bool limpio = (BorrarCarpetasHuerfanas(), true);
+    QTemporaryDir carpeta{QDir::tempPath() + QLatin1Char('/') + kPrefijo + QString::number(getpid()) + QStringLiteral("-XXXXXX")};
+    bool dentro = TemporalesDentro(carpeta);
     TestDb db;
     Entorno() {
+        MessageService::Install(&mensajes);
+        // A run that ends normally (its time or its count of inputs reached) removes its folder.
+        std::atexit(BorrarEntorno);
         const QString registro = carpeta.filePath(QStringLiteral("registro.reg"));
         const QString ini = carpeta.filePath(QStringLiteral("ventalio.ini"));
         QFile r(registro);
@@ -32,8 +87,14 @@ struct Entorno {
         QFile c(gstrFicheroCuentas);
         if (c.open(QIODevice::WriteOnly)) c.write("[CUENTAS VALIDAS]\r\nPrefijo1=012\r\nPrefijo2=345\r\nPrefijo3=999\r\n");
     }
+    ~Entorno() { MessageService::Install(nullptr); }
 };
 Entorno* g_entorno = nullptr;
+
+void BorrarEntorno() {
+    delete g_entorno;
+    g_entorno = nullptr;
+}
 }  // namespace
 
 void PrepararFuzz() {

@@ -5,7 +5,10 @@
 #include <QString>
 
 // Prepares the process once (idempotent): application object, database, registry and INI in
-// a temporary folder, message service answering every question with its first button.
+// a folder of the run ("ventalio-fuzz-<pid>-XXXXXX" in the temporary folder, where every
+// temporary file of the run goes too), and a message service that answers every question
+// with its first button and writes nothing. A run that ends normally removes its folder; a
+// run that could not (a crash) has it removed by the next run.
 void PrepararFuzz();
 // Writes `datos` to a file of the temporary folder named `nombre` and returns its path.
 QString EscribirEntrada(const QByteArray& datos, const QString& nombre);

@@ -82,19 +82,19 @@ void ConstruirEtiquetasRemesa(bool conEuro) {
 void ConstruirEtiquetasRemesa() { ConstruirEtiquetasRemesa(EuroEnCodigoAnsi()); }
 
 namespace {
-std::function<void()>& AlAbrirBBDD() {
-    static std::function<void()> trabajo;
+std::function<QList<Rechazo>()>& AlAbrirBBDD() {
+    static std::function<QList<Rechazo>()> trabajo;
     return trabajo;
 }
 }  // namespace
 
-void RegistrarAlAbrirBBDD(std::function<void()> trabajo) { AlAbrirBBDD() = std::move(trabajo); }
+void RegistrarAlAbrirBBDD(std::function<QList<Rechazo>()> trabajo) { AlAbrirBBDD() = std::move(trabajo); }
 
 ResultadoArranque PrepararArranque() {
     ResultadoArranque r;
     ResultadoConfiguracion rc = ResultadoConfiguracion::Detenida;
     try {
-        rc = LeerConfiguracion(r.strUltimoUsuario, r.strUltimaEmpresa);
+        rc = LeerConfiguracion(r.strUltimoUsuario, r.strUltimaEmpresa, r.rechazo);
     } catch (const AppError&) {
         rc = ResultadoConfiguracion::Detenida;
     }
@@ -119,7 +119,7 @@ ResultadoArranque PrepararArranque() {
         r.estado = gobjConexion().openConnection(gstrRutaBBDD, gstrPwdBBDD) ? EstadoArranque::Correcto : EstadoArranque::NoAbre;
         if (r.estado == EstadoArranque::Correcto && AlAbrirBBDD()) {
             try {
-                AlAbrirBBDD()();
+                r.avisos = AlAbrirBBDD()();
             } catch (const AppError&) {
                 // left for the next start or the next run of the work
             }

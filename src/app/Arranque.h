@@ -1,5 +1,8 @@
 #pragma once
 // Program start: the one-copy-per-user lock and the four remittance type captions.
+#include "app/Rechazo.h"
+
+#include <QList>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -42,7 +45,7 @@ void ConstruirEtiquetasRemesa();  // with EuroEnCodigoAnsi()
 // What the start-up step answers; the logon window shows it.
 enum class EstadoArranque {
     Correcto,      // settings read, database ready and open
-    Detenido,      // a settings check failed (its message, if any, was shown): the start stops
+    Detenido,      // a settings check failed (its message, if any, in `rechazo`): the start stops
     FinInmediato,  // "Importe Validacion" missing or not a number: end at once, no orderly exit
     SinBBDD,       // neither the database file nor its first-run template is there
     NoAbre,        // the database would not open (messages 603 and 604)
@@ -54,6 +57,8 @@ struct ResultadoArranque {
     QString strUltimoUsuario;   // registry value "Usuario"
     QString strUltimaEmpresa;   // registry value "Empresa"
     QString strError;
+    QList<Rechazo> avisos;  // what the work done once the database was open has to tell
+    std::optional<Rechazo> rechazo;  // Detenido: the settings check that failed (none: nothing to show)
 };
 
 // Settings (registry and INI file, into gAjustes), the database key, the first-run database
@@ -62,5 +67,6 @@ struct ResultadoArranque {
 ResultadoArranque PrepararArranque();
 
 // Work to do once the database is open at start (set up once by the program's composition;
-// empty: none). An error it raises does not stop the start.
-void RegistrarAlAbrirBBDD(std::function<void()> trabajo);
+// empty: none); it answers what the user is to be told. An error it raises does not stop the
+// start.
+void RegistrarAlAbrirBBDD(std::function<QList<Rechazo>()> trabajo);

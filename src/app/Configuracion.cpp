@@ -5,7 +5,6 @@
 #include "app/Formato.h"
 #include "app/Globals.h"
 #include "app/Ini.h"
-#include "app/MessageService.h"
 #include "app/Numeros.h"
 #include "app/Recursos.h"
 #include "app/Secretos.h"
@@ -41,15 +40,18 @@ qint32 TextoAEntero(const QString& texto) {
     return CLng(valor);
 }
 
-void Aviso(const QString& texto) { MsgBox(texto, MsgButtons::Ok, MsgIcon::Exclamation, TituloPrograma()); }
+// The start stops with this message (the logon window shows it).
+ResultadoConfiguracion Detener(Comprobacion& aviso, const QString& texto) {
+    aviso = Rechazo{texto, TituloPrograma(), MsgIcon::Exclamation, {}};
+    return ResultadoConfiguracion::Detenida;
+}
 
-ResultadoConfiguracion Leer(QString& strUltimoUsuario, QString& strUltimaEmpresa) {
+ResultadoConfiguracion Leer(QString& strUltimoUsuario, QString& strUltimaEmpresa, Comprobacion& aviso) {
     const QString seccion = SeccionDatosVentalio();
 
     const QString rutaIni = LeerRegistro(QStringLiteral("PathINI"));
     if (!ExisteFichero(rutaIni)) {
-        Aviso(CargarRecurso(11266) + QLatin1Char('\n') + CargarRecurso(11267));
-        return ResultadoConfiguracion::Detenida;
+        return Detener(aviso, CargarRecurso(11266) + QLatin1Char('\n') + CargarRecurso(11267));
     }
 
     strUltimaEmpresa = LeerRegistro(QStringLiteral("Empresa"));
@@ -61,21 +63,18 @@ ResultadoConfiguracion Leer(QString& strUltimoUsuario, QString& strUltimaEmpresa
     try {
         glngInactividad = inactividad.trimmed().isEmpty() ? 0 : TextoAEntero(inactividad);
     } catch (const AppError&) {
-        Aviso(QStringLiteral("El valor \"InactivityTimer\" del registro debe ser un número entero.\n") +
-              CargarRecurso(11267));
-        return ResultadoConfiguracion::Detenida;
+        return Detener(aviso, QStringLiteral("El valor \"InactivityTimer\" del registro debe ser un número entero.\n") +
+                                  CargarRecurso(11267));
     }
 
     gstrImporteTruncable = LeerIni(rutaIni, seccion, QStringLiteral("Importe remesa truncable"));
     if (gstrImporteTruncable.isEmpty() || !blnEsNumerico(gstrImporteTruncable)) {
-        Aviso(CargarRecurso(11384));
-        return ResultadoConfiguracion::Detenida;
+        return Detener(aviso, CargarRecurso(11384));
     }
     try {
         glngImporteTruncable = TextoAEntero(gstrImporteTruncable);
     } catch (const AppError&) {  // beyond a 32-bit whole number
-        Aviso(CargarRecurso(11384));
-        return ResultadoConfiguracion::Detenida;
+        return Detener(aviso, CargarRecurso(11384));
     }
     gstrImporteTruncable = Formato(double(glngImporteTruncable), QStringLiteral("##,##0"));
 
@@ -84,22 +83,19 @@ ResultadoConfiguracion Leer(QString& strUltimoUsuario, QString& strUltimaEmpresa
     gstrRutaBBDD = LeerIni(rutaIni, seccion, QStringLiteral("BBDD"));
 
     if (gstrRutaBBDD.trimmed().isEmpty()) {
-        Aviso(CargarRecurso(11268));
-        return ResultadoConfiguracion::Detenida;
+        return Detener(aviso, CargarRecurso(11268));
     }
     // The working file, its ".mcr" form, or on a first run the template beside them.
     if (!ExisteFichero(gstrRutaBBDD) && !ExisteFichero(RutaFormaMCR(gstrRutaBBDD)) &&
         !ExisteFichero(RutaPlantillaBBDD(gstrRutaBBDD))) {
-        Aviso(CargarRecurso(11269));
-        return ResultadoConfiguracion::Detenida;
+        return Detener(aviso, CargarRecurso(11269));
     }
 
     gstrURL = LeerIni(rutaIni, seccion, QStringLiteral("URL"));
     gstrRutaCopiaBBDD = LeerIni(rutaIni, seccion, QStringLiteral("Copia BBDD"));
     // A backup where the program keeps its own files would be deleted as a leftover.
     if (const QString motivo = MotivoCopiaNoValida(gstrRutaCopiaBBDD, gstrRutaBBDD); !motivo.isEmpty()) {
-        Aviso(motivo);
-        return ResultadoConfiguracion::Detenida;
+        return Detener(aviso, motivo);
     }
     gstrFicheroFiltro = LeerIni(rutaIni, seccion, QStringLiteral("Fichero Filtro Caracteres"));
     gstrFicheroCuentas = LeerIni(rutaIni, seccion, QStringLiteral("Fichero Cuentas validas"));
@@ -118,13 +114,13 @@ ResultadoConfiguracion Leer(QString& strUltimoUsuario, QString& strUltimaEmpresa
 }
 }  // namespace
 
-ResultadoConfiguracion LeerConfiguracion(QString& strUltimoUsuario, QString& strUltimaEmpresa) {
+ResultadoConfiguracion LeerConfiguracion(QString& strUltimoUsuario, QString& strUltimaEmpresa, Comprobacion& aviso) {
+    aviso.reset();
     try {
-        return Leer(strUltimoUsuario, strUltimaEmpresa);
+        return Leer(strUltimoUsuario, strUltimaEmpresa, aviso);
     } catch (const AppError& e) {
         // Any other failure while reading stops the start with its description.
-        Aviso(e.Description);
-        return ResultadoConfiguracion::Detenida;
+        return Detener(aviso, e.Description);
     }
 }
 

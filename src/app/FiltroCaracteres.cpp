@@ -5,7 +5,6 @@
 #include "app/Configuracion.h"
 #include "app/Globals.h"
 #include "app/Ini.h"
-#include "app/MessageService.h"
 #include "app/Recursos.h"
 
 #include <QFile>
@@ -107,10 +106,11 @@ QString FiltroCaracteres::Aplicar(const QString& texto) {
     return r;
 }
 
-bool CargarFiltroCaracteres(FiltroCaracteres& filtro) {
+bool CargarFiltroCaracteres(FiltroCaracteres& filtro, Comprobacion& aviso) {
+    aviso.reset();
     const QString origen = QStringLiteral("Tools.CargarFiltroCaracteres");
     if (!ExisteFichero(gstrFicheroFiltro)) {
-        MsgBox(Recurso(1087), MsgButtons::Ok, MsgIcon::Information, Recurso(1067));
+        aviso = Rechazo{Recurso(1087), Recurso(1067), MsgIcon::Information, {}};
         return false;
     }
     QFile f(gstrFicheroFiltro);

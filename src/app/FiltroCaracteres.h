@@ -8,6 +8,8 @@
 // Filter file (windows-1252): a first line holding "FILTRO CARACTERES" (any case), then up to
 // a line beginning with "[" one line per character: its code page 850 code in decimal, "=",
 // and the replacement character; an empty replacement turns the character into a blank.
+#include "app/Rechazo.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -60,10 +62,11 @@ private:
 };
 
 // Loads the file named by gstrFicheroFiltro into `filtro` (appending: loading twice adds the
-// entries again). Missing setting or file: shows resource 11087 as information with title
-// 11067 and returns false. True when the file was found, also when its first line lacks the
-// header (nothing loaded then). A file that cannot be read raises AppError.
-bool CargarFiltroCaracteres(FiltroCaracteres& filtro);
+// entries again). Missing setting or file: false, and `aviso` holds resource 11087 as
+// information with title 11067 for the caller to show. True when the file was found, also
+// when its first line lacks the header (nothing loaded then). A file that cannot be read
+// raises AppError.
+bool CargarFiltroCaracteres(FiltroCaracteres& filtro, Comprobacion& aviso);
 
 // Filters `texto` in place and returns it: each character's code page 850 code (the
 // character taken to windows-1252 and then to code page 850, as CharToOem does) is looked up

@@ -22,7 +22,7 @@ QString HuellaFicheroUsuarios(const QString& fichero) {
     return Registrada().huella(fichero);
 }
 
-void ImportarUsuariosEmpresas(const QString& fichero) {
+QList<Rechazo> ImportarUsuariosEmpresas(const QString& fichero) {
     if (!Registrada().importar) throw NoDisponible();
-    Registrada().importar(fichero);
+    return Registrada().importar(fichero);
 }

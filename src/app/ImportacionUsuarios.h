@@ -2,6 +2,9 @@
 // How the logon window reaches the users-and-companies import, which lives with the companies
 // and stores users through the users' store: the program joins them at start
 // (programa/Composicion.h), so logon/ and companies/ never include each other.
+#include "app/Rechazo.h"
+
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -9,8 +12,8 @@ struct ImportacionUsuarios {
     // The file's fingerprint (CRC-32, eight lower-case hexadecimal digits), compared with the
     // "CRC" setting to know whether the file changed since the last import.
     std::function<QString(const QString& fichero)> huella;
-    // The whole run with its messages.
-    std::function<void(const QString& fichero)> importar;
+    // The whole run; the messages to show, in order.
+    std::function<QList<Rechazo>(const QString& fichero)> importar;
 };
 
 void RegistrarImportacionUsuarios(ImportacionUsuarios importacion);  // empty: none
@@ -18,4 +21,4 @@ void RegistrarImportacionUsuarios(ImportacionUsuarios importacion);  // empty: n
 bool HayImportacionUsuarios();
 // The registered functions; raise AppError when none is registered.
 QString HuellaFicheroUsuarios(const QString& fichero);
-void ImportarUsuariosEmpresas(const QString& fichero);
+QList<Rechazo> ImportarUsuariosEmpresas(const QString& fichero);

@@ -1,7 +1,5 @@
 #include "app/InfoSistema.h"
 
-#include "app/MessageService.h"
-
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -23,9 +21,6 @@ bool Lanzar(const QString& programa) {
     return LanzarReal(programa);
 }
 
-void NoDisponible() {
-    MsgBox(QStringLiteral("La información del sistema no está disponible en este momento"), MsgButtons::Ok, MsgIcon::None);
-}
 }  // namespace
 
 void FijarLanzadorPrograma(LanzadorPrograma lanzador) { Lanzador() = std::move(lanzador); }
@@ -40,27 +35,20 @@ bool LeerValorRegistro(HKEY raiz, const QString& rutaClave, const QString& nombr
     return !valor.isEmpty();
 }
 
-void MostrarInfoSistema() {
+bool LanzarInfoSistema() {
     try {
         QString ruta;
         if (LeerValorRegistro(HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\MSINFO"),
-                              QStringLiteral("PATH"), ruta)) {
-            if (Lanzar(ruta)) return;
-            NoDisponible();
-            return;
-        }
+                              QStringLiteral("PATH"), ruta))
+            return Lanzar(ruta);
         QString carpeta;
         if (LeerValorRegistro(HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools Location"),
                               QStringLiteral("MSINFO"), carpeta)) {
             const QString programa = QDir(carpeta).filePath(QStringLiteral("MSINFO32.EXE"));
-            if (QFileInfo::exists(programa)) {
-                if (Lanzar(programa)) return;
-                NoDisponible();
-                return;
-            }
+            if (QFileInfo::exists(programa)) return Lanzar(programa);
         }
-        NoDisponible();
+        return false;
     } catch (...) {
-        NoDisponible();
+        return false;
     }
 }

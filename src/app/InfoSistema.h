@@ -12,9 +12,9 @@ bool LeerValorRegistro(HKEY raiz, const QString& rutaClave, const QString& nombr
 // Starts the system-information tool named in the registry ("PATH" of
 // "SOFTWARE\Microsoft\Shared Tools\MSINFO", else "MSINFO32.EXE" in the folder "MSINFO" of
 // "SOFTWARE\Microsoft\Shared Tools Location"). The program is started directly, never through
-// a shell. When none is named or it cannot be started: "La información del sistema no está
-// disponible en este momento".
-void MostrarInfoSistema();
+// a shell. False when none is named or it cannot be started (the about box then says "La
+// información del sistema no está disponible en este momento").
+bool LanzarInfoSistema();
 
 // How a program is started (tests replace it). Returns whether it started.
 using LanzadorPrograma = std::function<bool(const QString& programa)>;

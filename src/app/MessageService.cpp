@@ -9,13 +9,7 @@ class DefaultMessageService final : public MessageService {
 public:
     MsgAnswer Show(const MsgRequest& request) override {
         std::fprintf(stderr, "%s\n", qUtf8Printable(request.text));
-        switch (request.buttons) {
-        case MsgButtons::Ok: case MsgButtons::OkCancel: return MsgAnswer::Ok;
-        case MsgButtons::YesNo: case MsgButtons::YesNoCancel: return MsgAnswer::Yes;
-        case MsgButtons::RetryCancel: return MsgAnswer::Retry;
-        case MsgButtons::AbortRetryIgnore: return MsgAnswer::Abort;
-        }
-        return MsgAnswer::Ok;
+        return PrimerBoton(request.buttons);
     }
     QString OpenFile(const FileRequest&) override { return {}; }
     QString SaveFile(const FileRequest&) override { return {}; }
@@ -24,6 +18,16 @@ public:
 DefaultMessageService g_default;
 MessageService* g_current = &g_default;
 }  // namespace
+
+MsgAnswer PrimerBoton(MsgButtons buttons) {
+    switch (buttons) {
+    case MsgButtons::Ok: case MsgButtons::OkCancel: return MsgAnswer::Ok;
+    case MsgButtons::YesNo: case MsgButtons::YesNoCancel: return MsgAnswer::Yes;
+    case MsgButtons::RetryCancel: return MsgAnswer::Retry;
+    case MsgButtons::AbortRetryIgnore: return MsgAnswer::Abort;
+    }
+    return MsgAnswer::Ok;
+}
 
 MessageService& MessageService::Instance() { return *g_current; }
 

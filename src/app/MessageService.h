@@ -21,6 +21,8 @@ struct FileRequest {
     QString filter;  // "Descripción (*.ext)|*.ext" pairs or Qt style filters
     QString initialDir;
     QString fileName;
+    // The save box asks before replacing an existing file (false: the caller asks itself).
+    bool confirmOverwrite = true;
 };
 
 class MessageService {
@@ -38,6 +40,9 @@ public:
     // question with its first button and cancels every file dialog.
     static void Install(MessageService* service);
 };
+
+// The answer of a box's first button (Ok, Yes, Retry, Abort).
+MsgAnswer PrimerBoton(MsgButtons buttons);
 
 // Shortcut for the common case. The title defaults to the program's title.
 MsgAnswer MsgBox(const QString& text, MsgButtons buttons = MsgButtons::Ok,

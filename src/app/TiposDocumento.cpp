@@ -5,7 +5,6 @@
 #include "app/Configuracion.h"
 #include "app/Globals.h"
 #include "app/Ini.h"
-#include "app/MessageService.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -30,11 +29,12 @@ bool LeerLineas(const QString& origen, QStringList& lineas) {
 
 }  // namespace
 
-QString GetTiposDocumentoValidos() {
+QString GetTiposDocumentoValidos(Comprobacion& aviso) {
+    aviso.reset();
     QStringList lineas;
     if (!LeerLineas(QStringLiteral("Tools.GetTiposDocumentoValidos"), lineas)) {
-        MsgBox(QStringLiteral("No se ha definido un ini para la comprobación de Tipos de Documento Validos"),
-               MsgButtons::Ok, MsgIcon::Information, QStringLiteral("Validación de Tipos de Documento"));
+        aviso = Rechazo{QStringLiteral("No se ha definido un ini para la comprobación de Tipos de Documento Validos"),
+                        QStringLiteral("Validación de Tipos de Documento"), MsgIcon::Information, {}};
         return QString();
     }
     QString resultado;

@@ -1,6 +1,7 @@
 #include "app/frmAbout.h"
 
 #include "app/InfoSistema.h"
+#include "app/MessageService.h"
 #include "app/ui/HerramientasVentana.h"
 
 #include <QHBoxLayout>
@@ -9,6 +10,14 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QVBoxLayout>
+
+// The system-information command: the tool named in the registry, or the message that there
+// is none.
+void MostrarInfoSistema() {
+    if (!LanzarInfoSistema())
+        MsgBox(QStringLiteral("La información del sistema no está disponible en este momento"), MsgButtons::Ok,
+               MsgIcon::None);
+}
 
 namespace {
 // The product logo: a plain emblem drawn here, so the box needs no image file.

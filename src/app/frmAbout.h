@@ -5,6 +5,9 @@
 class BotonComando;
 class QLabel;
 
+// Starts the system-information tool (LanzarInfoSistema) or says that there is none.
+void MostrarInfoSistema();
+
 class frmAbout : public VentanaVTL {
     Q_OBJECT
 public:

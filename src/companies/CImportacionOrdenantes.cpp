@@ -3,7 +3,6 @@
 #include "app/CodePages.h"
 #include "app/DigitosControl.h"
 #include "app/Ini.h"
-#include "app/MessageService.h"
 #include "app/Recursos.h"
 #include "companies/COrdenantesCtrl.h"
 #include "companies/COrdenantesDB.h"
@@ -144,31 +143,29 @@ InformeImportacion CImportacionOrdenantes::Importar(const QString& StrFicheroImp
     return informe;
 }
 
-void CImportacionOrdenantes::Importacion(const QString& StrFicheroImp) {
+QList<Rechazo> CImportacionOrdenantes::Importacion(const QString& StrFicheroImp) {
     const QString titulo = CargarRecurso(10771);
-    if (StrFicheroImp.isEmpty() || !QFileInfo(StrFicheroImp).isFile()) {
-        MsgBox(CargarRecurso(10850) + kCrLf + CargarRecurso(10851), MsgButtons::Ok, MsgIcon::Exclamation, titulo);
-        return;
-    }
-    const QString prefijos = COrdenantesCtrl().Rellenar_strcuentas();
-    if (prefijos.isEmpty()) {
-        MsgBox(CargarRecurso(10851), MsgButtons::Ok, MsgIcon::Information, titulo);
-        return;
-    }
+    if (StrFicheroImp.isEmpty() || !QFileInfo(StrFicheroImp).isFile())
+        return {{CargarRecurso(10850) + kCrLf + CargarRecurso(10851), titulo, MsgIcon::Exclamation, {}}};
+    QList<Rechazo> mensajes;
+    Comprobacion sinCuentas;
+    const QString prefijos = COrdenantesCtrl().Rellenar_strcuentas(sinCuentas);
+    if (sinCuentas) mensajes << *sinCuentas;
+    if (prefijos.isEmpty()) return mensajes << Rechazo{CargarRecurso(10851), titulo, MsgIcon::Information, {}};
 
     const InformeImportacion informe = Importar(StrFicheroImp, prefijos);
-    for (const IncidenciaImportacion& inc : informe.incidencias)
-        MsgBox(inc.motivo, MsgButtons::Ok, MsgIcon::Information, titulo);
+    for (const IncidenciaImportacion& inc : informe.incidencias) mensajes << Rechazo{inc.motivo, titulo, MsgIcon::Information, {}};
 
     const QString rutaIni =
         ClassRegistry().QueryKey(HKEY_LOCAL_MACHINE, RutaRegistroVentalio(), QStringLiteral("PathINI")).toString();
     EscribirIni(rutaIni, QStringLiteral("CRC"), Comprobar_CRC(StrFicheroImp));
 
     if (informe.grabados > 0)
-        MsgBox(QStringLiteral("Importación realizada con exito"), MsgButtons::Ok, MsgIcon::Information, titulo);
+        mensajes << Rechazo{QStringLiteral("Importación realizada con exito"), titulo, MsgIcon::Information, {}};
     else
-        MsgBox(QStringLiteral("No se Importó ningún usuario.") + kCrLf + QStringLiteral("Formato de archivo Incorrecto."),
-               MsgButtons::Ok, MsgIcon::Information, titulo);
+        mensajes << Rechazo{QStringLiteral("No se Importó ningún usuario.") + kCrLf + QStringLiteral("Formato de archivo Incorrecto."),
+                            titulo, MsgIcon::Information, {}};
+    return mensajes;
 }
 
 QString CImportacionOrdenantes::Comprobar_CRC(const QString& StrFicheroImpUsu) {

@@ -45,11 +45,11 @@ public:
     // Raises AppError 75 when the file cannot be read.
     InformeImportacion Importar(const QString& StrFicheroImp, const QString& strPrefijosValidos);
 
-    // The whole run as the logon window shows it (title 10771 "Importación de usuarios"): the
-    // missing file and the missing prefix list stop it with a message; then one message per
-    // refused record, the CRC stored in the INI file named by the registry, and the closing
-    // message.
-    void Importacion(const QString& StrFicheroImp);
+    // The whole run and what the logon window shows of it, in order (title 10771 "Importación
+    // de usuarios"): the missing file and the missing prefix list stop it with a message; then
+    // one message per refused record and the closing message. The CRC is stored in the INI
+    // file named by the registry.
+    QList<Rechazo> Importacion(const QString& StrFicheroImp);
     // CRC-32 of the file's bytes, eight lower-case hexadecimal digits.
     QString Comprobar_CRC(const QString& StrFicheroImpUsu);
 

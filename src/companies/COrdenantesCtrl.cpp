@@ -5,7 +5,6 @@
 #include "app/Coleccion.h"
 #include "app/DigitosControl.h"
 #include "app/Globals.h"
-#include "app/MessageService.h"
 #include "app/Recursos.h"
 #include "companies/COrdenantesDB.h"
 
@@ -254,11 +253,12 @@ bool COrdenantesCtrl::Comprobar_cuenta_corvanta(const QString& strEntidad, const
     return false;
 }
 
-QString COrdenantesCtrl::Rellenar_strcuentas() {
+QString COrdenantesCtrl::Rellenar_strcuentas(Comprobacion& aviso) {
+    aviso.reset();
     const QString ruta = gstrFicheroCuentas.trimmed();
     if (ruta.isEmpty() || !QFileInfo(ruta).isFile()) {
-        MsgBox(QStringLiteral("No se ha definido un ini para la comprobación de cuentas Validas"), MsgButtons::Ok,
-               MsgIcon::Information, QStringLiteral("Validación de cuenta"));
+        aviso = Rechazo{QStringLiteral("No se ha definido un ini para la comprobación de cuentas Validas"),
+                        QStringLiteral("Validación de cuenta"), MsgIcon::Information, {}};
         return QString();
     }
     QFile f(ruta);

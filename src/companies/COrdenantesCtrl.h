@@ -96,8 +96,9 @@ public:
     bool DeleteCuenta(DatosCuentaEditor& Myform);
     bool Comprobar_cuenta_corvanta(const QString& strEntidad, const QString& strCuenta, const QString& strAuxCuentas);
     // The valid-prefix list from the valid-accounts file (gstrFicheroCuentas): "012~005~".
-    // A missing setting or file: message and "". A value longer than three characters raises.
-    QString Rellenar_strcuentas();
+    // A missing setting or file: "", and `aviso` holds the message for the caller to show. A
+    // value longer than three characters raises.
+    QString Rellenar_strcuentas(Comprobacion& aviso);
     // The account editor's fields for a stored account; nothing when it is not stored.
     std::optional<DatosCuentaEditor> Load_datos_Cuenta(const QString& strCuenta, const QString& strIdOrdenante);
     bool DeleteAsociacion(long IdUsuario, const QString& Idordenante, const QString& IdCuenta = {});

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -30,34 +31,57 @@ void BloqueoBBDD::FijarEsperaReemplazoMs(int ms) { g_esperaReemplazo = ms > 0 ? 
 
 BloqueoBBDD::~BloqueoBBDD() { Soltar(); }
 
+namespace {
+// Whether the open file `fd` is the one `ruta` names now.
+bool EsElFichero(int fd, const QByteArray& ruta) {
+    struct stat abierto {}, nombrado {};
+    return ::fstat(fd, &abierto) == 0 && ::stat(ruta.constData(), &nombrado) == 0 && abierto.st_dev == nombrado.st_dev &&
+           abierto.st_ino == nombrado.st_ino;
+}
+}  // namespace
+
 bool BloqueoBBDD::Tomar(const QString& dbPath, int operation) {
     Soltar();
     m_sinEscritura = false;
     const QByteArray path = QFile::encodeName(Sqlc::RutaBloqueo(dbPath));
-    bool escritura = true;
-    int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
-        // A lock file made by another user can still be locked through a read-only handle.
-        escritura = false;
-        fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) m_sinEscritura = true;
-    }
-    if (fd < 0) return false;
-    // A copy in the middle of replacing the file holds the exclusive lock until it ends: a
-    // start waits for it.
     QElapsedTimer reloj;
     reloj.start();
     for (;;) {
-        if (::flock(fd, operation | LOCK_NB) == 0) {
+        bool escritura = true;
+        int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+            // A lock file made by another user can still be locked through a read-only handle.
+            escritura = false;
+            fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0) m_sinEscritura = true;
+        }
+        if (fd < 0) return false;
+        // A copy in the middle of replacing the file holds the exclusive lock until it ends: a
+        // start waits for it.
+        bool tomado = false;
+        for (;;) {
+            if (::flock(fd, operation | LOCK_NB) == 0) {
+                tomado = true;
+                break;
+            }
+            if (errno != EWOULDBLOCK || operation == LOCK_EX || reloj.elapsed() >= g_esperaReemplazo) break;
+            QThread::msleep(20);
+        }
+        if (!tomado) {
+            ::close(fd);
+            return false;
+        }
+        // The copy that held the lock may have ended meanwhile and removed the file: this lock
+        // is then on a file nobody else will find, and is taken again on the one there now.
+        if (EsElFichero(fd, path)) {
             m_fd = fd;
+            m_ruta = path;
             m_escritura = escritura;
+            m_exclusivo = operation == LOCK_EX;
             return true;
         }
-        if (errno != EWOULDBLOCK || operation == LOCK_EX || reloj.elapsed() >= g_esperaReemplazo) break;
-        QThread::msleep(20);
+        ::close(fd);
     }
-    ::close(fd);
-    return false;
 }
 
 bool BloqueoBBDD::Compartido(const QString& dbPath) { return Tomar(dbPath, LOCK_SH); }
@@ -137,10 +161,15 @@ void BloqueoBBDD::Soltar() {
     SoltarTurno();
     DesmarcarImportacion();
     if (m_fd >= 0) {
+        // No other copy has the database open: the lock file goes, while still locked, so that
+        // a copy that opened it meanwhile sees it gone once it gets the lock.
+        if (m_exclusivo && EsElFichero(m_fd, m_ruta)) ::unlink(m_ruta.constData());
         ::flock(m_fd, LOCK_UN);
         ::close(m_fd);
         m_fd = -1;
     }
     m_turno = false;
     m_escritura = false;
+    m_exclusivo = false;
+    m_ruta.clear();
 }

@@ -4,9 +4,15 @@
 // (compaction, repair, backup) needs the exclusive lock, which fails while another copy
 // has the database open.
 //
+// The lock file goes with the last copy: a holder of the exclusive lock (no other copy has
+// the database open) removes it when it lets go, so an orderly exit leaves no lock file behind.
+// A copy that opened the file before it was removed and gets its lock afterwards takes the
+// lock again on the file then there (a new one).
+//
 // The same lock file also keeps the writers' turn: a copy about to start a write
 // transaction first takes the turn, so that the copies waiting for the database take it one
 // after another instead of one copy that writes without pause winning it again and again.
+#include <QByteArray>
 #include <QString>
 
 class BloqueoBBDD {
@@ -22,6 +28,7 @@ public:
     bool Compartido(const QString& dbPath);
     // Exclusive lock without waiting; false while any other holder exists.
     bool Exclusivo(const QString& dbPath);
+    // Lets go of the lock; the exclusive one removes the lock file first.
     void Soltar();
     bool Tomado() const { return m_fd >= 0; }
     // The last failure came from a lock file that could not be created: the database's
@@ -49,6 +56,8 @@ public:
 private:
     bool Tomar(const QString& dbPath, int operation);
     int m_fd = -1;
+    QByteArray m_ruta;  // the lock file
+    bool m_exclusivo = false;
     bool m_escritura = false;
     bool m_turno = false;
     bool m_importacion = false;

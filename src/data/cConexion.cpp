@@ -1,6 +1,7 @@
 #include "data/cConexion.h"
 
 #include "data/BloqueoBBDD.h"
+#include "data/Colaciones.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -27,27 +28,6 @@ std::unique_ptr<cConexion> g_retirada;  // a released instance whose method may 
 BloqueoBBDD g_bloqueo;                  // shared lock of the open database
 int g_nivelTransaccion = 0;
 bool g_soloDeshacer = false;
-
-// Case-insensitive comparison over the whole of Unicode (SQLite's own folds ASCII only).
-int CompararSinMayusculas(void*, int n1, const void* p1, int n2, const void* p2) {
-    const auto* a = static_cast<const unsigned char*>(p1);
-    const auto* b = static_cast<const unsigned char*>(p2);
-    // While both texts are ASCII the first difference decides; a byte above 0x7F before it
-    // sends the whole comparison the Unicode way.
-    const int n = std::min(n1, n2);
-    int i = 0;
-    for (; i < n; ++i) {
-        int ca = a[i], cb = b[i];
-        if ((ca | cb) & 0x80) break;
-        if (ca >= 'A' && ca <= 'Z') ca += 32;
-        if (cb >= 'A' && cb <= 'Z') cb += 32;
-        if (ca != cb) return ca - cb;
-    }
-    if (i == n) return n1 - n2;  // one is a prefix of the other: the shorter sorts first
-    const QString sa = QString::fromUtf8(reinterpret_cast<const char*>(a), n1);
-    const QString sb = QString::fromUtf8(reinterpret_cast<const char*>(b), n2);
-    return sa.compare(sb, Qt::CaseInsensitive);
-}
 
 // The plain ASCII texts of one statement's values, side by side, as UTF-8 (the same bytes):
 // bound without a copy of their own when the statement runs at once (Execute), copied by the
@@ -382,7 +362,7 @@ sqlite3* OpenKeyed(const QString& path, const QString& key, bool create) {
         Exec(db, QStringLiteral("PRAGMA kdf_iter = 64000"));
         sqlite3_busy_handler(db, &EsperarBloqueo, nullptr);
         Exec(db, QStringLiteral("PRAGMA cache_size = -16000"));
-        sqlite3_create_collation(db, "NOCASE", SQLITE_UTF8, nullptr, &CompararSinMayusculas);
+        RegistrarColaciones(db);
         // The first read proves the key: a wrong one answers "not a database".
         Exec(db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
     } catch (...) {

@@ -107,7 +107,7 @@ bool ExisteConexion();
 
 // Low-level helpers shared with the database maintenance code.
 namespace Sqlc {
-// Opens `path` keyed with `key`, pinned cipher settings, collation and busy timeout.
+// Opens `path` keyed with `key`, pinned cipher settings, collations (data/Colaciones.h) and busy timeout.
 // `create`: allow creating a new file. Raises AppError (source empty) on failure.
 sqlite3* OpenKeyed(const QString& path, const QString& key, bool create);
 void Close(sqlite3* db);

@@ -215,8 +215,13 @@ Comprobacion CTalonesCtrl::ComprobarDocumentoDuplicado(const QString& strEntidad
 
 long CTalonesCtrl::LoadSprTalones(QList<FilaTalonLista>& ListaTalones, double IdRemesa, TextosLista textos,
                                   TotalesRemesa* totales) {
-    BusyCursorGuard reloj;
     ListaTalones.clear();
+    return LoadSprTalones(IdRemesa, [&](const FilaTalonLista& f) { ListaTalones << f; }, textos, totales);
+}
+
+long CTalonesCtrl::LoadSprTalones(double IdRemesa, const std::function<void(const FilaTalonLista&)>& fila,
+                                  TextosLista textos, TotalesRemesa* totales) {
+    BusyCursorGuard reloj;
     try {
         RecordsetPtr rs = CTalonesDB().GetTalonesRemesa(IdRemesa);
         // Columns found once; every row is read by index.
@@ -258,7 +263,7 @@ long CTalonesCtrl::LoadSprTalones(QList<FilaTalonLista>& ListaTalones, double Id
             f.idTalon = r.Number(cId);
             f.numDoc = r.Text(cNumDoc);
             f.codDoc = r.Text(cCodDoc);
-            ListaTalones << f;
+            fila(f);
         });
         if (totales) *totales = suma;
         return 0;

@@ -12,6 +12,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 // What a save answers: the document's id, or the refusal the window shows (nothing stored).
@@ -65,6 +66,10 @@ public:
     // were when the fill fails).
     long LoadSprTalones(QList<FilaTalonLista>& ListaTalones, double IdRemesa, TextosLista textos = TextosLista::Con,
                         TotalesRemesa* totales = nullptr);
+    // The same rows handed to `fila` one at a time as they are read, none kept (a grid that
+    // stores them its own way).
+    long LoadSprTalones(double IdRemesa, const std::function<void(const FilaTalonLista&)>& fila,
+                        TextosLista textos = TextosLista::Con, TotalesRemesa* totales = nullptr);
     QList<FilaTalonLista> DatosSprTalones(double IdRemesa);
     // The document's references in position order, as the reference grid shows them.
     QList<FilaReferencia> GetMultiReferencias(double dblCodTalon);

@@ -266,64 +266,117 @@ double CTalonesDB::GetMaxIdTalon() {
     return Relanzar(Fuente("GetMaxIdTalon"), [] { return MaximoId(QStringLiteral("Talones"), QStringLiteral("IdTalon")); });
 }
 
+namespace {
+// The documents of a remittance with their client and client account, as the send file reads
+// them: the columns, then the tables (a query may join more to them).
+const QString kColumnasExportacion = QStringLiteral(
+    " SELECT C.Referencia as RefCli , T.NumDoc as NumDoc, "
+    " T.ChkDoc as CheckNumDoc, CC.Cuenta as CuentaAdeudo, "
+    " CC.Iban as IBAN , "
+    " T.CodDoc as TipoDoc, T.CCDoc as CheckTipoDoc, "
+    " CASE WHEN T.Importe IS NULL THEN NULL ELSE printf('%.2f', T.Importe) END as Importe, "
+    " T.FecVto as FecVto, "
+    " T.RefTal as Referencia12, C.Nombre as NombreCli, "
+    " C.Telefono as Telefono, C.Movil as Movil, C.Email as Email, "
+    " C.idCliente as IdCliente, T.IdTalon as IdTalon, "
+    " T.IdRemesa as IdRemesa, T.idCuentaCliente as IdCuenta, "
+    " T.Estado as Estado, T.IndCobroTimbre as IndCobroTimbre ");
+const QString kTablasExportacion = QStringLiteral(
+    " (Clientes AS C INNER JOIN "
+    " Cuentas_Cliente AS CC ON C.IdCliente = CC.IdCliente) "
+    " INNER JOIN Talones AS T ON CC.IdCuentaCliente = T.IdCuentaCliente ");
+}  // namespace
+
 RecordsetPtr CTalonesDB::GetTalonesBenefRemesaExport(double dblidremesa) {
-    return Consulta(QStringLiteral(
-                        " SELECT C.Referencia as RefCli , T.NumDoc as NumDoc, "
-                        " T.ChkDoc as CheckNumDoc, CC.Cuenta as CuentaAdeudo, "
-                        " CC.Iban as IBAN , "
-                        " T.CodDoc as TipoDoc, T.CCDoc as CheckTipoDoc, "
-                        " CASE WHEN T.Importe IS NULL THEN NULL ELSE printf('%.2f', T.Importe) END as Importe, "
-                        " T.FecVto as FecVto, "
-                        " T.RefTal as Referencia12, C.Nombre as NombreCli, "
-                        " C.Telefono as Telefono, C.Movil as Movil, C.Email as Email, "
-                        " C.idCliente as IdCliente, T.IdTalon as IdTalon, "
-                        " T.IdRemesa as IdRemesa, T.idCuentaCliente as IdCuenta, "
-                        " T.Estado as Estado, T.IndCobroTimbre as IndCobroTimbre "
-                        " FROM (Clientes AS C INNER JOIN "
-                        " Cuentas_Cliente AS CC ON C.IdCliente = CC.IdCliente) "
-                        " INNER JOIN Talones AS T ON CC.IdCuentaCliente = T.IdCuentaCliente "
-                        " Where T.IdRemesa = ? order by T.IdTalon"),
+    return Consulta(kColumnasExportacion + QStringLiteral(" FROM ") + kTablasExportacion +
+                        QStringLiteral(" Where T.IdRemesa = ? order by T.IdTalon"),
                     {Id(dblidremesa)});
 }
+
+namespace {
+// The columns of a send-file document row, found once; every row is read by index (a send
+// file reads every document).
+struct ColumnasTalonExportacion {
+    explicit ColumnasTalonExportacion(const cRecordset& rs) {
+        const auto c = [&](const char* nombre) { return rs.Indice(QLatin1String(nombre)); };
+        refCli = c("RefCli"), numDoc = c("NumDoc"), checkNumDoc = c("CheckNumDoc"), cuenta = c("CuentaAdeudo"),
+        iban = c("IBAN"), tipoDoc = c("TipoDoc"), checkTipo = c("CheckTipoDoc"), importe = c("Importe"),
+        fecVto = c("FecVto"), ref12 = c("Referencia12"), nombre = c("NombreCli"), telefono = c("Telefono"),
+        movil = c("Movil"), email = c("Email"), idCliente = c("IdCliente"), idTalon = c("IdTalon"),
+        idRemesa = c("IdRemesa"), idCuenta = c("IdCuenta"), estado = c("Estado"), timbre = c("IndCobroTimbre");
+    }
+    void Leer(const cRecordset& r, TalonExportacion& f) const {
+        using T = TalonExportacion;
+        using C = ColumnasTalonExportacion;
+        static constexpr std::pair<QString T::*, int C::*> kTextos[] = {
+            {&T::refCli, &C::refCli},       {&T::numDoc, &C::numDoc},          {&T::checkNumDoc, &C::checkNumDoc},
+            {&T::cuentaAdeudo, &C::cuenta}, {&T::iban, &C::iban},              {&T::tipoDoc, &C::tipoDoc},
+            {&T::checkTipoDoc, &C::checkTipo}, {&T::importe, &C::importe},     {&T::referencia12, &C::ref12},
+            {&T::nombreCli, &C::nombre},    {&T::telefono, &C::telefono},      {&T::movil, &C::movil},
+            {&T::email, &C::email},         {&T::idCliente, &C::idCliente},    {&T::indCobroTimbre, &C::timbre},
+        };
+        for (const auto& [campo, columna] : kTextos) f.*campo = r.Text(this->*columna);
+        // The query writes the amount as "0.00" text: it is read back from the text just taken.
+        f.importeCentimos.reset();
+        if (!r.IsNull(importe)) f.importeCentimos = ACentimos(f.importe.toDouble());
+        f.fecVto = r.Date(fecVto);
+        f.idTalon = r.Number(idTalon);
+        f.idRemesa = r.Number(idRemesa);
+        f.idCuenta = r.Number(idCuenta);
+        f.estado = int(r.Integer(estado));
+    }
+    int refCli, numDoc, checkNumDoc, cuenta, iban, tipoDoc, checkTipo, importe, fecVto, ref12, nombre, telefono, movil,
+        email, idCliente, idTalon, idRemesa, idCuenta, estado, timbre;
+};
+}  // namespace
 
 QList<TalonExportacion> CTalonesDB::LeerTalonesExportacion(double dblidremesa) {
     QList<TalonExportacion> filas;
     RecordsetPtr rs = GetTalonesBenefRemesaExport(dblidremesa);
-    // Columns found once; every row is read by index (a send file reads every document).
-    const auto c = [&](const char* nombre) { return rs->Indice(QLatin1String(nombre)); };
-    const int cRefCli = c("RefCli"), cNumDoc = c("NumDoc"), cCheckNumDoc = c("CheckNumDoc"),
-              cCuenta = c("CuentaAdeudo"), cIban = c("IBAN"), cTipoDoc = c("TipoDoc"), cCheckTipo = c("CheckTipoDoc"),
-              cImporte = c("Importe"), cFecVto = c("FecVto"), cRef12 = c("Referencia12"), cNombre = c("NombreCli"),
-              cTelefono = c("Telefono"), cMovil = c("Movil"), cEmail = c("Email"), cIdCliente = c("IdCliente"),
-              cIdTalon = c("IdTalon"), cIdRemesa = c("IdRemesa"), cIdCuenta = c("IdCuenta"), cEstado = c("Estado"),
-              cTimbre = c("IndCobroTimbre");
+    const ColumnasTalonExportacion c(*rs);
     ParaCadaFila(*rs, [&](const cRecordset& r) {
         TalonExportacion f;
-        f.refCli = r.Text(cRefCli);
-        f.numDoc = r.Text(cNumDoc);
-        f.checkNumDoc = r.Text(cCheckNumDoc);
-        f.cuentaAdeudo = r.Text(cCuenta);
-        f.iban = r.Text(cIban);
-        f.tipoDoc = r.Text(cTipoDoc);
-        f.checkTipoDoc = r.Text(cCheckTipo);
-        f.importe = r.Text(cImporte);
-        // The query writes the amount as "0.00" text: it is read back from the text just taken.
-        if (!r.IsNull(cImporte)) f.importeCentimos = ACentimos(f.importe.toDouble());
-        f.fecVto = r.Date(cFecVto);
-        f.referencia12 = r.Text(cRef12);
-        f.nombreCli = r.Text(cNombre);
-        f.telefono = r.Text(cTelefono);
-        f.movil = r.Text(cMovil);
-        f.email = r.Text(cEmail);
-        f.idCliente = r.Text(cIdCliente);
-        f.idTalon = r.Number(cIdTalon);
-        f.idRemesa = r.Number(cIdRemesa);
-        f.idCuenta = r.Number(cIdCuenta);
-        f.estado = int(r.Integer(cEstado));
-        f.indCobroTimbre = r.Text(cTimbre);
+        c.Leer(r, f);
         filas.append(std::move(f));
     });
     return filas;
+}
+
+void CTalonesDB::ParaCadaTalonExportacion(double dblidremesa,
+                                          const std::function<void(const TalonExportacion&, const QList<Referencia>&)>& porTalon) {
+    // GetTalonesBenefRemesaExport and GetMultireferenciasTalon in one reading: each document's
+    // rows come together, its references by position.
+    RecordsetPtr rs = Consulta(kColumnasExportacion +
+                                   QStringLiteral(", M.IdTalon as CodTalon, M.Posicion as Posicion, M.NumFact as NumFact, "
+                                                  " M.Concepto as Concepto, M.Importe as ImporteReferencia FROM (") +
+                                   kTablasExportacion +
+                                   QStringLiteral(") LEFT JOIN Multireferencia AS M ON M.IdTalon = T.IdTalon "
+                                                  " Where T.IdRemesa = ? order by T.IdTalon, M.Posicion"),
+                               {Id(dblidremesa)});
+    const ColumnasTalonExportacion c(*rs);
+    const int codTalon = rs->Indice(QStringLiteral("CodTalon")), posicion = rs->Indice(QStringLiteral("Posicion")),
+              numFact = rs->Indice(QStringLiteral("NumFact")), concepto = rs->Indice(QStringLiteral("Concepto")),
+              importeRef = rs->Indice(QStringLiteral("ImporteReferencia"));
+    TalonExportacion talon;
+    QList<Referencia> referencias;
+    bool hay = false;
+    ParaCadaFila(*rs, [&](const cRecordset& r) {
+        const double id = r.Number(c.idTalon);
+        if (!hay || id != talon.idTalon) {
+            if (hay) porTalon(talon, referencias);
+            c.Leer(r, talon);
+            referencias.clear();
+            hay = true;
+        }
+        if (r.IsNull(codTalon)) return;
+        Referencia ref;
+        ref.posicion = int(r.Integer(posicion));
+        ref.numFact = r.Text(numFact);
+        ref.concepto = r.Text(concepto);
+        ref.importeCentimos = Centimos(r, importeRef);
+        referencias.append(std::move(ref));
+    });
+    if (hay) porTalon(talon, referencias);
 }
 
 bool CTalonesDB::DeleteTalonesRemesa(double dblidremesa) {
@@ -424,27 +477,6 @@ QList<Referencia> CTalonesDB::LeerReferencias(double dblIdTalon) {
     RecordsetPtr rs = GetMultireferenciasTalon(dblIdTalon);
     const ColumnasReferencia c(*rs);
     ParaCadaFila(*rs, [&](const cRecordset& r) { refs << LeerReferencia(r, c); });
-    return refs;
-}
-
-QHash<double, QList<Referencia>> CTalonesDB::LeerReferenciasRemesa(double dblidremesa) {
-    QHash<double, QList<Referencia>> refs;
-    RecordsetPtr rs = Consulta(QStringLiteral("Select M.IdTalon as CodTalon, M.Posicion as Posicion, M.NumFact as NumFact,"
-                                              " M.Concepto as Concepto, M.Importe as Importe"
-                                              " From Multireferencia M Inner Join Talones T On M.IdTalon = T.IdTalon"
-                                              " Where T.IdRemesa = ? Order by T.IdTalon, M.Posicion ASC"),
-                               {Id(dblidremesa)});
-    const ColumnasReferencia c(*rs);
-    QList<Referencia>* delTalon = nullptr;
-    double talonPrevio = 0;
-    ParaCadaFila(*rs, [&](const cRecordset& r) {
-        const double talon = r.Number(c.talon);
-        if (!delTalon || talon != talonPrevio) {  // rows come ordered by document
-            delTalon = &refs[talon];
-            talonPrevio = talon;
-        }
-        delTalon->append(LeerReferencia(r, c));
-    });
     return refs;
 }
 

@@ -82,6 +82,10 @@ public:
     // Estado, IndCobroTimbre.
     RecordsetPtr GetTalonesBenefRemesaExport(double dblidremesa);
     QList<TalonExportacion> LeerTalonesExportacion(double dblidremesa);
+    // The same documents, each with its invoice references by position (what
+    // GetMultireferenciasTalon gives), read in one pass and handed over one by one.
+    void ParaCadaTalonExportacion(double dblidremesa,
+                                  const std::function<void(const TalonExportacion&, const QList<Referencia>&)>& porTalon);
     // References, import-log rows and documents of a remittance, in that order, in one transaction.
     bool DeleteTalonesRemesa(double dblidremesa);
     // Description of the remittance of an active document with that number whose account
@@ -98,9 +102,6 @@ public:
     // (lngPosicion 0) or that position alone.
     RecordsetPtr GetMultireferenciasTalon(double dblIdTalon, int lngPosicion = 0);
     QList<Referencia> LeerReferencias(double dblIdTalon);
-    // The references of every document of a remittance in one reading, by document id, each
-    // list by position.
-    QHash<double, QList<Referencia>> LeerReferenciasRemesa(double dblidremesa);
     // Inserts one reference at r.posicion (0: Null position); empty texts are stored as Null.
     bool UpdateReferenciasTalon(double dblCodTalon, const Referencia& r);
     bool TieneLogImport(double dblIdTalon);

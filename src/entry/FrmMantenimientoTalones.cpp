@@ -136,7 +136,9 @@ void FrmMantenimientoTalones::Form_Load() {
     dtpFecha->setDisplayFormat(formato);
     CalculaTotalReferencias();
     try {
-        mstrTiposValidos = GetTiposDocumentoValidos();
+        Comprobacion sinTipos;
+        mstrTiposValidos = GetTiposDocumentoValidos(sinTipos);
+        if (sinTipos) MostrarRechazo(*sinTipos, this);
         CargaTiposDocumento();
     } catch (const AppError& e) {
         MostrarFallo(e.Description);

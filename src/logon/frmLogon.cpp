@@ -13,6 +13,7 @@
 #include "app/ui/CierreAplicacion.h"
 #include "app/ui/FabricaVentanas.h"
 #include "app/ui/HerramientasVentana.h"
+#include "app/ui/MostrarRechazo.h"
 #include "app/ui/modCapturar.h"
 #include "data/ClassRegistry.h"
 #include "data/cConexion.h"
@@ -266,6 +267,7 @@ bool frmLogon::blnInicializar() {
         return false;
     case EstadoArranque::Detenido:
     case EstadoArranque::SinBBDD:
+        if (r.rechazo) MostrarRechazo(*r.rechazo, this);
         m_iniciado = false;
         restaurarAnterior();
         return false;
@@ -279,6 +281,7 @@ bool frmLogon::blnInicializar() {
         FalloArranque();
         return true;
     case EstadoArranque::Correcto:
+        for (const Rechazo& aviso : r.avisos) MostrarRechazo(aviso, this);
         break;
     }
     try {
@@ -328,8 +331,12 @@ void frmLogon::ComprobarFicheroEmpresa() {
     if (MsgBox(Recurso(1222) + QLatin1Char('\n') + Recurso(1223), MsgButtons::YesNo, MsgIcon::Question, Recurso(771)) !=
         MsgAnswer::Yes)
         return;
-    BusyCursorGuard reloj;
-    ImportarUsuariosEmpresas(gstrFicheroEmpresa);
+    QList<Rechazo> mensajes;
+    {
+        BusyCursorGuard reloj;
+        mensajes = ImportarUsuariosEmpresas(gstrFicheroEmpresa);
+    }
+    for (const Rechazo& m : mensajes) MostrarRechazo(m, this);
     CargarUsuarios();
 }
 
@@ -498,8 +505,12 @@ void frmLogon::ImportarUsuarios() {
     const QString fichero = MessageService::Instance().OpenFile(req);
     if (fichero.isEmpty() || CerrandoAplicacion()) return;  // cancelled: no message
     try {
-        BusyCursorGuard reloj;
-        ImportarUsuariosEmpresas(fichero);
+        QList<Rechazo> mensajes;
+        {
+            BusyCursorGuard reloj;
+            mensajes = ImportarUsuariosEmpresas(fichero);
+        }
+        for (const Rechazo& m : mensajes) MostrarRechazo(m, this);
     } catch (const AppError& e) {
         MostrarError(e, EstiloError::Numero, MsgIcon::Exclamation, Recurso(771), Recurso(772));
     }

@@ -61,6 +61,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 using namespace PiezasVTL;
 
@@ -96,20 +97,21 @@ void frmVTL::Form_Load() {
         LoadArbolRemesas();
         RefreshToolbar();
         CargaBotones(EstadoComandos::Carga());
-        if (QTreeWidgetItem* primero = Nodo(1)) tvwDatos_NodeClick(primero);
-        if (sprGrid[0]->MaxRows() > 0) {
-            sprGrid[0]->SetActiveCell(1, 1);
-            RellenaTotalesRemesa();
+        if (QTreeWidgetItem* primero = Nodo(1)) {
+            tvwDatos_NodeClick(primero);
+            m_listaDeLaCarga = true;
         }
+        if (sprGrid[0]->MaxRows() > 0) sprGrid[0]->SetActiveCell(1, 1);
 
         QString codigo;
         QString nombreUsuario;
         QString empresa;
         try {
-            CUsuariosCtrl usuarios;
-            nombreUsuario = usuarios.strGetNombre(glngIdUsuario);
-            RecordsetPtr rs = usuarios.GetUsuario(glngIdUsuario);
-            if (rs && !rs->IsEOF()) codigo = rs->Text(QStringLiteral("strCodUsuario"));
+            RecordsetPtr rs = CUsuariosCtrl().GetUsuario(glngIdUsuario);
+            if (rs && !rs->IsEOF()) {
+                codigo = rs->Text(QStringLiteral("strCodUsuario"));
+                nombreUsuario = rs->Text(QStringLiteral("strNombre"));
+            }
             empresa = COrdenantesCtrl().GetDescOrdenante(gstrIdOrdenante);
         } catch (const AppError&) {
             // The captions then show what could be read.
@@ -119,6 +121,7 @@ void frmVTL::Form_Load() {
         stbUsuario->setText(QStringLiteral("Usuario: ") + usuario);
         stbEmpresa->setText(QStringLiteral("Empresa: ") + empresa + QStringLiteral(" (") + gstrIdOrdenante + QLatin1Char(')'));
         ComprobarLectora();
+        mnuHerram_ConfigLectora->setEnabled(blnLectora);
     } catch (const AppError& e) {
         MostrarError(e, EstiloError::Descripcion, MsgIcon::Information, TituloPrograma());
     }
@@ -169,10 +172,13 @@ void frmVTL::Form_Activate() {
         QSignalBlocker b(tvwDatos);
         tvwDatos->setCurrentItem(nodo);
     }
+    // The first activation finds the list that the load has just filled.
+    if (std::exchange(m_listaDeLaCarga, false)) return;
     RecargaRemesasTipo();
 }
 
 void frmVTL::Form_Deactivate() {
+    m_listaDeLaCarga = false;  // another window may change what the list shows
     for (int i = 0; i < tvwDatos->topLevelItemCount(); ++i) {
         QTreeWidgetItem* n = tvwDatos->topLevelItem(i);
         const QString t = n->text(0);
@@ -359,7 +365,7 @@ void frmVTL::mnuEdicion_Alta_Click() {
         {
             FrmMantenimientoRemesas frm(this);
             frm.PIdRemesa = 0;
-            frm.AlGrabar = [this] { ReconstruirArbol(); };
+            frm.AlGrabar = [this](const QString& tipo) { MostrarTipoGuardado(tipo); };
             frm.Cargar();
             if (!tipo.isEmpty()) {
                 frm.FijarTipo(tipo);
@@ -442,7 +448,7 @@ void frmVTL::ModificaRemesa(double codRemesa) {
     {
         FrmMantenimientoRemesas frm(this);
         frm.PIdRemesa = codRemesa;
-        frm.AlGrabar = [this] { ReconstruirArbol(); };
+        frm.AlGrabar = [this](const QString& tipo) { MostrarTipoGuardado(tipo); };
         if (frm.Cargar()) frm.exec();
     }
     Form_Activate();

@@ -39,7 +39,9 @@ public:
     // --- Public members -------------------------------------------------------------------
     double IdRemesa = 0;
     bool blnTrwExpand = false;
-    long lngNodeSeleccionado = 0;  // 1-based pre-order index of the selected node; 0: none
+    // 1-based pre-order index of the selected node; 0: none. Found again by the node's key
+    // whenever the tree changes, so nodes added or removed before it do not move it.
+    long lngNodeSeleccionado = 0;
     QString strBusqueda;
     long lngRowSelOrd = 0;
     long lngRowSelRem = 0;
@@ -79,9 +81,13 @@ public:
     void LoadArbolRemesas();
     // The same, keeping the expansion of the type nodes and the selected node.
     void ReconstruirArbol();
+    // After a save in the remittance form: the tree rebuilt and the saved remittance's type
+    // (QVT, QVN, OET, OEN) selected, its list shown.
+    void MostrarTipoGuardado(const QString& codigo);
     // The node at a 1-based pre-order index (nullptr when out of range) and the node count.
     QTreeWidgetItem* Nodo(long indice) const;
     long NumeroNodos() const;
+    long IndiceNodo(const QTreeWidgetItem* nodo) const;  // 0 for none
     // The toolbar button of a key ("EXPORTAR", "NUEVO", ...).
     QAction* Boton(const QString& key) const { return m_botones.value(key); }
     // The pictures of ilsMoreIcons by index (1, 2, 7, 8, 9, 10, 11).
@@ -220,6 +226,7 @@ private:
     void tvwDatos_Expand(QTreeWidgetItem* nodo);
     void CargaRemesasTipo(const QString& strTipo);
     void tvwDatos_KeyDown(int KeyCode);
+    void ResituarNodo();
 
     void TmrInactividad_Timer();
     void CierreInactividad();
@@ -239,4 +246,8 @@ private:
     bool m_descargaDesdeCodigo = false;
     bool m_activada = false;  // Form_Activate has run (at the first show); the base's flag is Form_Load's
     bool m_guardandoCelda = false;
+    QString m_claveNodo;  // key of the node lngNodeSeleccionado names
+    // The list was loaded by the load and nothing has run since: the first activation does
+    // not load it again.
+    bool m_listaDeLaCarga = false;
 };

@@ -83,6 +83,31 @@ void frmVTL::LoadArbolRemesas() {
         nodo->setData(0, RolImagen, n.imagen);
         nodo->setIcon(0, ilsMoreIcons(n.imagen));
     }
+    ResituarNodo();
+}
+
+// The selected node found again by its key after the tree changed; a remittance node that
+// has gone gives its type node.
+void frmVTL::ResituarNodo() {
+    if (m_claveNodo.isEmpty()) return;
+    const QString claveTipo = RV::ClaveTipo(RV::EtiquetaDeClave(m_claveNodo));
+    QTreeWidgetItem* tipo = nullptr;
+    for (int i = 0; i < tvwDatos->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* t = tvwDatos->topLevelItem(i);
+        if (t->data(0, RolClave).toString() == claveTipo) tipo = t;
+        if (t->data(0, RolClave).toString() == m_claveNodo) {
+            lngNodeSeleccionado = IndiceNodo(t);
+            return;
+        }
+        for (int c = 0; c < t->childCount(); ++c)
+            if (t->child(c)->data(0, RolClave).toString() == m_claveNodo) {
+                lngNodeSeleccionado = IndiceNodo(t->child(c));
+                return;
+            }
+    }
+    if (!tipo) return;
+    m_claveNodo = claveTipo;
+    lngNodeSeleccionado = IndiceNodo(tipo);
 }
 
 void frmVTL::CargaRemesasTipo(const QString& strTipo) {
@@ -119,6 +144,7 @@ void frmVTL::CargaRemesasTipo(const QString& strTipo) {
     }
     if (actual && antes.values().contains(actual)) tvwDatos->setCurrentItem(tipo);
     else if (actual && actual->parent() == tipo) tvwDatos->setCurrentItem(actual);
+    ResituarNodo();
     const QList<QTreeWidgetItem*> sobran = antes.values();
     if (!sobran.isEmpty()) QTimer::singleShot(0, [sobran] { qDeleteAll(sobran); });
 }
@@ -131,11 +157,9 @@ void frmVTL::tvwDatos_KeyDown(int KeyCode) {
     if (KeyCode != 116) return;
     QTreeWidgetItem* actual = tvwDatos->currentItem();
     if (!actual) return;
-    // The index of the selected node, found again after the rebuild.
-    long indice = 0;
-    for (long i = 1; i <= NumeroNodos(); ++i)
-        if (Nodo(i) == actual) indice = i;
-    lngNodeSeleccionado = indice;
+    // The selected node, found again after the rebuild.
+    lngNodeSeleccionado = IndiceNodo(actual);
+    m_claveNodo = actual->data(0, RolClave).toString();
     blnTrwExpand = actual->isExpanded();
     LoadArbolRemesas();
     if (QTreeWidgetItem* n = Nodo(lngNodeSeleccionado)) {
@@ -149,6 +173,18 @@ long frmVTL::NumeroNodos() const {
     long n = 0;
     for (int i = 0; i < tvwDatos->topLevelItemCount(); ++i) n += 1 + tvwDatos->topLevelItem(i)->childCount();
     return n;
+}
+
+long frmVTL::IndiceNodo(const QTreeWidgetItem* nodo) const {
+    long n = 0;
+    for (int i = 0; nodo && i < tvwDatos->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* t = tvwDatos->topLevelItem(i);
+        ++n;
+        if (t == nodo) return n;
+        if (nodo->parent() == t) return n + 1 + t->indexOfChild(const_cast<QTreeWidgetItem*>(nodo));
+        n += t->childCount();
+    }
+    return 0;
 }
 
 QTreeWidgetItem* frmVTL::Nodo(long indice) const {
@@ -181,17 +217,14 @@ void frmVTL::tvwDatos_NodeClick(QTreeWidgetItem* nodo) {
         lblRemSel->setText(lblMemo->text());
         lblMoneda->clear();
         stbMemoIcono->setPixmap(ilsMoreIcons(11).pixmap(16, 16));
-        if (sprGrid[0]->MaxRows() > 0) {
-            sprGrid[0]->SetActiveCell(kColIdRemesa, 1);
-            IdRemesa = Val(sprGrid[0]->GetText(kColIdRemesa, 1));
-            RellenaTotalesRemesa();
-        }
+        // The list's load has made its first remittance the current one, with its totals.
+        if (sprGrid[0]->MaxRows() > 0) sprGrid[0]->SetActiveCell(kColIdRemesa, 1);
     }
     sprGrid[1]->setVisible(nivel == 1);
     sprGrid[0]->setVisible(nivel == 0);
     stbMemo->setText(nodo->text(0));
-    for (long i = 1; i <= NumeroNodos(); ++i)
-        if (Nodo(i) == nodo) lngNodeSeleccionado = i;
+    lngNodeSeleccionado = IndiceNodo(nodo);
+    m_claveNodo = nodo->data(0, RolClave).toString();
 }
 
 void frmVTL::Carga_Spr_remesas(const QString& strTipo) {
@@ -220,21 +253,25 @@ void frmVTL::Carga_Spr_remesas(const QString& strTipo) {
             s->SetText(kColNumTalones, r, QString::number(f.numTalones));
         }
         s->SetLockAll(true);
-        s->ClearSelectionFlags();
-        if (!filas.isEmpty()) s->SetSelModeSelected(1, true);
     }
     lblMemo->setText(SetlblMemo(QStringLiteral("0116")));
-    VaciaTotales();
-    IdRemesa = 0;
-    if (s->MaxRows() == 0) {
-        AplicarEstado(EstadoComandos::ListaVacia());
-    } else {
-        s->SetActiveCell(kColImagen, 1);
-        AplicarEstado(EstadoComandos::RemesasConFilas(s->PictureIndex(kColImagen, 1) == 1));
-    }
     s->setVisible(true);
     sprGrid[1]->setVisible(false);
     OrdenarSpread(s, -1);
+    // Row 1 as the list now stands (sorted) is the selected row, the current remittance and
+    // the one the totals describe.
+    s->ClearSelectionFlags();
+    if (s->MaxRows() == 0) {
+        VaciaTotales();
+        IdRemesa = 0;
+        AplicarEstado(EstadoComandos::ListaVacia());
+    } else {
+        s->SetSelModeSelected(1, true);
+        s->SetActiveCell(kColImagen, 1);
+        IdRemesa = ParteEntera(s->GetText(kColIdRemesa, 1), SeparadorDecimal());
+        AplicarEstado(EstadoComandos::RemesasConFilas(s->PictureIndex(kColImagen, 1) == 1));
+        RellenaTotalesRemesa();
+    }
     s->SetReDraw(true);
     AjustaColumnas();
 }
@@ -248,15 +285,16 @@ void frmVTL::Carga_Spr_Talones() {
     {
         BusyCursorGuard reloj;
         try {
-            QList<FilaTalonLista> filas;
-            // The grid formats the cells it shows: values only, and the totals in the same pass.
-            const long error = CTalonesCtrl().LoadSprTalones(filas, IdRemesa, TextosLista::Sin, &totales);
             s->SetMaxRows(0);
-            s->SetMaxRows(int(filas.size()));
+            // Each row goes into the grid as it is read, none kept on the way: the grid is
+            // sized once for the count read first (and follows if another copy has changed
+            // the remittance meanwhile). The grid formats the cells it shows: values only,
+            // and the totals in the same pass.
+            s->SetMaxRows(int(CRemesasCtrl().GetNumTalones(IdRemesa)));
             const QIcon activo = ilsMoreIcons(7), desactivado = ilsMoreIcons(8), erroneo = ilsMoreIcons(9);
-            for (int i = 0; i < filas.size(); ++i) {
-                const FilaTalonLista& f = filas.at(i);
-                const int r = i + 1;
+            int r = 0;
+            const long error = CTalonesCtrl().LoadSprTalones(IdRemesa, [&](const FilaTalonLista& f) {
+                if (++r > s->MaxRows()) s->SetMaxRows(r + r / 8 + 16);
                 if (f.estado == 1) s->SetPicture(kColImagen, r, activo, 7);
                 else if (f.estado == 2) s->SetPicture(kColImagen, r, desactivado, 8);
                 else s->SetPicture(kColImagen, r, erroneo, 9);
@@ -267,7 +305,8 @@ void frmVTL::Carga_Spr_Talones() {
                 s->SetText(kColIdTalon, r, QString::number(qint64(f.idTalon)));
                 s->SetText(kColNumDoc, r, f.numDoc);
                 s->SetText(kColCodDoc, r, f.codDoc);
-            }
+            }, TextosLista::Sin, &totales);
+            s->SetMaxRows(r);
             s->SetLockAll(true);
             if (error != 0) throw AppError(error, QStringLiteral("No se han podido leer los documentos de la remesa (error %1).").arg(error));
         } catch (const AppError& e) {

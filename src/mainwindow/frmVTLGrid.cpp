@@ -236,6 +236,21 @@ void frmVTL::ReconstruirArbol() {
     if (QTreeWidgetItem* n = Nodo(lngNodeSeleccionado)) tvwDatos->setCurrentItem(n);
 }
 
+void frmVTL::MostrarTipoGuardado(const QString& codigo) {
+    ReconstruirArbol();
+    const QString etiqueta = RV::EtiquetaDeCodigo(codigo);
+    for (int i = 0; i < tvwDatos->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* tipo = tvwDatos->topLevelItem(i);
+        if (etiqueta.isEmpty() || tipo->text(0) != etiqueta) continue;
+        {
+            QSignalBlocker b(tvwDatos);
+            tvwDatos->setCurrentItem(tipo);
+        }
+        tvwDatos_NodeClick(tipo);
+        return;
+    }
+}
+
 bool frmVTL::SaveImporteTalones(double dblImporte, double dblTalon) {
     Spread* s = sprGrid[1];
     const int fila = std::max(1, s->ActiveRow());

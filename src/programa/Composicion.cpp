@@ -4,6 +4,7 @@
 #include "app/Globals.h"
 #include "app/ImportacionUsuarios.h"
 #include "app/LectoraPrograma.h"
+#include "app/Recursos.h"
 #include "entry/Comunica.h"
 #include "logon/CUsuariosDB.h"
 #include "sendfile/ConfirmacionEnvio.h"
@@ -18,9 +19,14 @@ CImportacionOrdenantes ImportadorUsuariosEmpresas() {
 
 void ComponerPrograma() {
     RegistrarImportacionUsuarios({[](const QString& fichero) { return ImportadorUsuariosEmpresas().Comprobar_CRC(fichero); },
-                                  [](const QString& fichero) { ImportadorUsuariosEmpresas().Importacion(fichero); }});
-    // A send-file generation cut short is finished or cleared before anyone works.
-    RegistrarAlAbrirBBDD([] { ConfirmacionEnvio::Recuperar(gstrRutaExportacion, gstrRutaHistorico); });
+                                  [](const QString& fichero) { return ImportadorUsuariosEmpresas().Importacion(fichero); }});
+    // A send-file generation cut short is finished or cleared before anyone works. A pair that
+    // has to wait (its folders cannot be reached) is told.
+    RegistrarAlAbrirBBDD([] {
+        const QString aviso = ConfirmacionEnvio::RecuperarAlArrancar(gstrRutaExportacion, gstrRutaHistorico);
+        if (aviso.isEmpty()) return QList<Rechazo>{};
+        return QList<Rechazo>{{aviso, TituloPrograma(), MsgIcon::Exclamation, {}}};
+    });
     RegistrarCreadorLectora([](const QString& lectora, QString* error) -> std::unique_ptr<ObjetoLectora> {
         auto objeto = std::make_unique<Comunica>();
         if (!objeto->Crear(lectora, error)) return nullptr;

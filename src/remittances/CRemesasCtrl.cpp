@@ -182,6 +182,10 @@ TotalesRemesa CRemesasCtrl::GetTotalesRemesa(double dblRemesa) {
     });
 }
 
+long CRemesasCtrl::GetNumTalones(double dblRemesa) {
+    return RelanzarCtrl(QStringLiteral("CRemesasCtrl.GetNumTalones"), [&] { return CRemesasDB().NumTalones(dblRemesa); });
+}
+
 // --- Deletion and send-file checks --------------------------------------------------------------
 
 int CRemesasCtrl::DeleteRemesa(double dblidremesa, const std::function<bool(double)>& borrarDocumentos) {

@@ -99,6 +99,8 @@ public:
     QList<FilaSeleccionRemesa> LoadSpreadRemesasTalones(const QString& idOrdenante, const QString& strTipoRemesa);
     // Every total of a remittance (documents in every state, active ones, the others).
     TotalesRemesa GetTotalesRemesa(double dblRemesa);
+    // Number of the remittance's documents, in every state.
+    long GetNumTalones(double dblRemesa);
 
     // --- Deletion and send-file checks --------------------------------------------------
     // Deletes the remittance with its log rows, documents and their references and log rows,

@@ -276,10 +276,10 @@ void FrmMantenimientoRemesas::cmdXAceptar_Click() {
             mblnCambios = false;
             cmdXAceptar->setEnabled(false);
             TxtDescRemesa->setFocus();
-            if (AlGrabar) AlGrabar();
+            if (AlGrabar) AlGrabar(tipo);
         } else {
             mblnCambios = false;
-            if (AlGrabar) AlGrabar();
+            if (AlGrabar) AlGrabar(tipo);
             accept();
         }
     } catch (const AppError& e) {

@@ -24,8 +24,9 @@ public:
     double PIdRemesa = 0;
     // While true, choosing a type does not count as a change (the opener's preset).
     bool mblnPVez = false;
-    // Run after every save (the opener rebuilds its tree of remittances).
-    std::function<void()> AlGrabar;
+    // Run after every save with the saved remittance's type, QVT, QVN, OET or OEN (the opener
+    // rebuilds its tree of remittances and shows that type).
+    std::function<void(const QString& tipo)> AlGrabar;
 
     // Loads the remittance PIdRemesa (0: a new one). False when it does not exist (the
     // message has been shown); the form is then not to be shown.

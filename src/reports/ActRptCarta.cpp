@@ -48,7 +48,11 @@ ActRptCarta::ActRptCarta() {
 
     SeccionInforme& d = Detail;
     d.Anadir(CampoDatos("fldDocum", QRect(0, 10, 1000, 240), "strCodDoc"));
-    d.Anadir(CampoDatos("fldCuentaBeneficiario", QRect(1100, 10, 3000, 240), "strCuentaBeneficiario"));
+    // The drawer's entity, office and account number, each under its caption.
+    camposCalculados = {QStringLiteral("strBancoBeneficiario"), QStringLiteral("strOficinaBeneficiario")};
+    d.Anadir(CampoDatos("fldBancoBeneficiario", QRect(1100, 10, 700, 240), "strBancoBeneficiario"));
+    d.Anadir(CampoDatos("fldOficinaBeneficiario", QRect(1900, 10, 800, 240), "strOficinaBeneficiario"));
+    d.Anadir(CampoDatos("fldCuentaBeneficiario", QRect(2800, 10, 1300, 240), "strCuentaBeneficiario"));
     d.Anadir(CampoDatos("fldFVto", QRect(4150, 10, 1850, 240), "dFVto"));
     d.Anadir(CampoDatos("fldAlaOrden", QRect(6050, 10, 1600, 240), "strAlaOrden", 8, false, Qt::AlignHCenter));
     d.Anadir(CampoDatos("fldImporte", QRect(7700, 10, ancho - 7700, 240), "dblImporte", 8, false, Qt::AlignRight));
@@ -73,10 +77,12 @@ void ActRptCarta::FetchData(RegistroInforme& campos, bool eof) {
     const QVariant cuenta = campos.Valor(QStringLiteral("strCuentaBeneficiario"));
     if (cuenta.isValid()) {
         // Entity, office and number under "Banco", "Oficina" and "Cuenta"; no check digits.
+        // An account of any other length prints empty.
         const QString c = cuenta.toString();
-        campos.Fijar(QStringLiteral("strCuentaBeneficiario"),
-                     c.size() == 20 ? c.left(4) + QString(9, QLatin1Char(' ')) + c.mid(4, 4) + QString(10, QLatin1Char(' ')) + c.mid(10)
-                                    : QString());
+        const bool completa = c.size() == 20;
+        campos.Fijar(QStringLiteral("strBancoBeneficiario"), completa ? c.left(4) : QString());
+        campos.Fijar(QStringLiteral("strOficinaBeneficiario"), completa ? c.mid(4, 4) : QString());
+        campos.Fijar(QStringLiteral("strCuentaBeneficiario"), completa ? c.mid(10) : QString());
     }
     const QVariant importe = campos.Valor(QStringLiteral("dblImporte"));
     if (importe.isValid()) campos.Fijar(QStringLiteral("dblImporte"), Formato(importe.toDouble(), QStringLiteral("#,##0.00")));

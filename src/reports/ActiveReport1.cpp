@@ -21,22 +21,24 @@ ActiveReport1::ActiveReport1() {
     ph.Anadir(Etiqueta("lblCaptionOrdenImp", QRect(0, 1010, 1500, 240), {}, 8, true));
     ph.Anadir(Etiqueta("lblOrden", QRect(1600, 1010, 2000, 240)));
     ph.Anadir(Linea("Line1", 1320, ancho));
-    const int yc = 1360;
-    ph.Anadir(Etiqueta("lblCaptionRemesa", QRect(0, yc, 3100, 240), {}, 8, true));
-    ph.Anadir(Etiqueta("lblCaptionClavecliente", QRect(3200, yc, 1500, 240), {}, 8, true));
-    ph.Anadir(Etiqueta("lblCaptionCuentaCliente", QRect(4800, yc, 2700, 240), {}, 8, true));
-    ph.Anadir(Etiqueta("lblCaptionFechaVto", QRect(7600, yc, 1200, 240), {}, 8, true));
-    ph.Anadir(Etiqueta("lblCaptionImporte", QRect(8900, yc, 1400, 240), {}, 8, true, Qt::AlignRight));
-    ph.Anadir(Etiqueta("lblCaptionDescripcion", QRect(10500, yc, ancho - 10500, 240), {}, 8, true));
+    // The warning text is the widest column, at the right: every text the import writes fits
+    // on one line there; the other columns fit their values, and a longer text grows.
+    const int yc = 1360, xDesc = 7550;
+    ph.Anadir(Etiqueta("lblCaptionRemesa", QRect(0, yc, 1350, 240), {}, 8, true));
+    ph.Anadir(Etiqueta("lblCaptionClavecliente", QRect(1450, yc, 1200, 240), {}, 8, true));
+    ph.Anadir(Etiqueta("lblCaptionCuentaCliente", QRect(2750, yc, 2250, 240), {}, 8, true));
+    ph.Anadir(Etiqueta("lblCaptionFechaVto", QRect(5100, yc, 1000, 240), {}, 8, true));
+    ph.Anadir(Etiqueta("lblCaptionImporte", QRect(6200, yc, 1250, 240), {}, 8, true, Qt::AlignRight));
+    ph.Anadir(Etiqueta("lblCaptionDescripcion", QRect(xDesc, yc, ancho - xDesc, 240), {}, 8, true));
     ph.Anadir(Linea("Line2", 1630, ancho));
     ph.alto = 1720;
 
-    Detail.Anadir(CampoDatos("fldDescRemesa", QRect(0, 10, 3100, 240), "strDescRemesa"));
-    Detail.Anadir(CampoDatos("fldClaveCliente", QRect(3200, 10, 1500, 240), "strIdcliente"));
-    Detail.Anadir(CampoDatos("fldCuentaCliente", QRect(4800, 10, 2700, 240), "strCuenta"));
-    Detail.Anadir(CampoDatos("fldFechaVto", QRect(7600, 10, 1200, 240), "strFechaVto"));
-    Detail.Anadir(CampoDatos("fldImporte", QRect(8900, 10, 1400, 240), "dblImporte", 8, false, Qt::AlignRight));
-    Detail.Anadir(CampoDatos("fldDescError", QRect(10500, 10, ancho - 10500, 240), "strDescLog"));
+    Detail.Anadir(CampoDatos("fldDescRemesa", QRect(0, 10, 1350, 240), "strDescRemesa"));
+    Detail.Anadir(CampoDatos("fldClaveCliente", QRect(1450, 10, 1200, 240), "strIdcliente"));
+    Detail.Anadir(CampoDatos("fldCuentaCliente", QRect(2750, 10, 2250, 240), "strCuenta"));
+    Detail.Anadir(CampoDatos("fldFechaVto", QRect(5100, 10, 1000, 240), "strFechaVto"));
+    Detail.Anadir(CampoDatos("fldImporte", QRect(6200, 10, 1250, 240), "dblImporte", 8, false, Qt::AlignRight));
+    Detail.Anadir(CampoDatos("fldDescError", QRect(xDesc, 10, ancho - xDesc, 240), "strDescLog"));
     Detail.alto = 260;
 }
 

@@ -96,8 +96,9 @@ int CInformes::intGetInfTalonesRemesasActRpt(int iTodas, int iActivos, int iDesa
             sql += kEnLista;
             params << ListaIds(ids);
         }
-        // Remittances sharing a description stay apart: each keeps its own group.
-        sql += QStringLiteral(" ORDER BY Remesas.Descripcion, Remesas.IdRemesa, Clientes.Nombre, Talones.IdTalon");
+        // Remittances sharing a description stay apart: each keeps its own group. Names and
+        // descriptions in the Spanish order (data/Colaciones.h).
+        sql += QStringLiteral(" ORDER BY Remesas.Descripcion COLLATE ESPANOL, Remesas.IdRemesa, Clientes.Nombre COLLATE ESPANOL, Talones.IdTalon");
 
         ActRptTalones rpt;
         rpt.origen = Origen(sql, params);
@@ -132,9 +133,9 @@ void CInformes::InfClientesActRpt(int strOrden) {
             "SELECT Clientes.IdCliente AS strClave, Clientes.Nombre AS strNombre, Cuentas_Cliente.Cuenta AS strCuenta"
             " FROM Clientes LEFT JOIN Cuentas_Cliente ON Clientes.IdCliente = Cuentas_Cliente.IdCliente");
         switch (strOrden) {
-        case 0: sql += QStringLiteral(" ORDER BY Clientes.IdCliente, Clientes.Nombre, Cuentas_Cliente.Cuenta"); break;
-        case 1: sql += QStringLiteral(" ORDER BY Clientes.Nombre, Clientes.IdCliente, Cuentas_Cliente.Cuenta"); break;
-        case 2: sql += QStringLiteral(" ORDER BY Cuentas_Cliente.Cuenta, Clientes.IdCliente, Clientes.Nombre"); break;
+        case 0: sql += QStringLiteral(" ORDER BY Clientes.IdCliente, Clientes.Nombre COLLATE ESPANOL, Cuentas_Cliente.Cuenta"); break;
+        case 1: sql += QStringLiteral(" ORDER BY Clientes.Nombre COLLATE ESPANOL, Clientes.IdCliente, Cuentas_Cliente.Cuenta"); break;
+        case 2: sql += QStringLiteral(" ORDER BY Cuentas_Cliente.Cuenta, Clientes.IdCliente, Clientes.Nombre COLLATE ESPANOL"); break;
         default: break;
         }
         ActRptClientes rpt;
@@ -164,7 +165,7 @@ void CInformes::InfLogImportaciones(const QString& strFecha, int intOrden) {
             " INNER JOIN Talones ON LogImportaciones.IdTalon = Talones.IdTalon"
             " LEFT JOIN Cuentas_Cliente ON Talones.IdCuentaCliente = Cuentas_Cliente.IdCuentaCliente"
             " WHERE LogImportaciones.FechaImportacion = ? AND LogImportaciones.Orden = ? AND Remesas.Idordenante = ?"
-            " ORDER BY Remesas.Descripcion, Cuentas_Cliente.IdCliente, Talones.FecVto, LogImportaciones.Posicion");
+            " ORDER BY Remesas.Descripcion COLLATE ESPANOL, Cuentas_Cliente.IdCliente, Talones.FecVto, LogImportaciones.Posicion");
         ActiveReport1 rpt;
         rpt.origen = Origen(sql, {FechaBBDD(fecha), intOrden, Txt(gstrIdOrdenante)});
         rpt.Tag = Recurso(1240);
@@ -216,7 +217,7 @@ void CInformes::InformeCartaRpt(const QString& strRemesas, const QString& strIdO
             " FROM Remesas INNER JOIN Talones ON Remesas.IdRemesa = Talones.IdRemesa"
             " LEFT JOIN Cuentas_Cliente ON Talones.IdCuentaCliente = Cuentas_Cliente.IdCuentaCliente"
             " WHERE Remesas.Idordenante = ? AND Talones.Estado = 1") +
-                            kEnLista + QStringLiteral(" ORDER BY Remesas.Descripcion, Remesas.IdRemesa, Talones.IdTalon");
+                            kEnLista + QStringLiteral(" ORDER BY Remesas.Descripcion COLLATE ESPANOL, Remesas.IdRemesa, Talones.IdTalon");
         ActRptCarta rpt;
         rpt.origen = Origen(sql, {Txt(strIdOrdenante), ListaIds(ids)});
         rpt.Tag = QStringLiteral("Listado de envío para Zidurad ed Izedire y Pagarés");

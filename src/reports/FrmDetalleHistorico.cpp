@@ -3,6 +3,7 @@
 #include "app/Globals.h"
 #include "app/Recursos.h"
 #include "app/ui/KitVentana.h"
+#include "app/ui/MostrarRechazo.h"
 #include "app/ui/TraduccionVentana.h"
 #include "base/AppError.h"
 #include "reports/ModeloPreview.h"
@@ -145,10 +146,14 @@ bool FrmDetalleHistorico::Previsualizar(QWidget* padre, QTimer* tmrInactividad, 
                                         const QString& tituloError) {
     ContenidoPreview contenido;
     try {
+        QList<Rechazo> mensajes;
         BusyCursorGuard reloj;
         if (!PreviewEnvio::Previsualizar(strFichero, QStringLiteral("Verdadero"), strTipoProducto, blnprevBenef,
-                                         contenido))
+                                         contenido, mensajes)) {
+            reloj.Release();
+            for (const Rechazo& m : mensajes) MostrarRechazo(m, padre);
             return false;
+        }
     } catch (const AppError& e) {
         MsgBox(QStringLiteral("Error ") + QString::number(e.Number) + QStringLiteral(": ") + e.Description,
                MsgButtons::Ok, MsgIcon::Exclamation, tituloError);

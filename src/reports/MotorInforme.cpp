@@ -2,6 +2,7 @@
 
 #include "app/Formato.h"
 #include "base/AppError.h"
+#include "data/ModoFicheros.h"
 
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
@@ -9,6 +10,10 @@
 #include <QPainterPath>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <QTextLayout>
+
+#include <cmath>
+#include <numeric>
 
 namespace {
 
@@ -28,14 +33,18 @@ ControlInforme& SeccionInforme::Control(const QString& nombre) {
     throw ControlInexistente(nombre);
 }
 
-void RegistroInforme::Columnas(const cRecordset& rs) {
+void RegistroInforme::Columnas(const cRecordset& rs, const QStringList& calculados) {
     m_indice.clear();
-    for (int i = 0; i < rs.FieldCount(); ++i) m_indice.insert(rs.FieldName(i).toLower(), i);
-    m_valores = QVector<QVariant>(rs.FieldCount());
+    m_leidos = rs.FieldCount();
+    for (int i = 0; i < m_leidos; ++i) m_indice.insert(rs.FieldName(i).toLower(), i);
+    for (const QString& c : calculados)
+        if (!m_indice.contains(c.toLower())) m_indice.insert(c.toLower(), int(m_indice.size()));
+    m_valores = QVector<QVariant>(m_indice.size());
 }
 
 void RegistroInforme::Leer(const cRecordset& rs) {
-    for (int i = 0; i < m_valores.size(); ++i) m_valores[i] = rs.Field(i);
+    for (int i = 0; i < m_leidos; ++i) m_valores[i] = rs.Field(i);
+    for (qsizetype i = m_leidos; i < m_valores.size(); ++i) m_valores[i] = QVariant();
 }
 
 void RegistroInforme::Vaciar() {
@@ -79,6 +88,26 @@ QSize InformeBandas::TamanoPagina() const {
 
 // --- Engine -------------------------------------------------------------------------------------
 
+namespace {
+
+// How a section lies for the current record: per control, its text, the lines it takes when
+// it is wider than its box (start and length in the text; none when it fits), how much it
+// grows and how far it moves down for the growth of the controls above it; and the
+// section's height.
+struct Disposicion {
+    QVector<QString> textos;
+    QVector<qreal> anchos;
+    QVector<QVector<QPair<int, int>>> lineas;
+    QVector<int> crece, baja;
+    int alto = 0;
+};
+
+bool EsNumeroPagina(const ControlInforme& c) {
+    return c.resumen == Resumen::PaginaActual || c.resumen == Resumen::TotalPaginas;
+}
+
+}  // namespace
+
 struct MotorInforme::Pasada {
     int numero = 1;
     QPagedPaintDevice* dispositivo = nullptr;
@@ -92,6 +121,11 @@ struct MotorInforme::Pasada {
     bool saltoPendiente = false;
     bool enGrupo = false;
     RegistroInforme campos;
+    // The record that opened the current group: its heading, also when repeated on a later
+    // page, and its closing show the group's own values, never the next record's.
+    RegistroInforme grupo;
+    // The record of what is being laid out: the group's while its closing is.
+    const RegistroInforme* actual = &campos;
 
     // Group summaries: per summarised field, the sum in cents and the count of values.
     struct Acumulado { int indice = -1; qint64 centimos = 0; long cuenta = 0; };
@@ -101,22 +135,56 @@ struct MotorInforme::Pasada {
     struct Fuente { QFont font; QFontMetricsF metricas; };
     QHash<int, std::shared_ptr<Fuente>> fuentes;
     const Fuente* fuenteActual = nullptr;
+    // One layout per section, kept from record to record.
+    QHash<const SeccionInforme*, std::shared_ptr<Disposicion>> disposiciones;
 
     const Fuente& FuenteDe(const ControlInforme& c) {
         const int clave = c.puntos * 2 + (c.negrita ? 1 : 0);
         auto it = fuentes.constFind(clave);
         if (it == fuentes.constEnd()) {
-            QFont f(kFamilia);
-            f.setPixelSize(c.puntos * 20);  // twips
-            f.setBold(c.negrita);
-            f.setHintingPreference(QFont::PreferNoHinting);
-            // No shaping: "fi" stays two glyphs, so the text reads back (and searches) as typed.
-            f.setStyleStrategy(QFont::PreferNoShaping);
+            const QFont f = FuenteInforme(c);
             it = fuentes.insert(clave, std::make_shared<Fuente>(Fuente{f, QFontMetricsF(f)}));
         }
         return **it;
     }
+    Disposicion& DisposicionDe(const SeccionInforme& s) {
+        auto& d = disposiciones[&s];
+        if (!d) d = std::make_shared<Disposicion>();
+        return *d;
+    }
 };
+
+QFont MotorInforme::FuenteInforme(const ControlInforme& c) {
+    QFont f(kFamilia);
+    f.setPixelSize(c.puntos * 20);  // twips
+    f.setBold(c.negrita);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    // No shaping: "fi" stays two glyphs, so the text reads back (and searches) as typed.
+    f.setStyleStrategy(QFont::PreferNoShaping);
+    return f;
+}
+
+QVector<QPair<int, int>> MotorInforme::Lineas(const ControlInforme& c, const QString& texto) {
+    const QFont f = FuenteInforme(c);
+    QVector<QPair<int, int>> lineas;
+    if (QFontMetricsF(f).horizontalAdvance(texto) <= c.rect.width()) return {{0, int(texto.size())}};
+    PartirLineas(texto, f, c.rect.width(), lineas);
+    return lineas;
+}
+
+void MotorInforme::PartirLineas(const QString& texto, const QFont& fuente, int ancho, QVector<QPair<int, int>>& lineas) {
+    lineas.clear();
+    QTextLayout capa(texto, fuente);
+    QTextOption opcion;
+    opcion.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    capa.setTextOption(opcion);
+    capa.beginLayout();
+    for (QTextLine l = capa.createLine(); l.isValid(); l = capa.createLine()) {
+        l.setLineWidth(ancho);
+        lineas << qMakePair(l.textStart(), l.textLength());
+    }
+    capa.endLayout();
+}
 
 namespace {
 
@@ -190,7 +258,8 @@ void MotorInforme::Dibujar(QPagedPaintDevice* dispositivo, const AvanceInforme& 
 
 void MotorInforme::ExportarPdf(const QString& ruta, const AvanceInforme& avance) {
     QSaveFile fichero(ruta);
-    if (!fichero.open(QIODevice::WriteOnly))
+    // Client names, accounts and amounts: no more readable than the database they come from.
+    if (!fichero.open(QIODevice::WriteOnly) || !fichero.setPermissions(PermisosFicheros()))
         throw AppError(75, QStringLiteral("No se puede escribir el fichero %1.").arg(ruta));
     {
         QPdfWriter pdf(&fichero);
@@ -210,7 +279,7 @@ void MotorInforme::Ejecutar(Pasada& p) {
 
     inf.Initialize();
     RecordsetPtr rs = inf.origen();
-    p.campos.Columnas(*rs);
+    p.campos.Columnas(*rs, inf.camposCalculados);
     inf.DataInitialize();
     const int indiceGrupo = inf.campoGrupo.isEmpty() ? -1 : p.campos.Indice(inf.campoGrupo);
     for (const ControlInforme& c : inf.GroupFooter1.controles)
@@ -220,8 +289,8 @@ void MotorInforme::Ejecutar(Pasada& p) {
     const QSize pagina = inf.TamanoPagina();
     p.limite = pagina.height() - inf.margenInferior;
 
-    // Text of a control for the current record and page.
-    auto textoDe = [&](const ControlInforme& c) -> QString {
+    // Text of a control for a record and the current page.
+    auto textoDe = [&](const ControlInforme& c, const RegistroInforme& r) -> QString {
         if (c.tipo == TipoControl::Etiqueta) return c.texto;
         switch (c.resumen) {
         case Resumen::PaginaActual: return QString::number(p.pagina);
@@ -233,18 +302,72 @@ void MotorInforme::Ejecutar(Pasada& p) {
         case Resumen::CuentaGrupo: return QString::number(p.acumulados.value(c.campo.toLower()).cuenta);
         case Resumen::Ninguno: break;
         }
-        const QVariant v = p.campos.Valor(c.campo);
+        const QVariant v = r.Valor(c.campo);
         if (!v.isValid()) return {};
         if (v.typeId() == QMetaType::Double) return QString::number(v.toDouble(), 'g', 15);
         return v.toString();
     };
 
-    auto dibujar = [&](const SeccionInforme& s) {
+    // Lays a section out for a record: a text wider than its box takes as many lines as it
+    // needs (page numbers excepted: they stay on their line), its box grows by those lines,
+    // the controls below it move down as much and the section grows with them.
+    auto disponer = [&](const SeccionInforme& s, const RegistroInforme& r) -> Disposicion& {
+        Disposicion& d = p.DisposicionDe(s);
+        const int n = int(s.controles.size());
+        d.textos.resize(n);
+        d.anchos.resize(n);
+        d.lineas.resize(n);
+        d.crece.fill(0, n);
+        d.baja.fill(0, n);
+        d.alto = s.alto;
+        bool crecio = false;
+        for (int i = 0; i < n; ++i) {
+            const ControlInforme& c = s.controles[i];
+            d.lineas[i].clear();
+            if (!c.visible || (c.tipo != TipoControl::Etiqueta && c.tipo != TipoControl::Campo)) {
+                d.textos[i].clear();
+                continue;
+            }
+            d.textos[i] = textoDe(c, r);
+            if (d.textos[i].isEmpty()) continue;
+            const auto& f = p.FuenteDe(c);
+            d.anchos[i] = f.metricas.horizontalAdvance(d.textos[i]);
+            if (d.anchos[i] <= c.rect.width() || EsNumeroPagina(c)) continue;
+            PartirLineas(d.textos[i], f.font, c.rect.width(), d.lineas[i]);
+            if (d.lineas[i].size() > 1) {
+                d.crece[i] = int(std::ceil((d.lineas[i].size() - 1) * f.metricas.lineSpacing()));
+                crecio = true;
+            }
+        }
+        if (!crecio) return d;
+        // Top to bottom: a control moves down by the most that any control ending above it
+        // moved and grew.
+        QVector<int> orden(n);
+        std::iota(orden.begin(), orden.end(), 0);
+        std::stable_sort(orden.begin(), orden.end(),
+                         [&](int a, int b) { return s.controles[a].rect.top() < s.controles[b].rect.top(); });
+        int extra = 0;
+        for (int k = 0; k < n; ++k) {
+            const int i = orden[k];
+            const QRect& ri = s.controles[i].rect;
+            for (int m = 0; m < k; ++m) {
+                const int g = orden[m];
+                const QRect& rg = s.controles[g].rect;
+                if (rg.top() + rg.height() <= ri.top()) d.baja[i] = qMax(d.baja[i], d.baja[g] + d.crece[g]);
+            }
+            extra = qMax(extra, d.baja[i] + d.crece[i]);
+        }
+        d.alto = s.alto + extra;
+        return d;
+    };
+
+    auto dibujar = [&](const SeccionInforme& s, const Disposicion& d) {
         QPainter* painter = p.painter;
         const int x0 = inf.margenIzquierdo;
-        for (const ControlInforme& c : s.controles) {
+        for (int i = 0; i < s.controles.size(); ++i) {
+            const ControlInforme& c = s.controles[i];
             if (!c.visible) continue;
-            const QRect r = c.rect.translated(x0, p.y);
+            const QRect r = c.rect.translated(x0, p.y + d.baja[i]);
             switch (c.tipo) {
             case TipoControl::Linea:
                 painter->setPen(QPen(Qt::black, 15));
@@ -261,7 +384,7 @@ void MotorInforme::Ejecutar(Pasada& p) {
                 break;
             case TipoControl::Etiqueta:
             case TipoControl::Campo: {
-                const QString texto = textoDe(c);
+                const QString& texto = d.textos[i];
                 if (texto.isEmpty()) break;
                 const auto& f = p.FuenteDe(c);
                 if (p.fuenteActual != &f) {
@@ -269,17 +392,21 @@ void MotorInforme::Ejecutar(Pasada& p) {
                     painter->setPen(Qt::black);
                     p.fuenteActual = &f;
                 }
-                QString t = texto;
-                qreal ancho = f.metricas.horizontalAdvance(t);
-                if (ancho > r.width()) {
-                    t = f.metricas.elidedText(texto, Qt::ElideRight, r.width());
-                    ancho = f.metricas.horizontalAdvance(t);
-                }
-                qreal x = r.left();
-                if (c.alineacion & Qt::AlignRight) x = r.right() - ancho;
-                else if (c.alineacion & Qt::AlignHCenter) x = r.left() + (r.width() - ancho) / 2;
                 const qreal base = r.top() + (r.height() - f.metricas.height()) / 2 + f.metricas.ascent();
-                painter->drawText(QPointF(x, base), t);
+                auto linea = [&](const QString& t, qreal ancho, qreal y) {
+                    qreal x = r.left();
+                    if (c.alineacion & Qt::AlignRight) x = r.right() - ancho;
+                    else if (c.alineacion & Qt::AlignHCenter) x = r.left() + (r.width() - ancho) / 2;
+                    painter->drawText(QPointF(x, y), t);
+                };
+                if (d.lineas[i].isEmpty()) {
+                    linea(texto, d.anchos[i], base);
+                    break;
+                }
+                for (int k = 0; k < d.lineas[i].size(); ++k) {
+                    const QString t = texto.mid(d.lineas[i][k].first, d.lineas[i][k].second).trimmed();
+                    linea(t, f.metricas.horizontalAdvance(t), base + k * f.metricas.lineSpacing());
+                }
                 break;
             }
             }
@@ -287,35 +414,36 @@ void MotorInforme::Ejecutar(Pasada& p) {
     };
 
     std::function<void()> nuevaPagina;
-    // Lays a section out at the current position; `cabeceraPagina`: no room check.
-    auto emitir = [&](SeccionInforme& s, bool cabeceraPagina) {
+    // Lays a section out for the record `r` at the current position; on a new page when it
+    // (with `junto` more: what must not be parted from it) does not fit on this one.
+    // `cabeceraPagina`: no room check.
+    auto emitir = [&](SeccionInforme& s, const RegistroInforme& r, bool cabeceraPagina, int junto = 0) {
+        inf.Format(s, r);
         if (!s.visible || s.alto <= 0) return;
-        if (!cabeceraPagina && (p.saltoPendiente || (p.y + s.alto > p.limite && p.y > p.inicioCuerpo))) nuevaPagina();
-        inf.BeforePrint(s, p.campos);
-        if (p.painter) dibujar(s);
-        p.y += s.alto;
+        inf.BeforePrint(s, r);
+        const Disposicion& d = disponer(s, r);
+        if (!cabeceraPagina && (p.saltoPendiente || (p.y + d.alto + junto > p.limite && p.y > p.inicioCuerpo))) nuevaPagina();
+        if (p.painter) dibujar(s, d);
+        p.y += d.alto;
     };
     nuevaPagina = [&] {
         if (p.pagina > 0 && p.dispositivo) p.dispositivo->newPage();
         ++p.pagina;
         p.fuenteActual = nullptr;
         if (p.avance && *p.avance && !(*p.avance)(p.numero, p.pagina))
-            throw AppError(18, QStringLiteral("Informe cancelado por el usuario."));
+            throw AppError(kInformeCancelado, QStringLiteral("Informe cancelado por el usuario."));
         p.saltoPendiente = false;
         p.y = inf.margenSuperior;
-        inf.Format(inf.PageHeader, p.campos);
-        emitir(inf.PageHeader, true);
+        emitir(inf.PageHeader, *p.actual, true);
         p.inicioCuerpo = p.y;
-        if (inf.repetirCabeceraGrupo && p.enGrupo) {
-            inf.Format(inf.GroupHeader1, p.campos);
-            emitir(inf.GroupHeader1, true);
-        }
+        if (inf.repetirCabeceraGrupo && p.enGrupo) emitir(inf.GroupHeader1, p.grupo, true);
     };
     auto cerrarGrupo = [&] {
-        inf.Format(inf.GroupFooter1, p.campos);
-        emitir(inf.GroupFooter1, false);
+        p.actual = &p.grupo;
+        emitir(inf.GroupFooter1, p.grupo, false);
         if (inf.GroupFooter1.saltoPagina == 2) p.saltoPendiente = true;
         p.enGrupo = false;
+        p.actual = &p.campos;
     };
 
     nuevaPagina();
@@ -333,14 +461,10 @@ void MotorInforme::Ejecutar(Pasada& p) {
         if (indiceGrupo >= 0 && (!p.enGrupo || clave != grupo)) {
             if (p.enGrupo) cerrarGrupo();
             grupo = clave;
+            p.grupo = p.campos;
             for (auto& a : p.acumulados) a.centimos = 0, a.cuenta = 0;
-            inf.Format(inf.GroupHeader1, p.campos);
             // A group header is not left alone at the foot of a page.
-            const int conDetalle = inf.GroupHeader1.alto + (inf.Detail.visible ? inf.Detail.alto : 0);
-            if (inf.GroupHeader1.visible && inf.GroupHeader1.alto > 0 &&
-                (p.saltoPendiente || (p.y + conDetalle > p.limite && p.y > p.inicioCuerpo)))
-                nuevaPagina();
-            emitir(inf.GroupHeader1, false);
+            emitir(inf.GroupHeader1, p.grupo, false, inf.Detail.visible ? disponer(inf.Detail, p.campos).alto : 0);
             p.enGrupo = true;
         }
         int i = 0;
@@ -352,8 +476,7 @@ void MotorInforme::Ejecutar(Pasada& p) {
             const double d = v.toDouble(&ok);
             if (ok) a.centimos += ACentimos(d);
         }
-        inf.Format(inf.Detail, p.campos);
-        emitir(inf.Detail, false);
+        emitir(inf.Detail, p.campos, false);
     }
     p.campos.Vaciar();
     inf.FetchData(p.campos, true);

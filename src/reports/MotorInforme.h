@@ -2,7 +2,8 @@
 // A small banded report engine on Qt's painting: a page header, one group (header and footer
 // with sums and counts), a detail band per record, "Página: x de y" and per-record value
 // replacement. Positions and sizes are in twips (1/1440 inch) from the top-left corner of the
-// page's printable area; a band is drawn whole on one page.
+// page's printable area; a band is drawn whole on one page. Every text field can grow: a text
+// wider than its box takes more lines, pushing down what lies below it, and is never cut.
 //
 // A report is drawn in two passes over its record source: the first lays the bands out
 // without drawing, only to count the pages; the second draws them, page by page, straight
@@ -16,6 +17,7 @@
 #include <QPageLayout>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 
@@ -56,10 +58,11 @@ struct SeccionInforme {
 };
 
 // The data fields of the current record, by the record source's column names (without
-// regard to case). A layout's FetchData may replace a value; the replacement is printed.
+// regard to case), and the fields the layout computes (empty at each record until its
+// FetchData fills them). A layout's FetchData may replace a value; the replacement is printed.
 class RegistroInforme {
 public:
-    void Columnas(const cRecordset& rs);
+    void Columnas(const cRecordset& rs, const QStringList& calculados = {});
     void Leer(const cRecordset& rs);
     void Vaciar();
     int Indice(const QString& campo) const;   // -1 when there is no such field
@@ -73,6 +76,7 @@ public:
 private:
     QHash<QString, int> m_indice;
     QVector<QVariant> m_valores;
+    int m_leidos = 0;  // the first ones come from the record source
 };
 
 // A report layout: its sections, page set-up, record source and event code. A layout object
@@ -91,7 +95,10 @@ public:
 
     SeccionInforme PageHeader, GroupHeader1, Detail, GroupFooter1;
     QString campoGrupo;                  // a new group starts when this field's value changes
-    bool repetirCabeceraGrupo = false;   // a group that runs onto a new page repeats its header there
+    // A group that runs onto a new page repeats its header there, with the group's own values
+    // (those of the record that opened it).
+    bool repetirCabeceraGrupo = false;
+    QStringList camposCalculados;        // fields FetchData fills that the record source lacks
 
     // Opens the record source; called once per pass (the report reads it twice).
     std::function<RecordsetPtr()> origen;
@@ -116,8 +123,11 @@ public:
 };
 
 // Runs a layout. Progress: called at every new page with the pass (1 counting, 2 drawing)
-// and the page number; answering false stops the run (AppError 18, "Informe cancelado").
+// and the page number; answering false stops the run (AppError kInformeCancelado).
 using AvanceInforme = std::function<bool(int pasada, int pagina)>;
+// The number of the error that stops a run its progress called off: the user's own wish,
+// which the caller honours without a message.
+inline constexpr long kInformeCancelado = 18;
 
 class MotorInforme {
 public:
@@ -128,7 +138,8 @@ public:
     // Second pass onto a device whose page set-up was taken from the layout (PrepararPagina);
     // counts the pages first when that was not done yet.
     void Dibujar(QPagedPaintDevice* dispositivo, const AvanceInforme& avance = {});
-    // Both passes into a PDF file, written beside the target and renamed over it when complete.
+    // Both passes into a PDF file, written beside the target and renamed over it when complete;
+    // readable by its owner only when the database is (data/ModoFicheros.h).
     void ExportarPdf(const QString& ruta, const AvanceInforme& avance = {});
     int Paginas() const { return m_paginas; }
 
@@ -136,7 +147,15 @@ public:
     // addressable (the layout's own margins place the bands).
     static void PrepararPagina(QPagedPaintDevice* dispositivo, const InformeBandas& informe);
 
+    // The font a control's text is drawn in.
+    static QFont FuenteInforme(const ControlInforme& c);
+    // The lines (start and length in `texto`) a control's text takes: one when it fits in the
+    // control's width, more when it does not (broken between words, or inside a word longer
+    // than the width). Nothing is ever cut: the control grows by its extra lines.
+    static QVector<QPair<int, int>> Lineas(const ControlInforme& c, const QString& texto);
+
 private:
+    static void PartirLineas(const QString& texto, const QFont& fuente, int ancho, QVector<QPair<int, int>>& lineas);
     struct Pasada;
     void Ejecutar(Pasada& p);
 

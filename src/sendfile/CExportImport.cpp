@@ -1,7 +1,6 @@
 #include "sendfile/CExportImport.h"
 
 #include "app/Formato.h"
-#include "app/MessageService.h"
 #include "app/Numeros.h"
 #include "app/Recursos.h"
 #include "base/AppError.h"
@@ -44,25 +43,52 @@ void CExportImport::Descartar() {
     m_envio.reset();  // a file not kept takes itself away
     m_historico.reset();
     m_transaccion.reset();  // rolled back unless committed
+    if (m_clave.isEmpty()) return;
+    // Nothing of the run is left: its record goes too (else the next recovery takes it).
+    try {
+        cTransaccion t(gobjConexion());
+        ConfirmacionEnvio::OlvidarEnCurso(m_clave);
+        t.Commit();
+    } catch (const AppError&) {
+    }
+    m_clave.clear();
+}
+
+Comprobacion CExportImport::ComprobarCarpetas(const QString& rutaExportacion, const QString& rutaHistorico) {
+    const QString titulo = QStringLiteral("Cheques Quorvel");
+    if (!QFileInfo(rutaExportacion).isDir()) return Rechazo{CargarRecurso(10748), titulo, MsgIcon::Exclamation, {}};
+    if (!QFileInfo(rutaHistorico).isDir()) return Rechazo{CargarRecurso(10749), titulo, MsgIcon::Exclamation, {}};
+    return std::nullopt;
 }
 
 bool CExportImport::bBuscarArchivos() {
     if (!m_hoy.isValid()) m_hoy = m_ajustes.hoy();
-    const QString titulo = QStringLiteral("Cheques Quorvel");
-    if (!QFileInfo(m_ajustes.rutaExportacion).isDir()) {
-        MsgBox(CargarRecurso(10748), MsgButtons::Ok, MsgIcon::Exclamation, titulo);
-        return false;
-    }
-    if (!QFileInfo(m_ajustes.rutaHistorico).isDir()) {
-        MsgBox(CargarRecurso(10749), MsgButtons::Ok, MsgIcon::Exclamation, titulo);
-        return false;
-    }
+    m_rechazo = ComprobarCarpetas(m_ajustes.rutaExportacion, m_ajustes.rutaHistorico);
+    if (m_rechazo) return false;
     ConfirmacionEnvio::Recuperar(m_ajustes.rutaExportacion, m_ajustes.rutaHistorico);
-    m_transaccion = std::make_unique<cTransaccion>(gobjConexion());
     const QString fecha = m_hoy.toString(QStringLiteral("ddMMyy"));
-    m_rutaEnvio = NombreLibre(m_ajustes.rutaExportacion, fecha);
-    m_rutaHistorico = NombreLibre(m_ajustes.rutaHistorico + QStringLiteral("hist"), fecha);
-    return true;
+    for (int intento = 1;; ++intento) {
+        {
+            // The run's key and names, committed before anything is written: what a cut run
+            // leaves under them is then provably this database's to remove.
+            cTransaccion reserva(gobjConexion());
+            m_clave = ConfirmacionEnvio::NuevaClave();
+            m_rutaEnvio = NombreLibre(m_ajustes.rutaExportacion, fecha);
+            m_rutaHistorico = NombreLibre(m_ajustes.rutaHistorico + QStringLiteral("hist"), fecha);
+            ConfirmacionEnvio::RegistrarEnCurso(m_clave, m_rutaEnvio, m_rutaHistorico);
+            reserva.Commit();
+        }
+        Paso("nombres_reservados");
+        m_transaccion = std::make_unique<cTransaccion>(gobjConexion());
+        // Between the two transactions another copy's recovery may have taken the run for a cut
+        // one (nothing of it was written yet): the names are chosen again.
+        if (ConfirmacionEnvio::EnCurso(m_clave)) return true;
+        m_transaccion.reset();
+        m_clave.clear();
+        if (intento == 3)
+            throw AppError(kErrorFichero, QStringLiteral("No se pudieron reservar los nombres del fichero de envío."),
+                           kFuente);
+    }
 }
 
 void CExportImport::Rellena_Type_ordenante(const cRecordset& rs) {
@@ -133,7 +159,7 @@ void CExportImport::Escribir(const QString& registro) {
 void CExportImport::Volcar() {
     for (ConfirmacionEnvio::FicheroNuevo* f : {m_envio.get(), m_historico.get()})
         if (f) f->Escribir(m_bufer);
-    m_bufer.clear();
+    m_bufer.resize(0);  // keeps its room
 }
 
 void CExportImport::Rellena_Cabeceras() {
@@ -196,9 +222,9 @@ std::optional<TotalesExportacion> CExportImport::Exportacion_global(const Petici
     try {
         const mode_t modo = ModoFicheros();
         m_envio = std::make_unique<ConfirmacionEnvio::FicheroNuevo>();
-        m_envio->Crear(ConfirmacionEnvio::Temporal(m_rutaEnvio), modo, m_rutaEnvio);
+        m_envio->Crear(ConfirmacionEnvio::Temporal(m_rutaEnvio, m_clave), modo, m_rutaEnvio);
         m_historico = std::make_unique<ConfirmacionEnvio::FicheroNuevo>();
-        m_historico->Crear(ConfirmacionEnvio::Temporal(m_rutaHistorico), modo, m_rutaHistorico);
+        m_historico->Crear(ConfirmacionEnvio::Temporal(m_rutaHistorico, m_clave), modo, m_rutaHistorico);
 
         {
             RecordsetPtr rs = COrdenantesDB().Getordenante(mColordenante.IdOrdenante, mColordenante.IdCuenta);
@@ -228,18 +254,14 @@ std::optional<TotalesExportacion> CExportImport::Exportacion_global(const Petici
             m_sumaBloque = 0;
             Rellena_Cabeceras();
 
-            const QHash<double, QList<Referencia>> referencias = talones.LeerReferenciasRemesa(m_idRemesa);
-            for (const TalonExportacion& fila : talones.LeerTalonesExportacion(m_idRemesa)) {
-                if (fila.estado != 1) continue;
+            talones.ParaCadaTalonExportacion(m_idRemesa, [&](const TalonExportacion& fila, const QList<Referencia>& refs) {
+                if (fila.estado != 1) return;
                 RellenaTalon(fila);
                 m_sumaBloque += tTalon.Importe;
 
-                const auto refs = referencias.constFind(tTalon.IdTalon);
-                const bool conReferencias = refs != referencias.cend() && !refs->isEmpty();
-                if (conReferencias) tTalon.RefTal = refs->first().numFact;
+                if (!refs.isEmpty()) tTalon.RefTal = refs.first().numFact;
                 rellenar_Detalle();
-                if (!conReferencias) continue;
-                for (const Referencia& r : *refs) {
+                for (const Referencia& r : refs) {
                     tMultirefer = {};
                     tMultirefer.CodTalon = tTalon.IdTalon;
                     tMultirefer.Posicion = r.posicion;
@@ -248,7 +270,7 @@ std::optional<TotalesExportacion> CExportImport::Exportacion_global(const Petici
                     tMultirefer.Importe = r.importeCentimos.value_or(0);
                     rellenar_MultiRefer();
                 }
-            }
+            });
             Rellenar_Pie(m_sumaBloque);
             totales.Talones += m_talonesBloque;
             totales.ImporteCentimos += m_sumaBloque;
@@ -285,7 +307,9 @@ std::optional<TotalesExportacion> CExportImport::Exportacion_global(const Petici
         par.historico = m_rutaHistorico;
         par.longitud = m_envio->Longitud();
         par.crc = m_envio->Crc();
+        par.clave = m_clave;
         ConfirmacionEnvio::RegistrarPendiente(par);
+        ConfirmacionEnvio::OlvidarEnCurso(m_clave);
         Paso("filas_grabadas");
         m_transaccion->Commit();
         m_envio->Conservar();
@@ -293,6 +317,7 @@ std::optional<TotalesExportacion> CExportImport::Exportacion_global(const Petici
         m_envio.reset();
         m_historico.reset();
         m_transaccion.reset();
+        m_clave.clear();
         Paso("confirmado");
     } catch (...) {
         Descartar();

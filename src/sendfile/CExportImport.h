@@ -9,6 +9,7 @@
 // are both files renamed to their names (ConfirmacionEnvio.h tells the whole road and the
 // recovery). A failure before the commit leaves neither file, no temporary file, no stored
 // date and no history entry, and raises the error to the caller.
+#include "app/Rechazo.h"
 #include "app/RegistroFijo.h"
 #include "data/cRecordset.h"
 #include "remittances/Remesa.h"
@@ -61,19 +62,23 @@ public:
     CExportImport& operator=(const CExportImport&) = delete;
 
     // The whole generation for the remittances `remesas`, in order. No result (and nothing
-    // created or stored) when a folder is missing; raises AppError on any other failure.
+    // created or stored) when a folder is missing: RechazoCarpetas() then says which; raises
+    // AppError on any other failure.
     std::optional<TotalesExportacion> Exportacion_global(const PeticionEnvio& mColordenante, const QList<double>& remesas,
                                                          const QDate& fechaProceso);
     // The same with the ids as text, each followed by "~" (each read once, as Val reads it).
     std::optional<TotalesExportacion> Exportacion_global(const PeticionEnvio& mColordenante, const QString& strRemesas,
                                                          const QDate& fechaProceso);
 
-    // Checks both folders (a missing one is told with its message and gives false), finishes
-    // or clears what a cut generation left (ConfirmacionEnvio::Recuperar), takes the
-    // database's write lock for the run and chooses both names of the day under it (the first
-    // free counter "", 1, 2... in each folder). Nothing is created under either name: the
-    // lock and the record of pending pairs keep them from other copies.
+    // Checks both folders (a missing one gives false and its refusal), finishes or clears what
+    // a cut generation of this database left (ConfirmacionEnvio::Recuperar), chooses both names
+    // of the day (the first free counter "", 1, 2... in each folder) and records them with the
+    // run's key, then takes the database's write lock for the run. Nothing is created under
+    // either name: the record keeps them from other copies.
     bool bBuscarArchivos();
+    // The refusal of the folder check: resource 10748 or 10749 (exclamation, "Cheques Quorvel").
+    static Comprobacion ComprobarCarpetas(const QString& rutaExportacion, const QString& rutaHistorico);
+    const Comprobacion& RechazoCarpetas() const { return m_rechazo; }
 
     QString RutaEnvio() const { return m_rutaEnvio; }
     QString RutaHistorico() const { return m_rutaHistorico; }
@@ -114,6 +119,8 @@ private:
     double m_idRemesa = 0;
     QString m_rutaEnvio;
     QString m_rutaHistorico;
+    QString m_clave;  // the run's key, recorded until the run commits or gives up
+    Comprobacion m_rechazo;
     QByteArray m_bufer;  // written lines not yet handed to the two files
     std::unique_ptr<cTransaccion> m_transaccion;  // the run's, from the choice of the names
     std::unique_ptr<ConfirmacionEnvio::FicheroNuevo> m_envio;      // under their temporary names

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -31,8 +32,8 @@ AppError ErrorFichero(const QString& ruta, const QString& detalle) {
 
 QString ErrorSistema() { return QString::fromLocal8Bit(std::strerror(errno)); }
 
-quint32 SumarCrc(quint32 crc, const QByteArray& datos) {
-    return quint32(crc32(uLong(crc), reinterpret_cast<const Bytef*>(datos.constData()), uInt(datos.size())));
+quint32 SumarCrc(quint32 crc, const char* datos, qsizetype n) {
+    return quint32(crc32(uLong(crc), reinterpret_cast<const Bytef*>(datos), uInt(n)));
 }
 
 // Whether `ruta` holds exactly the pair's content.
@@ -43,13 +44,22 @@ bool Completo(const QString& ruta, const ParPendiente& par) {
     while (!f.atEnd()) {
         const QByteArray trozo = f.read(1 << 20);
         if (trozo.isEmpty()) return false;
-        crc = SumarCrc(crc, trozo);
+        crc = SumarCrc(crc, trozo.constData(), trozo.size());
     }
     return crc == par.crc;
 }
 
+QString CarpetaDe(const QString& ruta) { return QFileInfo(ruta).absolutePath(); }
+
+// A folder the program can list and open files in: one not there (a share not mounted, a
+// disk not attached) cannot tell whether a file is in it.
+bool Alcanzable(const QString& carpeta) {
+    const QFileInfo fi(carpeta);
+    return fi.isDir() && fi.isReadable() && fi.isExecutable();
+}
+
 void SincronizarCarpeta(const QString& ruta) {
-    const QByteArray carpeta = QFile::encodeName(QFileInfo(ruta).absolutePath());
+    const QByteArray carpeta = QFile::encodeName(CarpetaDe(ruta));
     const int fd = ::open(carpeta.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
@@ -71,24 +81,29 @@ bool RenombrarSinReemplazar(const QString& de, const QString& a) {
     return ::rename(origen.constData(), destino.constData()) == 0;
 }
 
-// Folder and file-name pattern of the day-names under a folder setting (a prefix).
-struct Nombres {
-    QString carpeta;
-    QRegularExpression finales;
-    QRegularExpression temporales;
-};
+bool Existe(const QString& ruta) {
+    const QFileInfo fi(ruta);
+    return fi.exists() || fi.isSymLink();
+}
 
-Nombres NombresDe(const QString& prefijo) {
+// Removes a file; true when it is not there afterwards.
+bool Quitar(const QString& ruta) { return QFile::remove(ruta) || !Existe(ruta); }
+
+// The empty files older versions created under a day-name to reserve it (under a folder
+// setting, a prefix): nobody's content, and never created now, so they go.
+QStringList Reservas(const QString& prefijo) {
     const QFileInfo fi(prefijo + QStringLiteral("x"));
-    const QString base = fi.fileName().chopped(1);
-    const QString patron = QStringLiteral("^") + QRegularExpression::escape(base) + QStringLiteral("\\d{6}\\d*\\.csb");
-    return {fi.absolutePath(), QRegularExpression(patron + QStringLiteral("$")),
-            QRegularExpression(patron + QStringLiteral("\\.tmp$"))};
+    const QRegularExpression dia(QStringLiteral("^") + QRegularExpression::escape(fi.fileName().chopped(1)) +
+                                 QStringLiteral("\\d{6}\\d*\\.csb$"));
+    QStringList reservas;
+    for (const QFileInfo& f : QDir(fi.absolutePath()).entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+        if (dia.match(f.fileName()).hasMatch() && f.size() == 0 && !f.isSymLink()) reservas << f.absoluteFilePath();
+    return reservas;
 }
 
 QList<ParPendiente> Pendientes() {
     QList<ParPendiente> pares;
-    ParaCadaFila(QStringLiteral("SELECT IdHistorico, RutaEnvio, RutaHistorico, Longitud, CRC FROM EnviosPendientes "
+    ParaCadaFila(QStringLiteral("SELECT IdHistorico, RutaEnvio, RutaHistorico, Longitud, CRC, Clave FROM EnviosPendientes "
                                 "ORDER BY IdHistorico"),
                  {}, [&](cRecordset& rs) {
                      ParPendiente p;
@@ -97,76 +112,81 @@ QList<ParPendiente> Pendientes() {
                      p.historico = rs.Text(2);
                      p.longitud = qint64(rs.Number(3));
                      p.crc = quint32(qint64(rs.Number(4)));
+                     p.clave = rs.Text(5);
                      pares << p;
                  });
     return pares;
 }
 
-// What a cut run left in a folder and nobody finishes: temporary files no pending pair
-// names, and empty files under a day-name.
-QStringList Restos(const QString& prefijo, const QSet<QString>& pendientes) {
-    const Nombres n = NombresDe(prefijo);
-    QStringList restos;
-    const QDir dir(n.carpeta);
-    for (const QFileInfo& fi : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
-        const QString nombre = fi.fileName();
-        if (n.temporales.match(nombre).hasMatch()) {
-            if (!pendientes.contains(fi.absoluteFilePath())) restos << fi.absoluteFilePath();
-        } else if (n.finales.match(nombre).hasMatch() && fi.size() == 0 && !fi.isSymLink()) {
-            restos << fi.absoluteFilePath();
-        }
-    }
-    return restos;
+// Runs of this database that recorded their key and never committed (or are between their
+// two transactions: their files do not exist yet).
+struct RunEnCurso {
+    QString clave, envio, historico;
+};
+QList<RunEnCurso> RunsEnCurso() {
+    QList<RunEnCurso> runs;
+    ParaCadaFila(QStringLiteral("SELECT Clave, RutaEnvio, RutaHistorico FROM EnviosEnCurso ORDER BY Clave"), {},
+                 [&](cRecordset& rs) { runs << RunEnCurso{rs.Text(0), rs.Text(1), rs.Text(2)}; });
+    return runs;
 }
 
-QSet<QString> TemporalesPendientes(const QList<ParPendiente>& pares) {
-    QSet<QString> s;
-    for (const ParPendiente& p : pares) {
-        s << QFileInfo(Temporal(p.envio)).absoluteFilePath();
-        s << QFileInfo(Temporal(p.historico)).absoluteFilePath();
-    }
-    return s;
-}
+enum class Resultado { Hecho, SinCopia, NombreOcupado };
 
 // Puts both files of the pair under their names. Nothing is changed when it cannot be done:
 // no complete copy of the content is left, or a name is taken by another file.
-bool Completar(const ParPendiente& par, const std::function<void(const char*)>& paso) {
+Resultado Completar(const ParPendiente& par, const std::function<void(const char*)>& paso) {
     const QString rutas[2] = {par.envio, par.historico};
+    const auto tmp = [&](const QString& r) { return Temporal(r, par.clave); };
     QString fuente;
     for (const QString& r : rutas) {
         // The temporary name first: a file only ever moves from it to the final name.
-        if (fuente.isEmpty() && Completo(Temporal(r), par)) fuente = Temporal(r);
+        if (fuente.isEmpty() && Completo(tmp(r), par)) fuente = tmp(r);
         if (fuente.isEmpty() && Completo(r, par)) fuente = r;
-        if (QFileInfo::exists(r) && !Completo(r, par) && !Completo(Temporal(r), par)) return false;
     }
-    if (fuente.isEmpty()) return false;
+    if (fuente.isEmpty()) return Resultado::SinCopia;
+    for (const QString& r : rutas)
+        if (Existe(r) && !Completo(r, par)) return Resultado::NombreOcupado;
 
     static const char* const kPasos[2] = {"envio_renombrado", "historico_renombrado"};
     for (int i = 0; i < 2; ++i) {
         const QString& r = rutas[i];
-        const QString tmp = Temporal(r);
-        if (!Completo(tmp, par) && !Completo(r, par)) {
+        const QString t = tmp(r);
+        if (!Completo(t, par) && !Completo(r, par)) {
             // Lost or cut: made again from the other file (both hold the same content).
-            QFile::remove(tmp);
+            Quitar(t);
             QFile origen(fuente);
             if (!origen.open(QIODevice::ReadOnly)) throw ErrorFichero(r, origen.errorString());
             FicheroNuevo nuevo;
-            nuevo.Crear(tmp, ModoFicheros(), r);
+            nuevo.Crear(t, ModoFicheros(), r);
             while (!origen.atEnd()) nuevo.Escribir(origen.read(1 << 20));
             nuevo.Sincronizar();
             nuevo.Conservar();
         }
-        if (Completo(tmp, par)) {
-            if (!RenombrarSinReemplazar(tmp, r)) {
+        if (Completo(t, par)) {
+            if (!RenombrarSinReemplazar(t, r)) {
                 if (!Completo(r, par)) throw ErrorFichero(r, ErrorSistema());
-                QFile::remove(tmp);
+                Quitar(t);
             }
-            if (fuente == tmp) fuente = r;
+            if (fuente == t) fuente = r;
         } else {
-            QFile::remove(tmp);
+            Quitar(t);
         }
         if (paso) paso(kPasos[i]);
     }
+    SincronizarCarpeta(par.envio);
+    SincronizarCarpeta(par.historico);
+    if (paso) paso("carpetas_sincronizadas");
+    return Resultado::Hecho;
+}
+
+// The run's own files, complete and synced by this process a moment ago: straight to their
+// names. False (and nothing more done) as soon as a rename does not go through.
+bool Colocar(const ParPendiente& par, const std::function<void(const char*)>& paso) {
+    if (par.clave.isEmpty()) return false;
+    if (!RenombrarSinReemplazar(Temporal(par.envio, par.clave), par.envio)) return false;
+    if (paso) paso("envio_renombrado");
+    if (!RenombrarSinReemplazar(Temporal(par.historico, par.clave), par.historico)) return false;
+    if (paso) paso("historico_renombrado");
     SincronizarCarpeta(par.envio);
     SincronizarCarpeta(par.historico);
     if (paso) paso("carpetas_sincronizadas");
@@ -177,19 +197,44 @@ void Olvidar(double idHistorico) {
     gobjConexion().Execute(QStringLiteral("DELETE FROM EnviosPendientes WHERE IdHistorico = ?"), false, {idHistorico});
 }
 
-// A committed run none of whose files is left whole: it did not happen.
+// A committed run none of whose files is left whole, its folders reachable: it did not happen.
 void Deshacer(const ParPendiente& par) {
     cConexion& c = gobjConexion();
     c.Execute(QStringLiteral("DELETE FROM Remesas_Historico WHERE IdHistorico = ?"), false, {par.idHistorico});
     c.Execute(QStringLiteral("DELETE FROM Historicos WHERE IdHistorico = ?"), false, {par.idHistorico});
     Olvidar(par.idHistorico);
+    for (const QString& r : {par.envio, par.historico}) Quitar(Temporal(r, par.clave));
+}
+
+QString CarpetaInalcanzable(const ParPendiente& par) {
     for (const QString& r : {par.envio, par.historico})
-        if (!Completo(Temporal(r), par)) QFile::remove(Temporal(r));
+        if (!Alcanzable(CarpetaDe(r))) return CarpetaDe(r);
+    return {};
+}
+
+bool HayTabla(const char* nombre) {
+    return HayFila(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"),
+                   {QString::fromLatin1(nombre)});
+}
+
+bool HayColumna(const char* tabla, const char* columna) {
+    RecordsetPtr rs = Consulta(QStringLiteral("PRAGMA table_info(%1)").arg(QLatin1String(tabla)));
+    for (; !rs->IsEOF(); rs->MoveNext())
+        if (rs->Text(QStringLiteral("name")).compare(QLatin1String(columna), Qt::CaseInsensitive) == 0) return true;
+    return false;
 }
 
 }  // namespace
 
-QString Temporal(const QString& ruta) { return ruta + QStringLiteral(".tmp"); }
+QString NuevaClave() {
+    return QStringLiteral("%1").arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0'));
+}
+
+QString Temporal(const QString& ruta, const QString& clave) {
+    if (clave.isEmpty()) return ruta + QStringLiteral(".tmp");
+    const QFileInfo fi(ruta);
+    return fi.path() + QStringLiteral("/.") + fi.fileName() + QLatin1Char('.') + clave + QStringLiteral(".tmp");
+}
 
 FicheroNuevo::~FicheroNuevo() {
     if (m_fd >= 0) ::close(m_fd);
@@ -204,18 +249,20 @@ void FicheroNuevo::Crear(const QString& ruta, mode_t modo, const QString& mostra
     m_crc = quint32(crc32(0, nullptr, 0));
 }
 
-void FicheroNuevo::Escribir(const QByteArray& datos) {
-    const char* p = datos.constData();
-    qsizetype falta = datos.size();
+void FicheroNuevo::Escribir(const QByteArray& datos) { Escribir(datos.constData(), datos.size()); }
+
+void FicheroNuevo::Escribir(const char* datos, qsizetype n) {
+    const char* p = datos;
+    qsizetype falta = n;
     while (falta > 0) {
-        const ssize_t n = ::write(m_fd, p, size_t(falta));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) throw ErrorFichero(m_mostrar, ErrorSistema());
-        p += n;
-        falta -= n;
+        const ssize_t k = ::write(m_fd, p, size_t(falta));
+        if (k < 0 && errno == EINTR) continue;
+        if (k <= 0) throw ErrorFichero(m_mostrar, ErrorSistema());
+        p += k;
+        falta -= k;
     }
-    m_crc = SumarCrc(m_crc, datos);
-    m_longitud += datos.size();
+    m_crc = SumarCrc(m_crc, datos, n);
+    m_longitud += n;
 }
 
 void FicheroNuevo::Sincronizar() {
@@ -226,25 +273,43 @@ void FicheroNuevo::Sincronizar() {
 }
 
 bool NombreLibre(const QString& ruta) {
+    if (Existe(ruta) || Existe(Temporal(ruta, {}))) return false;
+    // Any run's temporary file of that name, ours or another installation's.
     const QFileInfo fi(ruta);
-    if (fi.exists() || fi.isSymLink()) return false;
-    const QFileInfo tmp(Temporal(ruta));
-    if (tmp.exists() || tmp.isSymLink()) return false;
-    return !HayFila(QStringLiteral("SELECT 1 FROM EnviosPendientes WHERE RutaEnvio = ? OR RutaHistorico = ?"),
-                    {ruta, ruta});
+    const QString patron = QLatin1Char('.') + fi.fileName() + QStringLiteral(".*.tmp");
+    if (!QDir(fi.path()).entryList({patron}, QDir::Files | QDir::Hidden | QDir::System).isEmpty()) return false;
+    return !HayFila(QStringLiteral("SELECT 1 FROM EnviosPendientes WHERE RutaEnvio = ? OR RutaHistorico = ? "
+                                   "UNION ALL SELECT 1 FROM EnviosEnCurso WHERE RutaEnvio = ? OR RutaHistorico = ?"),
+                    {ruta, ruta, ruta, ruta});
+}
+
+void RegistrarEnCurso(const QString& clave, const QString& envio, const QString& historico) {
+    gobjConexion().Execute(QStringLiteral("INSERT INTO EnviosEnCurso (Clave, RutaEnvio, RutaHistorico) VALUES (?, ?, ?)"),
+                           false, {clave, envio, historico});
+}
+
+bool EnCurso(const QString& clave) {
+    return HayFila(QStringLiteral("SELECT 1 FROM EnviosEnCurso WHERE Clave = ?"), {clave});
+}
+
+void OlvidarEnCurso(const QString& clave) {
+    gobjConexion().Execute(QStringLiteral("DELETE FROM EnviosEnCurso WHERE Clave = ?"), false, {clave});
 }
 
 void RegistrarPendiente(const ParPendiente& par) {
     gobjConexion().Execute(QStringLiteral("INSERT INTO EnviosPendientes (IdHistorico, RutaEnvio, RutaHistorico, "
-                                          "Longitud, CRC) VALUES (?, ?, ?, ?, ?)"),
-                           false, {par.idHistorico, par.envio, par.historico, double(par.longitud), double(par.crc)});
+                                          "Longitud, CRC, Clave) VALUES (?, ?, ?, ?, ?, ?)"),
+                           false,
+                           {par.idHistorico, par.envio, par.historico, double(par.longitud), double(par.crc),
+                            par.clave.isEmpty() ? QVariant() : QVariant(par.clave)});
 }
 
 bool Finalizar(const ParPendiente& par, const std::function<void(const char*)>& paso) {
     cTransaccion t(gobjConexion());
     // Another copy's recovery may have finished the pair already.
     if (!HayFila(QStringLiteral("SELECT 1 FROM EnviosPendientes WHERE IdHistorico = ?"), {par.idHistorico})) return true;
-    if (!Completar(par, paso)) return false;
+    if (!Colocar(par, paso) && (!CarpetaInalcanzable(par).isEmpty() || Completar(par, paso) != Resultado::Hecho))
+        return false;
     Olvidar(par.idHistorico);
     t.Commit();
     if (paso) paso("hecho");
@@ -252,43 +317,89 @@ bool Finalizar(const ParPendiente& par, const std::function<void(const char*)>& 
 }
 
 void PrepararTabla() {
-    if (HayFila(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'EnviosPendientes'"))) return;
-    // A database made before the pending pairs were recorded: the table as the schema script
-    // has it (version 2).
+    if (HayTabla("EnviosEnCurso")) return;
+    // A database made before the runs were recorded: the tables as the schema script has them
+    // (version 3).
     cTransaccion t(gobjConexion());
-    if (!HayFila(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'EnviosPendientes'"))) {
-        gobjConexion().Execute(QStringLiteral("CREATE TABLE EnviosPendientes (IdHistorico DOUBLE NOT NULL PRIMARY KEY, "
-                                              "RutaEnvio VARCHAR(255) NOT NULL, RutaHistorico VARCHAR(255) NOT NULL, "
-                                              "Longitud DOUBLE NOT NULL, CRC DOUBLE NOT NULL)"),
-                               false);
-        gobjConexion().Execute(QStringLiteral("PRAGMA user_version = 2"), false);
+    cConexion& c = gobjConexion();
+    if (!HayTabla("EnviosPendientes"))
+        c.Execute(QStringLiteral("CREATE TABLE EnviosPendientes (IdHistorico DOUBLE NOT NULL PRIMARY KEY, "
+                                 "RutaEnvio VARCHAR(255) NOT NULL, RutaHistorico VARCHAR(255) NOT NULL, "
+                                 "Longitud DOUBLE NOT NULL, CRC DOUBLE NOT NULL, Clave VARCHAR(32))"),
+                  false);
+    else if (!HayColumna("EnviosPendientes", "Clave"))
+        c.Execute(QStringLiteral("ALTER TABLE EnviosPendientes ADD COLUMN Clave VARCHAR(32)"), false);
+    if (!HayTabla("EnviosEnCurso")) {
+        c.Execute(QStringLiteral("CREATE TABLE EnviosEnCurso (Clave VARCHAR(32) NOT NULL PRIMARY KEY, "
+                                 "RutaEnvio VARCHAR(255) NOT NULL, RutaHistorico VARCHAR(255) NOT NULL)"),
+                  false);
+        c.Execute(QStringLiteral("PRAGMA user_version = 3"), false);
     }
     t.Commit();
 }
 
-void Recuperar(const QString& rutaExportacion, const QString& rutaHistorico) {
+QList<ParEnEspera> Recuperar(const QString& rutaExportacion, const QString& rutaHistorico) {
     PrepararTabla();
-    const auto hayAlgo = [&] {
-        const QList<ParPendiente> pares = Pendientes();
-        const QSet<QString> tmp = TemporalesPendientes(pares);
-        return !pares.isEmpty() || !Restos(rutaExportacion, tmp).isEmpty() ||
-               !Restos(rutaHistorico + QStringLiteral("hist"), tmp).isEmpty();
-    };
-    if (!hayAlgo()) return;  // the usual case: no need to wait for the write lock
+    const auto reservas = [&] { return Reservas(rutaExportacion) + Reservas(rutaHistorico + QStringLiteral("hist")); };
+    if (Pendientes().isEmpty() && RunsEnCurso().isEmpty() && reservas().isEmpty())
+        return {};  // the usual case: no need to wait for the write lock
 
+    QList<ParEnEspera> espera;
     cTransaccion t(gobjConexion());
-    const QList<ParPendiente> pares = Pendientes();
-    for (const ParPendiente& par : pares) {
-        if (Completar(par, {}))
-            Olvidar(par.idHistorico);
-        else
-            Deshacer(par);
+    // Under the write lock no run of this database is writing: a run recorded here and not
+    // committed is cut (or has not created its files yet, and starts again when it finds its
+    // record gone).
+    for (const RunEnCurso& run : RunsEnCurso()) {
+        if (!Alcanzable(CarpetaDe(run.envio)) || !Alcanzable(CarpetaDe(run.historico))) continue;
+        if (Quitar(Temporal(run.envio, run.clave)) && Quitar(Temporal(run.historico, run.clave))) OlvidarEnCurso(run.clave);
     }
-    // Under the write lock no other copy is writing its temporary files.
-    const QSet<QString> tmp = TemporalesPendientes(Pendientes());
-    for (const QString& resto : Restos(rutaExportacion, tmp) + Restos(rutaHistorico + QStringLiteral("hist"), tmp))
-        QFile::remove(resto);
+    for (const ParPendiente& par : Pendientes()) {
+        const QString carpeta = CarpetaInalcanzable(par);
+        if (!carpeta.isEmpty()) {
+            espera << ParEnEspera{par, QStringLiteral("no se puede acceder a la carpeta «%1»").arg(carpeta)};
+            continue;
+        }
+        try {
+            switch (Completar(par, {})) {
+            case Resultado::Hecho: Olvidar(par.idHistorico); break;
+            case Resultado::SinCopia: Deshacer(par); break;
+            case Resultado::NombreOcupado:
+                espera << ParEnEspera{par, QStringLiteral("ya existe otro fichero con ese nombre; retírelo de la carpeta para "
+                                                          "que se pueda colocar")};
+                break;
+            }
+        } catch (const AppError& e) {
+            espera << ParEnEspera{par, e.Description};
+        }
+    }
+    for (const QString& reserva : reservas()) QFile::remove(reserva);
     t.Commit();
+    return espera;
+}
+
+QString AvisoEnEspera(const QList<ParEnEspera>& pares) {
+    QStringList partes;
+    for (const ParEnEspera& e : pares)
+        partes << QStringLiteral("El fichero de envío «%1» y su copia «%2» están generados y grabados, pero todavía no "
+                                 "tienen su nombre: %3. Su contenido está en «%4».")
+                      .arg(e.par.envio, e.par.historico, e.motivo, Temporal(e.par.envio, e.par.clave));
+    if (partes.isEmpty()) return {};
+    return partes.join(QStringLiteral("\n\n")) +
+           QStringLiteral("\n\nEl programa lo completará en cuanto pueda: al generar otro fichero o al volver a iniciarse.");
+}
+
+QString RecuperarAlArrancar(const QString& rutaExportacion, const QString& rutaHistorico) {
+    // Told once in the program's run (a change of user opens the database again).
+    static QSet<QString> contados;
+    QList<ParEnEspera> nuevos;
+    for (const ParEnEspera& e : Recuperar(rutaExportacion, rutaHistorico)) {
+        const QString clave = gobjConexion().RutaFichero() + QLatin1Char('|') + QString::number(e.par.idHistorico, 'f', 0) +
+                              QLatin1Char('|') + e.par.clave;
+        if (contados.contains(clave)) continue;
+        contados << clave;
+        nuevos << e;
+    }
+    return AvisoEnEspera(nuevos);
 }
 
 }  // namespace ConfirmacionEnvio

@@ -1,27 +1,35 @@
 #pragma once
 // How a generated send file and its history copy reach their names together with the rows
-// that record them, even when the program is killed on the way.
+// that record them, even when the program is killed on the way, and even when another
+// installation (a database of its own) writes its send files into the same folders.
 //
-//   1. Under the database's write lock (held from the choice of the names to the commit) both
-//      files are written as new files under temporary names ("<name>.tmp") in their own
-//      folders and synced to the disk.
-//   2. In the generation's transaction: the process dates, the history row with its links and
-//      a row of EnviosPendientes naming the pair, with the length and CRC-32 of the content.
-//      Its commit is the run's one commit point.
-//   3. Both temporary files are renamed to their names (never over an existing file) and both
+//   1. The run takes a key of its own (random) and, under the database's write lock, the two
+//      names of the day; a row of EnviosEnCurso records the key and both names and is
+//      committed before anything is written. The run then takes the write lock again and holds
+//      it until its commit.
+//   2. Both files are written as new files under temporary names that carry the key
+//      (".<name>.<key>.tmp", hidden, in their own folders: no bank program collects them as
+//      a send file) and synced to the disk.
+//   3. In the generation's transaction: the process dates, the history row with its links, a
+//      row of EnviosPendientes naming the pair (with the length and CRC-32 of the content and
+//      the key), and the EnviosEnCurso row removed. Its commit is the run's one commit point.
+//   4. Both temporary files are renamed to their names (never over an existing file) and both
 //      folders synced; then the EnviosPendientes row is removed.
 //
 // Recuperar, at start-up and before each generation, under the write lock, finishes what a
-// cut run committed (a pending pair: its files are put under their names, from whichever
-// complete copy there is) and removes what it did not (temporary files no pending pair names,
-// and the empty files of the day that older versions created to reserve a name). A pending
-// pair with no complete copy left is undone: its history row and links go with it.
+// cut run of this database committed (a pending pair: its files are put under their names,
+// from whichever complete copy there is) and removes what one did not commit (the temporary
+// files whose key an EnviosEnCurso row of this database holds). It touches no temporary file
+// it cannot prove its own: another installation's files carry keys it has never recorded. A
+// pending pair whose folders cannot be reached (a share not mounted yet), or whose name another
+// file has taken, waits untouched and is reported; a pending pair is undone (its history row
+// and links go) only when both folders can be reached and no complete copy of it is left.
 //
-// A name is free when neither it, nor its temporary name, exists and no pending pair holds
-// it; the names are chosen under the write lock, so another copy waits for them.
+// A name is free when neither it, nor any temporary name of it, exists and no run or pending
+// pair of this database holds it.
 #include <QByteArray>
+#include <QList>
 #include <QString>
-#include <QStringList>
 
 #include <functional>
 
@@ -29,7 +37,11 @@
 
 namespace ConfirmacionEnvio {
 
-QString Temporal(const QString& ruta);
+// A new run key: 16 hexadecimal digits from the system's random source.
+QString NuevaClave();
+// The temporary name of `ruta` for the run `clave`: ".<name>.<clave>.tmp" in the same folder.
+// Without a key (a pair recorded by version 2 of the database): "<name>.tmp".
+QString Temporal(const QString& ruta, const QString& clave);
 
 // A file created new (never over an existing one) and written in pieces; removed when the
 // object goes unless Conservar was called. Every failure raises AppError 75.
@@ -43,6 +55,7 @@ public:
     // `mostrar`: the name the errors give (the file's final name).
     void Crear(const QString& ruta, mode_t modo, const QString& mostrar);
     void Escribir(const QByteArray& datos);
+    void Escribir(const char* datos, qsizetype n);
     void Sincronizar();  // to the disk, then closed
     void Conservar() { m_conservar = true; }
     qint64 Longitud() const { return m_longitud; }
@@ -61,12 +74,19 @@ private:
 // Whether the name `ruta` may be given to a new generation (see above).
 bool NombreLibre(const QString& ruta);
 
+// A run that has started: recorded (inside the caller's transaction, which commits it before
+// anything is written), asked for, and forgotten.
+void RegistrarEnCurso(const QString& clave, const QString& envio, const QString& historico);
+bool EnCurso(const QString& clave);
+void OlvidarEnCurso(const QString& clave);
+
 struct ParPendiente {
     double idHistorico = 0;
     QString envio;      // final names
     QString historico;
     qint64 longitud = 0;
     quint32 crc = 0;
+    QString clave;      // the run's key; empty for a pair of version 2
 };
 
 // Inside the caller's transaction.
@@ -77,12 +97,26 @@ void RegistrarPendiente(const ParPendiente& par);
 // (then nothing was changed).
 bool Finalizar(const ParPendiente& par, const std::function<void(const char*)>& paso = {});
 
-// See above. `rutaExportacion` and `rutaHistorico`: the folder settings as they stand. Does
-// not wait for the write lock when there is nothing to do.
-// A database made before version 2 of the schema gets the table of pending pairs (Recuperar
+// A committed pair that could not be finished now, and why.
+struct ParEnEspera {
+    ParPendiente par;
+    QString motivo;  // as the user reads it
+};
+
+// A database made before versions 2 and 3 of the schema gets the tables of runs (Recuperar
 // calls it first).
 void PrepararTabla();
 
-void Recuperar(const QString& rutaExportacion, const QString& rutaHistorico);
+// See above. `rutaExportacion` and `rutaHistorico`: the folder settings as they stand (where
+// the empty files older versions left under a day-name are looked for). Does not wait for the
+// write lock when there is nothing to do. Answers the pairs that wait.
+QList<ParEnEspera> Recuperar(const QString& rutaExportacion, const QString& rutaHistorico);
+
+// What the user reads about pairs that wait: which send file, where its content lies, and why.
+QString AvisoEnEspera(const QList<ParEnEspera>& pares);
+
+// The program's start: Recuperar, and the message about the pairs that wait that this run of
+// the program has not told yet (empty: nothing to tell).
+QString RecuperarAlArrancar(const QString& rutaExportacion, const QString& rutaHistorico);
 
 }  // namespace ConfirmacionEnvio

@@ -2,6 +2,7 @@
 
 #include "app/ui/AdaptadorTeclado.h"
 #include "app/ui/KitVentana.h"
+#include "app/ui/MostrarRechazo.h"
 #include "app/ui/PausaInactividad.h"
 #include "app/ui/TraduccionVentana.h"
 #include "remittances/CRemesasDB.h"
@@ -247,7 +248,11 @@ bool FrmExportacion::Cargar() {
     cmbCuentas->addItems(COrdenantesCtrl().Carga_combo_cuentas_ordenantes());
     cmbCuentas->setCurrentIndex(-1);
     CmdGenera->setEnabled(false);
-    if (!CargarFiltroCaracteres(m_filtro)) return false;
+    Comprobacion sinFiltro;
+    if (!CargarFiltroCaracteres(m_filtro, sinFiltro)) {
+        if (sinFiltro) MostrarRechazo(*sinFiltro, this);
+        return false;
+    }
     QString formato = gstrFormatoFecha.isEmpty() ? QStringLiteral("dd/MM/yyyy") : gstrFormatoFecha;
     dtpFecha->setDisplayFormat(formato.replace(QLatin1Char('m'), QLatin1Char('M')));
     return true;
@@ -351,6 +356,7 @@ void FrmExportacion::GenerarFichero(const QList<double>& remesas) {
     progreso.reset();
     if (!totales) {
         // No file: the totals keep their values; the grid and the balancing answer start again.
+        if (exportacion.RechazoCarpetas()) MostrarRechazo(*exportacion.RechazoCarpetas(), this);
         txtIncidencias->setPlainText(CargarRecurso(10734));
         CargarSpreadRemesas();
         strCuadreRemesa.clear();

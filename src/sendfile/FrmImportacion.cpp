@@ -5,6 +5,7 @@
 #include "app/MessageService.h"
 #include "app/Recursos.h"
 #include "app/ui/HerramientasVentana.h"
+#include "app/ui/MostrarRechazo.h"
 #include "app/ui/PausaInactividad.h"
 #include "app/ui/Spread.h"
 #include "app/ui/VentanaVTL.h"
@@ -91,6 +92,7 @@ FrmImportacion::FrmImportacion(int TipoImportacion, QTimer* tmrInactividad, QWid
     cmdBuscarRemesa->setObjectName(QStringLiteral("cmdBuscarRemesa"));
     cmdBuscarRemesa->setText(QStringLiteral("..."));
     cmdBuscarRemesa->setToolTip(QStringLiteral("Seleccionar Remesa"));
+    IgnorarEspacioEnBoton(cmdBuscarRemesa);
     auto* filaRemesa = new QHBoxLayout(FraRemesa);
     filaRemesa->setContentsMargins(0, 0, 0, 0);
     filaRemesa->addWidget(lblRemesa);
@@ -204,7 +206,9 @@ FrmImportacion::FrmImportacion(int TipoImportacion, QTimer* tmrInactividad, QWid
     TraducirFormulario(this);
     setWindowTitle(Recurso(1263));
     m_tipos.PonerUmbral(gstrImporteTruncable);
-    m_hayFiltro = CargarFiltroCaracteres(m_filtro);
+    Comprobacion sinFiltro;
+    m_hayFiltro = CargarFiltroCaracteres(m_filtro, sinFiltro);
+    if (sinFiltro) MostrarRechazo(*sinFiltro, this);
     if (!m_hayFiltro)
         MsgBox(QStringLiteral("No se ha encontrado el fichero de filtro de caracteres, no se aplicará dicho filtro"),
                MsgButtons::Ok, MsgIcon::Information, windowTitle());
@@ -320,7 +324,8 @@ void FrmImportacion::cmdAceptar_Click() {
     ctx.strImporteTruncable = gstrImporteTruncable;
     ctx.strImporteValidacion = gstrImporteValidacion;
     // Without valid account prefixes the run imports nothing (the reader has said why).
-    if (global) ImportacionEnvio::CompletarContexto(ctx);
+    if (global)
+        for (const Rechazo& aviso : ImportacionEnvio::CompletarContexto(ctx)) MostrarRechazo(aviso, this);
 
     QProgressDialog progreso(QStringLiteral("Importando el fichero..."), QString(), 0, 1000, this);
     progreso.setWindowTitle(windowTitle());

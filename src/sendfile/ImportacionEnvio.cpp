@@ -462,8 +462,12 @@ QString ImportacionEnvio::PreguntaVaciarRemesa() {
 
 QString ImportacionEnvio::TituloImportacion() { return QStringLiteral("Importación"); }
 
-bool ImportacionEnvio::CompletarContexto(ContextoImportacion& contexto) {
-    contexto.familiasValidas = GetTiposDocumentoValidos();
-    contexto.prefijosCuentas = COrdenantesCtrl().Rellenar_strcuentas();
-    return !contexto.prefijosCuentas.isEmpty();
+QList<Rechazo> ImportacionEnvio::CompletarContexto(ContextoImportacion& contexto) {
+    QList<Rechazo> avisos;
+    Comprobacion aviso;
+    contexto.familiasValidas = GetTiposDocumentoValidos(aviso);
+    if (aviso) avisos << *aviso;
+    contexto.prefijosCuentas = COrdenantesCtrl().Rellenar_strcuentas(aviso);
+    if (aviso) avisos << *aviso;
+    return avisos;
 }

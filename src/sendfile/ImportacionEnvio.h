@@ -41,9 +41,10 @@ public:
     static void Importacion_Benef(ServiciosImportacion& servicios, SalidaImportacion& salida, ContextoImportacion contexto,
                                   const QString& strFichero);
 
-    // Fills the valid families and account prefixes from the settings; false when there are
-    // no valid account prefixes (the settings reader has told the user why).
-    static bool CompletarContexto(ContextoImportacion& contexto);
+    // Fills the valid families and account prefixes from the settings; answers the messages of
+    // the settings files that are missing (without valid account prefixes the run imports
+    // nothing), for the window to show.
+    static QList<Rechazo> CompletarContexto(ContextoImportacion& contexto);
     // The question asked when the target remittance exists, and the import's title.
     static QString PreguntaVaciarRemesa();
     static QString TituloImportacion();

@@ -2,7 +2,6 @@
 
 #include "app/CodePages.h"
 #include "app/Fechas.h"
-#include "app/MessageService.h"
 #include "app/Recursos.h"
 #include "base/AppError.h"
 #include "sendfile/ImportacionEnvio.h"
@@ -120,7 +119,7 @@ PreviewEnvio::PreviewEnvio(ContenidoPreview& destino, const QDate& hoy)
     : m_destino(destino), m_hoy(hoy.isValid() ? hoy : FechaHoy()) {}
 
 bool PreviewEnvio::Previsualizar(const QString& strFichero, const QString& strRemesa, const QString& strTipoProducto,
-                                 bool blnprevBenef, ContenidoPreview& destino) {
+                                 bool blnprevBenef, ContenidoPreview& destino, QList<Rechazo>& mensajes) {
     destino = {};
     QFile entrada;
     bool abierto = false;
@@ -128,12 +127,12 @@ bool PreviewEnvio::Previsualizar(const QString& strFichero, const QString& strRe
         entrada.setFileName(strFichero);
         abierto = entrada.open(QIODevice::ReadOnly);
         if (!abierto)
-            MsgBox(QStringLiteral("Ruta de archivo Histórico incorrecta."), MsgButtons::Ok, MsgIcon::Information,
-                   CargarRecurso(10561));
+            mensajes << Rechazo{QStringLiteral("Ruta de archivo Histórico incorrecta."), CargarRecurso(10561),
+                                MsgIcon::Information, {}};
     }
     if (!abierto) {
-        MsgBox(CargarRecurso(11261) + QStringLiteral("\r\n") + CargarRecurso(11262), MsgButtons::Ok,
-               MsgIcon::Information, CargarRecurso(10561));
+        mensajes << Rechazo{CargarRecurso(11261) + QStringLiteral("\r\n") + CargarRecurso(11262), CargarRecurso(10561),
+                            MsgIcon::Information, {}};
         return false;
     }
     PreviewEnvio(destino).LeerImportacionPreview(entrada, strFichero, strRemesa, strTipoProducto, blnprevBenef);

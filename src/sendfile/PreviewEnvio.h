@@ -8,6 +8,7 @@
 //
 // The preview keeps the blanks of the fields it does not trim: the client key, the drawer's
 // account parts and the client name come as the file holds them.
+#include "app/Rechazo.h"
 #include "sendfile/RegistrosImportacion.h"
 
 #include <QByteArrayView>
@@ -56,12 +57,12 @@ public:
     explicit PreviewEnvio(ContenidoPreview& destino, const QDate& hoy = {});
 
     // The preview mode of the import run: opens `strFichero`, reads it into `destino`
-    // (emptied first) and closes it. A file that cannot be opened is told to the user
-    // ("La ruta del Archivo Histórico no es correcta." and "No se puede mostrar el
-    // fichero.", after "Ruta de archivo Histórico incorrecta." when the opening failed on
-    // an existing path) and gives false. `strRemesa` is not used.
+    // (emptied first) and closes it. A file that cannot be opened gives false and, in
+    // `mensajes`, what the window tells the user ("La ruta del Archivo Histórico no es
+    // correcta." and "No se puede mostrar el fichero.", after "Ruta de archivo Histórico
+    // incorrecta." when the opening failed on an existing path). `strRemesa` is not used.
     static bool Previsualizar(const QString& strFichero, const QString& strRemesa, const QString& strTipoProducto,
-                              bool blnprevBenef, ContenidoPreview& destino);
+                              bool blnprevBenef, ContenidoPreview& destino, QList<Rechazo>& mensajes);
 
     // Reads `fichero`, already open, to its end. Only the blocks of type `strTipoProducto`
     // (or with a blank type) are shown; with `blnprevBenef` every block.

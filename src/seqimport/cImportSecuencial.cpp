@@ -9,6 +9,7 @@
 #include "app/Recursos.h"
 #include "base/AppError.h"
 #include "clients/CClientesDB.h"
+#include "seqimport/SustitucionPlantilla.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -34,6 +35,7 @@ cImportSecuencial::cImportSecuencial(ServiciosImportacion& servicios, SalidaImpo
 }
 
 DefinicionSecuencial cImportSecuencial::CargarDefinicion(const QString& strPlantilla, const QString& strFicheroOpciones) {
+    SustitucionPlantilla::Completar(strPlantilla);  // a save of the pair cut short is finished first
     QFile f(strPlantilla);
     if (!f.open(QIODevice::ReadOnly))
         throw AppError(ErrNum::FicheroNoEncontrado, QStringLiteral("No se puede leer la plantilla \"%1\".").arg(strPlantilla),

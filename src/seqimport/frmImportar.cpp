@@ -6,6 +6,7 @@
 #include "app/Recursos.h"
 #include "app/TiposDocumento.h"
 #include "app/ui/HerramientasVentana.h"
+#include "app/ui/MostrarRechazo.h"
 #include "app/ui/PausaInactividad.h"
 #include "app/ui/Spread.h"
 #include "base/AppError.h"
@@ -225,7 +226,9 @@ frmImportar::~frmImportar() { delete m_pendiente; }
 void frmImportar::Form_Load() {
     TraducirFormulario(this);
     m_tipos.PonerUmbral(gstrImporteTruncable);
-    m_hayFiltro = CargarFiltroCaracteres(m_filtro);
+    Comprobacion sinFiltro;
+    m_hayFiltro = CargarFiltroCaracteres(m_filtro, sinFiltro);
+    if (sinFiltro) MostrarRechazo(*sinFiltro, this);
     if (!m_hayFiltro)
         MsgBox(QStringLiteral("No se ha encontrado el fichero de filtro de caracteres, no se aplicará dicho filtro"),
                MsgButtons::Ok, MsgIcon::Information, windowTitle());
@@ -390,7 +393,9 @@ void frmImportar::ComenzarImportacion(const QString& strPlantilla) {
         ctx.importeTruncable = glngImporteTruncable;
         ctx.strImporteTruncable = gstrImporteTruncable;
         ctx.strImporteValidacion = gstrImporteValidacion;
-        ctx.familiasValidas = GetTiposDocumentoValidos();
+        Comprobacion sinTipos;
+        ctx.familiasValidas = GetTiposDocumentoValidos(sinTipos);
+        if (sinTipos) MostrarRechazo(*sinTipos, this);
         ServiciosImportacionBBDD servicios(gstrIdOrdenante, glngIdUsuario);
         cImportSecuencial motor(servicios, *this, ctx);
         motor.ImportacionSecuencial(def, fichero, TipoElegido(), m_pendiente ? m_pendiente->idVaciar : 0);

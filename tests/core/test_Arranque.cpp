@@ -131,7 +131,14 @@ TEST(PrepararArranqueTest, FirstRunOpensTheDatabaseAndAFailedCheckStopsBeforeIt)
         InstalacionPrueba::Opciones sinIni;
         sinIni.conIni = false;
         InstalacionPrueba inst(sinIni);
-        EXPECT_EQ(PrepararArranque().estado, EstadoArranque::Detenido);
+        const ResultadoArranque r = PrepararArranque();
+        EXPECT_EQ(r.estado, EstadoArranque::Detenido);
+        // The refusal comes back for the logon window to show.
+        ASSERT_TRUE(r.rechazo);
+        EXPECT_EQ(r.rechazo->texto,
+                  QStringLiteral("Fichero INI no encontrado en la ruta del registro.\nConsulte con el administrador."));
+        EXPECT_EQ(r.rechazo->icono, MsgIcon::Exclamation);
+        EXPECT_TRUE(msgs.shown.isEmpty());
         EXPECT_FALSE(ExisteConexion() && gobjConexion().IsOpen());
         EXPECT_EQ(gstrPwdBBDD, QStringLiteral("anterior"));
     }

@@ -3,7 +3,9 @@
 #include "app/CodePages.h"
 #include "app/Configuracion.h"
 #include "app/Globals.h"
+#include "app/TiposDocumento.h"
 #include "data/cConexion.h"
+#include "documents/ReglasDocumento.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestDb.h"
 
@@ -14,6 +16,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 namespace {
 QString ScriptDemo() {
@@ -40,7 +44,9 @@ TEST(DemoTest, PreparedInstallationPassesTheStartUpChecksAndIsKeptOnASecondRun) 
     ReiniciarGlobales();
     ScriptedMessages msgs;
     QString usuario, empresa;
-    EXPECT_EQ(LeerConfiguracion(usuario, empresa), ResultadoConfiguracion::Correcta);
+    Comprobacion aviso;
+    EXPECT_EQ(LeerConfiguracion(usuario, empresa, aviso), ResultadoConfiguracion::Correcta);
+    EXPECT_FALSE(aviso);
     EXPECT_EQ(glngInactividad, 10);
     EXPECT_EQ(gstrImporteTruncable, QStringLiteral("30.000"));
     EXPECT_EQ(gstrRutaBBDD, demo + QStringLiteral("/datos/vtl.mcr"));
@@ -91,4 +97,46 @@ TEST(DemoTest, PreparedInstallationPassesTheStartUpChecksAndIsKeptOnASecondRun) 
     ReiniciarGlobales();
     if (regPrevio.isNull()) qunsetenv("VENTALIO_REGISTRY"); else qputenv("VENTALIO_REGISTRY", regPrevio);
     if (appPrevio.isNull()) qunsetenv("VENTALIO_APPDIR"); else qputenv("VENTALIO_APPDIR", appPrevio);
+}
+
+// The demo's document codes are labelled by their family, every family offered is a valid
+// one, and a promissory note (a code that takes a due date) is among them.
+TEST(DemoTest, DocumentTypesAreLabelledByTheirFamily) {
+    if (!QFileInfo::exists(ScriptDemo())) GTEST_SKIP() << "no demo script beside the sources";
+    QTemporaryDir dir;
+    const QString demo = dir.filePath(QStringLiteral("demo"));
+    ASSERT_TRUE(Preparar(demo));
+    const QString previo = gstrFicheroTiposDoc;
+    gstrFicheroTiposDoc = demo + QStringLiteral("/config/TiposDocumento.ini");
+    Comprobacion aviso;
+    const QStringList familias = GetTiposDocumentoValidos(aviso).split(QLatin1Char('~'), Qt::SkipEmptyParts);
+    EXPECT_FALSE(aviso.has_value());
+    const QList<TipoDocumentoVisible> tipos = GetTiposDocumentoVisibles();
+    gstrFicheroTiposDoc = previo;
+
+    // What a description of each family starts with (and what it must not: a banker's cheque
+    // is no plain cheque).
+    struct Familia {
+        QString familia;
+        QStringList empieza;
+        QString nunca;
+    };
+    const QList<Familia> rotulos{
+        {QStringLiteral("42"), {QStringLiteral("Cheque")}, QStringLiteral("Cheque bancario")},
+        {QStringLiteral("75"), {QStringLiteral("Cheque bancario")}, {}},
+        {QStringLiteral("82"), {QString::fromUtf8("Pagaré"), QStringLiteral("Pago certificado")}, {}},
+    };
+    ASSERT_FALSE(tipos.isEmpty());
+    bool pagare = false;
+    for (const TipoDocumentoVisible& t : tipos) {
+        const QString familia = ReglasDocumento::Familia(t.codigo);
+        EXPECT_TRUE(familias.contains(familia)) << qPrintable(t.codigo);
+        const auto r = std::find_if(rotulos.begin(), rotulos.end(), [&](const Familia& f) { return f.familia == familia; });
+        ASSERT_NE(r, rotulos.end()) << qPrintable(t.codigo);
+        EXPECT_TRUE(std::any_of(r->empieza.begin(), r->empieza.end(), [&](const QString& e) { return t.descripcion.startsWith(e); }))
+            << qPrintable(t.codigo + QLatin1Char('=') + t.descripcion);
+        if (!r->nunca.isEmpty()) EXPECT_FALSE(t.descripcion.startsWith(r->nunca)) << qPrintable(t.codigo + QLatin1Char('=') + t.descripcion);
+        if (t.descripcion.startsWith(QString::fromUtf8("Pagaré")) && ReglasDocumento::ConVencimiento(familia)) pagare = true;
+    }
+    EXPECT_TRUE(pagare);
 }

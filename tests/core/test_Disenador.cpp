@@ -1,6 +1,8 @@
 // The template designer without its window: keys, the database field tree, the association
 // rules, the line-type table, reading and writing templates and the sample file.
 #include "support/FicherosPrueba.h"
+#include "support/HijoPrueba.h"
+#include "support/ImprimirQString.h"
 #include "support/TestDb.h"
 
 #include "app/Globals.h"
@@ -10,16 +12,26 @@
 #include "seqimport/FormatoOpciones.h"
 #include "seqimport/FormatoPlantilla.h"
 #include "seqimport/designer/ArbolCamposBD.h"
+#include "seqimport/SustitucionPlantilla.h"
+#include "seqimport/cImportSecuencial.h"
 #include "seqimport/designer/ArchivosPlantilla.h"
 #include "seqimport/designer/DisenadorPlantilla.h"
 #include "seqimport/designer/DocumentoUsuario.h"
 #include "seqimport/designer/OpcionesPlantilla.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace ClavesPlantilla;
 
@@ -81,6 +93,18 @@ struct Montaje {
         d.ClickCampo(NodoCampo(d, finClaveBD));
         d.ClickLinea(campo);
         return d.Asociar();
+    }
+    void Desasociar(int campo) {
+        d.ClickLinea(campo);
+        d.Desasociar();
+    }
+    // The line dialog's change of a line's description, as it calls the designer.
+    Comprobacion Renombrar(int linea, const QString& desc) {
+        d.ClickLinea(linea);
+        DatosLinea l = LeerClaveLinea(d.trwLineas.N(linea).clave);
+        l.descripcion = desc;
+        if (auto r = d.ModificarLineaArbol(l)) return r;
+        return d.RefrescaDatosCampo(d.trwLineas.N(linea).clave, desc);
     }
 };
 }  // namespace
@@ -459,6 +483,146 @@ TEST(Disenador, PlantillaHechaContraOtroOrdenDeTablas) {
     EXPECT_EQ(d.trwCampos.N(NodoCampo(d, "12-Talones/7*Importe")).imagen, 3);
 }
 
+// Whatever the designer saves opens again as it was saved, and the kind and counts of each
+// line are those of its associated fields, whatever edits came before (renames included).
+TEST(Disenador, LoQueSeGuardaSeAbreIgual) {
+    struct Caso {
+        const char* nombre;
+        std::function<void(Montaje&)> editar;
+        const char* tipos;  // kind<headers>details of each line entry, in file order
+    };
+    const Caso casos[] = {
+        {"renombrada tras asociar, un campo nuevo y otro desasociado",
+         [](Montaje& m) {
+             const int l = m.Linea("L");
+             const int cod = m.Campo(l, "Cod", "3", "4", "ALFANUMERICO");
+             const int desc = m.Campo(l, "Desc", "7", "20", "ALFANUMERICO");
+             EXPECT_FALSE(m.Asociar(cod, "12-Talones/3*CodDoc"));
+             EXPECT_FALSE(m.Renombrar(l, "M"));
+             EXPECT_FALSE(m.Asociar(desc, "10-Remesas/2*Descripcion"));
+             m.Desasociar(cod);
+         },
+         "M/Cabecera<1>0"},
+        {"detalle de tres campos renombrada",
+         [](Montaje& m) {
+             const int l = m.Linea("DET", "02");
+             EXPECT_FALSE(m.Asociar(m.Campo(l, "Cli", "3", "12", "ALFANUMERICO"), "1-Clientes/0*IdCliente"));
+             EXPECT_FALSE(m.Asociar(m.Campo(l, "Imp", "15", "10", "NUMERICO"), "12-Talones/7*Importe"));
+             EXPECT_FALSE(m.Asociar(m.Campo(l, "Cod", "33", "4", "ALFANUMERICO"), "12-Talones/3*CodDoc"));
+             EXPECT_FALSE(m.Renombrar(l, "DOC"));
+         },
+         "DOC/Linea<0>3"},
+        {"mixta renombrada: conserva la cabecera que le dio su último campo",
+         [](Montaje& m) {
+             const int l = m.Linea("L");
+             EXPECT_FALSE(m.Asociar(m.Campo(l, "Cod", "3", "4", "ALFANUMERICO"), "12-Talones/3*CodDoc"));
+             EXPECT_FALSE(m.Asociar(m.Campo(l, "Tipo", "7", "3", "ALFANUMERICO"), "10-Remesas/5*IdTipo"));
+             EXPECT_FALSE(m.Renombrar(l, "M"));
+             EXPECT_FALSE(m.Renombrar(l, "N"));
+         },
+         "N/Cabecera<1>1"},
+        {"el nombre de una línea borrada pasa a otra",
+         [](Montaje& m) {
+             const int x = m.Linea("X", "01");
+             EXPECT_FALSE(m.Asociar(m.Campo(x, "Tipo", "3", "3", "ALFANUMERICO"), "10-Remesas/5*IdTipo"));
+             const int l = m.Linea("L", "02");
+             EXPECT_FALSE(m.Asociar(m.Campo(l, "Cod", "3", "4", "ALFANUMERICO"), "12-Talones/3*CodDoc"));
+             m.d.trwLineas.Seleccionar(x);
+             m.d.Borrar(true);
+             EXPECT_FALSE(m.Renombrar(l, "X"));
+         },
+         "X/Linea<0>1"},
+        {"dos líneas del mismo nombre separadas por otra",
+         [](Montaje& m) {
+             const int a = m.Linea("DET", "02");
+             EXPECT_FALSE(m.Asociar(m.Campo(a, "Cli", "3", "12", "ALFANUMERICO"), "1-Clientes/0*IdCliente"));
+             const int c = m.Linea("CAB", "01");
+             EXPECT_FALSE(m.Asociar(m.Campo(c, "Tipo", "3", "3", "ALFANUMERICO"), "10-Remesas/5*IdTipo"));
+             const int b = m.Linea("DET", "03");
+             EXPECT_FALSE(m.Asociar(m.Campo(b, "Imp", "15", "10", "NUMERICO"), "12-Talones/7*Importe"));
+         },
+         "DET/Linea<0>2 CAB/Cabecera<1>0 DET/Linea<0>2"},
+        {"campo cambiado en una línea renombrada",
+         [](Montaje& m) {
+             const int l = m.Linea("L");
+             const int cli = m.Campo(l, "Cli", "3", "12", "ALFANUMERICO");
+             EXPECT_FALSE(m.Asociar(cli, "1-Clientes/0*IdCliente"));
+             EXPECT_FALSE(m.Renombrar(l, "M"));
+             m.d.ClickLinea(cli);
+             const auto campo = m.d.EnviaDatosCampo();
+             ASSERT_TRUE(campo);
+             DatosCampo c = campo->datos;
+             c.tamano = "10";
+             c.asociacion.clear();
+             EXPECT_FALSE(m.d.ModificarCampoArbol("M", "5", c, 0));
+             m.d.datos.Tamano = "10";
+             m.d.datos.Tipo = "ALFANUMERICO";
+             EXPECT_FALSE(m.d.Reasociar(campo->datos.asociacion, false));
+         },
+         "M/Linea<0>1"},
+        {"todo desasociado y una segunda clave a medias",
+         [](Montaje& m) {
+             const int l = m.Linea("L");
+             const int cod = m.Campo(l, "Cod", "3", "4", "ALFANUMERICO");
+             EXPECT_FALSE(m.Asociar(cod, "12-Talones/3*CodDoc"));
+             m.Desasociar(cod);
+             m.d.ClickLinea(l);
+             EXPECT_FALSE(m.d.ModificarLineaArbol({"L", "01", "1", "2", "X", "", ""}));
+         },
+         "L/Nula<0>0"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Montaje m;
+        c.editar(m);
+        const QByteArray guardada = EscribirPlantilla(m.d.RellenarFichero());
+        DisenadorPlantilla abierta(CatalogoReal());
+        abierta.Cargar();
+        try {
+            abierta.AbrirPlantilla(LeerPlantilla(guardada, "t.sec"));
+        } catch (const AppError& e) {
+            ADD_FAILURE() << e.Description.toStdString() << "\n" << guardada.toStdString();
+            continue;
+        }
+        EXPECT_EQ(EscribirPlantilla(abierta.RellenarFichero()), guardada);
+        QStringList tipos;
+        for (const LineaPlantilla& l : LeerPlantilla(guardada).Lineas)
+            tipos << l.Nombre + "/" + l.Tipo + "<" + QString::number(l.NumCabecera) + ">" + QString::number(l.NumDetalle);
+        EXPECT_EQ(tipos.join(' '), QString::fromLatin1(c.tipos)) << guardada.toStdString();
+        // The engine reads the same kinds.
+        const PlantillaMotor motor = LeerPlantillaMotor(guardada, "t.sec");
+        for (int i = 0; i < motor.Lineas.size(); ++i)
+            EXPECT_EQ(motor.Lineas[i].Tipo, tipos[i].section('/', 1).section('<', 0, 0));
+    }
+}
+
+// A field the template file could not tell from another of its line (the same entry on
+// another row of the sample, or under another line of the same name) is refused.
+TEST(Disenador, UnCampoQueLaPlantillaNoDistingueSeRechaza) {
+    Montaje m;
+    const int a = m.Linea("DET", "02");
+    const int b = m.Linea("DET", "03");
+    const int c = m.Linea("CAB", "01");
+    const auto& la = m.d.trwLineas.N(a);
+    ASSERT_FALSE(m.d.AnadirCampoArbol(la.clave, la.texto, "2", {"Imp", "15", "10", "NUMERICO", {}}));
+    const QString repetido = QStringLiteral("El Campo no se puede añadir, porque ya existe un campo con el mismo nombre");
+    auto texto = [](const Comprobacion& r) { return r ? r->texto : QString(); };
+    EXPECT_EQ(texto(m.d.AnadirCampoArbol(la.clave, la.texto, "4", {"Imp", "15", "10", "NUMERICO", {}})), repetido);
+    const auto& lb = m.d.trwLineas.N(b);
+    EXPECT_EQ(texto(m.d.AnadirCampoArbol(lb.clave, lb.texto, "3", {"Imp", "15", "10", "NUMERICO", {}})), repetido);
+    // Under another name it is another field; a change that would make it the same is refused.
+    const auto& lc = m.d.trwLineas.N(c);
+    ASSERT_FALSE(m.d.AnadirCampoArbol(lc.clave, lc.texto, "1", {"Imp", "15", "10", "NUMERICO", {}}));
+    const int otro = m.Campo(a, "Otro", "1", "2", "ALFANUMERICO");
+    m.d.ClickLinea(otro);
+    EXPECT_TRUE(m.d.ModificarCampoArbol("DET", "7", {"Imp", "15", "10", "NUMERICO", {}}, 0));
+    EXPECT_EQ(m.d.trwLineas.N(otro).clave, "DET|3/Otro=1,2,ALFANUMERICO");
+    // Renaming CAB to DET would put its Imp beside DET's.
+    EXPECT_TRUE(m.Renombrar(c, "DET"));
+    EXPECT_EQ(m.d.trwLineas.N(c).texto, "CAB");
+    EXPECT_FALSE(m.Renombrar(c, "REF"));
+}
+
 TEST(Disenador, UnaPlantillaQueNoSePuedeLeerNoCambiaNada) {
     Montaje m;
     const int l = m.Linea("MIA");
@@ -482,6 +646,15 @@ TEST(Disenador, UnaPlantillaQueNoSePuedeLeerNoCambiaNada) {
     lp.Campos << CampoPlantilla{"F", "1", "2", "ALFANUMERICO", "sinpunto"};
     q.Lineas << lp;
     EXPECT_THROW(m.d.AbrirPlantilla(q), AppError);
+    // A comma in a field's description (which would move its association).
+    try {
+        m.d.AbrirPlantilla(LeerPlantilla("[LINEAS]\r\nA=1,1,1/Linea<0>1\\\r\n[CAMPOS]\r\n[A]\r\nX,Y=1,2,ALFANUMERICO,[1-Clientes].Nombre\r\n"));
+        ADD_FAILURE() << "no error";
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.Description, "La descripción del campo \"X,Y\" contiene \",\", que separa las partes del campo. (línea 5 de la plantilla)");
+    }
+    // Text after a line's end mark holding a second kind part.
+    EXPECT_THROW(m.d.AbrirPlantilla(LeerPlantilla("[LINEAS]\r\nA=1/Linea<0>0\\,1/Nula<0>0\\\r\n[CAMPOS]\r\n")), AppError);
     EXPECT_EQ(Volcado(m.d.trwLineas) + Volcado(m.d.trwCampos), antes);
     EXPECT_EQ(m.d.astrTiposLinea, tabla);
 }
@@ -490,38 +663,152 @@ TEST(Disenador, NombresDeFicheros) {
     EXPECT_EQ(ArchivosPlantilla::NombrePlantilla("/d/T.SEC"), "/d/T.SEC");
     EXPECT_EQ(ArchivosPlantilla::NombrePlantilla("/d/T"), "/d/T.sec");
     EXPECT_EQ(ArchivosPlantilla::NombrePlantilla("/d.sec/T.txt"), "/d.sec/T.txt.sec");
-    EXPECT_EQ(ArchivosPlantilla::Companero("/d/T.SEC", ".bak"), "/d/T.bak");
+    EXPECT_EQ(SustitucionPlantilla::RutaCopia("/d/T.SEC"), "/d/T.bak");
     EXPECT_EQ(RutaOpciones("/d/T.SEC"), "/d/T.opc");
 }
 
-TEST(Disenador, GuardarConCopiaYSinPerderNadaSiFalla) {
+namespace {
+// A template folder with an old pair and an older backup, and the pair a save brings.
+struct ParPlantilla {
     QTemporaryDir dir;
-    const QString sec = dir.filePath("T.SEC"), opc = dir.filePath("T.opc"), bak = dir.filePath("T.bak");
-    const QString trabajo = dir.filePath("tmp.opc");
-    Escribir(trabajo, "nuevas opciones\r\n");
-    Escribir(sec, "vieja\r\n");
-    Escribir(opc, "viejas opciones\r\n");
-    Escribir(bak, "muy vieja\r\n");
-    Plantilla p;
-    LineaPlantilla l;
-    l.Nombre = "L";
-    l.Clave = {"1", "1", "1"};
-    p.Lineas << l;
-    for (const char* paso : {"plantilla", "opciones", "renombrar", "renombrar opciones"}) {
-        ArchivosPlantilla::FijarFalloPrueba([paso](const QString& s) { return s == QLatin1String(paso); });
-        QString error;
-        EXPECT_FALSE(ArchivosPlantilla::Guardar(sec, p, trabajo, error)) << paso;
-        EXPECT_FALSE(error.isEmpty());
-        EXPECT_EQ(Leer(sec), "vieja\r\n") << paso;
-        EXPECT_EQ(Leer(opc), "viejas opciones\r\n") << paso;
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 4) << paso;
+    QString sec = dir.filePath("T.SEC"), opc = dir.filePath("T.opc"), bak = dir.filePath("T.bak");
+    static QByteArray Nueva() { return "[LINEAS]\r\nN=02,1,2/Linea<0>0\\\r\n[CAMPOS]\r\n[N]\r\n"; }
+    static QByteArray NuevasOpciones() { return "Separador Decimal = ,\r\n"; }
+    ParPlantilla() {
+        Escribir(sec, "[LINEAS]\r\nV=01,1,2/Linea<0>0\\\r\n[CAMPOS]\r\n[V]\r\n");
+        Escribir(opc, "Separador Decimal = .\r\n");
+        Escribir(bak, "muy vieja\r\n");
     }
-    ArchivosPlantilla::FijarFalloPrueba({});
-    QString error;
-    ASSERT_TRUE(ArchivosPlantilla::Guardar(sec, p, trabajo, error)) << error.toStdString();
-    EXPECT_EQ(Leer(sec), EscribirPlantilla(p));
-    EXPECT_EQ(Leer(bak), "vieja\r\n");
-    EXPECT_EQ(Leer(opc), "nuevas opciones\r\n");
+    QStringList Ficheros() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+    // "vieja", "nueva" or what a mix holds.
+    QString Par() const {
+        const QByteArray s = Leer(sec), o = Leer(opc), b = Leer(bak);
+        if (s.contains("V=01") && o == "Separador Decimal = .\r\n" && b == "muy vieja\r\n") return "vieja";
+        if (s == Nueva() && o == NuevasOpciones() && b.contains("V=01")) return "nueva";
+        return QString::fromLatin1(s + " / " + o + " / " + b);
+    }
+};
+struct Corte {};  // thrown from a step to cut a save there
+}  // namespace
+
+// A save that fails before its commit leaves the old pair, its backup and nothing else; one
+// cut after it is finished by whatever opens the template next (here the import's reading).
+TEST(SustitucionPlantilla, AntesDeConfirmarNadaCambiaYDespuesLoTerminaQuienAbre) {
+    ParPlantilla par;
+    const QStringList antes = par.Ficheros();
+    for (const char* paso : {"plantilla_escrita", "temporales_escritos", "registro_escrito"}) {
+        EXPECT_THROW(SustitucionPlantilla::Guardar(par.sec, par.Nueva(), par.NuevasOpciones(),
+                                                   [paso](const char* p) {
+                                                       if (qstrcmp(p, paso) == 0) throw AppError(75, "corte", "prueba");
+                                                   }),
+                     AppError)
+            << paso;
+        EXPECT_EQ(par.Par(), "vieja") << paso;
+        EXPECT_EQ(par.Ficheros(), antes) << paso;
+    }
+    // The working options cannot be read: nothing is written.
+    EXPECT_THROW(ArchivosPlantilla::Guardar(par.sec, Plantilla{}, par.dir.filePath("no-existe.opc")), AppError);
+    EXPECT_EQ(par.Ficheros(), antes);
+
+    EXPECT_THROW(SustitucionPlantilla::Guardar(par.sec, par.Nueva(), par.NuevasOpciones(),
+                                               [](const char* p) {
+                                                   if (qstrcmp(p, "confirmado") == 0) throw Corte{};
+                                               }),
+                 Corte);
+    EXPECT_EQ(par.Par(), "vieja");  // on the disk, until a reader finishes it
+    const Secuencial::DefinicionSecuencial def = cImportSecuencial::CargarDefinicion(par.sec, RutaOpciones(par.sec));
+    EXPECT_EQ(def.Plantilla.Lineas.value(0).Nombre, "N");
+    EXPECT_EQ(def.Opciones[OpcionesImportacion::SeparadorDecimal], ",");
+    EXPECT_EQ(par.Par(), "nueva");
+    EXPECT_EQ(par.Ficheros(), antes);
+    // With nothing pending, opening touches nothing.
+    SustitucionPlantilla::Completar(par.sec);
+    EXPECT_EQ(par.Ficheros(), antes);
+}
+
+// The new pair is readable by its owner only when the database is.
+TEST(SustitucionPlantilla, ElParNuevoTieneElModoDeLaBase) {
+    TestDb db;
+    for (bool soloDueno : {true, false}) {
+        QFile::setPermissions(db.Path(), soloDueno ? QFile::ReadOwner | QFile::WriteOwner
+                                                   : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        ParPlantilla par;
+        const mode_t antes = ::umask(022);
+        SustitucionPlantilla::Guardar(par.sec, par.Nueva(), par.NuevasOpciones());
+        ::umask(antes);
+        for (const QString& f : {par.sec, par.opc}) {
+            struct stat st {};
+            ASSERT_EQ(::stat(QFile::encodeName(f).constData(), &st), 0);
+            EXPECT_EQ(st.st_mode & 0777, soloDueno ? 0600u : 0644u) << f.toStdString();
+        }
+    }
+}
+
+// The child of the kill test: one save of the new pair over the folder it is given; it kills
+// itself at the named step, or tells when it starts so that the parent can kill it.
+TEST(SustitucionPlantillaHijo, DISABLED_Hijo) {
+    const QString sec = qEnvironmentVariable("VENTALIO_HIJO_PLANTILLA");
+    if (sec.isEmpty()) GTEST_SKIP();
+    const QByteArray parada = qgetenv("VENTALIO_HIJO_PARADA");
+    std::fputs("listo\n", stdout);
+    std::fflush(stdout);
+    QElapsedTimer reloj;
+    reloj.start();
+    SustitucionPlantilla::Guardar(sec, ParPlantilla::Nueva(), ParPlantilla::NuevasOpciones(), [&](const char* paso) {
+        if (parada == paso) ::kill(::getpid(), SIGKILL);
+    });
+    std::printf("fin %lld\n", static_cast<long long>(reloj.nsecsElapsed() / 1000));
+    std::fflush(stdout);
+}
+
+namespace {
+// Runs the child on `sec`: `parada`, the step it dies at; `retrasoUs` >= 0, killed that long
+// after it starts.
+ResultadoHijo SalvarEnOtroProceso(const QString& sec, const QByteArray& parada, qint64 retrasoUs = -1) {
+    QProcessEnvironment env;
+    env.insert("VENTALIO_HIJO_PLANTILLA", sec);
+    env.insert("VENTALIO_HIJO_PARADA", QString::fromLatin1(parada));
+    return EjecutarHijo("SustitucionPlantillaHijo.DISABLED_Hijo", env, retrasoUs);
+}
+}  // namespace
+
+// A save killed (SIGKILL) at each of its steps and at random moments: whoever opens the
+// template next finds the old pair with its backup or the new pair with the old template as
+// backup, never one file of each; the next save leaves nothing else in the folder.
+TEST(SustitucionPlantilla, MatadoEnCualquierMomentoDejaUnParEntero) {
+    struct Caso {
+        const char* paso;
+        const char* par;
+    } casos[] = {
+        {"plantilla_escrita", "vieja"},   {"temporales_escritos", "vieja"},  {"registro_escrito", "vieja"},
+        {"confirmado", "nueva"},          {"copia_renombrada", "nueva"},     {"plantilla_renombrada", "nueva"},
+        {"opciones_renombradas", "nueva"}, {"hecho", "nueva"},               {"", "nueva"},
+    };
+    for (const Caso& c : casos) {
+        ParPlantilla par;
+        EXPECT_EQ(SalvarEnOtroProceso(par.sec, c.paso).muerto, *c.paso != 0) << c.paso;
+        SustitucionPlantilla::Completar(par.sec);
+        EXPECT_EQ(par.Par(), c.par) << c.paso;
+        SustitucionPlantilla::Guardar(par.sec, "otra\r\n", "otras\r\n");
+        EXPECT_EQ(par.Ficheros(), (QStringList{"T.SEC", "T.bak", "T.opc"})) << c.paso;
+    }
+    qint64 duracion = 0;
+    for (int i = 0; i < 2; ++i) {
+        ParPlantilla par;
+        duracion = std::max(duracion, SalvarEnOtroProceso(par.sec, {}).duracionUs);
+    }
+    ASSERT_GT(duracion, 0);
+    int viejas = 0, nuevas = 0;
+    for (int i = 0; i < 40 && !HasFailure(); ++i) {
+        ParPlantilla par;
+        const qint64 retraso = qint64(QRandomGenerator::global()->bounded(quint64(duracion + 1)));
+        SalvarEnOtroProceso(par.sec, {}, retraso);
+        SustitucionPlantilla::Completar(par.sec);
+        const QString visto = par.Par();
+        EXPECT_TRUE(visto == "vieja" || visto == "nueva") << "retraso " << retraso << " us: " << visto.toStdString();
+        (visto == "nueva" ? nuevas : viejas) += 1;
+    }
+    std::printf("[          ] %d old, %d new (save %lld us)\n", viejas, nuevas, static_cast<long long>(duracion));
 }
 
 TEST(Disenador, ComprobacionDeOpcionesEnOrden) {
@@ -564,6 +851,9 @@ TEST(Disenador, FicheroDeMuestra) {
     EXPECT_EQ(doc.Celda(5, 1), "");
     doc.CargarBytes(QByteArray("\r\n\r\n"));
     EXPECT_EQ(doc.Lineas(), 2);
+    doc.CargarBytes(QByteArray("x\n\ry\rz\r"));  // LF then CR: two line ends
+    EXPECT_EQ(doc.Lineas(), 4);
+    EXPECT_EQ(doc.Linea(2) + "|" + doc.Linea(3) + "|" + doc.Linea(4), "|y|z");
     doc.CargarBytes({});
     EXPECT_EQ(doc.Lineas(), 0);
     // 100,000 lines: the last one is there, and its last position past column 150.

@@ -42,19 +42,19 @@ QString Plan(const QString& sql, const Params& params) {
 }
 }  // namespace
 
-TEST_F(EsquemaTest, HoldsTheFifteenTablesUnderTheirNamesAndVersionTwo) {
+TEST_F(EsquemaTest, HoldsTheSixteenTablesUnderTheirNamesAndVersionThree) {
     const QStringList tablas = Consulta(
         QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' ORDER BY name COLLATE NOCASE"),
         QStringLiteral("name"));
     EXPECT_EQ(tablas, (QStringList{"Bancos", "Clientes", "Cuentas_Cliente", "Cuentas_Ordenantes",
-                                   "Cuentas_ordenantes_Usuarios", "EnviosPendientes", "Historicos", "LogImportaciones", "Multireferencia",
+                                   "Cuentas_ordenantes_Usuarios", "EnviosEnCurso", "EnviosPendientes", "Historicos", "LogImportaciones", "Multireferencia",
                                    "Ordenantes", "ordenantes_Usuarios", "Remesas", "Remesas_Historico", "Talones",
                                    "Usuarios"}));
     // The engine's own table list keeps the client accounts before the company accounts.
     const QStringList orden = Consulta(
         QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'"), QStringLiteral("name"));
     EXPECT_LT(orden.indexOf(QStringLiteral("Cuentas_Cliente")), orden.indexOf(QStringLiteral("Cuentas_Ordenantes")));
-    EXPECT_EQ(gobjConexion().Scalar(QStringLiteral("PRAGMA user_version")).toInt(), 2);
+    EXPECT_EQ(gobjConexion().Scalar(QStringLiteral("PRAGMA user_version")).toInt(), 3);
 }
 
 TEST_F(EsquemaTest, ColumnsCarryTheDeclaredTypesTheTemplateDesignerReads) {

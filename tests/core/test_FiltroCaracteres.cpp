@@ -30,14 +30,15 @@ protected:
 
     QTemporaryDir dir;
     ScriptedMessages mensajes;
+    Comprobacion aviso;  // what a load has to tell
 };
 
 TEST_F(FiltroCaracteresTest, MapsAndBlanksByOemCode) {
     Fichero(QStringLiteral("Fichero de FILTRO caracteres\r\n164=n\r\n 0165 =  N  \r\n167=\r\n"
                            "[FIN]\r\n168=X\r\n"));
     FiltroCaracteres filtro;
-    ASSERT_TRUE(CargarFiltroCaracteres(filtro));
-    EXPECT_TRUE(mensajes.shown.isEmpty());
+    ASSERT_TRUE(CargarFiltroCaracteres(filtro, aviso));
+    EXPECT_FALSE(aviso);
 
     ASSERT_EQ(filtro.cboCaracteres().size(), 2);
     EXPECT_EQ(filtro.cboCaracteres().at(0).texto, QStringLiteral("'164'"));
@@ -56,7 +57,7 @@ TEST_F(FiltroCaracteresTest, MapsAndBlanksByOemCode) {
 TEST_F(FiltroCaracteresTest, WholeCodesOnly) {
     Fichero(QStringLiteral("FILTRO CARACTERES\n130=\n164=n\n"));
     FiltroCaracteres filtro;
-    ASSERT_TRUE(CargarFiltroCaracteres(filtro));
+    ASSERT_TRUE(CargarFiltroCaracteres(filtro, aviso));
     EXPECT_EQ(Filtrar(filtro, QStringLiteral("a\rb@é\n1ñ")), QStringLiteral("a\rb@ \n1n"));
 }
 
@@ -64,7 +65,7 @@ TEST_F(FiltroCaracteresTest, ReplacementInAnsiAndFirstEntryWins) {
     // "?" (63) becomes "¿" (windows-1252 0xBF); 165 is listed twice and also as invalid.
     Fichero(QStringLiteral("FILTRO CARACTERES\r\n63=¿\r\n165=N\r\n165=\r\n165=x\r\n\r\nsin igual\r\n7=\r\n"));
     FiltroCaracteres filtro;
-    ASSERT_TRUE(CargarFiltroCaracteres(filtro));
+    ASSERT_TRUE(CargarFiltroCaracteres(filtro, aviso));
     EXPECT_EQ(filtro.lblConversion(), QStringLiteral("con Conversion63/165/165/"));
     // Lines without "=" are no entries; the last line (no "[" line) is loaded.
     EXPECT_EQ(filtro.lblInvalidos(), QStringLiteral("Invalidos165/7/"));
@@ -73,16 +74,16 @@ TEST_F(FiltroCaracteresTest, ReplacementInAnsiAndFirstEntryWins) {
     EXPECT_EQ(Filtrar(filtro, QString::fromUcs4(U"x\U0001F600y")), QStringLiteral("x¿y"));
 }
 
-TEST_F(FiltroCaracteresTest, MissingFileShowsMessageAndReturnsFalse) {
+TEST_F(FiltroCaracteresTest, MissingFileGivesItsMessageAndFalse) {
     for (const QString& ruta : {QString(), dir.filePath(QStringLiteral("no_existe.txt")), dir.path()}) {
         gstrFicheroFiltro = ruta;
-        mensajes.shown.clear();
         FiltroCaracteres filtro;
-        EXPECT_FALSE(CargarFiltroCaracteres(filtro)) << ruta.toStdString();
-        ASSERT_EQ(mensajes.shown.size(), 1);
-        EXPECT_EQ(mensajes.shown.at(0).text, QStringLiteral("Error al abrir los ficheros"));
-        EXPECT_EQ(mensajes.shown.at(0).title, QStringLiteral("Error"));
-        EXPECT_EQ(mensajes.shown.at(0).icon, MsgIcon::Information);
+        EXPECT_FALSE(CargarFiltroCaracteres(filtro, aviso)) << ruta.toStdString();
+        ASSERT_TRUE(aviso);
+        EXPECT_EQ(aviso->texto, QStringLiteral("Error al abrir los ficheros"));
+        EXPECT_EQ(aviso->titulo, QStringLiteral("Error"));
+        EXPECT_EQ(aviso->icono, MsgIcon::Information);
+        EXPECT_TRUE(mensajes.shown.isEmpty());
         // Without a filter file the text is unchanged.
         EXPECT_EQ(Filtrar(filtro, QStringLiteral("Año")), QStringLiteral("Año"));
     }
@@ -92,7 +93,7 @@ TEST_F(FiltroCaracteresTest, FileWithoutHeaderLoadsNothing) {
     for (const QString& contenido : {QStringLiteral("CARACTERES\r\n164=n\r\n"), QString()}) {
         Fichero(contenido);
         FiltroCaracteres filtro;
-        EXPECT_TRUE(CargarFiltroCaracteres(filtro));
+        EXPECT_TRUE(CargarFiltroCaracteres(filtro, aviso));
         EXPECT_TRUE(filtro.cboCaracteres().isEmpty());
         EXPECT_EQ(filtro.lblConversion(), QStringLiteral("con Conversion"));
         EXPECT_EQ(filtro.lblInvalidos(), QStringLiteral("Invalidos"));
@@ -104,7 +105,7 @@ TEST_F(FiltroCaracteresTest, FileWithoutHeaderLoadsNothing) {
 TEST_F(FiltroCaracteresTest, DeletedFileLeavesTextsUnchanged) {
     Fichero(QStringLiteral("FILTRO CARACTERES\n164=n\n"));
     FiltroCaracteres filtro;
-    ASSERT_TRUE(CargarFiltroCaracteres(filtro));
+    ASSERT_TRUE(CargarFiltroCaracteres(filtro, aviso));
     EXPECT_EQ(Filtrar(filtro, QStringLiteral("ñ")), QStringLiteral("n"));
     ASSERT_TRUE(QFile::remove(gstrFicheroFiltro));
     EXPECT_EQ(Filtrar(filtro, QStringLiteral("ñ")), QStringLiteral("ñ"));
@@ -117,8 +118,8 @@ TEST_F(FiltroCaracteresTest, LoadingTwiceAppendsAndSignals) {
     QList<int> seleccion;
     QObject::connect(&filtro, &FiltroCaracteres::listasCambiadas, [&] { ++listas; });
     QObject::connect(&filtro, &FiltroCaracteres::seleccionCambiada, [&](int i) { seleccion << i; });
-    ASSERT_TRUE(CargarFiltroCaracteres(filtro));
-    ASSERT_TRUE(CargarFiltroCaracteres(filtro));
+    ASSERT_TRUE(CargarFiltroCaracteres(filtro, aviso));
+    ASSERT_TRUE(CargarFiltroCaracteres(filtro, aviso));
     EXPECT_EQ(filtro.cboCaracteres().size(), 2);
     EXPECT_EQ(filtro.lblConversion(), QStringLiteral("C:164/164/"));
     EXPECT_EQ(filtro.lblInvalidos(), QStringLiteral("I:167/167/"));

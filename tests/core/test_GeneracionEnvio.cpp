@@ -180,17 +180,19 @@ TEST_F(GeneracionEnvio, CountersPerFolder) {
     EXPECT_EQ(Leer(exp.RutaEnvio()).size(), 2 * 152);
 }
 
-TEST_F(GeneracionEnvio, MissingFolderShowsItsMessageAndCreatesNothing) {
+TEST_F(GeneracionEnvio, MissingFolderGivesItsRefusalAndCreatesNothing) {
     Datos();
     for (bool faltaExportacion : {true, false}) {
         AjustesEnvio a = Ajustes();
         (faltaExportacion ? a.rutaExportacion : a.rutaHistorico) = dir.path() + QStringLiteral("/no/");
         CExportImport exp(a);
         EXPECT_FALSE(exp.Exportacion_global(Peticion(), QStringLiteral("1~"), QDate(2026, 12, 15)));
-        ASSERT_FALSE(mensajes.shown.isEmpty());
-        EXPECT_EQ(mensajes.shown.last().text, faltaExportacion ? QStringLiteral("No existe el directorio de Exportación")
-                                                               : QStringLiteral("No existe el directorio de Histórico"));
-        EXPECT_EQ(mensajes.shown.last().title, QStringLiteral("Cheques Quorvel"));
+        ASSERT_TRUE(exp.RechazoCarpetas());
+        EXPECT_EQ(exp.RechazoCarpetas()->texto, faltaExportacion ? QStringLiteral("No existe el directorio de Exportación")
+                                                                 : QStringLiteral("No existe el directorio de Histórico"));
+        EXPECT_EQ(exp.RechazoCarpetas()->titulo, QStringLiteral("Cheques Quorvel"));
+        EXPECT_EQ(exp.RechazoCarpetas()->icono, MsgIcon::Exclamation);
+        EXPECT_TRUE(mensajes.shown.isEmpty());  // the window shows it
         NadaQueda();
     }
 }

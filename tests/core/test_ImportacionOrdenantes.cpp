@@ -81,6 +81,10 @@ protected:
         return ruta;
     }
     qlonglong N(const QString& sql, const Params& p = {}) { return gobjConexion().Scalar(sql, p).toLongLong(); }
+    // The run, its messages shown in order as the logon window shows them.
+    static void Importar(const QString& ruta) {
+        for (const Rechazo& m : ImportadorUsuariosEmpresas().Importacion(ruta)) MsgBox(m.texto, MsgButtons::Ok, m.icono, m.titulo);
+    }
     QString CrcGuardado() { return LeerPerfil(ini, SeccionDatosVentalio(), QStringLiteral("CRC")); }
     static QString Crc(const QByteArray& b) {
         return QStringLiteral("%1").arg(uLong(crc32(0L, reinterpret_cast<const Bytef*>(b.constData()), uInt(b.size()))), 8, 16,
@@ -108,7 +112,7 @@ const QByteArray kR3 = Registro(QStringLiteral("U3"), QStringLiteral("Usuario Tr
 
 TEST_F(ImportacionTest, ThreeRecordsWithFinalLineFeed) {
     const QByteArray contenido = kR1 + "\n" + kR2 + "\n" + kR3 + "\n";
-    ImportadorUsuariosEmpresas().Importacion(Fichero(contenido));
+    Importar(Fichero(contenido));
     EXPECT_EQ(msgs.Texts(), QStringList{kExito});
     EXPECT_EQ(msgs.shown.last().title, CargarRecurso(10771));
     EXPECT_EQ(N(QStringLiteral("SELECT count(*) FROM Usuarios WHERE CodUsuario IN ('U1','U2','U3')"
@@ -131,7 +135,7 @@ TEST_F(ImportacionTest, ColumnsAreCutFromTheDecodedAnsiText) {
     const QByteArray r = Registro(QStringLiteral("Ñ1"), QStringLiteral("Peña € · Ñ"), QStringLiteral("B12345674"),
                                   QStringLiteral("Compañía €"));
     ASSERT_EQ(r.size(), 109);
-    ImportadorUsuariosEmpresas().Importacion(Fichero(r + "\n"));
+    Importar(Fichero(r + "\n"));
     EXPECT_EQ(msgs.Texts(), QStringList{kExito});
     cConexion& c = gobjConexion();
     EXPECT_EQ(c.Scalar(QStringLiteral("SELECT Nombre FROM Usuarios WHERE CodUsuario = ?"), {QStringLiteral("ñ1")}).toString(),
@@ -141,7 +145,7 @@ TEST_F(ImportacionTest, ColumnsAreCutFromTheDecodedAnsiText) {
 }
 
 TEST_F(ImportacionTest, MissingFinalLineFeedDropsTheLastRecord) {
-    ImportadorUsuariosEmpresas().Importacion(Fichero(kR1 + "\n" + kR2 + "\n" + kR3));
+    Importar(Fichero(kR1 + "\n" + kR2 + "\n" + kR3));
     EXPECT_EQ(msgs.Texts(), QStringList{kExito});
     EXPECT_EQ(N(QStringLiteral("SELECT count(*) FROM Usuarios WHERE CodUsuario IN ('U1','U2','U3')")), 2);
     EXPECT_EQ(N(QStringLiteral("SELECT count(*) FROM Usuarios WHERE CodUsuario = 'U3'")), 0);
@@ -149,12 +153,12 @@ TEST_F(ImportacionTest, MissingFinalLineFeedDropsTheLastRecord) {
 
 TEST_F(ImportacionTest, CrLfImportsNothingAndStillStoresTheFingerprint) {
     const QByteArray contenido = kR1 + "\r\n" + kR2 + "\r\n";
-    ImportadorUsuariosEmpresas().Importacion(Fichero(contenido));
+    Importar(Fichero(contenido));
     EXPECT_EQ(msgs.Texts(), QStringList{kNada});
     EXPECT_EQ(N(QStringLiteral("SELECT count(*) FROM Usuarios")), 1);
     EXPECT_EQ(CrcGuardado(), Crc(contenido));
 
-    ImportadorUsuariosEmpresas().Importacion(Fichero(QByteArray()));
+    Importar(Fichero(QByteArray()));
     EXPECT_EQ(msgs.LastText(), kNada);
     EXPECT_EQ(CrcGuardado(), QStringLiteral("00000000"));
 }
@@ -171,7 +175,7 @@ TEST_F(ImportacionTest, RefusedRecordsAreReportedWithTheirLineNumber) {
     const QByteArray sinPrefijo = Registro(QStringLiteral("UP"), QStringLiteral("P"), QStringLiteral("B12345674"),
                                            QStringLiteral("X"), QStringLiteral("0999"), QStringLiteral("0001"),
                                            QStringLiteral("99"), QStringLiteral("1234567"));
-    ImportadorUsuariosEmpresas().Importacion(
+    Importar(
         Fichero(corto + "\n" + exacto + "\n" + cifMalo + "\n" + sinNombre + "\n" + oficinaMala + "\n" + sinPrefijo + "\n"));
     EXPECT_EQ(msgs.Texts(), QStringList({Linea(1), Linea(3), Linea(4), Linea(5), Linea(6), kExito}));
     EXPECT_EQ(N(QStringLiteral("SELECT count(*) FROM Usuarios")), 2);
@@ -181,7 +185,7 @@ TEST_F(ImportacionTest, RefusedRecordsAreReportedWithTheirLineNumber) {
 
 TEST_F(ImportacionTest, ReImportLeavesTheSameRowsAndKeepsTheStoredIban) {
     const QString ruta = Fichero(kR1 + "\n" + kR2 + "\n" + kR3 + "\n");
-    ImportadorUsuariosEmpresas().Importacion(ruta);
+    Importar(ruta);
     const QString cuenta1 = CuentaDe(QStringLiteral("2100"), QStringLiteral("0418"), QStringLiteral("45"), QStringLiteral("0200051"));
     const QString iban = CalcularDCIBAN(cuenta1);
     cConexion& c = gobjConexion();
@@ -193,7 +197,7 @@ TEST_F(ImportacionTest, ReImportLeavesTheSameRowsAndKeepsTheStoredIban) {
     const char* tablas[] = {"Usuarios", "Ordenantes", "Cuentas_Ordenantes", "ordenantes_Usuarios", "Cuentas_ordenantes_Usuarios"};
     QList<qlonglong> antes;
     for (const char* t : tablas) antes << N(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(t)));
-    ImportadorUsuariosEmpresas().Importacion(ruta);
+    Importar(ruta);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(N(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(tablas[i]))), antes[i]) << tablas[i];
 
     EXPECT_EQ(c.Scalar(QStringLiteral("SELECT IBAN FROM Cuentas_Ordenantes WHERE IdCuenta = ?"), {cuenta1}).toString(), iban);
@@ -203,14 +207,14 @@ TEST_F(ImportacionTest, ReImportLeavesTheSameRowsAndKeepsTheStoredIban) {
 }
 
 TEST_F(ImportacionTest, MissingFileOrPrefixListStopsBeforeReading) {
-    ImportadorUsuariosEmpresas().Importacion(dir.filePath(QStringLiteral("no_existe.ini")));
+    Importar(dir.filePath(QStringLiteral("no_existe.ini")));
     ASSERT_EQ(msgs.shown.size(), 1);
     EXPECT_EQ(msgs.shown[0].text, CargarRecurso(10850) + QStringLiteral("\r\n") + CargarRecurso(10851));
     EXPECT_EQ(msgs.shown[0].icon, MsgIcon::Exclamation);
 
     msgs.shown.clear();
     gstrFicheroCuentas.clear();
-    ImportadorUsuariosEmpresas().Importacion(Fichero(kR1 + "\n"));
+    Importar(Fichero(kR1 + "\n"));
     EXPECT_EQ(msgs.Texts(), QStringList({QStringLiteral("No se ha definido un ini para la comprobación de cuentas Validas"),
                                          CargarRecurso(10851)}));
     EXPECT_EQ(N(QStringLiteral("SELECT count(*) FROM Usuarios")), 1);

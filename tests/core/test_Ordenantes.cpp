@@ -271,20 +271,23 @@ TEST_F(OrdenantesTest, ValidAccountsFile) {
     QTemporaryDir dir;
     COrdenantesCtrl ctrl;
     gstrFicheroCuentas = dir.filePath(QStringLiteral("no.ini"));
-    EXPECT_EQ(ctrl.Rellenar_strcuentas(), QString());
-    EXPECT_EQ(msgs.LastText(), QStringLiteral("No se ha definido un ini para la comprobación de cuentas Validas"));
-    EXPECT_EQ(msgs.shown.last().title, QStringLiteral("Validación de cuenta"));
+    Comprobacion aviso;
+    EXPECT_EQ(ctrl.Rellenar_strcuentas(aviso), QString());
+    ASSERT_TRUE(aviso);
+    EXPECT_EQ(aviso->texto, QStringLiteral("No se ha definido un ini para la comprobación de cuentas Validas"));
+    EXPECT_EQ(aviso->titulo, QStringLiteral("Validación de cuenta"));
+    EXPECT_TRUE(msgs.shown.isEmpty());
 
     auto escribir = [&](const QByteArray& contenido) { ASSERT_TRUE(EscribirFichero(gstrFicheroCuentas, contenido)); };
     gstrFicheroCuentas = dir.filePath(QStringLiteral("cuentas.ini"));
     escribir("[Cuentas validas]\r\nA=12\r\nB= 5 \nC=\r\n\r\n");
     msgs.shown.clear();
-    EXPECT_EQ(ctrl.Rellenar_strcuentas(), QStringLiteral("012~005~000~"));
-    EXPECT_TRUE(msgs.shown.isEmpty());
+    EXPECT_EQ(ctrl.Rellenar_strcuentas(aviso), QStringLiteral("012~005~000~"));
+    EXPECT_FALSE(aviso);
     escribir("[solo cabecera]\r\n");
-    EXPECT_EQ(ctrl.Rellenar_strcuentas(), QString());
+    EXPECT_EQ(ctrl.Rellenar_strcuentas(aviso), QString());
     escribir("A=12\r\nB=1234\r\n");
-    EXPECT_THROW(ctrl.Rellenar_strcuentas(), AppError);
+    EXPECT_THROW(ctrl.Rellenar_strcuentas(aviso), AppError);
 }
 
 TEST_F(OrdenantesTest, NamesKeysAndUserAccountLinks) {

@@ -140,26 +140,29 @@ TEST(PreviewEnvio, LineasDanadas) {
     EXPECT_EQ(c.filas[2].Cuenta(), QStringLiteral("..."));
 }
 
-// The preview mode's opening: a missing file is told and gives false; a file is read whole.
+// The preview mode's opening: a missing file gives false and what to tell; a file is read whole.
 TEST(PreviewEnvio, Previsualizar) {
-    ScriptedMessages mensajes;
+    ScriptedMessages mostrados;
     QTemporaryDir dir;
     ContenidoPreview c;
+    QList<Rechazo> mensajes;
     EXPECT_FALSE(PreviewEnvio::Previsualizar(dir.filePath(QStringLiteral("no.csb")), QString(), QStringLiteral("QVT"),
-                                             false, c));
-    ASSERT_EQ(mensajes.shown.size(), 1);
-    EXPECT_EQ(mensajes.shown[0].text,
+                                             false, c, mensajes));
+    ASSERT_EQ(mensajes.size(), 1);
+    EXPECT_EQ(mensajes[0].texto,
               QStringLiteral("La ruta del Archivo Histórico no es correcta.\r\nNo se puede mostrar el fichero."));
-    EXPECT_EQ(mensajes.shown[0].title, QStringLiteral("Relación de Históricos"));
-    EXPECT_EQ(mensajes.shown[0].icon, MsgIcon::Information);
+    EXPECT_EQ(mensajes[0].titulo, QStringLiteral("Relación de Históricos"));
+    EXPECT_EQ(mensajes[0].icono, MsgIcon::Information);
+    EXPECT_TRUE(mostrados.shown.isEmpty());
 
     const QString ruta = dir.filePath(QStringLiteral("envio.csb"));
     QFile f(ruta);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(Fichero({Cabecera(QStringLiteral("QVT")), Documento(QStringLiteral("1"), 100, Cliente(QStringLiteral("C")))}));
     f.close();
-    EXPECT_TRUE(PreviewEnvio::Previsualizar(ruta, QString(), QStringLiteral("QVT"), false, c));
+    mensajes.clear();
+    EXPECT_TRUE(PreviewEnvio::Previsualizar(ruta, QString(), QStringLiteral("QVT"), false, c, mensajes));
     EXPECT_EQ(c.nodos.size(), 1);
     EXPECT_EQ(c.filas.size(), 1u);
-    EXPECT_EQ(mensajes.shown.size(), 1);
+    EXPECT_TRUE(mensajes.isEmpty());
 }

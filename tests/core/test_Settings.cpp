@@ -248,7 +248,11 @@ protected:
         EscribirIniPrueba();
         usuario.clear();
         empresa.clear();
-        return LeerConfiguracion(usuario, empresa);
+        // The refusal shown as the logon window shows it.
+        Comprobacion aviso;
+        const ResultadoConfiguracion r = LeerConfiguracion(usuario, empresa, aviso);
+        if (aviso) MsgBox(aviso->texto, MsgButtons::Ok, aviso->icono, aviso->titulo);
+        return r;
     }
     void Poner(const QString& clave, const QString& valor) {
         for (auto& kv : valores)

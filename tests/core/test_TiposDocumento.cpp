@@ -28,12 +28,13 @@ protected:
 
     QTemporaryDir dir;
     ScriptedMessages mensajes;
+    Comprobacion aviso;  // what a reading has to tell
 };
 
 TEST_F(TiposDocumentoTest, FamiliesBeforeTheMarkerAndCodesAfterIt) {
     Fichero(QStringLiteral("[Tipos]\r\n; remark\r\nA=42\r\nB= 7 \r\nC=123\r\nD=\r\nE=82\r\n"
                            "[tipos visibles]\r\n4201=Cheque\r\n 4202 = Pagaré \r\nsin igual\r\nF=99\r\n"));
-    EXPECT_EQ(GetTiposDocumentoValidos(), QStringLiteral("42~07~82~"));
+    EXPECT_EQ(GetTiposDocumentoValidos(aviso), QStringLiteral("42~07~82~"));
     const QList<TipoDocumentoVisible> visibles = GetTiposDocumentoVisibles();
     ASSERT_EQ(visibles.size(), 3);
     EXPECT_EQ(visibles.at(0).codigo, QStringLiteral("4201"));
@@ -46,25 +47,26 @@ TEST_F(TiposDocumentoTest, FamiliesBeforeTheMarkerAndCodesAfterIt) {
 
 TEST_F(TiposDocumentoTest, WithoutMarkerEveryLineCounts) {
     Fichero(QStringLiteral("A=42\nB=7\nC=75"));
-    EXPECT_EQ(GetTiposDocumentoValidos(), QStringLiteral("42~07~75~"));
+    EXPECT_EQ(GetTiposDocumentoValidos(aviso), QStringLiteral("42~07~75~"));
     EXPECT_TRUE(GetTiposDocumentoVisibles().isEmpty());
     Fichero(QString());
-    EXPECT_EQ(GetTiposDocumentoValidos(), QString());
+    EXPECT_EQ(GetTiposDocumentoValidos(aviso), QString());
 }
 
-TEST_F(TiposDocumentoTest, MissingFileShowsMessage) {
+TEST_F(TiposDocumentoTest, MissingFileGivesItsMessage) {
     for (const QString& ruta : {QString(), QStringLiteral("   "), dir.filePath(QStringLiteral("no.ini"))}) {
         gstrFicheroTiposDoc = ruta;
-        mensajes.shown.clear();
-        EXPECT_EQ(GetTiposDocumentoValidos(), QString());
-        ASSERT_EQ(mensajes.shown.size(), 1);
-        EXPECT_EQ(mensajes.shown.at(0).text,
-                  QStringLiteral("No se ha definido un ini para la comprobación de Tipos de Documento Validos"));
-        EXPECT_EQ(mensajes.shown.at(0).title, QStringLiteral("Validación de Tipos de Documento"));
-        EXPECT_EQ(mensajes.shown.at(0).icon, MsgIcon::Information);
+        EXPECT_EQ(GetTiposDocumentoValidos(aviso), QString());
+        ASSERT_TRUE(aviso);
+        EXPECT_EQ(aviso->texto, QStringLiteral("No se ha definido un ini para la comprobación de Tipos de Documento Validos"));
+        EXPECT_EQ(aviso->titulo, QStringLiteral("Validación de Tipos de Documento"));
+        EXPECT_EQ(aviso->icono, MsgIcon::Information);
         EXPECT_TRUE(GetTiposDocumentoVisibles().isEmpty());
-        EXPECT_EQ(mensajes.shown.size(), 1);  // the visible codes ask nothing
+        EXPECT_TRUE(mensajes.shown.isEmpty());  // nothing is shown here
     }
+    Fichero(QStringLiteral("A=42\r\n"));
+    EXPECT_EQ(GetTiposDocumentoValidos(aviso), QStringLiteral("42~"));
+    EXPECT_FALSE(aviso);
 }
 
 }  // namespace

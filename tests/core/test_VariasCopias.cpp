@@ -1,5 +1,6 @@
 // Several running copies on one database: saving at once, a start meeting another copy's
 // compaction, and the causes named when the database cannot be worked on.
+#include "app/CicloBBDD.h"
 #include "app/Globals.h"
 #include "app/Secretos.h"
 #include "data/BloqueoBBDD.h"
@@ -156,4 +157,48 @@ TEST(VariasCopiasTest, AFolderThatCannotBeWrittenIsNamedAsSuch) {
     ::chmod(QFile::encodeName(carpeta).constData(), 0755);
     EXPECT_EQ(salida, "3051|No se puede escribir en la carpeta de la base de datos «" + QFile::encodeName(carpeta) +
                           "». Compruebe los permisos de la carpeta o consulte con el administrador.");
+}
+
+// The lock file goes with the last copy at its orderly exit (the exit compaction holds the
+// exclusive lock); while another copy has the database open it stays, and the next start makes
+// it again.
+TEST(VariasCopiasTest, TheLockFileGoesWithTheLastCopysOrderlyExit) {
+    TestDb db;
+    const QString bloqueo = Sqlc::RutaBloqueo(db.Path());
+    ASSERT_TRUE(QFile::exists(bloqueo));
+    {
+        BloqueoBBDD otra;  // another running copy
+        ASSERT_TRUE(otra.Compartido(db.Path()));
+        GuardarBBDDCifrada();
+        EXPECT_TRUE(QFile::exists(bloqueo));
+    }
+    db.Open();
+    GuardarBBDDCifrada();
+    EXPECT_FALSE(QFile::exists(bloqueo));
+    db.Open();
+    EXPECT_TRUE(QFile::exists(bloqueo));
+}
+
+// A copy that opened the lock file while another held it exclusively, and gets its lock after
+// that one removed the file, holds its lock on the file there now: a third copy cannot take the
+// exclusive lock beside it (it would replace the database under it).
+TEST(VariasCopiasTest, ACopyWaitingWhileTheLockFileGoesLocksTheNewOne) {
+    TestDb db(false);
+    BloqueoBBDD reemplazo;
+    ASSERT_TRUE(reemplazo.Exclusivo(db.Path()));
+    std::atomic<int> estado{0};  // 1: the start holds its lock, -1: it could not, 2: let go
+    std::thread inicio([&] {
+        BloqueoBBDD compartido;
+        estado = compartido.Compartido(db.Path()) ? 1 : -1;
+        while (estado == 1) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the start is waiting now
+    reemplazo.Soltar();
+    while (estado == 0) std::this_thread::yield();
+    EXPECT_EQ(estado, 1);
+    BloqueoBBDD tercera;
+    EXPECT_FALSE(tercera.Exclusivo(db.Path()));
+    EXPECT_TRUE(QFile::exists(Sqlc::RutaBloqueo(db.Path())));
+    estado = 2;
+    inicio.join();
 }

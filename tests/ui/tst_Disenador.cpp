@@ -4,9 +4,11 @@
 #include "app/Globals.h"
 #include "app/Recursos.h"
 #include "app/ui/KitVentana.h"
+#include "app/ui/QtMessageService.h"
 #include "data/Consultas.h"
 #include "data/cConexion.h"
 #include "importacion/ServiciosImportacionBBDD.h"
+#include "seqimport/SustitucionPlantilla.h"
 #include "seqimport/cImportSecuencial.h"
 #include "seqimport/FormatoPlantilla.h"
 #include "seqimport/designer/ArchivosPlantilla.h"
@@ -20,11 +22,13 @@
 #include "support/VentanasPrueba.h"
 
 #include <QComboBox>
+#include <QFileDialog>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
@@ -88,6 +92,22 @@ QString VolcadoBBDD() {
     return out;
 }
 
+// The scripted answers for the message boxes, the program's own file box for saving.
+class CajaGuardarReal final : public MessageService {
+public:
+    explicit CajaGuardarReal(ScriptedMessages& guion) : m_guion(guion) { MessageService::Install(this); }
+    ~CajaGuardarReal() override { MessageService::Install(&m_guion); }
+    MsgAnswer Show(const MsgRequest& r) override { return m_guion.Show(r); }
+    QString OpenFile(const FileRequest& r) override { return m_guion.OpenFile(r); }
+    QString SaveFile(const FileRequest& r) override {
+        m_guion.fileRequests << r;
+        return QtMessageService().SaveFile(r);
+    }
+
+private:
+    ScriptedMessages& m_guion;
+};
+
 QTreeWidgetItem* Item(QTreeWidget* t, const QString& texto) {
     const auto l = t->findItems(texto, Qt::MatchExactly | Qt::MatchRecursive);
     return l.isEmpty() ? nullptr : l.first();
@@ -125,11 +145,14 @@ private slots:
     void rejillaClicsBloquesYTeclas();
     void preguntaAlCerrar();
     void abrirUnaPlantillaIlegibleNoCambiaNada();
+    void abrirTerminaUnGuardadoCortado();
     void guardarPreguntaAntesDeReemplazar();
     void cienMilLineas();
     void dialogoDeOpciones();
     void dialogoDeCampoYDeLinea();
     void plegarUnNodoLeDaLaSeleccion();
+    void ordenesSobreElNodoResaltadoConElTeclado();
+    void unaPlantillaDibujadaSoloConElTeclado();
     void ventanasDeTamanoFijo();
 
 private:
@@ -163,6 +186,20 @@ private:
     void ClicCampo(frmCrearPlantilla* d, QTreeWidgetItem* i) {
         QVERIFY(i);
         emit d->trwCampos->itemClicked(i, 0);
+    }
+    // A real click of the mouse on a node (press and release).
+    void Raton(QTreeWidget* t, QTreeWidgetItem* i) {
+        QVERIFY(i);
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualItemRect(i).center());
+    }
+    // A line with its key at 1-2 and one field, straight into the designer.
+    void LineaConCampo(DisenadorPlantilla& d, const QString& linea, const QString& valor, const QString& fila,
+                       const ClavesPlantilla::DatosCampo& campo) {
+        QVERIFY(!d.AnadirLineaArbol({linea, valor, "1", "2", {}, {}, {}}));
+        QVERIFY(!d.AnadirCampoArbol(linea + "=" + valor + ",1,2", linea, fila, campo));
+    }
+    void Tecla(QWidget* w, Qt::Key k, int veces = 1) {
+        for (int i = 0; i < veces; ++i) QTest::keyClick(w, k);
     }
     void NuevaLinea(frmCrearPlantilla* d, const QString& desc, const QString& valor) {
         AlAbrirse([&](QDialog* dlg) {
@@ -450,6 +487,31 @@ void TstDisenador::abrirUnaPlantillaIlegibleNoCambiaNada() {
     QCOMPARE(w->trwLineas->topLevelItemCount(), 1);
 }
 
+// Opening a template whose last save was cut after its commit finishes that save first: the
+// designer shows the new template and takes the new options.
+void TstDisenador::abrirTerminaUnGuardadoCortado() {
+    const QString sec = Ruta("C.sec");
+    Escribir(sec, "[LINEAS]\r\nVIEJA=01,1,2/Nula<0>0\\\r\n[CAMPOS]\r\n[VIEJA]\r\n");
+    Escribir(Ruta("C.opc"), "viejas\r\n");
+    struct Corte {};
+    try {
+        SustitucionPlantilla::Guardar(sec, "[LINEAS]\r\nNUEVA=02,1,2/Nula<0>0\\\r\n[CAMPOS]\r\n[NUEVA]\r\n", "nuevas\r\n",
+                                      [](const char* paso) {
+                                          if (qstrcmp(paso, "confirmado") == 0) throw Corte{};
+                                      });
+    } catch (const Corte&) {
+    }
+    QVERIFY(Leer(sec).contains("VIEJA"));
+    w = Nuevo();
+    AbrirMuestra(w.get());
+    Mensajes().files.enqueue(sec);
+    w->cmdAbrirPlantilla->click();
+    QCOMPARE(w->trwLineas->topLevelItemCount(), 1);
+    QCOMPARE(w->trwLineas->topLevelItem(0)->text(0), QStringLiteral("NUEVA"));
+    QCOMPARE(Leer(ArchivosPlantilla::RutaOpcionesTrabajo()), QByteArray("nuevas\r\n"));
+    QVERIFY(Leer(Ruta("C.bak")).contains("VIEJA"));
+}
+
 void TstDisenador::guardarPreguntaAntesDeReemplazar() {
     w = Nuevo();
     AbrirMuestra(w.get());
@@ -470,19 +532,41 @@ void TstDisenador::guardarPreguntaAntesDeReemplazar() {
     QCOMPARE(Leer(Ruta("T.opc")), QByteArray("opciones viejas\r\n"));
     QVERIFY(!QFile::exists(Ruta("T.bak")));
     QVERIFY(w->Disenador().mblnCambios);
-    // Yes: the old template becomes T.bak; "T.SEC" keeps its name.
+    // Yes, the name chosen in the program's own file box, which does not ask itself whether
+    // to replace the file: one question. The old template becomes T.bak; "T.SEC" keeps its name.
     Mensajes().shown.clear();
-    Mensajes().files.enqueue(sec);
     for (int i = 0; i < avisos; ++i) Mensajes().answers.enqueue(MsgAnswer::Ok);
     Mensajes().answers.enqueue(MsgAnswer::Yes);
-    w->cmdGuardarPlantilla->click();
+    QStringList preguntasDeLaCaja;
+    {
+        CajaGuardarReal caja(Mensajes());
+        QTimer::singleShot(0, this, [&] {
+            auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dlg);
+            dlg->selectFile(sec);
+            // A box the file box would open over itself is noted and answered.
+            QTimer::singleShot(0, this, [&] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    preguntasDeLaCaja << box->text();
+                    box->button(QMessageBox::Yes) ? box->button(QMessageBox::Yes)->click() : box->accept();
+                }
+            });
+            static_cast<QDialog*>(dlg)->accept();  // the file box's own "Guardar"
+            if (dlg->isVisible()) dlg->reject();
+        });
+        w->cmdGuardarPlantilla->click();
+    }
+    QVERIFY2(preguntasDeLaCaja.isEmpty(), qPrintable(preguntasDeLaCaja.join(QLatin1Char('|'))));
+    QCOMPARE(Mensajes().fileRequests.last().confirmOverwrite, false);
     const QString pregunta = QStringLiteral("El archivo ") + sec + QStringLiteral("  ya existe.\r\n¿Desea sobreescribirlo?");
-    QVERIFY(Mensajes().Texts().contains(pregunta));
+    QCOMPARE(Mensajes().Texts().count(pregunta), 1);
+    QCOMPARE(Mensajes().Texts().size(), avisos + 1);
     QCOMPARE(Leer(Ruta("T.bak")), QByteArray("vieja\r\n"));
     QVERIFY(Leer(sec).startsWith("[LINEAS]\r\nCAB=01,1,2/Nula<0>0\\\r\n"));
     QCOMPARE(Leer(Ruta("T.opc")), QByteArray("opciones nuevas\r\n"));
     QVERIFY(!w->Disenador().mblnCambios);
 }
+
 
 void TstDisenador::cienMilLineas() {
     QByteArray b;
@@ -621,13 +705,11 @@ void TstDisenador::dialogoDeCampoYDeLinea() {
     QVERIFY(Item(w->trwCampos, "* CLAVE CLIENTE"));
 }
 
-
 void TstDisenador::plegarUnNodoLeDaLaSeleccion() {
     w = Nuevo();
     AbrirMuestra(w.get());
     DisenadorPlantilla& d = w->Disenador();
-    QVERIFY(!d.AnadirLineaArbol({"DET", "02", "1", "2", {}, {}, {}}));
-    QVERIFY(!d.AnadirCampoArbol("DET=02,1,2", "DET", "2", {"Cliente", "3", "12", "ALFANUMERICO", {}}));
+    LineaConCampo(d, "DET", "02", "2", {"Cliente", "3", "12", "ALFANUMERICO", {}});
     w->Refrescar();
     auto preparar = [&] {
         ClicCampo(w.get(), ItemClave(w->trwCampos, "-Clientes/0*IdCliente"));
@@ -647,6 +729,196 @@ void TstDisenador::plegarUnNodoLeDaLaSeleccion() {
     w->trwCampos->collapseItem(tabla);
     QCOMPARE(w->trwCampos->currentItem(), tabla);
     QVERIFY(!w->cmdAsociar->isEnabled() && !w->cmdDesasociar->isEnabled());
+}
+
+// Whatever made a node current (the mouse, the arrow keys, Home and End, typing its first
+// letters), the commands act on it and it sets the buttons and labels.
+void TstDisenador::ordenesSobreElNodoResaltadoConElTeclado() {
+    w = Nuevo();
+    AbrirMuestra(w.get());
+    DisenadorPlantilla& d = w->Disenador();
+    LineaConCampo(d, "PRIMERA", "01", "1", {"Tipo", "3", "3", "ALFANUMERICO", {}});
+    LineaConCampo(d, "SEGUNDA", "02", "2", {"Cliente", "3", "12", "ALFANUMERICO", {}});
+    w->Refrescar();
+    QTreeWidget* lineas = w->trwLineas;
+    QTreeWidgetItem* primera = Item(lineas, "PRIMERA");
+
+    // The mouse on PRIMERA, Down to its field: the field is shown and may be changed.
+    Raton(lineas, primera);
+    QCOMPARE(w->lblDescripcion->text(), QStringLiteral("PRIMERA"));
+    Tecla(lineas, Qt::Key_Down);
+    QCOMPARE(lineas->currentItem(), Item(lineas, "Tipo"));
+    QCOMPARE(w->lblDescripcion->text(), QStringLiteral("Tipo"));
+    QCOMPARE(w->lblTipoLinea->text(), QStringLiteral("ALFANUMERICO"));
+    QVERIFY(w->cmdModificar->isEnabled() && w->cmdBorrar->isEnabled() && w->cmdAltaCampo->isEnabled());
+    // Up to the line, Left folds it, Down goes to SEGUNDA: Borrar deletes SEGUNDA.
+    Tecla(lineas, Qt::Key_Up);
+    Tecla(lineas, Qt::Key_Left);
+    Tecla(lineas, Qt::Key_Down);
+    QCOMPARE(lineas->currentItem(), Item(lineas, "SEGUNDA"));
+    QCOMPARE(w->lblValor->text(), QStringLiteral("02"));
+    Mensajes().shown.clear();
+    Mensajes().answers.enqueue(MsgAnswer::Yes);
+    w->cmdBorrar->click();
+    QCOMPARE(Mensajes().LastText(), QStringLiteral("¿Desea borrar esta línea?"));
+    QCOMPARE(Volcado(d.trwLineas), QStringLiteral("PRIMERA=01,1,2 | PRIMERA | 1\n  PRIMERA|1/Tipo=3,3,ALFANUMERICO | Tipo | 2\n"));
+
+    // Home: Modificar opens the line dialog with PRIMERA; Alta campo adds under it.
+    QVERIFY(!d.AnadirLineaArbol({"TERCERA", "03", "1", "2", {}, {}, {}}));
+    w->Refrescar();
+    Tecla(lineas, Qt::Key_End);
+    QCOMPARE(w->lblDescripcion->text(), QStringLiteral("TERCERA"));
+    // From TERCERA, Home: Modificar opens the line dialog with PRIMERA, Alta campo the field
+    // dialog for a field of PRIMERA.
+    for (BotonComando* orden : {w->cmdModificar, w->cmdAltaCampo}) {
+        Raton(lineas, Item(lineas, "TERCERA"));
+        Tecla(lineas, Qt::Key_Home);
+        QString linea;
+        AlAbrirse([&](QDialog* dlg) {
+            if (auto* l = qobject_cast<frmLineas*>(dlg)) linea = l->txtDescripcion->text();
+            if (auto* c = qobject_cast<frmCampo*>(dlg)) linea = c->lblLinea->text();
+        });
+        orden->click();
+        Vaciar();
+        QCOMPARE(linea, QStringLiteral("PRIMERA"));
+    }
+
+    // The database tree by typing a table's first letters and Down; the association joins
+    // the two highlighted fields, and the keys of the button press it.
+    Tecla(lineas, Qt::Key_Plus);
+    Tecla(lineas, Qt::Key_Down);
+    QCOMPARE(lineas->currentItem(), Item(lineas, "Tipo"));
+    QTreeWidget* campos = w->trwCampos;
+    campos->setFocus();
+    Teclear(campos, "Remesas");
+    QCOMPARE(campos->currentItem()->text(0), QStringLiteral("Remesas"));
+    QVERIFY(!w->cmdAsociar->isEnabled());
+    Tecla(campos, Qt::Key_Down);
+    QCOMPARE(w->lblTipo->text(), QStringLiteral("ALFANUMERICO"));
+    QTreeWidgetItem* tipoRemesa = ItemClave(campos, "-Remesas/5*IdTipo");
+    while (campos->currentItem() != tipoRemesa && campos->currentItem() != campos->topLevelItem(campos->topLevelItemCount() - 1))
+        Tecla(campos, Qt::Key_Down);
+    QCOMPARE(campos->currentItem(), tipoRemesa);
+    QCOMPARE(w->lblTamano->text(), QStringLiteral("3"));
+    QVERIFY(w->cmdAsociar->isEnabled());
+    w->cmdAsociar->setFocus();
+    Tecla(w->cmdAsociar, Qt::Key_Return);
+    QTRY_VERIFY(!w->cmdAsociar->isEnabled());
+    QCOMPARE(d.trwLineas.N(Item(lineas, "Tipo")->data(0, Qt::UserRole).toInt()).clave,
+             QStringLiteral("PRIMERA|1/Tipo=3,3,ALFANUMERICO,[10-Remesas].IdTipo"));
+    QCOMPARE(tipoRemesa->text(0), QStringLiteral("* TIPO REMESA : Tipo"));
+    QVERIFY(w->cmdDesasociar->isEnabled());
+    // Up to a free database field: the association commands follow the highlighted pair.
+    Tecla(campos, Qt::Key_Up);
+    QVERIFY(!w->cmdDesasociar->isEnabled());
+    Tecla(campos, Qt::Key_Down);
+    QVERIFY(w->cmdDesasociar->isEnabled());
+    // A click on the node already current still counts as a click.
+    w->Disenador().Activada();
+    Raton(lineas, Item(lineas, "Tipo"));
+    QCOMPARE(d.mintNivelLineas, 1);
+}
+
+// A template drawn with the keyboard alone: the sample opened, key zones marked in the grid
+// with the arrows and Shift, lines and fields through their dialogs, associations between the
+// two trees; Tab leaves the grid. With VENTALIO_CAPTURAS set, a picture of the result.
+void TstDisenador::unaPlantillaDibujadaSoloConElTeclado() {
+    w = Nuevo();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    auto foco = [] { return QApplication::focusWidget(); };
+    auto tecla = [&](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QWidget* f = foco() ? foco() : w.get();
+        QTest::keyClick(f, k, m);
+        Vaciar();
+    };
+    // Tab (or Shift+Tab) until `destino` has the focus.
+    auto tabular = [&](QWidget* destino, bool atras = false) {
+        for (int i = 0; i < 20 && foco() != destino; ++i) tecla(atras ? Qt::Key_Backtab : Qt::Key_Tab, atras ? Qt::ShiftModifier : Qt::NoModifier);
+        QCOMPARE(foco(), destino);
+    };
+    // In the grid: the zone of `tam` positions from `desde` on line `fila`.
+    auto zona = [&](int fila, int desde, int tam) {
+        tabular(w->sprDocumento, true);
+        tecla(Qt::Key_Home, Qt::ControlModifier);
+        for (int i = 1; i < fila; ++i) tecla(Qt::Key_Down);
+        for (int i = 1; i < desde; ++i) tecla(Qt::Key_Right);
+        for (int i = 1; i < tam; ++i) tecla(Qt::Key_Right, Qt::ShiftModifier);
+        QCOMPARE(w->lbldesde->text(), QString::number(desde));
+        QCOMPARE(w->lblTamanoLinea->text(), QString::number(tam));
+    };
+    // A command key that opens a dialog (its button presses itself a moment later), then the
+    // dialog filled by typing into its boxes in Tab order and closed by Alt+A ("Aceptar").
+    auto dialogo = [&](Qt::Key orden, const QStringList& cajas) {
+        bool hecho = false;
+        QTimer espera;
+        espera.setInterval(10);
+        connect(&espera, &QTimer::timeout, this, [&] {
+            auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dlg || QApplication::activeWindow() != dlg) return;
+            espera.stop();
+            auto cerrar = qScopeGuard([&] {
+                if (dlg->isVisible()) dlg->reject();
+                hecho = true;
+            });
+            for (qsizetype i = 0; i < cajas.size(); ++i) {
+                if (i > 0) QTest::keyClick(foco(), Qt::Key_Tab);
+                if (auto* e = qobject_cast<QLineEdit*>(foco())) e->selectAll();
+                Teclear(foco(), cajas[i]);
+            }
+            QTest::keyClick(foco(), Qt::Key_A, Qt::AltModifier);
+            QTRY_VERIFY2(!dlg->isVisible(), qPrintable(dlg->objectName() + QLatin1Char(' ') + Mensajes().LastText() + QLatin1Char(' ') + (foco() ? foco()->objectName() : QString())));
+        });
+        espera.start();
+        tecla(orden, Qt::AltModifier);
+        QTRY_VERIFY(hecho);
+        w->activateWindow();  // as the window manager does when the dialog goes
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QTRY_VERIFY(foco());
+    };
+    auto linea = [&](int fila, const QString& desc, const QString& valor) {
+        zona(fila, 1, 2);
+        dialogo(Qt::Key_N, {desc, valor});
+    };
+    // From the top of a tree down (or from its end up) to the node whose key ends with `fin`.
+    // Passing over an associated field is a click on it, which selects its partner in the
+    // other tree; the fields below are reached without passing over one.
+    auto irA = [&](QTreeWidget* arbol, const QString& fin, bool desdeAbajo = false) {
+        tabular(arbol);
+        tecla(desdeAbajo ? Qt::Key_End : Qt::Key_Home);
+        for (int i = 0; i < 200 && !arbol->currentItem()->toolTip(0).endsWith(fin); ++i)
+            tecla(desdeAbajo ? Qt::Key_Up : Qt::Key_Down);
+        QVERIFY2(arbol->currentItem()->toolTip(0).endsWith(fin), qPrintable(fin));
+    };
+    // A field of the line `lin`: the line chosen in the line tree, the zone marked in the grid,
+    // Alt+L, then the new field associated with the database field whose key ends with `bd`.
+    auto campo = [&](const QString& lin, int fila, int desde, int tam, const QString& desc, const QString& bd) {
+        irA(w->trwLineas, lin);
+        zona(fila, desde, tam);
+        dialogo(Qt::Key_L, {desc});
+        irA(w->trwCampos, bd);
+        irA(w->trwLineas, "/" + desc + "=" + QString::number(desde) + "," + QString::number(tam) + ",ALFANUMERICO", true);
+        QVERIFY2(w->cmdAsociar->isEnabled(), qPrintable(desc));
+        tabular(w->cmdAsociar, true);
+        tecla(Qt::Key_Return);
+        QTRY_VERIFY(w->cmdDesasociar->isEnabled());
+    };
+
+    Mensajes().files.enqueue(Ruta("muestra.txt"));
+    tecla(Qt::Key_A, Qt::AltModifier);
+    QTRY_COMPARE(w->lblPath->text(), QStringLiteral("Archivo : ") + Ruta("muestra.txt"));
+    linea(1, "CABECERA", "01");
+    linea(2, "DETALLE", "02");
+    campo("CABECERA=01,1,2", 1, 3, 3, "Tipo", "-Remesas/5*IdTipo");
+    campo("DETALLE=02,1,2", 2, 3, 12, "Cliente", "-Clientes/0*IdCliente");
+    campo("DETALLE=02,1,2", 2, 33, 4, "Codigo", "-Talones/3*CodDoc");
+    QCOMPARE(Volcado(w->Disenador().trwLineas).replace(QRegularExpression("\\|\\d+/"), "|/"),
+             QStringLiteral("CABECERA=01,1,2 | CABECERA | 1\n"
+                            "DETALLE=02,1,2 | DETALLE | 1\n"
+                            "  CABECERA|/Tipo=3,3,ALFANUMERICO,[10-Remesas].IdTipo | Tipo | 3\n"
+                            "  DETALLE|/Cliente=3,12,ALFANUMERICO,[1-Clientes].IdCliente | Cliente | 3\n"
+                            "  DETALLE|/Codigo=33,4,ALFANUMERICO,[12-Talones].CodDoc | Codigo | 3\n"));
+    QCOMPARE(Volcado(w->Disenador().astrTiposLinea), QStringLiteral("CABECERA/Cabecera<1>0\nDETALLE/Linea<0>2\n"));
+    Vista(w.get(), QStringLiteral("frmCrearPlantilla-teclado"));
 }
 
 // The designer and its three dialogs have a fixed size, large enough for their captions, and no

@@ -345,6 +345,9 @@ private slots:
         w->CmdBuscarFichero->setFocus();
         QTest::keyClick(w->CmdBuscarFichero, Qt::Key_Space);  // nor the file button
         QVERIFY(sesion->mensajes.fileRequests.isEmpty());
+        w->cmdBuscarRemesa->setFocus();
+        QTest::keyClick(w->cmdBuscarRemesa, Qt::Key_Space);  // nor the remittance search
+        QVERIFY(w->txtIncidencias->isVisible());
         // The file box opens in the export folder, where the send files are.
         gstrRutaExportacion = Ruta("exportacion") + QLatin1Char('/');
         sesion->mensajes.files.enqueue(Ruta("elegido.csb"));

@@ -1,18 +1,17 @@
 // Reports rendered to PDF and read back with pdftotext: the documents report (groups, page
 // numbering without an empty last page, the state clauses, states, due dates, accounts,
 // remittances sharing a description), the clients report in its three orders, the import-log
-// report limited to the session's company, the covering letter, and the errors each raises.
-#include "app/Fechas.h"
-#include "app/Globals.h"
+// report limited to the session's company, the covering letter, and the errors each raises;
+// the Spanish order of names and descriptions, the mode of the PDF file. How they lie on their
+// pages: tst_InformesPaginas.
 #include "base/AppError.h"
-#include "data/cConexion.h"
 #include "reports/CInformes.h"
 #include "reports/ui/VistaPreviaInforme.h"
+#include "support/InformesPrueba.h"
 #include "support/VentanasPrueba.h"
-#include "support/LocalePrueba.h"
-#include "support/SesionPrueba.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QPrintPreviewDialog>
 #include <QProcess>
 #include <QTimer>
@@ -24,68 +23,12 @@
 
 namespace {
 
-const QString kEmpresa = QStringLiteral("B12345674");
-const QString kOtra = QStringLiteral("A00000000");
-const QDate kHoy(2026, 12, 14);
-// 20-character accounts.
-const QString kCuenta1 = QStringLiteral("21000418450200051332");
-const QString kCuenta2 = QStringLiteral("00491500051234567892");
-const QString kCuenta3 = QStringLiteral("30580999012345678901");
-
-void Exec(const char* sql, const Params& p = {}) { gobjConexion().Execute(QString::fromUtf8(sql), false, p); }
-
-void Remesa(int id, const QString& empresa, const char* desc, const char* tipo, const char* emision = "2026-03-05",
-            const char* alta = "2026-03-01") {
-    Exec("INSERT INTO Remesas (IdRemesa, Idordenante, Descripcion, FAlta, FEmision, IdTipo, Referencia12, Referencia16, Importe)"
-         " VALUES (?, ?, ?, ?, ?, ?, 'REF12', 'REF16', 0)",
-         {id, empresa, QString::fromUtf8(desc), alta, emision, tipo});
-}
-void Talon(int id, int remesa, const QVariant& cuentaCliente, const char* codDoc, const QVariant& fecVto, double importe,
-           int estado, const char* numDoc = "1234567") {
-    Exec("INSERT INTO Talones (IdTalon, IdRemesa, IdCuentaCliente, CodDoc, CCDoc, FecVto, IndCobroTimbre, Importe, RefTal,"
-         " NumDoc, ChkDoc, Estado) VALUES (?, ?, ?, ?, '5', ?, 'S', ?, '', ?, '3', ?)",
-         {id, remesa, cuentaCliente, codDoc, fecVto, importe, numDoc, estado});
-}
-void Cliente(const char* clave, const char* nombre) {
-    Exec("INSERT INTO Clientes (IdCliente, Nombre) VALUES (?, ?)", {clave, QString::fromUtf8(nombre)});
-}
-void Cuenta(int id, const char* cliente, const QString& cuenta) {
-    Exec("INSERT INTO Cuentas_Cliente (IdCuentaCliente, Cuenta, IdCliente) VALUES (?, ?, ?)", {id, cuenta, cliente});
-}
-
-// The report's text as pdftotext -layout reads it, and its page count.
-struct Pdf {
-    QString texto;
-    int paginas = 0;
-    QStringList Pagina(int n) const { return texto.split(QLatin1Char('\f')).value(n - 1).split(QLatin1Char('\n')); }
-    bool Tiene(const QString& patron) const { return QRegularExpression(patron).match(texto).hasMatch(); }
-    int Veces(const QString& patron) const {
-        int n = 0;
-        auto it = QRegularExpression(patron).globalMatch(texto);
-        while (it.hasNext()) it.next(), ++n;
-        return n;
-    }
-};
-
-Pdf Leer(const QString& ruta) {
-    Pdf pdf;
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), ruta, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    pdf.texto = QString::fromUtf8(p.readAllStandardOutput());
-    QProcess info;
-    info.start(QStringLiteral("pdfinfo"), {ruta});
-    info.waitForFinished(60000);
-    const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(info.readAllStandardOutput()));
-    pdf.paginas = m.captured(1).toInt();
-    return pdf;
-}
-
-// The line of the text holding `clave` (empty when none).
-QString LineaCon(const QString& texto, const QString& clave) {
-    for (const QString& l : texto.split(QLatin1Char('\n')))
-        if (l.contains(clave)) return l.simplified();
-    return {};
+// The texts of `claves` in the order they first appear in `texto` (those missing left out).
+QStringList EnOrden(const QString& texto, QStringList claves) {
+    claves.erase(std::remove_if(claves.begin(), claves.end(), [&](const QString& c) { return !texto.contains(c); }), claves.end());
+    std::stable_sort(claves.begin(), claves.end(),
+                     [&](const QString& a, const QString& b) { return texto.indexOf(a) < texto.indexOf(b); });
+    return claves;
 }
 
 }  // namespace
@@ -93,26 +36,8 @@ QString LineaCon(const QString& texto, const QString& clave) {
 class TstInformes : public QObject {
     Q_OBJECT
 private slots:
-    void init() {
-        locale = std::make_unique<LocalePorDefecto>(kEspanol);
-        sesion = std::make_unique<SesionPrueba>();
-        carpeta = std::make_unique<QTemporaryDir>();
-        EstablecerRelojFechas([] { return kHoy; });
-        DetectarFormatoFecha();
-        gstrIdOrdenante = kEmpresa;
-        gstrImporteTruncable = QStringLiteral("3.000");
-        gstrEtiquetaOET = QStringLiteral("Otras Entidades <= 3.000 €");
-        gstrEtiquetaOEN = QStringLiteral("Otras Entidades > 3.000 €");
-        Exec("INSERT INTO Ordenantes (Idordenante, Nombre) VALUES (?, 'TALLERES DEL NORTE SL')", {kEmpresa});
-        Exec("INSERT INTO Ordenantes (Idordenante, Nombre) VALUES (?, 'OTRA EMPRESA SA')", {kOtra});
-    }
-    void cleanup() {
-        carpeta.reset();
-        sesion.reset();
-        locale.reset();
-        EstablecerRelojFechas({});
-        DetectarFormatoFecha();
-    }
+    void init() { entorno = std::make_unique<EntornoInformes>(); }
+    void cleanup() { entorno.reset(); }
 
     // Groups per remittance (two of them share a description), page numbering, no empty last
     // page, the state texts, due dates by family, accounts and the documents without account.
@@ -136,7 +61,7 @@ private slots:
         Exec("INSERT INTO Multireferencia (IdTalon, Posicion, NumFact, Concepto, Importe) VALUES (100, 2, 'FAC-B', '', 1)");
         Exec("INSERT INTO Multireferencia (IdTalon, Posicion, NumFact, Concepto, Importe) VALUES (100, 1, 'FAC-A', '', 1)");
 
-        const QString ruta = carpeta->filePath(QStringLiteral("talones.pdf"));
+        const QString ruta = entorno->carpeta.filePath(QStringLiteral("talones.pdf"));
         QCOMPARE(CInformes(ruta).intGetInfTalonesRemesasActRpt(1, 1, 0, 1, {}, QStringLiteral("OET")), 0);
         const Pdf pdf = Leer(ruta);
         // One page per remittance; the last one leaves no empty page behind.
@@ -192,7 +117,7 @@ private slots:
         Talon(2, 20, QVariant(), "4201", QVariant(), 2, 2);
         Talon(3, 20, QVariant(), "4201", QVariant(), 3, 3);
         Talon(4, 21, QVariant(), "4201", QVariant(), 4, 1);
-        const QString ruta = carpeta->filePath(QStringLiteral("estados.pdf"));
+        const QString ruta = entorno->carpeta.filePath(QStringLiteral("estados.pdf"));
         CInformes(ruta).intGetInfTalonesRemesasActRpt(0, a, d, e, {QStringLiteral(" 20 ")}, QStringLiteral("QVT"));
         const Pdf pdf = Leer(ruta);
         for (const QString& estado : {QStringLiteral("Activado"), QStringLiteral("Desactivado"), QStringLiteral("Erróneo")})
@@ -203,7 +128,7 @@ private slots:
 
     // Wrong arguments come back with the operation's source; a report without rows still renders.
     void talonesErroresYVacio() {
-        const QString ruta = carpeta->filePath(QStringLiteral("e.pdf"));
+        const QString ruta = entorno->carpeta.filePath(QStringLiteral("e.pdf"));
         for (const QStringList& ids : {QStringList{QStringLiteral("1; DROP TABLE Talones")}, QStringList{}}) {
             try {
                 CInformes(ruta).intGetInfTalonesRemesasActRpt(0, 1, 0, 0, ids, QStringLiteral("OET"));
@@ -218,6 +143,69 @@ private slots:
         QCOMPARE(pdf.paginas, 1);
         QVERIFY(pdf.Tiene(QStringLiteral("Página:\\s+1\\s+de\\s+1")));
         QVERIFY(!pdf.Tiene(QStringLiteral("NDocs")));
+    }
+
+    // Names and descriptions in the Spanish order (accents and case do not count, "Ñ" after
+    // "N") in every report that orders by them.
+    void ordenEspanol() {
+        // Clients in the order expected, stored shuffled.
+        const QStringList nombres = {QStringLiteral("ÁLVAREZ"), QStringLiteral("álvaro"), QStringLiteral("ECHEVARRÍA"),
+                                     QStringLiteral("ÉCIJA"),   QStringLiteral("Nieto"),  QStringLiteral("NUÑO"),
+                                     QStringLiteral("ÑÚÑEZ"),   QStringLiteral("OCHOA"),  QStringLiteral("ZAPATA")};
+        const QStringList remesas = {QStringLiteral("ÁVILA"), QStringLiteral("NAVARRA"), QStringLiteral("ÑANDÚ"),
+                                     QStringLiteral("OVIEDO"), QStringLiteral("ZARAGOZA")};
+        const QList<int> mezcla = {8, 3, 6, 0, 5, 2, 7, 1, 4};
+        for (int i : mezcla) {
+            const QByteArray clave = "C" + QByteArray::number(i);
+            Cliente(clave.constData(), qPrintable(nombres[i]));
+            Cuenta(i + 1, clave.constData(), kCuenta1);
+        }
+        for (int r : {4, 2, 0, 3, 1}) {
+            Remesa(70 + r, kEmpresa, qPrintable(remesas[r]), "OET");
+            Talon(700 + r, 70 + r, 1 + r, "4201", QVariant(), 1, 1, qPrintable(QStringLiteral("700000%1").arg(r)));
+            Exec("INSERT INTO LogImportaciones (FechaImportacion, Orden, Posicion, IdRemesa, idTalon, Descripcion)"
+                 " VALUES ('2026-03-05', 1, ?, ?, ?, 'Aviso')",
+                 {r, 70 + r, 700 + r});
+        }
+        // The first remittance holds a document of every client.
+        for (int i : mezcla) Talon(800 + i, 70, i + 1, "4201", QVariant(), 1, 1, qPrintable(QStringLiteral("800000%1").arg(i)));
+
+        const QString ruta = entorno->carpeta.filePath(QStringLiteral("orden.pdf"));
+        CInformes(ruta).InfClientesActRpt(1);
+        QCOMPARE(EnOrden(Leer(ruta).texto, nombres), nombres);
+
+        CInformes(ruta).intGetInfTalonesRemesasActRpt(1, 1, 0, 0, {}, QStringLiteral("OET"));
+        Pdf pdf = Leer(ruta);
+        QCOMPARE(EnOrden(pdf.texto, remesas), remesas);
+        QCOMPARE(EnOrden(pdf.Pagina(1).join('\n'), nombres), nombres);
+
+        CInformes(ruta).InfLogImportaciones(QStringLiteral("05/03/2026"), 1);
+        QCOMPARE(EnOrden(Leer(ruta).texto, remesas), remesas);
+
+        CInformes(ruta).InformeCartaRpt(QStringLiteral("70~71~72~73~74~"), kEmpresa, QStringLiteral("0999"), QStringLiteral("0001"),
+                                        QStringLiteral("12"), QStringLiteral("0123456789"), QStringLiteral("05/03/2026"),
+                                        QStringLiteral("OET"));
+        QCOMPARE(EnOrden(Leer(ruta).texto, {"7000000", "7000001", "7000002", "7000003", "7000004"}),
+                 (QStringList{"7000000", "7000001", "7000002", "7000003", "7000004"}));
+    }
+
+    // A report's PDF is readable by its owner only when the database is, also over an older
+    // file readable by all; otherwise it is as readable as the database.
+    void pdfConElModoDeLaBase() {
+        const QString ruta = entorno->carpeta.filePath(QStringLiteral("modo.pdf"));
+        QFile viejo(ruta);
+        QVERIFY(viejo.open(QIODevice::WriteOnly));
+        viejo.close();
+        const auto todos = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup |
+                           QFile::ReadOther;
+        QVERIFY(viejo.setPermissions(todos));
+        const auto propietario = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+        for (const auto modo : {propietario, todos}) {
+            QVERIFY(QFile::setPermissions(entorno->sesion.db.Path(), modo));
+            CInformes(ruta).InfClientesActRpt(0);
+            QCOMPARE(QFileInfo(ruta).permissions(), modo);
+            QCOMPARE(Leer(ruta).paginas, 1);
+        }
     }
 
     // The clients report in its three orders: repeated keys blanked, "-" for a missing or
@@ -247,7 +235,7 @@ private slots:
         Cuenta(2, "AAA", kCuenta2);
         Cuenta(3, "AAA", kCuenta3);
         Cuenta(4, "CCC", QStringLiteral(" "));
-        const QString ruta = carpeta->filePath(QStringLiteral("clientes.pdf"));
+        const QString ruta = entorno->carpeta.filePath(QStringLiteral("clientes.pdf"));
         CInformes(ruta).InfClientesActRpt(orden);
         const Pdf pdf = Leer(ruta);
         QVERIFY(pdf.Tiene(QStringLiteral("Zidurad ed Izedire Quorvel. Informe de Clientes")));
@@ -284,7 +272,7 @@ private slots:
         log("2026-05-03", 2, 0, 30, 300, "Aviso de otro dia");
         log("2026-03-05", 2, 3, 30, 999, "Aviso de un documento borrado");
 
-        const QString ruta = carpeta->filePath(QStringLiteral("log.pdf"));
+        const QString ruta = entorno->carpeta.filePath(QStringLiteral("log.pdf"));
         CInformes(ruta).InfLogImportaciones(QStringLiteral("05/03/2026"), 2);
         const Pdf pdf = Leer(ruta);
         QVERIFY(pdf.Tiene(QStringLiteral("Zidurad ed Izedire Quorvel: Informe de LogImportaciones")));
@@ -323,7 +311,7 @@ private slots:
         Talon(410, 41, 1, "4201", QVariant(), 20, 1, "4100001");
         Talon(420, 42, 1, "4201", QVariant(), 30, 3, "4200001");
 
-        const QString ruta = carpeta->filePath(QStringLiteral("carta.pdf"));
+        const QString ruta = entorno->carpeta.filePath(QStringLiteral("carta.pdf"));
         CInformes(ruta).InformeCartaRpt(QStringLiteral(" 40~41~42~ "), kEmpresa, QStringLiteral("0999"), QStringLiteral("0001"),
                                         QStringLiteral("12"), QStringLiteral("0123456789"), QStringLiteral("03/05/2026"),
                                         QStringLiteral("OET"));
@@ -383,8 +371,8 @@ private slots:
         Remesa(50, kEmpresa, "PREVIA", "OET");
         Talon(500, 50, QVariant(), "4201", QVariant(), 12.5, 1, "5000001");
         InstalarVistaPreviaInformes();
-        const QString ruta = carpeta->filePath(QStringLiteral("previa.pdf"));
-        sesion->mensajes.files.enqueue(carpeta->filePath(QStringLiteral("previa")));
+        const QString ruta = entorno->carpeta.filePath(QStringLiteral("previa.pdf"));
+        entorno->sesion.mensajes.files.enqueue(entorno->carpeta.filePath(QStringLiteral("previa")));
         QString titulo;
         // The progress of the layout may come and go first: wait for the preview itself.
         QTimer espera;
@@ -416,9 +404,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<LocalePorDefecto> locale;
-    std::unique_ptr<SesionPrueba> sesion;
-    std::unique_ptr<QTemporaryDir> carpeta;
+    std::unique_ptr<EntornoInformes> entorno;
 };
 
 QTEST_MAIN(TstInformes)

@@ -272,6 +272,32 @@ private slots:
         QCOMPARE(spr.GetText(1, 3), QString());
         spr.SetText(1, 3, QStringLiteral("otra vez"));
         QCOMPARE(spr.GetText(1, 3), QStringLiteral("otra vez"));
+
+        // Number and date cells keep their values while the store is compacted around them;
+        // a column's type changed over emptied cells leaves them empty.
+        spr.SetFloat(2, 2, 1234.5);
+        spr.SetDate(2, 3, QDate(2026, 12, 14));
+        for (int i = 0; i < 200000; ++i) spr.SetText(1, 1, QString(1 + i % 37, QLatin1Char('y')));
+        QCOMPARE(spr.GetText(2, 2), QStringLiteral("1.234,50"));
+        QCOMPARE(spr.GetText(2, 3), QStringLiteral("14/12/2026"));
+        QCOMPARE(spr.GetText(1, 3), QStringLiteral("otra vez"));
+        spr.SetText(1, 2, QString());
+        spr.SetColType(1, Spread::CellType::Float);
+        QVERIFY(!spr.Value(1, 2).isValid());
+        spr.SetColType(1, Spread::CellType::Edit);
+        QCOMPARE(spr.GetText(1, 2), QString());
+        QCOMPARE(spr.GetText(1, 3), QStringLiteral("otra vez"));
+
+        // Row headers move with their rows and go with them.
+        spr.SetText(0, 2, QStringLiteral("dos"));
+        spr.InsertRows(1, 2);
+        QCOMPARE(spr.GetText(0, 4), QStringLiteral("dos"));
+        QCOMPARE(spr.GetText(0, 2), QString());
+        spr.DeleteRows(1, 3);
+        QCOMPARE(spr.GetText(0, 1), QStringLiteral("dos"));
+        spr.DeleteRows(1, 1);
+        spr.InsertRows(1, 1);
+        QCOMPARE(spr.GetText(0, 1), QString());
     }
 };
 

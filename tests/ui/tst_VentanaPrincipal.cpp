@@ -16,6 +16,8 @@
 #include "support/SesionPrueba.h"
 #include "support/VentanasPrueba.h"
 
+#include <sqlcipher/sqlite3.h>
+
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
@@ -58,6 +60,24 @@ QTreeWidgetItem* NodoTipo(frmVTL* v, const QString& etiqueta) {
     return nullptr;
 }
 
+// How many times each statement ran with the same values (by its text with the values in)
+// while `f` ran.
+QMap<QString, int> Sentencias(const std::function<void()>& f) {
+    QMap<QString, int> veces;
+    sqlite3_trace_v2(
+        gdbBBDD, SQLITE_TRACE_STMT,
+        [](unsigned, void* ctx, void* p, void*) {
+            char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(p));
+            ++(*static_cast<QMap<QString, int>*>(ctx))[QString::fromUtf8(sql)];
+            sqlite3_free(sql);
+            return 0;
+        },
+        &veces);
+    f();
+    sqlite3_trace_v2(gdbBBDD, 0, nullptr, nullptr);
+    return veces;
+}
+
 // Sends a key to a widget.
 void PulsarTecla(QWidget* w, Qt::Key k) {
     QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier);
@@ -97,8 +117,8 @@ private slots:
     void cleanup() {
         if (m_v) m_v->Descargar();
         Vaciar();
-        for (const char* n : {"FrmImportacion", "FrmMtoClientes", "FrmExportacion", "frmElegirInforme", "FrmHistorico",
-                              "FrmMantenimientoTalones"})
+        for (const char* n : {"FrmImportacion", "frmImportar", "FrmMtoClientes", "FrmExportacion", "frmElegirInforme",
+                              "FrmHistorico", "FrmMantenimientoTalones"})
             RegistrarVentana(QString::fromLatin1(n), {});
         FijarAccionAbrirUrl({});
         m_msg = nullptr;
@@ -131,6 +151,20 @@ private slots:
         v = Abrir();
         QCOMPARE(Habilitados(v), (QStringList{"IMPORTAR", "NUEVO", "CLIENTES", "ORDENANTES", "AYUDA", "USUARIO", "SALIR"}));
         QVERIFY(v->mnuHerram_Mante_Clientes->isEnabled());
+    }
+
+    // Opening the window reads each thing once: no statement runs twice (the list and the
+    // totals of the first type are not read again at the first activation).
+    void aperturaLeeCadaCosaUnaVez() {
+        Remesa(1, QStringLiteral("Zeta"), QStringLiteral("OET"), 100);
+        Remesa(2, QStringLiteral("Alfa"), QStringLiteral("OET"), 250);
+        Talon(10, 2, 120);
+        const QMap<QString, int> veces = Sentencias([&] { Abrir(); });
+        QVERIFY(!veces.isEmpty());
+        for (auto it = veces.cbegin(); it != veces.cend(); ++it) QVERIFY2(it.value() == 1, qPrintable(it.key()));
+        QCOMPARE(Columna(m_v->sprGrid[0], 2), (QStringList{"Alfa", "Zeta"}));
+        QCOMPARE(m_v->IdRemesa, 2.0);
+        QCOMPARE(m_v->lblNumTalones->text(), QStringLiteral("1"));
     }
 
     // A type node lists its remittances by description, the totals of the first; a
@@ -239,6 +273,82 @@ private slots:
         QCOMPARE(v->tvwDatos->currentItem(), oen);
         QCOMPARE(Columna(v->sprGrid[0], 2), (QStringList{"Primera", "Segunda"}));
         QCOMPARE(m_msg->Texts().count(CargarRecurso(10092) + QStringLiteral("\r\n") + CargarRecurso(10051)), 2);
+    }
+
+    // A remittance saved with another type than the selected node's: the tree, the list and
+    // the status bar show the saved remittance's type, with the new remittance listed, at once
+    // behind the form and after it closes.
+    void altaDeOtroTipoMuestraSuTipo() {
+        Remesa(1, QStringLiteral("Corvanta"), QStringLiteral("QVT"));
+        frmVTL* v = Abrir();
+        v->tvwDatos->setCurrentItem(NodoTipo(v, gstrEtiquetaQVT));
+        auto muestraOET = [&](const QStringList& lista) {
+            QCOMPARE(v->tvwDatos->currentItem(), NodoTipo(v, gstrEtiquetaOET));
+            QCOMPARE(v->lngNodeSeleccionado, 1L);
+            QCOMPARE(v->stbMemo->text(), gstrEtiquetaOET);
+            QCOMPARE(v->lblRemSel->text(), QStringLiteral("Remesas"));
+            QVERIFY(v->sprGrid[0]->isVisibleTo(v) && !v->sprGrid[1]->isVisibleTo(v));
+            QCOMPARE(Columna(v->sprGrid[0], 2), lista);
+        };
+        AlAbrirse([&](QDialog* d) {
+            auto* f = qobject_cast<FrmMantenimientoRemesas*>(d);
+            QVERIFY(f->OptTipoRemesa[0]->isChecked());
+            f->OptTipoRemesa[2]->click();
+            f->TxtDescRemesa->setFocus();
+            Teclear(f->TxtDescRemesa, QStringLiteral("Nueva"));
+            f->cmdXAceptar->click();
+            muestraOET({QStringLiteral("Nueva")});
+            f->reject();
+        });
+        v->mnuEdicion_Alta->trigger();
+        muestraOET({QStringLiteral("Nueva")});
+        QCOMPARE(v->IdRemesa, 2.0);
+        Vista(v, QStringLiteral("VentanaPrincipal_tras_alta_de_otro_tipo"));
+    }
+
+    // Back from a window that added remittances ahead of the selected node in the tree (the
+    // two imports) or from one that added none: the same node stays selected and its list
+    // shown, and the totals are those of the list's first remittance.
+    void alVolverElMismoNodoYSusTotales() {
+        Remesa(1, QStringLiteral("Norte"), QStringLiteral("QVN"), 4000);
+        Remesa(2, QStringLiteral("Sur"), QStringLiteral("QVN"), 5000);
+        Talon(10, 1, 3500);
+        Talon(11, 1, 4500, 2);
+        const auto importar = [](QWidget* padre, const QVariantMap&) {
+            const double id = gobjConexion().Scalar(QStringLiteral("SELECT max(IdRemesa) + 1 FROM Remesas")).toDouble();
+            Remesa(id, QStringLiteral("Importada %1").arg(id), QStringLiteral("OET"));
+            qobject_cast<frmVTL*>(padre)->ReconstruirArbol();
+        };
+        RegistrarVentana(QStringLiteral("FrmImportacion"), importar);
+        RegistrarVentana(QStringLiteral("frmImportar"), importar);
+        Registrar({QStringLiteral("FrmMtoClientes")});
+        frmVTL* v = Abrir();
+        v->tvwDatos->setCurrentItem(NodoTipo(v, gstrEtiquetaQVN));
+        for (QAction* orden : {v->mnuArchivo_Importar_CSB, v->mnuArchivo_ImportarDatos, v->mnuHerram_Mante_Clientes}) {
+            QVERIFY(orden->isEnabled());
+            orden->trigger();
+            QCOMPARE(v->tvwDatos->currentItem(), NodoTipo(v, gstrEtiquetaQVN));
+            QCOMPARE(v->stbMemo->text(), gstrEtiquetaQVN);
+            QCOMPARE(Columna(v->sprGrid[0], 2), (QStringList{"Norte", "Sur"}));
+            QCOMPARE(v->IdRemesa, 1.0);
+            QCOMPARE(v->lblNumTalones->text(), QStringLiteral("2"));
+            QCOMPARE(v->lblImporteTotal->text(), QStringLiteral("8.000,00"));
+            QCOMPARE(v->lblTotalAct->text(), QStringLiteral("1"));
+            QCOMPARE(v->lblimporteTotalActivadas->text(), QStringLiteral("3.500,00"));
+        }
+        QCOMPARE(NodoTipo(v, gstrEtiquetaOET)->childCount(), 2);
+        Vista(v, QStringLiteral("VentanaPrincipal_tras_importar"));
+
+        // A remittance node stays selected with its documents.
+        QTreeWidgetItem* qvn = NodoTipo(v, gstrEtiquetaQVN);
+        qvn->setExpanded(true);
+        v->tvwDatos->setCurrentItem(qvn->child(0));
+        v->mnuArchivo_Importar_CSB->trigger();
+        QCOMPARE(v->tvwDatos->currentItem()->text(0), QStringLiteral("Norte"));
+        QCOMPARE(v->stbMemo->text(), QStringLiteral("Norte"));
+        QVERIFY(v->sprGrid[1]->isVisibleTo(v) && !v->sprGrid[0]->isVisibleTo(v));
+        QCOMPARE(Columna(v->sprGrid[1], 6), (QStringList{"10", "11"}));
+        QCOMPARE(v->lblNumTalones->text(), QStringLiteral("2"));
     }
 
     // Editing an existing remittance: the type is fixed, closing after a change asks, one

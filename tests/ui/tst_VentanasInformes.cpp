@@ -1,7 +1,8 @@
 // The report windows: the chooser opening both option windows in turn and its hover border;
 // the documents report window's load state, type change, all-remittances box, grid clicks,
 // refusals and the report it asks for, and its error message; the clients report window's
-// order and error message; the main window's commands registered.
+// order and error message; a report cancelled from its progress window; the main window's
+// commands registered.
 #include "app/Globals.h"
 #include "app/ui/Spread.h"
 #include "base/AppError.h"
@@ -12,6 +13,7 @@
 #include "reports/FrmInfClientes.h"
 #include "reports/FrmInfTalones.h"
 #include "reports/frmElegirInforme.h"
+#include "reports/ui/VistaPreviaInforme.h"
 #include "support/LocalePrueba.h"
 #include "support/SesionPrueba.h"
 #include "support/VentanasPrueba.h"
@@ -19,6 +21,8 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPrintPreviewDialog>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
@@ -235,6 +239,35 @@ private slots:
         // Esc closes it.
         QTest::keyClick(&w, Qt::Key_Escape);
         QVERIFY(!w.isVisible());
+    }
+
+    // Cancelar on the report's progress window stops it quietly: no message, no preview; the
+    // window stays with its choices.
+    void cancelarInforme() {
+        InstalarVistaPreviaInformes();
+        FrmInfTalones w;
+        w.show();
+        w.ChkRemesas->click();
+        bool previa = false;
+        QTimer vigia;
+        connect(&vigia, &QTimer::timeout, this, [&] {
+            if (auto* d = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget())) {
+                previa = true;
+                d->reject();
+            }
+        });
+        vigia.start(20);
+        // Cancelar pressed as soon as the report starts its layout.
+        QTimer::singleShot(0, this, [] {
+            for (QWidget* v : QApplication::allWidgets())
+                if (auto* p = qobject_cast<QProgressDialog*>(v)) p->cancel();
+        });
+        w.CmdAceptar->click();
+        QVERIFY2(sesion->mensajes.shown.isEmpty(), qPrintable(sesion->mensajes.LastText()));
+        QVERIFY(!previa);
+        QVERIFY(w.isVisible());
+        QVERIFY(w.ChkRemesas->isChecked());
+        QCOMPARE(w.cursor().shape(), Qt::ArrowCursor);
     }
 
     // The main window's commands open these windows once registered.

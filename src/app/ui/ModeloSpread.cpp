@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <numeric>
 
+static_assert(sizeof(ModeloSpread::Celda) == 16, "a grid cell stays within 16 bytes");
+
 namespace {
 QString PatronFloat(int decimales, bool miles) {
     QString patron = miles ? QStringLiteral("#,##0") : QStringLiteral("0");
@@ -36,7 +38,7 @@ bool ModeloSpread::Vacia(const Celda& c) {
     case Tipo::Float:
     case Tipo::Date: return !c.conValor;
     case Tipo::Picture: return c.imagen == 0 && c.icono == 0;
-    case Tipo::Edit: return c.largo == 0;
+    case Tipo::Edit: return c.texto.largo == 0;
     }
     return true;
 }
@@ -47,8 +49,8 @@ QString ModeloSpread::Texto(const Celda& c) const {
     case Tipo::Date: return c.conValor ? FechaParaMostrar(QDate::fromJulianDay(qint64(c.numero))) : QString();
     case Tipo::Picture:
     case Tipo::Edit:
-        if (c.largo == 0) return {};
-        return QString(reinterpret_cast<const QChar*>(m_textos.data() + c.inicio), qsizetype(c.largo));
+        if (c.texto.largo == 0) return {};
+        return QString(reinterpret_cast<const QChar*>(m_textos.data() + c.texto.inicio), qsizetype(c.texto.largo));
     }
     return {};
 }
@@ -58,27 +60,27 @@ QStringView ModeloSpread::VistaTexto(const Celda& c, QString& formateado) const 
         formateado = Texto(c);
         return formateado;
     }
-    if (c.largo == 0) return {};
-    return QStringView(m_textos.data() + c.inicio, qsizetype(c.largo));
+    if (c.texto.largo == 0) return {};
+    return QStringView(m_textos.data() + c.texto.inicio, qsizetype(c.texto.largo));
 }
 
 // --- The text store -------------------------------------------------------------------------
 
 char16_t* ModeloSpread::Reservar(Celda& c, qsizetype n) {
-    if (n <= qsizetype(c.largo)) {
-        m_textosVivos -= c.largo - size_t(n);
-        c.largo = quint32(n);
-        return n == 0 ? nullptr : m_textos.data() + c.inicio;
+    if (n <= qsizetype(c.texto.largo)) {
+        m_textosVivos -= c.texto.largo - size_t(n);
+        c.texto.largo = quint32(n);
+        return n == 0 ? nullptr : m_textos.data() + c.texto.inicio;
     }
     SoltarTexto(c);
     // Texts replaced again and again leave their old places behind: once they outweigh the
     // texts in use, the store is rewritten with the live ones only.
     if (m_textos.size() > 2 * (m_textosVivos + size_t(n)) + 65536) Compactar();
-    c.inicio = quint32(m_textos.size());
-    c.largo = quint32(n);
+    c.texto.inicio = quint32(m_textos.size());
+    c.texto.largo = quint32(n);
     m_textosVivos += size_t(n);
     m_textos.resize(m_textos.size() + size_t(n));
-    return m_textos.data() + c.inicio;
+    return m_textos.data() + c.texto.inicio;
 }
 
 void ModeloSpread::GuardarTexto(Celda& c, QStringView texto) {
@@ -86,24 +88,30 @@ void ModeloSpread::GuardarTexto(Celda& c, QStringView texto) {
         std::copy(texto.utf16(), texto.utf16() + texto.size(), destino);
 }
 
+// The cell's text given up; a float or date cell's value too (the cell's place is zeroed).
 void ModeloSpread::SoltarTexto(Celda& c) {
-    m_textosVivos -= c.largo;
-    c.largo = 0;
-    c.inicio = 0;
+    if (EsTexto(c)) m_textosVivos -= c.texto.largo;
+    c.texto = {0, 0};
 }
 
 void ModeloSpread::SoltarTextos(size_t desde, size_t hasta) {
-    for (size_t i = desde; i < hasta; ++i) m_textosVivos -= m_celdas[i].largo;
+    for (size_t i = desde; i < hasta; ++i)
+        if (EsTexto(m_celdas[i])) m_textosVivos -= m_celdas[i].texto.largo;
+}
+
+void ModeloSpread::CambiarTipo(Celda& c, Tipo tipo) {
+    if (EsTexto(c) != (tipo == Tipo::Edit || tipo == Tipo::Picture)) SoltarTexto(c);
+    c.tipo = tipo;
 }
 
 void ModeloSpread::Compactar() {
     std::vector<char16_t> nuevos;
     nuevos.reserve(m_textosVivos + m_textosVivos / 2);
     for (Celda& c : m_celdas) {
-        if (c.largo == 0) continue;
+        if (!EsTexto(c) || c.texto.largo == 0) continue;
         const quint32 inicio = quint32(nuevos.size());
-        nuevos.insert(nuevos.end(), m_textos.begin() + c.inicio, m_textos.begin() + c.inicio + c.largo);
-        c.inicio = inicio;
+        nuevos.insert(nuevos.end(), m_textos.begin() + c.texto.inicio, m_textos.begin() + c.texto.inicio + c.texto.largo);
+        c.texto.inicio = inicio;
     }
     m_textos = std::move(nuevos);
     m_textosVivos = m_textos.size();
@@ -136,7 +144,7 @@ bool ModeloSpread::setData(const QModelIndex& index, const QVariant& value, int 
 
 QVariant ModeloSpread::headerData(int section, Qt::Orientation orientation, int role) const {
     if (role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, orientation, role);
-    const QString texto = orientation == Qt::Horizontal ? m_cabeceras.value(section) : m_cabecerasFila.value(section);
+    const QString texto = orientation == Qt::Horizontal ? m_cabeceras.value(section) : CabeceraFila(section);
     return texto.isNull() ? QVariant(section + 1) : QVariant(texto);
 }
 
@@ -172,7 +180,6 @@ void ModeloSpread::ReservarFilas(int n) {
     n = std::max(n, 0);
     m_celdas.reserve(size_t(n) * size_t(m_columnas));
     m_marcas.reserve(size_t(n));
-    m_cabecerasFila.reserve(n);
 }
 
 void ModeloSpread::SetFilas(int n) {
@@ -185,16 +192,18 @@ void ModeloSpread::SetFilas(int n) {
         if (m_celdas.capacity() < size_t(n) * ancho) m_celdas.reserve(std::max(size_t(n) * ancho, m_celdas.size() * 3 / 2));
         for (int r = antes; r < n; ++r) m_celdas.insert(m_celdas.end(), modelo.begin(), modelo.end());
         m_marcas.resize(size_t(n), 0);
-        m_cabecerasFila.resize(n);
         endInsertRows();
     } else if (n < antes) {
         beginRemoveRows({}, n, antes - 1);
         SoltarTextos(size_t(n) * ancho, m_celdas.size());
         m_celdas.resize(size_t(n) * ancho);
         m_marcas.resize(size_t(n));
-        m_cabecerasFila.resize(n);
+        m_cabecerasFila.erase(m_cabecerasFila.lower_bound(n), m_cabecerasFila.end());
         if (n == 0) {
-            m_textos.clear();
+            // An emptied grid gives its memory back (a big list shown before a small one).
+            std::vector<Celda>().swap(m_celdas);
+            std::vector<qint32>().swap(m_marcas);
+            std::vector<char16_t>().swap(m_textos);
             m_textosVivos = 0;
         }
         endRemoveRows();
@@ -219,7 +228,8 @@ void ModeloSpread::SetColumnas(int n) {
         const int comunes = std::min(antes, n);
         celdas.insert(celdas.end(), fila, fila + comunes);
         celdas.insert(celdas.end(), modelo.begin() + comunes, modelo.end());
-        for (int c = comunes; c < antes; ++c) m_textosVivos -= fila[c].largo;
+        for (int c = comunes; c < antes; ++c)
+            if (EsTexto(fila[c])) m_textosVivos -= fila[c].texto.largo;
     }
     m_celdas = std::move(celdas);
     if (n > antes) endInsertColumns();
@@ -235,7 +245,7 @@ void ModeloSpread::InsertarFilas(int fila, int cuantas) {
     for (int i = 0; i < cuantas; ++i) nuevas.insert(nuevas.end(), modelo.begin(), modelo.end());
     m_celdas.insert(m_celdas.begin() + std::ptrdiff_t(size_t(fila) * size_t(m_columnas)), nuevas.begin(), nuevas.end());
     m_marcas.insert(m_marcas.begin() + fila, size_t(cuantas), 0);
-    m_cabecerasFila.insert(fila, cuantas, QString());
+    MoverCabecerasFila(fila, cuantas);
     endInsertRows();
 }
 
@@ -247,8 +257,18 @@ void ModeloSpread::BorrarFilas(int fila, int cuantas) {
     SoltarTextos(desde, hasta);
     m_celdas.erase(m_celdas.begin() + std::ptrdiff_t(desde), m_celdas.begin() + std::ptrdiff_t(hasta));
     m_marcas.erase(m_marcas.begin() + fila, m_marcas.begin() + fila + cuantas);
-    m_cabecerasFila.remove(fila, cuantas);
+    m_cabecerasFila.erase(m_cabecerasFila.lower_bound(fila), m_cabecerasFila.lower_bound(fila + cuantas));
+    MoverCabecerasFila(fila + cuantas, -cuantas);
     endRemoveRows();
+}
+
+void ModeloSpread::MoverCabecerasFila(int desde, int cuanto) {
+    std::map<int, QString> movidas;
+    for (auto it = m_cabecerasFila.lower_bound(desde); it != m_cabecerasFila.end();) {
+        movidas.emplace(it->first + cuanto, std::move(it->second));
+        it = m_cabecerasFila.erase(it);
+    }
+    m_cabecerasFila.merge(movidas);
 }
 
 // --- Cells --------------------------------------------------------------------------------
@@ -333,6 +353,7 @@ void ModeloSpread::EscribirTextoUtf8(int fila, int col, QByteArrayView utf8) {
 void ModeloSpread::EscribirFloat(int fila, int col, double valor, int decimales, bool miles) {
     Celda* c = CeldaEn(fila, col);
     if (!c) return;
+    SoltarTexto(*c);
     c->tipo = Tipo::Float;
     c->decimales = quint8(std::clamp(decimales, 0, 14));
     c->miles = miles;
@@ -341,27 +362,28 @@ void ModeloSpread::EscribirFloat(int fila, int col, double valor, int decimales,
     c->icono = 0;
     c->imagen = 0;
     c->alineacion = quint16(Qt::AlignRight | Qt::AlignVCenter);
-    SoltarTexto(*c);
     Avisar(fila, col);
 }
 
 void ModeloSpread::EscribirFecha(int fila, int col, const QDate& fecha) {
     Celda* c = CeldaEn(fila, col);
     if (!c) return;
+    SoltarTexto(*c);
     c->tipo = Tipo::Date;
     c->conValor = fecha.isValid();
     c->numero = fecha.isValid() ? double(fecha.toJulianDay()) : 0;
     c->icono = 0;
     c->imagen = 0;
-    SoltarTexto(*c);
     Avisar(fila, col);
 }
 
 int ModeloSpread::IndiceIcono(const QIcon& icono) {
+    // A cell keeps the index in 16 bits: beyond that (never in a window) the icon is not kept.
     if (icono.isNull()) return 0;
     const qint64 clave = icono.cacheKey();
     const auto it = m_indiceIconos.constFind(clave);
     if (it != m_indiceIconos.constEnd()) return it.value();
+    if (m_iconos.size() >= 0xFFFF) return 0;
     m_iconos.append(icono);
     const int indice = int(m_iconos.size());
     m_indiceIconos.insert(clave, indice);
@@ -371,11 +393,11 @@ int ModeloSpread::IndiceIcono(const QIcon& icono) {
 void ModeloSpread::EscribirImagen(int fila, int col, const QIcon& icono, int imagen) {
     Celda* c = CeldaEn(fila, col);
     if (!c) return;
-    c->tipo = Tipo::Picture;
-    c->imagen = imagen;
-    c->icono = IndiceIcono(icono);
-    c->conValor = false;
     SoltarTexto(*c);
+    c->tipo = Tipo::Picture;
+    c->imagen = qint16(std::clamp(imagen, -32768, 32767));
+    c->icono = quint16(IndiceIcono(icono));
+    c->conValor = false;
     Avisar(fila, col);
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // The data behind a Spread: rows of cells kept as plain values, drawn by the view on demand.
-// No widget item per cell: a cell is a small struct in one array of rows x columns, a float
-// or date cell keeps its value and is formatted only when shown or read, a text cell points
-// into the model's one store of characters (no string object per cell), and a picture cell
-// keeps an index into the model's own table of icons.
+// No widget item per cell: a cell is a 16-byte struct in one array of rows x columns, a
+// float or date cell keeps its value and is formatted only when shown or read, a text cell
+// points into the model's one store of characters (no string object per cell), and a
+// picture cell keeps an index into the model's own table of icons.
 //
 // Addressing here is 0-based (Qt's); Spread translates its 1-based rows and columns.
 #include <QAbstractTableModel>
@@ -13,6 +13,7 @@
 #include <QIcon>
 #include <QList>
 #include <QStringView>
+#include <map>
 #include <vector>
 
 class ModeloSpread : public QAbstractTableModel {
@@ -21,18 +22,25 @@ public:
     enum class Tipo : quint8 { Edit, Float, Date, Picture };  // same order as Spread::CellType
 
     struct Celda {
-        quint32 inicio = 0;     // Edit and Picture cells: the text, in the model's store
-        quint32 largo = 0;      //   (0: empty)
-        double numero = 0;      // Float: the value; Date: the Julian day
-        qint32 imagen = 0;      // Picture: index of the picture in the window's image list
-        qint32 icono = 0;       // Picture: 1-based index in the model's icon table; 0 none
+        // A text cell (Edit, Picture) holds its text's place; a float or date cell its value.
+        struct Lugar {
+            quint32 inicio;     // in the model's store
+            quint32 largo;      // 0: empty
+        };
+        union {
+            double numero = 0;  // Float: the value; Date: the Julian day
+            Lugar texto;        // Edit and Picture
+        };
+        qint16 imagen = 0;      // Picture: index of the picture in the window's image list
+        quint16 icono = 0;      // Picture: 1-based index in the model's icon table; 0 none
         quint16 alineacion = 0; // 0: the view's default
         Tipo tipo = Tipo::Edit;
-        quint8 decimales = 2;   // Float
-        bool miles = true;      // Float: thousands grouping
-        bool conValor = false;  // Float and Date: a value is set
-        bool bloqueada = false; // never edited
+        quint8 decimales : 4 = 2;  // Float
+        bool miles : 1 = true;     // Float: thousands grouping
+        bool conValor : 1 = false; // Float and Date: a value is set
+        bool bloqueada : 1 = false;  // never edited
     };
+    static bool EsTexto(const Celda& c) { return c.tipo == Tipo::Edit || c.tipo == Tipo::Picture; }
     // What a new cell of a column starts as.
     struct Columna {
         Tipo tipo = Tipo::Edit;
@@ -75,6 +83,8 @@ public:
     void EscribirFecha(int fila, int col, const QDate& fecha);
     void EscribirImagen(int fila, int col, const QIcon& icono, int imagen);
     QIcon Icono(const Celda& c) const;
+    // The cell takes another type (a text it holds is dropped when the new type keeps none).
+    void CambiarTipo(Celda& c, Tipo tipo);
     // Empties every cell (type back to its column's, lock kept).
     void Vaciar();
 
@@ -90,7 +100,10 @@ public:
     // Header texts; a null text shows the section number.
     QString Cabecera(int col) const { return m_cabeceras.value(col); }
     void SetCabecera(int col, const QString& texto);
-    QString CabeceraFila(int fila) const { return m_cabecerasFila.value(fila); }
+    QString CabeceraFila(int fila) const {
+        const auto it = m_cabecerasFila.find(fila);
+        return it == m_cabecerasFila.end() ? QString() : it->second;
+    }
     void SetCabeceraFila(int fila, const QString& texto);
 
     // Sorts the rows (stable) by the key column; returns the new order (new row -> old row).
@@ -118,12 +131,14 @@ private:
     void SoltarTexto(Celda& c);
     void SoltarTextos(size_t desde, size_t hasta);  // cells [desde, hasta) of m_celdas
     void Compactar();
+    // The row headers from row `desde` on move by `cuanto` rows.
+    void MoverCabecerasFila(int desde, int cuanto);
 
     std::vector<Celda> m_celdas;  // row after row, m_columnas cells each
     std::vector<qint32> m_marcas; // one per row: the rows' count
     std::vector<char16_t> m_textos;  // the texts of every cell, one after another
     size_t m_textosVivos = 0;        // characters of m_textos that some cell still uses
-    QList<QString> m_cabecerasFila;
+    std::map<int, QString> m_cabecerasFila;  // only the rows that have one
     int m_columnas = 0;
     std::vector<Columna> m_defColumnas;
     QList<QString> m_cabeceras;

@@ -3,7 +3,11 @@
 #include "app/Recursos.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QHash>
+#include <QStandardPaths>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QSpacerItem>
@@ -98,18 +102,45 @@ QString FiltroQt(const QString& filter) {
     return out.join(QStringLiteral(";;"));
 }
 
+namespace {
+// The folder last chosen for each kind of file (by its filter), in this run of the program.
+QHash<QString, QString>& CarpetasUsadas() {
+    static QHash<QString, QString> carpetas;
+    return carpetas;
+}
+
+QString CarpetaDocumentos() {
+    const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documentos).isDir() ? documentos : QDir::homePath();
+}
+
+// Remembers where the user chose a file (nothing when the dialog was cancelled).
+QString Recordar(const FileRequest& request, const QString& elegido) {
+    if (!elegido.isEmpty()) CarpetasUsadas().insert(request.filter, QFileInfo(elegido).absolutePath());
+    return elegido;
+}
+}  // namespace
+
+QString InicioDialogo(const FileRequest& request) {
+    const QFileInfo nombre(request.fileName);
+    if (request.initialDir.isEmpty() && nombre.isAbsolute()) return request.fileName;
+    QString carpeta = request.initialDir;
+    if (carpeta.isEmpty()) carpeta = CarpetasUsadas().value(request.filter);
+    if (carpeta.isEmpty() || !QFileInfo(carpeta).isDir()) carpeta = CarpetaDocumentos();
+    return request.fileName.isEmpty() ? carpeta : QDir(carpeta).filePath(request.fileName);
+}
+
 QString QtMessageService::OpenFile(const FileRequest& request) {
-    QString dir = request.initialDir;
-    if (!request.fileName.isEmpty()) dir = dir.isEmpty() ? request.fileName : dir + QLatin1Char('/') + request.fileName;
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), request.title, dir, FiltroQt(request.filter),
-                                        nullptr, QFileDialog::DontUseNativeDialog);
+    return Recordar(request, QFileDialog::getOpenFileName(QApplication::activeWindow(), request.title, InicioDialogo(request),
+                                                          FiltroQt(request.filter), nullptr,
+                                                          QFileDialog::DontUseNativeDialog));
 }
 
 QString QtMessageService::SaveFile(const FileRequest& request) {
-    QString dir = request.initialDir;
-    if (!request.fileName.isEmpty()) dir = dir.isEmpty() ? request.fileName : dir + QLatin1Char('/') + request.fileName;
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), request.title, dir, FiltroQt(request.filter),
-                                        nullptr, QFileDialog::DontUseNativeDialog);
+    QFileDialog::Options opciones = QFileDialog::DontUseNativeDialog;
+    if (!request.confirmOverwrite) opciones |= QFileDialog::DontConfirmOverwrite;
+    return Recordar(request, QFileDialog::getSaveFileName(QApplication::activeWindow(), request.title, InicioDialogo(request),
+                                                          FiltroQt(request.filter), nullptr, opciones));
 }
 
 void QtMessageService::BusyCursor(bool busy) {

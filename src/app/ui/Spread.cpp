@@ -239,7 +239,7 @@ void Spread::SetColType(int col, CellType tipo, int intDecimales, bool blnSepara
     for (int r = 0; r < MaxRows(); ++r) {
         ModeloSpread::Celda* c = m_modelo->CeldaEn(r, col - 1);
         if (!ModeloSpread::Vacia(*c)) continue;
-        c->tipo = d.tipo;
+        m_modelo->CambiarTipo(*c, d.tipo);
         c->decimales = d.decimales;
         c->miles = d.miles;
         if (d.alineacion) c->alineacion = d.alineacion;

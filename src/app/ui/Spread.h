@@ -100,7 +100,7 @@ public:
     // Date cell: shown "dd/mm/yyyy" (gstrFormatoFecha), sorted by date. A null date empties it.
     void SetDate(int col, int row, const QDate& date);
     // Picture cell: an icon; intImagen is the index of the picture in the window's image
-    // list, kept so callers and tests can read which picture a cell shows.
+    // list (-32768..32767), kept so callers and tests can read which picture a cell shows.
     void SetPicture(int col, int row, const QIcon& icon, int intImagen = 0);
     int PictureIndex(int col, int row) const;  // 0 for a cell without picture
     CellType GetCellType(int col, int row) const;

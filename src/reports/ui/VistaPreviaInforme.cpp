@@ -57,9 +57,13 @@ private:
 
 void MostrarVistaPrevia(InformeBandas& informe, QWidget* padre) {
     MotorInforme motor(informe);
-    {
+    try {
         Progreso progreso(padre);
         motor.ContarPaginas(progreso.Avance(0));
+    } catch (const AppError& e) {
+        // Cancelar on the progress window: the user asked for nothing more.
+        if (e.Number == kInformeCancelado) return;
+        throw;
     }
 
     QPrinter printer(QPrinter::HighResolution);
@@ -74,14 +78,17 @@ void MostrarVistaPrevia(InformeBandas& informe, QWidget* padre) {
         dlg.resize(pantalla->availableGeometry().size() * 0.9);
     dlg.setWindowState(dlg.windowState() | Qt::WindowMaximized);
     std::optional<AppError> fallo;
+    bool cerrando = false;
     QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg, [&](QPrinter* p) {
-        if (fallo) return;
+        if (cerrando) return;
         try {
             p->setFullPage(true);
             Progreso progreso(&dlg);
             motor.Dibujar(p, progreso.Avance(motor.Paginas()));
         } catch (const AppError& e) {
-            fallo = e;
+            // A cancelled drawing closes the preview quietly.
+            if (e.Number != kInformeCancelado) fallo = e;
+            cerrando = true;
             QMetaObject::invokeMethod(&dlg, &QDialog::reject, Qt::QueuedConnection);
         }
     });
@@ -103,8 +110,10 @@ void MostrarVistaPrevia(InformeBandas& informe, QWidget* padre) {
                 Progreso progreso(&dlg);
                 MotorInforme(informe).ExportarPdf(ruta, progreso.Avance(motor.Paginas()));
             } catch (const AppError& e) {
-                MsgBox(QStringLiteral("No se pudo guardar el PDF.\n") + e.Description, MsgButtons::Ok, MsgIcon::Exclamation,
-                       informe.Tag);
+                // Cancelled: no file is written (it is renamed into place only when complete).
+                if (e.Number != kInformeCancelado)
+                    MsgBox(QStringLiteral("No se pudo guardar el PDF.\n") + e.Description, MsgButtons::Ok, MsgIcon::Exclamation,
+                           informe.Tag);
             }
         });
     }

@@ -79,17 +79,22 @@ DatosLinea LeerClaveLinea(const QString& clave) {
     d.descripcion = Hasta(clave, i, QLatin1Char('='));
     d.valor = Hasta(clave, i, QLatin1Char(','));
     d.desde = Hasta(clave, i, QLatin1Char(','));
-    d.tamano = Hasta(clave, i, QLatin1Char('@'));
-    const qsizetype arroba = clave.indexOf(QLatin1Char('@'));
-    if (arroba >= 0) {
-        qsizetype almohadilla = clave.indexOf(QLatin1Char('#'), arroba);
-        if (almohadilla < 0) almohadilla = clave.size();
-        const QString segunda = clave.mid(arroba + 1, almohadilla - arroba - 1);
-        qsizetype j = 0;
-        d.valor2 = Hasta(segunda, j, QLatin1Char(','));
-        d.desde2 = Hasta(segunda, j, QLatin1Char(','));
-        d.tamano2 = segunda.mid(std::min(j, segunda.size()));
+    // The size, then a second key when an "@" after it is closed by a "#" (as the import reads
+    // a line entry).
+    const QString resto = clave.mid(std::min(i, clave.size()));
+    const qsizetype arroba = resto.indexOf(QLatin1Char('@'));
+    const qsizetype almohadilla = arroba < 0 ? -1 : resto.indexOf(QLatin1Char('#'), arroba + 1);
+    if (almohadilla < 0) {
+        d.tamano = resto;
+        return d;
     }
+    d.tamano = resto.left(arroba);
+    d.segunda = true;
+    const QString segunda = resto.mid(arroba + 1, almohadilla - arroba - 1);
+    qsizetype j = 0;
+    d.valor2 = Hasta(segunda, j, QLatin1Char(','));
+    d.desde2 = Hasta(segunda, j, QLatin1Char(','));
+    d.tamano2 = segunda.mid(std::min(j, segunda.size()));
     return d;
 }
 

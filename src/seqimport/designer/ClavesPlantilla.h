@@ -33,12 +33,14 @@ QString ConseguircampoAsociado(const QString& strCampo);
 // A line's parts, as the line dialog holds them.
 struct DatosLinea {
     QString descripcion, valor, desde, tamano, valor2, desde2, tamano2;
+    bool segunda = false;  // read from a key that holds a second key
 };
 // The key of a line. The second key is written only when its three parts all hold something
 // other than blanks (the rule for a new line; a changed line follows it too, so that every
 // line written can be read back).
 QString ClaveLinea(const DatosLinea& d);
-// A line node key taken apart (ConseguirDatosLinea / EnviaDatoslinea).
+// A line node key taken apart (ConseguirDatosLinea / EnviaDatoslinea). The separators are
+// looked for after the description, which a template written by hand may fill with them.
 DatosLinea LeerClaveLinea(const QString& clave);
 
 // A field's parts.

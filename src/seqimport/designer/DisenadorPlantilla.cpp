@@ -79,9 +79,62 @@ Comprobacion DisenadorPlantilla::ModificarLineaArbol(const DatosLinea& d) {
     if (otro >= 0 && otro != id)
         return Aviso(QStringLiteral("La línea no se puede modificar, porque ya existe una línea con el mismo nombre"),
                      TituloImportacion());
+    const QString viejo = trwLineas.N(id).texto;
+    if (d.descripcion != viejo)
+        for (int hijo : trwLineas.Hijos(id)) {
+            const DatosCampo c = LeerClaveCampo(trwLineas.N(hijo).clave);
+            if (CampoRepetido(d.descripcion, c, hijo))
+                return Aviso(QStringLiteral("La línea no se puede modificar, porque otra línea con ese nombre ya tiene el "
+                                            "campo %1")
+                                 .arg(c.descripcion),
+                             TituloImportacion());
+        }
     trwLineas.FijarClave(id, clave);
     trwLineas.FijarTexto(id, d.descripcion);
+    if (d.descripcion != viejo) TipoLineaRenombrada(id, viejo, d.descripcion);
     return std::nullopt;
+}
+
+bool DisenadorPlantilla::OtraLineaLlamada(int id, const QString& texto) const {
+    for (int l : trwLineas.Hijos(-1))
+        if (l != id && trwLineas.N(l).texto == texto) return true;
+    return false;
+}
+
+bool DisenadorPlantilla::CampoRepetido(const QString& textoLinea, const DatosCampo& d, int excepto) const {
+    for (int l : trwLineas.Hijos(-1)) {
+        if (trwLineas.N(l).texto != textoLinea) continue;
+        for (int f : trwLineas.Hijos(l)) {
+            if (f == excepto) continue;
+            const DatosCampo c = LeerClaveCampo(trwLineas.N(f).clave);
+            if (c.descripcion == d.descripcion && c.desde == d.desde && c.tamano == d.tamano && c.tipo == d.tipo)
+                return true;
+        }
+    }
+    return false;
+}
+
+void DisenadorPlantilla::TipoLineaRenombrada(int id, const QString& viejo, const QString& nuevo) {
+    if (OtraLineaLlamada(id, nuevo)) {
+        // It joins the lines of that name: their kind holds when they have one.
+        for (const FilaTipoLinea& f : std::as_const(astrTiposLinea))
+            if (f.texto == nuevo && !f.tipo.isEmpty()) return;
+    } else {
+        // Rows left under the new name by lines no longer in the tree.
+        astrTiposLinea.removeIf([&](const FilaTipoLinea& f) { return f.texto == nuevo; });
+    }
+    const bool quedaViejo = OtraLineaLlamada(id, viejo);
+    const qsizetype n = astrTiposLinea.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (astrTiposLinea[i].texto != viejo) continue;
+        if (quedaViejo) {
+            FilaTipoLinea copia = astrTiposLinea[i];
+            copia.texto = nuevo;
+            astrTiposLinea << copia;
+        } else {
+            astrTiposLinea[i].texto = nuevo;
+        }
+    }
 }
 
 Comprobacion DisenadorPlantilla::RefrescaDatosCampo(const QString& claveLinea, const QString& textoLinea) {
@@ -102,7 +155,7 @@ Comprobacion DisenadorPlantilla::AnadirCampoArbol(const QString& claveLinea, con
     DatosCampo sin = d;
     sin.asociacion.clear();
     const QString clave = ClaveCampo(textoLinea, fila, sin);
-    if (trwLineas.Buscar(clave) >= 0)
+    if (trwLineas.Buscar(clave) >= 0 || CampoRepetido(textoLinea, sin, -1))
         return Aviso(QStringLiteral("El Campo no se puede añadir, porque ya existe un campo con el mismo nombre"),
                      TituloImportacion());
     if (trwLineas.Buscar(claveLinea) < 0) return std::nullopt;
@@ -116,7 +169,7 @@ Comprobacion DisenadorPlantilla::ModificarCampoArbol(const QString& textoLinea, 
     if (id < 0) return std::nullopt;
     const QString clave = ClaveCampo(textoLinea, fila, d);
     const int otro = trwLineas.Buscar(clave);
-    if (otro >= 0 && otro != id)
+    if ((otro >= 0 && otro != id) || CampoRepetido(textoLinea, d, id))
         return Aviso(QStringLiteral("El Campo no se puede modificar, porque ya existe un campo con el mismo nombre"),
                      TituloImportacion());
     trwLineas.FijarClave(id, clave);
@@ -325,6 +378,17 @@ int DisenadorPlantilla::BuscaCampoAsociado(const QString& asociacion, const QStr
     return hallado;
 }
 
+bool DisenadorPlantilla::AsociacionDeCabecera(const QString& asociacion) const {
+    const int idD = BuscaCampoAsociado(asociacion, QString());
+    if (idD >= 0)
+        return trwCampos.N(idD).padre >= 0 && ArbolCamposBD::EsTablaCabecera(trwCampos.N(trwCampos.N(idD).padre).texto);
+    PartesAsociacion p;
+    if (!LeerAsociacion(asociacion, p)) return false;
+    const QString tabla = p.sufijoTabla.mid(1);
+    return tabla == QLatin1String("Ordenantes") || tabla == QLatin1String("Cuentas_Ordenantes") ||
+           tabla == QLatin1String("Remesas");
+}
+
 void DisenadorPlantilla::Desasociar() {
     const int idL = trwLineas.Seleccionado();
     if (idL < 0 || trwLineas.Nivel(idL) != 1) return;
@@ -335,17 +399,7 @@ void DisenadorPlantilla::Desasociar() {
 
     const auto& L = trwLineas.N(idL);
     const QString textoLinea = L.padre >= 0 ? trwLineas.N(L.padre).texto : QString();
-    bool cabecera = false;
-    if (idD >= 0) {
-        cabecera = trwCampos.N(idD).padre >= 0 && ArbolCamposBD::EsTablaCabecera(trwCampos.N(trwCampos.N(idD).padre).texto);
-    } else {
-        PartesAsociacion p;
-        if (LeerAsociacion(asociacion, p)) {
-            const QString tabla = p.sufijoTabla.mid(1);
-            cabecera = tabla == QLatin1String("Ordenantes") || tabla == QLatin1String("Cuentas_Ordenantes") ||
-                       tabla == QLatin1String("Remesas");
-        }
-    }
+    const bool cabecera = AsociacionDeCabecera(asociacion);
     for (FilaTipoLinea& f : astrTiposLinea) {
         if (f.texto != textoLinea) continue;
         if (cabecera) f.cabecera = Incrementar(f.cabecera, -1);

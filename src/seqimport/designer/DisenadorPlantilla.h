@@ -118,8 +118,12 @@ public:
     std::optional<QString> PreguntaBorrar() const;
     void Borrar(bool si);
 
-    // The template as RellenarFichero writes it: the lines in the line tree's order with
-    // their kind and counts from the line-type table, and their fields.
+    // The template as RellenarFichero writes it: the lines in the line tree's order, and the
+    // fields of every line of one name in the section of the first (where a reading puts
+    // them). A line's counts are those of its name's associated fields; its kind is the one
+    // the line-type table holds when its fields agree with it (a detail line holds a detail
+    // field, a header line a header field), else the one they give: "Linea" with a detail
+    // field, "Cabecera" with header fields only, "Nula" without associations.
     Plantilla RellenarFichero() const;
     // LimpiaPlantilla, a fresh line-type table and LeerPlantilla over a template read whole,
     // done on a copy: on an error (a repeated key, an association that cannot be taken
@@ -133,6 +137,17 @@ public:
     static int Numero(const QString& texto);
 
 private:
+    // Whether an association names a header table (companies, their accounts, remittances):
+    // by the table node of the database field it names, else by the table name it holds.
+    bool AsociacionDeCabecera(const QString& asociacion) const;
+    // Whether a line node other than `id` has the text `texto`.
+    bool OtraLineaLlamada(int id, const QString& texto) const;
+    // Whether a field of a line named `textoLinea` (other than the node `excepto`) has the
+    // same entry as `d` apart from its association: the template file could not tell them
+    // apart, since the fields of every line of one name are read back under its first line.
+    bool CampoRepetido(const QString& textoLinea, const ClavesPlantilla::DatosCampo& d, int excepto) const;
+    // A line renamed from `viejo` to `nuevo` takes its rows of the line-type table along.
+    void TipoLineaRenombrada(int id, const QString& viejo, const QString& nuevo);
     QStringList LimpiaPlantilla();
     void LeerPlantilla(const Plantilla& plantilla);
     void CargaCampoArbol(const QString& texto, const QString& claveLinea);

@@ -6,29 +6,50 @@
 #include "base/AppError.h"
 #include "seqimport/designer/ArbolCamposBD.h"
 
+#include <QHash>
+#include <QSet>
+
 using namespace ClavesPlantilla;
 
 // ---- the template file ----
 
 Plantilla DisenadorPlantilla::RellenarFichero() const {
+    // The fields of each line name, in the order of its lines and theirs.
+    QHash<QString, QList<CampoPlantilla>> campos;
+    for (int id : trwLineas.Hijos(-1)) {
+        QList<CampoPlantilla>& lista = campos[trwLineas.N(id).texto];
+        for (int hijo : trwLineas.Hijos(id)) {
+            const DatosCampo c = LeerClaveCampo(trwLineas.N(hijo).clave);
+            lista << CampoPlantilla{c.descripcion, c.desde, c.tamano, c.tipo, c.asociacion};
+        }
+    }
     Plantilla p;
+    QSet<QString> escritos;
     for (int id : trwLineas.Hijos(-1)) {
         const auto& n = trwLineas.N(id);
         const DatosLinea d = LeerClaveLinea(n.clave);
         LineaPlantilla l;
         l.Nombre = d.descripcion;
         l.Clave = {d.valor, d.desde, d.tamano};
-        if (n.clave.contains(QLatin1Char('@'))) l.Clave2 = ClavePlantilla{d.valor2, d.desde2, d.tamano2};
-        for (const FilaTipoLinea& f : astrTiposLinea) {
-            if (f.texto != n.texto || f.tipo.isEmpty()) continue;
-            l.Tipo = f.tipo;
-            l.NumCabecera = f.cabecera.trimmed().toInt();
-            l.NumDetalle = f.detalle.trimmed().toInt();
-            break;
+        if (d.segunda) l.Clave2 = ClavePlantilla{d.valor2, d.desde2, d.tamano2};
+        const QList<CampoPlantilla>& deSuNombre = campos.value(n.texto);
+        for (const CampoPlantilla& c : deSuNombre) {
+            if (c.Asociacion.trimmed().isEmpty()) continue;
+            ++(AsociacionDeCabecera(c.Asociacion) ? l.NumCabecera : l.NumDetalle);
         }
-        for (int hijo : trwLineas.Hijos(id)) {
-            const DatosCampo c = LeerClaveCampo(trwLineas.N(hijo).clave);
-            l.Campos << CampoPlantilla{c.descripcion, c.desde, c.tamano, c.tipo, c.asociacion};
+        QString tipo;
+        for (const FilaTipoLinea& f : astrTiposLinea)
+            if (f.texto == n.texto && !f.tipo.isEmpty()) {
+                tipo = f.tipo;
+                break;
+            }
+        if (l.NumCabecera == 0 && l.NumDetalle == 0) l.Tipo = QStringLiteral("Nula");
+        else if ((tipo == QLatin1String("Linea") && l.NumDetalle > 0) || (tipo == QLatin1String("Cabecera") && l.NumCabecera > 0))
+            l.Tipo = tipo;
+        else l.Tipo = l.NumDetalle > 0 ? QStringLiteral("Linea") : QStringLiteral("Cabecera");
+        if (!escritos.contains(n.texto)) {
+            escritos.insert(n.texto);
+            l.Campos = deSuNombre;
         }
         p.Lineas << l;
     }
@@ -61,6 +82,13 @@ void DisenadorPlantilla::LeerPlantilla(const Plantilla& plantilla) {
     };
     for (const LineaPlantilla& l : plantilla.Lineas) {
         ++numero;
+        // Text after the end mark joins the line's key; a "/" or "\\" there would be taken for
+        // its kind part when the line is written and read again.
+        QString partes = l.Nombre + l.Clave.Valor + l.Clave.Inicio + l.Clave.Longitud;
+        if (l.Clave2) partes += l.Clave2->Valor + l.Clave2->Inicio + l.Clave2->Longitud;
+        if (partes.contains(QLatin1Char('/')) || partes.contains(QLatin1Char('\\')))
+            throw fallo(AppError(5, QStringLiteral("La entrada de línea \"%1\" tiene \"/\" o \"\\\" fuera de su tipo.").arg(l.Nombre),
+                                 QStringLiteral("LeerPlantilla")));
         QString texto = TextoLineaPlantilla(l);
         ClavesPlantilla::GetTipoLinea(texto);
         astrTiposLinea << FilaTipoLinea{l.Nombre, l.Tipo, QString::number(l.NumCabecera), QString::number(l.NumDetalle)};
@@ -100,6 +128,11 @@ void DisenadorPlantilla::CargaCampoArbol(const QString& texto, const QString& cl
     if (igual <= 0) return;
     QString desc = texto.left(igual);
     desc = desc.mid(desc.indexOf(QLatin1Char('/')) + 1);
+    // The association is read after the entry's third comma: a comma in the description would
+    // move it, and the field would be written back otherwise than it was read.
+    if (desc.contains(QLatin1Char(',')))
+        throw AppError(5, QStringLiteral("La descripción del campo \"%1\" contiene \",\", que separa las partes del campo.").arg(desc),
+                       QStringLiteral("LeerPlantilla"));
     const QString asociacion = ConseguircampoAsociado(texto);
     int imagen = 2;
     if (!asociacion.trimmed().isEmpty()) {

@@ -6,6 +6,9 @@ using namespace CodePages;
 
 #include <QFile>
 
+#include <climits>
+#include <cstring>
+
 bool DocumentoUsuario::Cargar(const QString& ruta, QString& error) {
     QFile f(ruta);
     if (!f.open(QIODevice::ReadOnly)) {
@@ -26,27 +29,31 @@ void DocumentoUsuario::CargarBytes(QByteArray bytes) {
     m_inicio.clear();
     m_longitud.clear();
     m_anchoMaximo = 0;
-    const char* d = m_bytes.constData();
-    const qsizetype n = m_bytes.size();
-    qsizetype inicio = 0;
-    qsizetype i = 0;
-    while (i < n) {
-        const char c = d[i];
-        if (c == '\r' || c == '\n') {
-            m_inicio.push_back(inicio);
-            m_longitud.push_back(i - inicio);
-            m_anchoMaximo = std::max<int>(m_anchoMaximo, int(std::min<qsizetype>(i - inicio, INT_MAX)));
-            i += (c == '\r' && i + 1 < n && d[i + 1] == '\n') ? 2 : 1;
-            inicio = i;
-        } else {
-            ++i;
+    const char* const d = m_bytes.constData();
+    const char* const fin = d + m_bytes.size();
+    auto anadir = [&](const char* desde, const char* hasta) {
+        m_inicio.push_back(desde - d);
+        m_longitud.push_back(hasta - desde);
+        m_anchoMaximo = std::max<int>(m_anchoMaximo, int(std::min<qsizetype>(hasta - desde, INT_MAX)));
+    };
+    // Each line ends at its first CR or LF, found with memchr; the next LF is looked for only
+    // once the last one found is passed, so a file of CR line ends is read once too.
+    const char* lf = nullptr;
+    bool sinLf = false;
+    const char* p = d;
+    while (p < fin) {
+        if (!sinLf && (!lf || lf < p)) {
+            lf = static_cast<const char*>(std::memchr(p, '\n', size_t(fin - p)));
+            sinLf = !lf;
         }
+        const char* limite = sinLf ? fin : lf;
+        const char* cr = static_cast<const char*>(std::memchr(p, '\r', size_t(limite - p)));
+        const char* e = cr ? cr : (sinLf ? nullptr : lf);
+        if (!e) break;
+        anadir(p, e);
+        p = e + ((*e == '\r' && e + 1 < fin && e[1] == '\n') ? 2 : 1);
     }
-    if (inicio < n) {
-        m_inicio.push_back(inicio);
-        m_longitud.push_back(n - inicio);
-        m_anchoMaximo = std::max<int>(m_anchoMaximo, int(std::min<qsizetype>(n - inicio, INT_MAX)));
-    }
+    if (p < fin) anadir(p, fin);
 }
 
 void DocumentoUsuario::Vaciar() { CargarBytes({}); }

@@ -9,6 +9,7 @@
 #include "seqimport/designer/ArchivosPlantilla.h"
 #include "seqimport/FormatoOpciones.h"
 #include "seqimport/FormatoPlantilla.h"
+#include "seqimport/SustitucionPlantilla.h"
 #include "seqimport/designer/ModeloDocumentoUsuario.h"
 #include "seqimport/designer/frmCampo.h"
 #include "seqimport/designer/frmLineas.h"
@@ -318,19 +319,19 @@ void frmCrearPlantilla::cmdGuardarPlantilla_Click() {
     FileRequest r;
     r.filter = QStringLiteral("SEC (*.sec *.SEC)|*.sec *.SEC|");
     r.fileName = QStringLiteral("*.sec");
+    r.confirmOverwrite = false;  // the question below is the one asked
     QString ruta = MessageService::Instance().SaveFile(r);
     if (ruta.isEmpty() || ruta == QLatin1String("*.sec")) {
         MsgBox(Recurso(1080) + QStringLiteral("\r\n") + Recurso(1081), MsgButtons::Ok, MsgIcon::Information);
         return;
     }
     ruta = ArchivosPlantilla::NombrePlantilla(ruta);
+    SustitucionPlantilla::Completar(ruta);  // a save of it cut short: the question is about its pair
     if (QFile::exists(ruta) &&
         MsgBox(Recurso(1082) + ruta + QLatin1Char(' ') + Recurso(1083) + QStringLiteral("\r\n") + Recurso(1084),
                MsgButtons::YesNo, MsgIcon::Question, Recurso(1085)) != MsgAnswer::Yes)
         return;
-    QString error;
-    if (!ArchivosPlantilla::Guardar(ruta, m_d.RellenarFichero(), opcTrabajo, error))
-        throw AppError(75, error, QStringLiteral("frmCrearPlantilla.CrearFichero"));
+    ArchivosPlantilla::Guardar(ruta, m_d.RellenarFichero(), opcTrabajo);
     m_d.mblnCambios = false;
     lblPlantilla->setText(QStringLiteral("Plantilla : ") + ruta);
 }
@@ -348,7 +349,9 @@ void frmCrearPlantilla::cmdAbrirPlantilla_Click() {
         lblPlantilla->setText(QStringLiteral("Plantilla : *.sec"));
         return;
     }
-    // The whole file is read and checked before the designer changes.
+    // A save of it cut short is finished first; the whole file is read and checked before
+    // the designer changes.
+    SustitucionPlantilla::Completar(ruta);
     for (const QString& e : m_d.AbrirPlantilla(LeerPlantillaFichero(ruta)))
         MsgBox(e, MsgButtons::Ok, MsgIcon::Information, Recurso(1000));
     lblPlantilla->setText(QStringLiteral("Plantilla : ") + ruta);

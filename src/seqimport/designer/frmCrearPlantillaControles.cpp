@@ -16,6 +16,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace {
 // The sample grid: nothing typed reaches it.
 class VistaDocumento : public QTableView {
@@ -30,6 +32,45 @@ protected:
         }
         QTableView::keyPressEvent(e);
     }
+};
+
+// The "click" of a tree node that every command follows: a node made current in any way
+// (the mouse, the arrow keys, Home and End, typing its first letters) and a click on the
+// node already current. A press of the mouse that makes a node current counts once, not
+// again when the button is released.
+class ClicNodo : public QObject {
+public:
+    ClicNodo(QTreeWidget* arbol, QObject* padre, std::function<void(QTreeWidgetItem*)> alClic)
+        : QObject(padre), m_alClic(std::move(alClic)) {
+        arbol->viewport()->installEventFilter(this);
+        connect(arbol, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* actual) {
+            if (!actual) return;
+            if (m_pulsando) m_contado = Id(actual);
+            m_alClic(actual);
+        });
+        connect(arbol, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+            const bool contado = Id(item) == m_contado;
+            m_contado = -1;
+            if (!contado) m_alClic(item);
+        });
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) {
+            m_pulsando = true;
+            m_contado = -1;
+        } else if (e->type() == QEvent::MouseButtonRelease) {
+            m_pulsando = false;
+        }
+        return false;
+    }
+
+private:
+    static int Id(QTreeWidgetItem* item) { return item ? item->data(0, Qt::UserRole).toInt() : -1; }
+    std::function<void(QTreeWidgetItem*)> m_alClic;
+    bool m_pulsando = false;
+    int m_contado = -1;
 };
 
 QLabel* Dato(QWidget* padre, const char* nombre) {
@@ -58,6 +99,7 @@ void frmCrearPlantilla::ConstruirControles() {
     sprDocumento->setModel(m_modelo);
     sprDocumento->setEditTriggers(QAbstractItemView::NoEditTriggers);
     sprDocumento->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    sprDocumento->setTabKeyNavigation(false);  // Tab leaves the grid; the arrows move in it
     QFont fuente(QStringLiteral("Sans Serif"));
     fuente.setPointSizeF(8.25);
     sprDocumento->setFont(fuente);
@@ -213,12 +255,12 @@ void frmCrearPlantilla::ConstruirControles() {
     connect(sprDocumento->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { SeleccionRejilla(); });
 
     auto nodo = [](QTreeWidgetItem* item) { return item ? item->data(0, Qt::UserRole).toInt() : -1; };
-    connect(trwLineas, &QTreeWidget::itemClicked, this, [this, nodo](QTreeWidgetItem* item) {
+    new ClicNodo(trwLineas, this, [this, nodo](QTreeWidgetItem* item) {
         if (m_pintando) return;
         m_d.ClickLinea(nodo(item));
         Refrescar();
     });
-    connect(trwCampos, &QTreeWidget::itemClicked, this, [this, nodo](QTreeWidgetItem* item) {
+    new ClicNodo(trwCampos, this, [this, nodo](QTreeWidgetItem* item) {
         if (m_pintando) return;
         m_d.ClickCampo(nodo(item));
         Refrescar();

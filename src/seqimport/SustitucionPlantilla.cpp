@@ -1,0 +1,160 @@
+#include "seqimport/SustitucionPlantilla.h"
+
+#include "base/AppError.h"
+#include "data/ModoFicheros.h"
+#include "seqimport/FormatoOpciones.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace SustitucionPlantilla {
+namespace {
+
+constexpr long kErrorFichero = 75;
+constexpr int kEsperaBloqueoMs = 30000;
+
+AppError Fallo(const QString& ruta, const QString& detalle = QString::fromLocal8Bit(std::strerror(errno))) {
+    return AppError(kErrorFichero, QStringLiteral("No se pudo guardar la plantilla %1: %2").arg(ruta, detalle),
+                    QStringLiteral("SustitucionPlantilla"));
+}
+
+// Every file of one template's replacement.
+struct Nombres {
+    QString plantilla, opciones, copia;
+    QString registro, bloqueo;
+    static QString Temporal(const QString& ruta) { return ruta + QStringLiteral(".nuevo"); }
+
+    explicit Nombres(const QString& ruta)
+        : plantilla(ruta), opciones(RutaOpciones(ruta)), copia(RutaCopia(ruta)),
+          registro(ruta + QStringLiteral(".pendiente")), bloqueo(ruta + QStringLiteral(".bloqueo")) {}
+    // In the order they are renamed: the backup, the template, its options.
+    QStringList Destinos() const { return {copia, plantilla, opciones}; }
+};
+
+QByteArray Nativo(const QString& ruta) { return QFile::encodeName(ruta); }
+
+void SincronizarCarpeta(const QString& ruta) {
+    const int fd = ::open(Nativo(QFileInfo(ruta).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// A new file (never over an existing one) holding `datos`, on the disk when it returns.
+void EscribirNuevo(const QString& ruta, const QByteArray& datos, const QString& mostrar) {
+    const QByteArray nativo = Nativo(ruta);
+    const int fd = ::open(nativo.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, ModoFicheros());
+    if (fd < 0) throw Fallo(mostrar);
+    int fallo = 0;
+    for (qsizetype escrito = 0; escrito < datos.size() && !fallo;) {
+        const ssize_t n = ::write(fd, datos.constData() + escrito, size_t(datos.size() - escrito));
+        if (n > 0) escrito += n;
+        else if (n == 0 || errno != EINTR) fallo = n == 0 ? EIO : errno;
+    }
+    if (!fallo && ::fsync(fd) != 0) fallo = errno;
+    ::close(fd);
+    if (fallo) {
+        ::unlink(nativo.constData());
+        errno = fallo;
+        throw Fallo(mostrar);
+    }
+}
+
+void Paso(const std::function<void(const char*)>& paso, const char* nombre) {
+    if (paso) paso(nombre);
+}
+
+// Step 3: each temporary file left over its target, then the record goes.
+void Terminar(const Nombres& n, const std::function<void(const char*)>& paso) {
+    static const char* const kPasos[] = {"copia_renombrada", "plantilla_renombrada", "opciones_renombradas"};
+    const QStringList destinos = n.Destinos();
+    for (qsizetype i = 0; i < destinos.size(); ++i) {
+        const QString temporal = Nombres::Temporal(destinos[i]);
+        if (!QFileInfo::exists(temporal)) continue;
+        if (::rename(Nativo(temporal).constData(), Nativo(destinos[i]).constData()) != 0) throw Fallo(n.plantilla);
+        Paso(paso, kPasos[i]);
+    }
+    SincronizarCarpeta(n.plantilla);
+    if (::unlink(Nativo(n.registro).constData()) != 0 && errno != ENOENT) throw Fallo(n.plantilla);
+    SincronizarCarpeta(n.plantilla);
+}
+
+class Bloqueo {
+public:
+    explicit Bloqueo(const Nombres& n) : m_bloqueo(n.bloqueo) {
+        if (!m_bloqueo.tryLock(kEsperaBloqueoMs))
+            throw Fallo(n.plantilla, QStringLiteral("otra copia del programa la está guardando."));
+    }
+
+private:
+    QLockFile m_bloqueo;
+};
+
+}  // namespace
+
+QString RutaCopia(const QString& rutaPlantilla) {
+    const QFileInfo fi(rutaPlantilla);
+    const QString nombre = fi.fileName();
+    const qsizetype punto = nombre.lastIndexOf(QLatin1Char('.'));
+    return QDir(fi.path()).filePath((punto > 0 ? nombre.left(punto) : nombre) + QStringLiteral(".bak"));
+}
+
+void Completar(const QString& rutaPlantilla) {
+    const Nombres n(rutaPlantilla);
+    if (!QFileInfo::exists(n.registro)) return;
+    Bloqueo bloqueo(n);
+    if (QFileInfo::exists(n.registro)) Terminar(n, {});
+}
+
+void Guardar(const QString& rutaPlantilla, const QByteArray& plantilla, const QByteArray& opciones,
+             const std::function<void(const char*)>& paso) {
+    const Nombres n(rutaPlantilla);
+    Bloqueo bloqueo(n);
+    if (QFileInfo::exists(n.registro)) Terminar(n, {});
+    // What a save cut before its commit left.
+    const QString registroTemporal = Nombres::Temporal(n.registro);
+    QStringList temporales{registroTemporal};
+    for (const QString& destino : n.Destinos()) temporales << Nombres::Temporal(destino);
+    for (const QString& t : temporales) QFile::remove(t);
+
+    bool confirmado = false;
+    struct Limpieza {
+        const QStringList& temporales;
+        const bool& confirmado;
+        ~Limpieza() {
+            if (!confirmado)
+                for (const QString& t : temporales) QFile::remove(t);
+        }
+    } limpieza{temporales, confirmado};
+
+    EscribirNuevo(Nombres::Temporal(n.plantilla), plantilla, n.plantilla);
+    Paso(paso, "plantilla_escrita");
+    EscribirNuevo(Nombres::Temporal(n.opciones), opciones, n.opciones);
+    if (QFileInfo::exists(n.plantilla)) {
+        QFile vieja(n.plantilla);
+        if (!vieja.open(QIODevice::ReadOnly)) throw Fallo(n.plantilla, vieja.errorString());
+        EscribirNuevo(Nombres::Temporal(n.copia), vieja.readAll(), n.copia);
+    }
+    Paso(paso, "temporales_escritos");
+    EscribirNuevo(registroTemporal,
+                  QStringLiteral("Sustitución pendiente de %1 y %2\r\n")
+                      .arg(QFileInfo(n.plantilla).fileName(), QFileInfo(n.opciones).fileName())
+                      .toUtf8(),
+                  n.plantilla);
+    Paso(paso, "registro_escrito");
+    if (::rename(Nativo(registroTemporal).constData(), Nativo(n.registro).constData()) != 0) throw Fallo(n.plantilla);
+    SincronizarCarpeta(n.plantilla);
+    confirmado = true;
+    Paso(paso, "confirmado");
+    Terminar(n, paso);
+    Paso(paso, "hecho");
+}
+
+}  // namespace SustitucionPlantilla

@@ -1,0 +1,41 @@
+#pragma once
+// How a template (".sec") and its options (".opc") take the place of the pair they are saved
+// over, all or nothing, even when the program is killed on the way:
+//
+//   1. The new template and options are written whole under temporary names beside their
+//      targets ("<name>.nuevo"), with a copy of the old template for its backup when there is
+//      one, and synced to the disk.
+//   2. A record of the pending replacement ("<template>.pendiente") is written, synced and
+//      renamed into place: the save's one commit point.
+//   3. The temporary files are renamed over their targets (backup, template, options), the
+//      folder synced, and the record removed.
+//
+// Whatever finds the record finishes step 3 before it reads (Completar): the next save of the
+// template, and opening it in the designer or in the import. So a reader sees the old pair or
+// the new pair, never a template with the other's options. A save cut before its commit
+// leaves the old pair as it was; its temporary files go at the next save. The saves and
+// completions of one template take turns through a lock file beside it ("<template>.bloqueo").
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+namespace SustitucionPlantilla {
+
+// The backup kept of a replaced template: its final extension replaced by ".bak".
+QString RutaCopia(const QString& rutaPlantilla);
+
+// Saves `plantilla` and `opciones` as the template at `rutaPlantilla` and its options file
+// (RutaOpciones); an existing template is kept as its backup, replacing an older one. The new
+// files are readable by their owner only when the database is (ModoFicheros). `paso` (tests)
+// is called after each step by its name. AppError 75 when it cannot; a failure before the
+// commit leaves the old pair and its backup as they were.
+void Guardar(const QString& rutaPlantilla, const QByteArray& plantilla, const QByteArray& opciones,
+             const std::function<void(const char*)>& paso = {});
+
+// Finishes a pending replacement of the template at `rutaPlantilla`, if there is one. Does
+// nothing else, and touches nothing, when there is none. AppError 75 when a rename fails (the
+// record then stays for the next try).
+void Completar(const QString& rutaPlantilla);
+
+}  // namespace SustitucionPlantilla
