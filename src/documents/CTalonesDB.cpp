@@ -7,6 +7,8 @@
 #include "data/Consultas.h"
 #include "documents/ReglasDocumento.h"
 
+#include <algorithm>
+
 namespace {
 
 QString Fuente(const char* metodo) { return QStringLiteral("CTalonesDB.") + QLatin1String(metodo); }
@@ -245,7 +247,10 @@ double CTalonesDB::InsertTalon(const Talon& t) {
                     v.Importe(t.importeCentimos.value_or(0)).Texto(t.refTal).Texto(t.numDoc).Texto(t.chkNumDoc).Entero(t.estado);
                 });
             });
-        if (id != 0 && m_posicionReferencia.Recordando()) m_talonSinReferencias = id;  // a new document has none
+        if (id != 0 && m_posicionReferencia.Recordando()) {  // a new document has no references
+            m_sinReferencias[m_siguienteSinReferencias] = id;
+            m_siguienteSinReferencias = (m_siguienteSinReferencias + 1) % m_sinReferencias.size();
+        }
         return id;
     });
 }
@@ -253,13 +258,20 @@ double CTalonesDB::InsertTalon(const Talon& t) {
 void CTalonesDB::RecordarClaves(bool si) {
     m_claveTalon.Recordar(si);
     m_posicionReferencia.Recordar(si);
-    m_talonSinReferencias = 0;
+    m_sinReferencias.fill(0);
 }
 
 void CTalonesDB::OlvidarClaves() {
     m_claveTalon.Olvidar();
     m_posicionReferencia.Olvidar();
-    m_talonSinReferencias = 0;
+    m_sinReferencias.fill(0);
+}
+
+bool CTalonesDB::TomarSinReferencias(double dblIdTalon) {
+    const auto it = std::find(m_sinReferencias.begin(), m_sinReferencias.end(), dblIdTalon);
+    if (dblIdTalon == 0 || it == m_sinReferencias.end()) return false;
+    *it = 0;
+    return true;
 }
 
 double CTalonesDB::GetMaxIdTalon() {
@@ -492,8 +504,11 @@ bool CTalonesDB::TieneLogImport(double dblIdTalon) {
 }
 
 void CTalonesDB::DeleteMultireferenciasTalon(double dblIdTalon) {
-    if (dblIdTalon == m_talonSinReferencias) return;  // the run knows it has none
+    if (dblIdTalon != 0 && std::find(m_sinReferencias.cbegin(), m_sinReferencias.cend(), dblIdTalon) != m_sinReferencias.cend())
+        return;  // the run knows it has none
     gobjConexion().Execute(QStringLiteral("DELETE From Multireferencia Where idTalon = ?"), false, {Id(dblIdTalon)});
+    // None is left: a position the run kept for this document starts again at 1.
+    if (m_posicionReferencia.Guardada(Id(dblIdTalon)) != 0) m_posicionReferencia.Conocida(1, Id(dblIdTalon));
 }
 
 void CTalonesDB::DeleteLogImportTalon(double dblIdTalon) {
@@ -533,10 +548,8 @@ bool CTalonesDB::UpdateReferenciasTalonImport(double dblCodTalon, const Referenc
         if (s.isNull()) v.Nulo();
         else v.Texto(s);
     };
-    if (dblCodTalon == m_talonSinReferencias) {  // the first reference of a document the run has just inserted
+    if (TomarSinReferencias(dblCodTalon))  // the first reference of a document the run has just inserted
         m_posicionReferencia.Conocida(1, Id(dblCodTalon));
-        m_talonSinReferencias = 0;
-    }
     const double posicion = InsertarConClaveSiguiente(
         m_posicionReferencia, QStringLiteral("Multireferencia"), QStringLiteral("Posicion"), QStringLiteral("IdTalon"),
         Id(dblCodTalon), [&](double pos) {

@@ -18,6 +18,9 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+
+#include <array>
+#include <cstddef>
 #include <functional>
 #include <optional>
 
@@ -124,9 +127,9 @@ public:
 
     // The keys an import run keeps while its transaction is open (ClaveDeRun): the next
     // document id, the next reference position of the document it wrote a reference for last,
-    // and the document it has just inserted, which has no references yet (its first takes
-    // position 1, and deleting its references deletes nothing). Off by default; forgotten
-    // whenever rows may have gone.
+    // and the last few documents it has inserted and written no reference for, which have
+    // none (the first takes position 1, and deleting their references deletes nothing). Off
+    // by default; forgotten whenever rows may have gone.
     void RecordarClaves(bool si);
     void OlvidarClaves();
 
@@ -137,5 +140,10 @@ public:
 private:
     ClaveDeRun m_claveTalon;
     ClaveDeRun m_posicionReferencia;
-    double m_talonSinReferencias = 0;
+    // Whether the run inserted this document and wrote no reference for it; it is then no
+    // longer one of those.
+    bool TomarSinReferencias(double dblIdTalon);
+    // A reference may be written after the next document (the import holds the last one back).
+    std::array<double, 4> m_sinReferencias{};  // 0: free
+    std::size_t m_siguienteSinReferencias = 0;
 };
