@@ -235,7 +235,8 @@ bool CTalonesDB::DeleteTalonesCuenta(double dblIdCuenta) {
 }
 
 double CTalonesDB::InsertTalon(const Talon& t) {
-    return Relanzar(Fuente("InsertTalon"), [&] {
+    static const QString fuente = Fuente("InsertTalon");  // once: a run inserts documents by the thousand
+    return Relanzar(fuente, [&] {
         const double id =
             InsertarConClaveSiguiente(m_claveTalon, QStringLiteral("Talones"), QStringLiteral("IdTalon"), {}, {}, [&](double clave) {
                 if (antesDeInsertar) antesDeInsertar(clave);

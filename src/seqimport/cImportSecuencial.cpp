@@ -344,7 +344,9 @@ void cImportSecuencial::Grabarlinea() {
     if (!hayDocumento && !hayReferencia) return;
     // The flush of one document with its references is tried again from where it started
     // when it fails: the stores roll back to their savepoint and the run state to its copy.
-    const Estado copia = e;
+    // The copy serves only a reading with savepoints (without them a failure reads the file again).
+    std::optional<Estado> copia;
+    if (m_conPuntos) copia = e;
     const qsizetype largo = m_incidencias.Tamano();
     const bool conTexto = m_incidencias.ConTexto();
     const long orden = ++m_flushes;
@@ -364,7 +366,7 @@ void cImportSecuencial::Grabarlinea() {
             // back to its copy.
             const int fallos = ++m_fallos[orden];
             if (m_conPuntos) {
-                e = copia;
+                e = *copia;
                 m_incidencias.Recortar(largo, conTexto);
             }
             if (fallos > kReintentos) throw;
