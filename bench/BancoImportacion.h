@@ -9,6 +9,7 @@
 #include "app/CodePages.h"
 #include "app/Globals.h"
 #include "data/cConexion.h"
+#include "importacion/ContextoImportacion.h"
 #include "importacion/SalidaImportacion.h"
 
 #include <sqlcipher/sqlite3.h>
@@ -34,6 +35,17 @@ namespace BancoImportacion {
 
 using Reloj = std::chrono::steady_clock;
 inline double Segundos(Reloj::time_point desde) { return std::chrono::duration<double>(Reloj::now() - desde).count(); }
+
+// The run's context of both benches: the company, the day, and the amount limits (3,000 euros).
+inline ContextoImportacion ContextoBanco(const QString& empresa, const QDate& hoy) {
+    ContextoImportacion ctx;
+    ctx.idOrdenanteSesion = empresa;
+    ctx.hoy = hoy;
+    ctx.importeTruncable = 3000;
+    ctx.strImporteTruncable = QStringLiteral("3.000");
+    ctx.strImporteValidacion = QStringLiteral("3000");
+    return ctx;
+}
 
 // Every table an import run writes.
 inline const char* const kTablas[] = {"Remesas",         "Ordenantes",         "Cuentas_Ordenantes",

@@ -126,12 +126,7 @@ Banco::Resultado Nuestro(long, const QString& dir) {
     Ajustes(dir);
     const QString base = Copia(dir, "base.mcr", "nuestro.mcr");
     gobjConexion().openConnection(base, gstrPwdBBDD);
-    ContextoImportacion ctx;
-    ctx.idOrdenanteSesion = kEmpresa;
-    ctx.hoy = kHoy;
-    ctx.importeTruncable = 3000;
-    ctx.strImporteTruncable = QStringLiteral("3.000");
-    ctx.strImporteValidacion = QStringLiteral("3000");
+    ContextoImportacion ctx = ContextoBanco(kEmpresa, kHoy);
     ImportacionEnvio::CompletarContexto(ctx);
     ServiciosImportacionBBDD s(kEmpresa, 1);
     Salida salida;
@@ -242,6 +237,8 @@ Banco::Resultado Justo(long, const QString& dir) {
     Lineas lineas(Ruta(dir, "entrada.csb"));
     const char* l = nullptr;
     size_t n = 0;
+    // The field of the current line at its place in the layout.
+    auto Corta = [&](const CampoFijo& c, std::string& destino) { Campo(l, n, c.inicio, c.longitud, destino); };
     while (lineas.Siguiente(l, n)) {
         if (n < 2) continue;
         if (l[0] == '2' && l[1] == '0') {
@@ -249,32 +246,32 @@ Banco::Resultado Justo(long, const QString& dir) {
             documento = true;
             ++idTalon;
             referencias = 0;
-            Campo(l, n, dCli.inicio, dCli.longitud, cliente);
-            Campo(l, n, dNum.inicio, dNum.longitud, num);
-            Campo(l, n, dChk.inicio, dChk.longitud, chk);
-            Campo(l, n, dIban.inicio, dIban.longitud, iban);
+            Corta(dCli, cliente);
+            Corta(dNum, num);
+            Corta(dChk, chk);
+            Corta(dIban, iban);
             cuenta.clear();
             for (const CampoFijo* c : {&dEnt, &dOfi, &dDc, &dCta}) {
-                Campo(l, n, c->inicio, c->longitud, campo);
+                Corta(*c, campo);
                 cuenta += campo;
             }
-            Campo(l, n, dCod.inicio, dCod.longitud, cod);
-            Campo(l, n, dCc.inicio, dCc.longitud, cc);
-            Campo(l, n, dImp.inicio, dImp.longitud, campo);
+            Corta(dCod, cod);
+            Corta(dCc, cc);
+            Corta(dImp, campo);
             importe = Centimos(campo);
-            Campo(l, n, dRef.inicio, dRef.longitud, reftal);
+            Corta(dRef, reftal);
             nombre.clear(), telefono.clear(), movil.clear(), email.clear();
         } else if (l[0] == '2' && l[1] == '5') {
-            Campo(l, n, cNom.inicio, cNom.longitud, nombre);
-            Campo(l, n, cTel.inicio, cTel.longitud, telefono);
-            Campo(l, n, cMov.inicio, cMov.longitud, movil);
-            Campo(l, n, cMail.inicio, cMail.longitud, email);
+            Corta(cNom, nombre);
+            Corta(cTel, telefono);
+            Corta(cMov, movil);
+            Corta(cMail, email);
         } else if (l[0] == '3' && l[1] == '0') {
-            Campo(l, n, rFact.inicio, rFact.longitud, fact);
-            Campo(l, n, rConc.inicio, rConc.longitud, concepto);
-            Campo(l, n, rSigno.inicio, rSigno.longitud, campo);
+            Corta(rFact, fact);
+            Corta(rConc, concepto);
+            Corta(rSigno, campo);
             const bool negativo = campo == "-";
-            Campo(l, n, rImp.inicio, rImp.longitud, campo);
+            Corta(rImp, campo);
             const qint64 c = Centimos(campo);
             sqlite3_bind_double(ref, 1, idTalon);
             sqlite3_bind_double(ref, 2, ++referencias);
@@ -283,18 +280,18 @@ Banco::Resultado Justo(long, const QString& dir) {
             sqlite3_bind_double(ref, 5, double(negativo ? -c : c) / 100);
             Paso(db, ref);
         } else if (l[0] == '1' && l[1] == '0') {
-            Campo(l, n, hEmp.inicio, hEmp.longitud, empresa);
-            Campo(l, n, hTipo.inicio, hTipo.longitud, tipo);
-            Campo(l, n, hProceso.inicio, hProceso.longitud, campo);
+            Corta(hEmp, empresa);
+            Corta(hTipo, tipo);
+            Corta(hProceso, campo);
             proceso = FechaIso(campo);
-            Campo(l, n, hIban.inicio, hIban.longitud, ibanEmpresa);
+            Corta(hIban, ibanEmpresa);
             cuentaEmpresa.clear();
             for (const CampoFijo* c : {&hEnt, &hOfi, &hDc, &hCta}) {
-                Campo(l, n, c->inicio, c->longitud, campo);
+                Corta(*c, campo);
                 cuentaEmpresa += campo;
             }
-            Campo(l, n, hR12.inicio, hR12.longitud, ref12);
-            Campo(l, n, hR16.inicio, hR16.longitud, ref16);
+            Corta(hR12, ref12);
+            Corta(hR16, ref16);
         } else if (l[0] == '4' && l[1] == '0') {
             escribirDocumento();
         }

@@ -125,12 +125,7 @@ Banco::Resultado Nuestro(long, const QString& dir) {
     const QString base = Copia(dir, "base.mcr", "nuestro.mcr");
     gobjConexion().openConnection(base, gstrPwdBBDD);
     const Secuencial::DefinicionSecuencial def = cImportSecuencial::CargarDefinicion(Ruta(dir, "p.sec"), Ruta(dir, "p.opc"));
-    ContextoImportacion ctx;
-    ctx.idOrdenanteSesion = kEmpresa;
-    ctx.hoy = kHoy;
-    ctx.importeTruncable = 3000;
-    ctx.strImporteTruncable = QStringLiteral("3.000");
-    ctx.strImporteValidacion = QStringLiteral("3000");
+    ContextoImportacion ctx = ContextoBanco(kEmpresa, kHoy);
     ctx.familiasValidas = QStringLiteral("42~");
     ServiciosImportacionBBDD s(kEmpresa, 1);
     SalidaCaja salida;
