@@ -410,6 +410,10 @@ std::optional<DocumentoExistente> CTalonesDB::BuscarDocumento(const QString& str
         " and T.NumDoc = ?"
         " and T.Estado = 1");
     static const QString sqlExcluido = sql + QStringLiteral(" and T.IdTalon <> ?");
+    // Most numbers looked up (every document of an import) have no active document at all:
+    // the number's own index answers them, without the join.
+    static const QString sqlNumero = QStringLiteral("select 1 from Talones where NumDoc = ? and Estado = 1");
+    if (gobjConexion().Abrir(sqlNumero, [&](cValores& v) { v.Texto(strNumDoc); })->IsEOF()) return std::nullopt;
     RecordsetPtr filas = gobjConexion().Abrir(dblIdTalonExcluido != 0 ? sqlExcluido : sql, [&](cValores& v) {
         v.Entero(strEntidad.size()).Texto(strEntidad).Texto(strNumDoc);  // the normalisation keeps the size
         if (dblIdTalonExcluido != 0) v.Numero(dblIdTalonExcluido);
