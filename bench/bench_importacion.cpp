@@ -1,100 +1,84 @@
-// Cost of the send-file import against a bare bulk insert of the same rows.
+// Cost of the send-file import against the least work that leaves the same database.
 //
-// For each N: a send file of one block with N documents, each with a client record (2556)
-// and two invoice references (3056), imported into an empty remittance of a fresh copy of
-// the first-run database:
-//   * import: ImportacionEnvio::Importacion_global (line reader, every rule, client upsert,
-//     duplicate search, keys by max+1, import log), one transaction;
-//   * bare: the same clients, accounts, documents and references inserted with prepared
-//     statements in one transaction, keys given.
+// For each N: a send file of one block with N documents, each with a client record (2556) and
+// two invoice references (3056), the document's own reference replaced by the first of them;
+// imported into the empty remittance "DESTINO" of a copy of a prepared database (the
+// first-run database with the company, its account and that remittance):
+//   * nuestro: ImportacionEnvio::Importacion_global as the import window runs it (the line
+//     reader, every rule, the client upsert, the duplicate search, the keys, the import log,
+//     the err file), one transaction;
+//   * justo: the least work giving the same rows and the same err file: the file read with
+//     read(2) in 1 MB blocks, each line's record kind from its first bytes and only the fields
+//     stored cut from it, and per document one insert each of the client, its account, the
+//     document and its two references, prepared once, with keys counted from the maxima read
+//     once; the company's account, the remittance's header fields and its amount written once;
+//     the err file written and synced beside the input before the one commit.
+// Each road runs in a process of its own (bench/Banco.h) and must leave the same digest of
+// every row of the tables an import writes, ids included, and of its err file.
 //
-// Memory: the peak of the process's resident size during each road, less its size when the
-// road started (the file's text and the rows the bare road inserts are held by the
-// benchmark before either road starts).
-//
-//   bench_importacion [--solo-importacion] [N ...]   (default: 100000 300000; --solo-importacion
-//   leaves the bare road out, for a profiler)
+//   bench_importacion [--repeticiones R] [N ...]   (default: 10000 100000)
+#include "BancoImportacion.h"
+
+#include "app/CodePages.h"
 #include "app/DigitosControl.h"
 #include "app/Globals.h"
 #include "app/Secretos.h"
 #include "data/cConexion.h"
+#include "importacion/ServiciosImportacionBBDD.h"
 #include "sendfile/ImportacionEnvio.h"
 #include "sendfile/RegistrosEnvio.h"
-#include "importacion/ServiciosImportacionBBDD.h"
 
 #include <sqlcipher/sqlite3.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
-#include <chrono>
-#include <ctime>
-
-#include "MemoriaPico.h"
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <span>
+#include <unistd.h>
+#include <vector>
 
 namespace {
-using Reloj = std::chrono::steady_clock;
-double Segundos(Reloj::time_point desde) { return std::chrono::duration<double>(Reloj::now() - desde).count(); }
-// Processor time of the process: what a road costs when the machine is shared (the wait for
-// a processor left out; both roads commit once and wait for the disk alike).
-double SegundosCpu() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
+using namespace BancoImportacion;
 
 const QString kEmpresa = QStringLiteral("B12345674");
+const QDate kHoy(2026, 12, 14);
 
-QString Cuenta(const QString& entOfi, int i) {
+QString Cuenta(const QString& entOfi, long i) {
     const QString numero = QString::number(i).rightJustified(10, QLatin1Char('0'));
     return entOfi + CalcularDC(entOfi, numero) + numero;
 }
+const QString kCuentaEmpresa = Cuenta(QStringLiteral("09990001"), 12345678);
 
-struct Doc {
-    QString cliente, cuenta, numDoc, chk;
-    qint64 importe;
-};
+QString Ruta(const QString& dir, const char* nombre) { return QDir(dir).filePath(QLatin1String(nombre)); }
 
-QList<Doc> Documentos(int n) {
-    QList<Doc> docs;
-    docs.reserve(n);
-    for (int i = 1; i <= n; ++i) {
-        Doc d;
-        d.cliente = QStringLiteral("C%1").arg(i);
-        d.cuenta = Cuenta(QStringLiteral("09990002"), i);
-        d.numDoc = QString::number(i).rightJustified(7, QLatin1Char('0'));
-        d.chk = Mod7Largo(QStringLiteral("4201") + d.numDoc);
-        d.importe = 1000 + i % 50000;
-        docs << d;
-    }
-    return docs;
-}
-
-QByteArray Fichero(const QList<Doc>& docs) {
+// The send file: one QVT block of n documents.
+QByteArray Fichero(long n) {
     tOrdenanteImport o;
     o.IdOrdenante = kEmpresa;
-    Envio::PartirCuentaOrdenante(Cuenta(QStringLiteral("09990001"), 12345678), o);
-    o.IBAN = CalcularDCIBAN(Cuenta(QStringLiteral("09990001"), 12345678));
+    Envio::PartirCuentaOrdenante(kCuentaEmpresa, o);
+    o.IBAN = CalcularDCIBAN(kCuentaEmpresa);
     tRemesaImport r;
     r.IdTipo = QStringLiteral("QVT");
-    QByteArray f = Envio::LineaEnvio(Envio::Registro1056(o, r, QDate(2026, 12, 14), QDate(2026, 12, 14)));
+    QByteArray f = Envio::LineaEnvio(Envio::Registro1056(o, r, kHoy, kHoy));
     qint64 suma = 0;
-    for (const Doc& d : docs) {
+    for (long i = 1; i <= n; ++i) {
+        const QString cuenta = Cuenta(QStringLiteral("09990002"), i);
         tBenefImport b;
-        b.CodCliente = d.cliente;
-        b.Nombre = QStringLiteral("Cliente ") + d.cliente;
+        b.CodCliente = QStringLiteral("C%1").arg(i);
+        b.Nombre = QStringLiteral("Cliente ") + b.CodCliente;
         b.Telefono = QStringLiteral("912345678");
-        Envio::PartirCuentaCliente(d.cuenta, b);
-        b.IBAN = CalcularDCIBAN(d.cuenta);
+        Envio::PartirCuentaCliente(cuenta, b);
+        b.IBAN = CalcularDCIBAN(cuenta);
         tTalonImport t;
-        t.NumDoc = d.numDoc;
-        t.ChkNumDoc = d.chk;
+        t.NumDoc = QString::number(i).rightJustified(7, QLatin1Char('0'));
+        t.ChkNumDoc = Mod7Largo(QStringLiteral("4201") + t.NumDoc);
         t.CodDoc = QStringLiteral("4201");
         t.ChkCodDoc = Mod7(QStringLiteral("4201"));
-        t.Importe = d.importe;
+        t.Importe = 1000 + i % 50000;
         t.RefTal = QStringLiteral("FA1");
         f += Envio::LineaEnvio(Envio::Registro2056(o, t, b));
         f += Envio::LineaEnvio(Envio::Registro2556(o, b));
@@ -102,110 +86,254 @@ QByteArray Fichero(const QList<Doc>& docs) {
             tMultireferImport m;
             m.NumFact = QStringLiteral("FA%1").arg(k);
             m.Concepto = QStringLiteral("Concepto de la factura");
-            m.Importe = d.importe / 2;
+            m.Importe = t.Importe / 2;
             f += Envio::LineaEnvio(Envio::Registro3056(o, b, m));
         }
-        suma += d.importe;
+        suma += t.Importe;
     }
-    f += Envio::LineaEnvio(Envio::Registro4056(o, suma, docs.size(), qint64(docs.size()) * 4 + 2));
+    f += Envio::LineaEnvio(Envio::Registro4056(o, suma, n, qint64(n) * 4 + 2));
     return f;
 }
 
-// A fresh database with the company, its account and the empty target remittance.
-void BaseNueva(const QString& ruta) {
-    QFile::remove(ruta);
-    QFile::copy(QStringLiteral(VENTALIO_BENCH_INICIO), ruta);
-    QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner);
-    gobjConexion().openConnection(ruta, gstrPwdBBDD);
-    gobjConexion().Execute(QStringLiteral("INSERT INTO Ordenantes (Idordenante, Nombre) VALUES (?, ?)"), false,
-                           {kEmpresa, kEmpresa});
-    gobjConexion().Execute(QStringLiteral("INSERT INTO Cuentas_Ordenantes (IdCuenta, IdOrdenante) VALUES (?, ?)"), false,
-                           {Cuenta(QStringLiteral("09990001"), 12345678), kEmpresa});
-    gobjConexion().Execute(QStringLiteral("INSERT INTO Remesas (IdRemesa, Idordenante, Descripcion, IdTipo, Importe)"
-                                          " VALUES (1, ?, 'DESTINO', 'QVT', 0)"),
-                           false, {kEmpresa});
+// The settings files the import reads (valid account prefixes, document types).
+void Ajustes(const QString& dir) {
+    gstrFicheroCuentas = Ruta(dir, "CuentasValidas.ini");
+    gstrFicheroTiposDoc = Ruta(dir, "TiposDocumento.ini");
+    gstrIdOrdenante = kEmpresa;
+    glngIdUsuario = 1;
 }
 
-// Peak resident memory above the size at the start, in MB, and processor seconds of the last
-// road measured.
-double g_picoMB = 0;
-double g_cpu = 0;
+void PrepararEntradas(long n, const QString& dir) {
+    auto escribir = [&](const char* nombre, const QByteArray& datos) {
+        QFile f(Ruta(dir, nombre));
+        f.open(QIODevice::WriteOnly);
+        f.write(datos);
+    };
+    escribir("entrada.csb", Fichero(n));
+    escribir("CuentasValidas.ini", "[CUENTAS VALIDAS]\r\nPrefijo1=001\r\nPrefijo2=123\r\n");
+    escribir("TiposDocumento.ini", "[TIPOS]\r\nT1=42\r\n[TIPOS VISIBLES]\r\n");
+    BasePreparada(dir, "base.mcr", [](cConexion& c) {
+        c.Execute(QStringLiteral("INSERT INTO Ordenantes (Idordenante, Nombre) VALUES (?, ?)"), false, {kEmpresa, kEmpresa});
+        c.Execute(QStringLiteral("INSERT INTO Cuentas_Ordenantes (IdCuenta, IdOrdenante) VALUES (?, ?)"), false,
+                  {kCuentaEmpresa, kEmpresa});
+        c.Execute(QStringLiteral("INSERT INTO Remesas (IdRemesa, Idordenante, Descripcion, IdTipo, Importe)"
+                                 " VALUES (1, ?, 'DESTINO', 'QVT', 0)"),
+                  false, {kEmpresa});
+    });
+}
 
-[[gnu::noinline]] double Importar(const QString& carpeta) {
-    const QString ruta = QDir(carpeta).filePath(QStringLiteral("entrada.csb"));
-    BaseNueva(QDir(carpeta).filePath(QStringLiteral("imp.mcr")));
-    ContextoImportacion ctx;
-    ctx.idOrdenanteSesion = kEmpresa;
-    ctx.importeTruncable = 3000;
-    ctx.strImporteTruncable = QStringLiteral("3.000");
-    ctx.strImporteValidacion = QStringLiteral("3000");
+Banco::Resultado Nuestro(long, const QString& dir) {
+    Ajustes(dir);
+    const QString base = Copia(dir, "base.mcr", "nuestro.mcr");
+    gobjConexion().openConnection(base, gstrPwdBBDD);
+    ContextoImportacion ctx = ContextoBanco(kEmpresa, kHoy);
     ImportacionEnvio::CompletarContexto(ctx);
     ServiciosImportacionBBDD s(kEmpresa, 1);
-    SalidaImportacionMemoria r;
-    MemoriaPico::Reiniciar();
-    const double antes = MemoriaPico::ActualMB();
+    Salida salida;
     const auto t0 = Reloj::now();
-    const double c0 = SegundosCpu();
-    ImportacionEnvio::Importacion_global(s, r, ctx, ruta, QStringLiteral("DESTINO"), QStringLiteral("QVT"));
+    ImportacionEnvio::Importacion_global(s, salida, ctx, Ruta(dir, "entrada.csb"), QStringLiteral("DESTINO"),
+                                         QStringLiteral("QVT"));
     const double t = Segundos(t0);
-    g_cpu = SegundosCpu() - c0;
-    g_picoMB = MemoriaPico::PicoMB() - antes;
-    if (r.contadores.TalonesImportados == 0) std::fprintf(stderr, "nada importado:\n%s\n", qPrintable(r.incidencias));
+    if (salida.contadores.TalonesImportados == 0) std::fprintf(stderr, "nada importado:\n%s\n", qPrintable(salida.incidencias));
     gobjConexion().closeConnection();
-    return t;
+    return {t, Huella(base, Ruta(dir, "entrada.err"))};
 }
 
-[[gnu::noinline]] double Bare(const QString& carpeta, const QList<Doc>& docs) {
-    BaseNueva(QDir(carpeta).filePath(QStringLiteral("bare.mcr")));
-    sqlite3* db = gdbBBDD;
-    MemoriaPico::Reiniciar();
-    const double antes = MemoriaPico::ActualMB();
+// The position of a field of a record table.
+const CampoFijo& Pos(std::span<const CampoFijo> tabla, const char* nombre) {
+    for (const CampoFijo& c : tabla)
+        if (std::strcmp(c.nombre, nombre) == 0) return c;
+    std::fprintf(stderr, "sin campo %s\n", nombre);
+    std::exit(1);
+}
+
+// A ddmmyy field as an ISO date of this century.
+std::string FechaIso(const std::string& ddmmaa) {
+    if (ddmmaa.size() != 6) return {};
+    return "20" + ddmmaa.substr(4, 2) + '-' + ddmmaa.substr(2, 2) + '-' + ddmmaa.substr(0, 2);
+}
+
+// Whole cents of a digits field (a leading '-' in `signo` negates them).
+qint64 Centimos(const std::string& digitos) {
+    qint64 v = 0;
+    for (char c : digitos) v = v * 10 + (c - '0');
+    return v;
+}
+
+Banco::Resultado Justo(long, const QString& dir) {
+    const QString base = Copia(dir, "base.mcr", "justo.mcr");
+    sqlite3* db = Sqlc::OpenKeyed(base, gstrPwdBBDD, false);
+    using namespace Envio;
+    const CampoFijo &hTipo = Pos(kRegistro1056, "IdTipo"), &hProceso = Pos(kRegistro1056, "FechaProceso"),
+                    &hIban = Pos(kRegistro1056, "IBAN"), &hEnt = Pos(kRegistro1056, "Entidad"),
+                    &hOfi = Pos(kRegistro1056, "Oficina"), &hCta = Pos(kRegistro1056, "Cuenta"),
+                    &hDc = Pos(kRegistro1056, "DC"), &hR12 = Pos(kRegistro1056, "Referencia12"),
+                    &hR16 = Pos(kRegistro1056, "Referencia16"), &hEmp = Pos(kRegistro1056, "IdOrdenante");
+    const CampoFijo &dCli = Pos(kRegistro2056, "CodCliente"), &dNum = Pos(kRegistro2056, "NumDoc"),
+                    &dChk = Pos(kRegistro2056, "ChkNumDoc"), &dIban = Pos(kRegistro2056, "IBAN"),
+                    &dEnt = Pos(kRegistro2056, "Entidad"), &dOfi = Pos(kRegistro2056, "Oficina"),
+                    &dCta = Pos(kRegistro2056, "Cuenta"), &dDc = Pos(kRegistro2056, "DC"),
+                    &dCod = Pos(kRegistro2056, "CodDoc"), &dCc = Pos(kRegistro2056, "ChkCodDoc"),
+                    &dImp = Pos(kRegistro2056, "Importe"), &dRef = Pos(kRegistro2056, "RefTal");
+    const CampoFijo &cNom = Pos(kRegistro2556, "Nombre"), &cTel = Pos(kRegistro2556, "Telefono"),
+                    &cMov = Pos(kRegistro2556, "Movil"), &cMail = Pos(kRegistro2556, "Email");
+    const CampoFijo &rFact = Pos(kRegistro3056, "NumFact"), &rConc = Pos(kRegistro3056, "Concepto"),
+                    &rSigno = Pos(kRegistro3056, "Signo"), &rImp = Pos(kRegistro3056, "Importe");
+
     const auto t0 = Reloj::now();
-    const double c0 = SegundosCpu();
-    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    sqlite3_stmt *cli, *cta, *tal, *ref;
-    sqlite3_prepare_v2(db, "INSERT INTO Clientes (IdCliente, Nombre, Telefono) VALUES (?, ?, '912345678')", -1, &cli, nullptr);
-    sqlite3_prepare_v2(db, "INSERT INTO Cuentas_Cliente (IdCuentaCliente, Cuenta, IdCliente, IBAN) VALUES (?, ?, ?, 'ES00')", -1, &cta, nullptr);
-    sqlite3_prepare_v2(db, "INSERT INTO Talones (IdTalon, IdRemesa, IdCuentaCliente, CodDoc, CCDoc, Importe, RefTal, NumDoc, ChkDoc, Estado) VALUES (?, 1, ?, '4201', '3', ?, 'FA1', ?, ?, 1)", -1, &tal, nullptr);
-    sqlite3_prepare_v2(db, "INSERT INTO Multireferencia (IdTalon, Posicion, NumFact, Concepto, Importe) VALUES (?, ?, ?, 'Concepto de la factura', ?)", -1, &ref, nullptr);
-    int i = 0;
-    for (const Doc& d : docs) {
-        ++i;
-        const QByteArray cliente = d.cliente.toUtf8(), nombre = ("Cliente " + d.cliente).toUtf8(), cuenta = d.cuenta.toUtf8(),
-                         num = d.numDoc.toUtf8(), chk = d.chk.toUtf8();
-        sqlite3_bind_text(cli, 1, cliente.constData(), -1, SQLITE_STATIC);
-        sqlite3_bind_text(cli, 2, nombre.constData(), -1, SQLITE_STATIC);
-        sqlite3_step(cli);
-        sqlite3_reset(cli);
-        sqlite3_bind_int(cta, 1, i);
-        sqlite3_bind_text(cta, 2, cuenta.constData(), -1, SQLITE_STATIC);
-        sqlite3_bind_text(cta, 3, cliente.constData(), -1, SQLITE_STATIC);
-        sqlite3_step(cta);
-        sqlite3_reset(cta);
-        sqlite3_bind_int(tal, 1, i);
-        sqlite3_bind_int(tal, 2, i);
-        sqlite3_bind_double(tal, 3, double(d.importe) / 100);
-        sqlite3_bind_text(tal, 4, num.constData(), -1, SQLITE_STATIC);
-        sqlite3_bind_text(tal, 5, chk.constData(), -1, SQLITE_STATIC);
-        sqlite3_step(tal);
-        sqlite3_reset(tal);
-        for (int k = 1; k <= 2; ++k) {
-            const QByteArray fact = "FA" + QByteArray::number(k);
-            sqlite3_bind_int(ref, 1, i);
-            sqlite3_bind_int(ref, 2, k);
-            sqlite3_bind_text(ref, 3, fact.constData(), -1, SQLITE_STATIC);
-            sqlite3_bind_double(ref, 4, double(d.importe / 2) / 100);
-            sqlite3_step(ref);
-            sqlite3_reset(ref);
+    Ejecutar(db, "BEGIN IMMEDIATE");
+    const double remesa = Valor(db, "SELECT IdRemesa FROM Remesas WHERE Descripcion = 'DESTINO' AND IdTipo = 'QVT'");
+    double idCuenta = Valor(db, "SELECT max(IdCuentaCliente) FROM Cuentas_Cliente");
+    double idTalon = Valor(db, "SELECT max(IdTalon) FROM Talones");
+    sqlite3_stmt* cli = Preparar(db, "INSERT INTO Clientes (IdCliente, Nombre, Referencia, Telefono, Movil, Email)"
+                                     " VALUES (?, ?, NULL, ?, ?, ?)");
+    sqlite3_stmt* cta = Preparar(db, "INSERT INTO Cuentas_Cliente (IdCuentaCliente, Cuenta, IdCliente, IBAN) VALUES (?, ?, ?, ?)");
+    sqlite3_stmt* tal = Preparar(db, "INSERT INTO Talones (IdTalon, IdRemesa, IdCuentaCliente, CodDoc, CCDoc, FecVto,"
+                                     " IndCobroTimbre, Importe, RefTal, NumDoc, ChkDoc, Estado)"
+                                     " VALUES (?, ?, ?, ?, ?, NULL, '', ?, ?, ?, ?, 1)");
+    sqlite3_stmt* ref = Preparar(db, "INSERT INTO Multireferencia (IdTalon, Posicion, NumFact, Concepto, Importe)"
+                                     " VALUES (?, ?, ?, ?, ?)");
+
+    std::string cliente, nombre, telefono, movil, email, cuenta, iban, cod, cc, num, chk, reftal, campo, fact, concepto;
+    std::string empresa, cuentaEmpresa, ibanEmpresa, proceso, tipo, ref12, ref16;
+    bool documento = false;
+    int referencias = 0;
+    qint64 suma = 0, importe = 0;
+    auto escribirDocumento = [&] {
+        if (!documento) return;
+        documento = false;
+        Texto(cli, 1, cliente);
+        Texto(cli, 2, nombre, true);
+        Texto(cli, 3, telefono, true);
+        Texto(cli, 4, movil, true);
+        Texto(cli, 5, email, true);
+        Paso(db, cli);
+        sqlite3_bind_double(cta, 1, ++idCuenta);
+        Texto(cta, 2, cuenta);
+        Texto(cta, 3, cliente);
+        Texto(cta, 4, iban);
+        Paso(db, cta);
+        sqlite3_bind_double(tal, 1, idTalon);
+        sqlite3_bind_double(tal, 2, remesa);
+        sqlite3_bind_double(tal, 3, idCuenta);
+        Texto(tal, 4, cod);
+        Texto(tal, 5, cc);
+        sqlite3_bind_double(tal, 6, double(importe) / 100);
+        Texto(tal, 7, reftal);
+        Texto(tal, 8, num);
+        Texto(tal, 9, chk);
+        Paso(db, tal);
+        if (referencias == 0 && !reftal.empty()) {  // the document's own reference stands alone
+            sqlite3_bind_double(ref, 1, idTalon);
+            sqlite3_bind_double(ref, 2, 1);
+            Texto(ref, 3, reftal);
+            sqlite3_bind_null(ref, 4);
+            sqlite3_bind_double(ref, 5, 0);
+            Paso(db, ref);
+        }
+        suma += importe;
+    };
+
+    Lineas lineas(Ruta(dir, "entrada.csb"));
+    const char* l = nullptr;
+    size_t n = 0;
+    // The field of the current line at its place in the layout.
+    auto Corta = [&](const CampoFijo& c, std::string& destino) { Campo(l, n, c.inicio, c.longitud, destino); };
+    while (lineas.Siguiente(l, n)) {
+        if (n < 2) continue;
+        if (l[0] == '2' && l[1] == '0') {
+            escribirDocumento();
+            documento = true;
+            ++idTalon;
+            referencias = 0;
+            Corta(dCli, cliente);
+            Corta(dNum, num);
+            Corta(dChk, chk);
+            Corta(dIban, iban);
+            cuenta.clear();
+            for (const CampoFijo* c : {&dEnt, &dOfi, &dDc, &dCta}) {
+                Corta(*c, campo);
+                cuenta += campo;
+            }
+            Corta(dCod, cod);
+            Corta(dCc, cc);
+            Corta(dImp, campo);
+            importe = Centimos(campo);
+            Corta(dRef, reftal);
+            nombre.clear(), telefono.clear(), movil.clear(), email.clear();
+        } else if (l[0] == '2' && l[1] == '5') {
+            Corta(cNom, nombre);
+            Corta(cTel, telefono);
+            Corta(cMov, movil);
+            Corta(cMail, email);
+        } else if (l[0] == '3' && l[1] == '0') {
+            Corta(rFact, fact);
+            Corta(rConc, concepto);
+            Corta(rSigno, campo);
+            const bool negativo = campo == "-";
+            Corta(rImp, campo);
+            const qint64 c = Centimos(campo);
+            sqlite3_bind_double(ref, 1, idTalon);
+            sqlite3_bind_double(ref, 2, ++referencias);
+            Texto(ref, 3, fact);
+            Texto(ref, 4, concepto);
+            sqlite3_bind_double(ref, 5, double(negativo ? -c : c) / 100);
+            Paso(db, ref);
+        } else if (l[0] == '1' && l[1] == '0') {
+            Corta(hEmp, empresa);
+            Corta(hTipo, tipo);
+            Corta(hProceso, campo);
+            proceso = FechaIso(campo);
+            Corta(hIban, ibanEmpresa);
+            cuentaEmpresa.clear();
+            for (const CampoFijo* c : {&hEnt, &hOfi, &hDc, &hCta}) {
+                Corta(*c, campo);
+                cuentaEmpresa += campo;
+            }
+            Corta(hR12, ref12);
+            Corta(hR16, ref16);
+        } else if (l[0] == '4' && l[1] == '0') {
+            escribirDocumento();
         }
     }
-    for (sqlite3_stmt* s : {cli, cta, tal, ref}) sqlite3_finalize(s);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    escribirDocumento();
+    for (sqlite3_stmt* st : {cli, cta, tal, ref}) sqlite3_finalize(st);
+
+    // The remittance's header fields and amount, the company's account and the user's links.
+    sqlite3_stmt* st = Preparar(db, "UPDATE Remesas SET FEmision = ?, IdTipo = ?, Referencia12 = ?, Referencia16 = ?,"
+                                    " Importe = ? WHERE IdRemesa = ?");
+    Texto(st, 1, proceso);
+    Texto(st, 2, tipo);
+    Texto(st, 3, ref12);
+    Texto(st, 4, ref16);
+    sqlite3_bind_double(st, 5, double(suma) / 100);
+    sqlite3_bind_double(st, 6, remesa);
+    Paso(db, st);
+    sqlite3_finalize(st);
+    st = Preparar(db, "UPDATE Cuentas_Ordenantes SET AliasCuenta = '', DescCuenta = '', IBAN = ?"
+                      " WHERE IdCuenta = ? AND IdOrdenante = ?");
+    Texto(st, 1, ibanEmpresa);
+    Texto(st, 2, cuentaEmpresa);
+    Texto(st, 3, empresa);
+    Paso(db, st);
+    sqlite3_finalize(st);
+    st = Preparar(db, "INSERT INTO ordenantes_Usuarios (Idordenante, IdUsuario) VALUES (?, 1)");
+    Texto(st, 1, empresa);
+    Paso(db, st);
+    sqlite3_finalize(st);
+    st = Preparar(db, "INSERT INTO Cuentas_ordenantes_Usuarios (IdUsuario, Idordenante, IdCuenta) VALUES (1, ?, ?)");
+    Texto(st, 1, empresa);
+    Texto(st, 2, cuentaEmpresa);
+    Paso(db, st);
+    sqlite3_finalize(st);
+
+    FicheroErr err(Ruta(dir, "entrada.err"));
+    err.Escribir("** COMENZANDO LA IMPORTACI\xD3N **\r\n\r\n\r\n\r\n** IMPORTACI\xD3N FINALIZADA **\r\n\r\n");
+    err.Cerrar();
+    Ejecutar(db, "COMMIT");
     const double t = Segundos(t0);
-    g_cpu = SegundosCpu() - c0;
-    g_picoMB = MemoriaPico::PicoMB() - antes;
-    gobjConexion().closeConnection();
-    return t;
+    Sqlc::Close(db);
+    return {t, Huella(base, Ruta(dir, "entrada.err"))};
 }
 
 }  // namespace
@@ -213,41 +341,11 @@ double g_cpu = 0;
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     gstrPwdBBDD = ClaveBBDDPorDefecto();
-    QTemporaryDir carpeta;
-    gstrFicheroCuentas = carpeta.filePath(QStringLiteral("CuentasValidas.ini"));
-    QFile c(gstrFicheroCuentas);
-    c.open(QIODevice::WriteOnly);
-    c.write("[CUENTAS VALIDAS]\r\nPrefijo1=012\r\nPrefijo2=123\r\n");
-    c.close();
-    gstrFicheroTiposDoc = carpeta.filePath(QStringLiteral("TiposDocumento.ini"));
-    QFile t(gstrFicheroTiposDoc);
-    t.open(QIODevice::WriteOnly);
-    t.write("[TIPOS]\r\nT1=42\r\n[TIPOS VISIBLES]\r\n");
-    t.close();
-    gstrIdOrdenante = kEmpresa;
-    glngIdUsuario = 1;
-
-    QList<int> tamanos;
-    bool soloImportacion = false;
-    for (int i = 1; i < argc; ++i) {
-        if (QByteArray(argv[i]) == "--solo-importacion") soloImportacion = true;
-        else tamanos << QByteArray(argv[i]).toInt();
-    }
-    if (tamanos.isEmpty()) tamanos = {100000, 300000};
-    std::printf("%10s %12s %12s %8s %14s %12s %12s %16s %12s\n", "documentos", "importacion", "bare", "ratio", "us/documento",
-                "cpu import.", "cpu bare", "pico importacion", "pico bare");
-    for (int n : tamanos) {
-        const QList<Doc> docs = Documentos(n);
-        {
-            QFile f(QDir(carpeta.path()).filePath(QStringLiteral("entrada.csb")));
-            f.open(QIODevice::WriteOnly);
-            f.write(Fichero(docs));
-        }
-        const double imp = Importar(carpeta.path());
-        const double picoImp = g_picoMB, cpuImp = g_cpu;
-        const double bare = soloImportacion ? 1.0 : Bare(carpeta.path(), docs);
-        std::printf("%10d %11.3fs %11.3fs %7.2fx %14.1f %11.3fs %11.3fs (%.2fx) %9.1f MB %9.1f MB\n", n, imp, bare,
-                    imp / bare, imp * 1e6 / n, cpuImp, g_cpu, cpuImp / g_cpu, picoImp, g_picoMB);
-    }
-    return 0;
+    Banco::Bench b;
+    b.titulo = "send-file import";
+    b.unidad = "documentos";
+    b.tamanos = {10000, 100000};
+    b.preparar = PrepararEntradas;
+    b.caminos = {{"nuestro", Nuestro}, {"justo", Justo}};
+    return Banco::Principal(argc, argv, b);
 }

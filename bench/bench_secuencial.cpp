@@ -1,16 +1,26 @@
-// Cost of the sequential import.
+// Cost of the sequential import against the least work that leaves the same database.
 //
 // For each N (lines of the user file): a seeded generator writes one header line and then
 // documents of two lines each (a detail line with the drawer and its account, and an invoice
-// reference line); a fifth of the documents are erroneous (a wrong check digit of the number).
-//   * engine with a null store against parse-only: the whole run (recognition, cutting, the
-//     records, the group flushes, every rule) storing nothing, against reading the file,
-//     recognising every line and cutting all its fields;
-//   * import into an encrypted database (a fresh copy of the first-run database) against a
-//     bare insert of the same clients, accounts, documents and references in one transaction.
-// The cost per line at both sizes shows whether it grows with the file.
+// reference line); a fifth of the documents are erroneous (a wrong check digit of the
+// number). The file is imported through a template into a copy of a prepared database (the
+// first-run database with the company):
+//   * nuestro: cImportSecuencial::ImportacionSecuencial as the run dialog runs it (line
+//     recognition, field cutting, the records, the group flushes, every rule, the client
+//     upsert, the duplicate search, the keys, the err file), one transaction; the dialog's
+//     box gets the incidences as the run hands them over, and keeps nothing of them here;
+//   * justo: the least work giving the same rows and the same err file: the file read with
+//     read(2) in 1 MB blocks, each line's kind from its first byte and its fields cut at the
+//     template's positions, the number's check digit computed, and per document one insert
+//     each of the client, its account, the document and its reference, prepared once, with
+//     keys counted from the maxima read once; the remittance inserted once with its amount;
+//     the err file streamed beside the input and synced before the one commit.
+// Each road runs in a process of its own (bench/Banco.h) and must leave the same digest of
+// every row of the tables an import writes, ids included, and of its err file.
 //
-//   bench_secuencial [N ...]   (default: 10000 100000)
+//   bench_secuencial [--repeticiones R] [N ...]   (default: 10000 100000)
+#include "BancoImportacion.h"
+
 #include "app/CodePages.h"
 #include "app/DigitosControl.h"
 #include "app/Globals.h"
@@ -22,19 +32,21 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
+#include <string>
+#include <utility>
 
 namespace {
-using Reloj = std::chrono::steady_clock;
-double Segundos(Reloj::time_point desde) { return std::chrono::duration<double>(Reloj::now() - desde).count(); }
+using namespace BancoImportacion;
 
 const QString kEmpresa = QStringLiteral("B12345674");
+const QDate kHoy(2026, 12, 14);
 
 const char* kPlantilla =
     "[LINEAS]\r\nH=H,1,1/Cabecera<2>0\\\r\nD=D,1,1/Linea<0>9\\\r\nR=R,1,1/Linea<0>3\\\r\n[CAMPOS]\r\n[H]\r\n"
@@ -49,173 +61,195 @@ const char* kPlantilla =
     "Conc=22,22,ALFANUMERICO,[10-Multireferencia].Concepto\r\n";
 const char* kOpciones = "Separador Decimal = ,\r\nNumero de decimales = 2\r\n";
 
-struct Doc {
-    QString cliente, cuenta, numDoc, chk;
-    qint64 importe;
-};
+QString Ruta(const QString& dir, const char* nombre) { return QDir(dir).filePath(QLatin1String(nombre)); }
 
-QList<Doc> Documentos(int n) {
-    QRandomGenerator azar(20261214);
-    QList<Doc> docs;
-    for (int i = 1; i <= n; ++i) {
-        Doc d;
-        d.cliente = QStringLiteral("C%1").arg(i);
-        const QString numero = QString::number(i).rightJustified(10, QLatin1Char('0'));
-        d.cuenta = QStringLiteral("09990002") + CalcularDC(QStringLiteral("09990002"), numero) + numero;
-        d.numDoc = QString::number(i).rightJustified(7, QLatin1Char('0'));
-        d.chk = Mod7Largo(QStringLiteral("4201") + d.numDoc);
-        if (i % 5 == 0) d.chk = QStringLiteral("9");  // erroneous
-        d.importe = 100 + azar.bounded(250000);
-        docs << d;
-    }
-    return docs;
-}
-
-QString Campo(const QString& s, int n) { return s.leftJustified(n, QLatin1Char(' '), true); }
+QString Relleno(const QString& s, int n) { return s.leftJustified(n, QLatin1Char(' '), true); }
 QString Importe(qint64 c) {
     return (QString::number(c / 100) + QLatin1Char(',') + QString::number(c % 100).rightJustified(2, QLatin1Char('0')))
         .rightJustified(10, QLatin1Char(' '));
 }
 
-QByteArray Fichero(const QList<Doc>& docs) {
-    QString f = QStringLiteral("H") + Campo(QStringLiteral("DESTINO"), 10) + QStringLiteral("141226\r\n");
-    for (const Doc& d : docs) {
-        f += QStringLiteral("D4201") + Mod7(QStringLiteral("4201")) + d.numDoc + d.chk + Importe(d.importe) +
-             Campo(d.cliente, 9) + Campo(QStringLiteral("Cliente ") + d.cliente, 20) + d.cuenta.left(8) +
-             d.cuenta.mid(8, 2) + d.cuenta.mid(10) + QStringLiteral("\r\n");
-        f += QStringLiteral("R") + Campo(QStringLiteral("FA-") + d.numDoc, 10) + Importe(d.importe) +
-             Campo(QStringLiteral("Concepto de la factura"), 22) + QStringLiteral("\r\n");
-    }
-    return CodePages::TextoAAnsi(f);
-}
-
-// A store that stores nothing.
-class ServiciosNulos : public ServiciosImportacion {
-public:
-    double BuscarRemesa(const QString&, const QString&) override { return 0; }
-    double InsertarRemesa(const Remesa&) override { return 1; }
-    double ActualizarRemesa(const Remesa& r) override { return r.id; }
-    void SumarImporteRemesa(double, qint64) override {}
-    void VaciarRemesa(double) override {}
-    bool GuardarOrdenante(const Ordenante&, const CuentaOrdenante&) override { return true; }
-    bool CuentaCorvantaValida(const QString&, const QString&, const QString&) override { return true; }
-    double GuardarCliente(ClienteImportado&) override { return ++m_cuentas; }
-    double InsertarTalon(const Talon&) override { return ++m_talones; }
-    bool InsertarReferencia(double, const Referencia&) override { return true; }
-    void BorrarReferencias(double) override {}
-    QString ExisteDocumento(const QString&, const QString&) override { return {}; }
-    long SiguienteOrdenLog(const QDate&) override { return 1; }
-    void InsertarLog(const QDate&, long, double, double, const QString&) override {}
-
-private:
-    double m_cuentas = 0, m_talones = 0;
-};
-
-ContextoImportacion Contexto() {
-    ContextoImportacion c;
-    c.idOrdenanteSesion = kEmpresa;
-    c.hoy = QDate(2026, 12, 14);
-    c.importeTruncable = 3000;
-    c.strImporteTruncable = QStringLiteral("3.000");
-    c.strImporteValidacion = QStringLiteral("3000");
-    c.familiasValidas = QStringLiteral("42~");
-    return c;
-}
-
-QString Escribir(const QString& carpeta, const char* nombre, const QByteArray& datos) {
-    const QString ruta = QDir(carpeta).filePath(QLatin1String(nombre));
+// The user file of `lineas` lines: a header, then (lineas - 1) / 2 documents.
+void EscribirDatos(const QString& ruta, long lineas) {
     QFile f(ruta);
     f.open(QIODevice::WriteOnly);
-    f.write(datos);
-    return ruta;
+    QRandomGenerator azar(20261214);
+    f.write(CodePages::TextoAAnsi(QStringLiteral("H") + Relleno(QStringLiteral("DESTINO"), 10) + QStringLiteral("141226\r\n")));
+    const QString codigo = QStringLiteral("4201") + Mod7(QStringLiteral("4201"));
+    for (long i = 1; i <= (lineas - 1) / 2; ++i) {
+        const QString cliente = QStringLiteral("C%1").arg(i);
+        const QString numero = QString::number(i).rightJustified(10, QLatin1Char('0'));
+        const QString cuenta = QStringLiteral("09990002") + CalcularDC(QStringLiteral("09990002"), numero) + numero;
+        const QString numDoc = QString::number(i).rightJustified(7, QLatin1Char('0'));
+        const QString chk = i % 5 == 0 ? QStringLiteral("9") : Mod7Largo(QStringLiteral("4201") + numDoc);  // a fifth erroneous
+        const qint64 importe = 100 + azar.bounded(250000);
+        const QString lineasDoc = QStringLiteral("D") + codigo + numDoc + chk + Importe(importe) + Relleno(cliente, 9) +
+                                  Relleno(QStringLiteral("Cliente ") + cliente, 20) + cuenta.left(8) + cuenta.mid(8, 2) +
+                                  cuenta.mid(10) + QStringLiteral("\r\nR") + Relleno(QStringLiteral("FA-") + numDoc, 10) +
+                                  Importe(importe) + Relleno(QStringLiteral("Concepto de la factura"), 22) +
+                                  QStringLiteral("\r\n");
+        f.write(CodePages::TextoAAnsi(lineasDoc));
+    }
 }
 
-[[gnu::noinline]] double SoloLectura(const QString& ruta, const PlantillaMotor& p) {
+void PrepararEntradas(long n, const QString& dir) {
+    auto escribir = [&](const char* nombre, const QByteArray& datos) {
+        QFile f(Ruta(dir, nombre));
+        f.open(QIODevice::WriteOnly);
+        f.write(datos);
+    };
+    escribir("p.sec", kPlantilla);
+    escribir("p.opc", kOpciones);
+    EscribirDatos(Ruta(dir, "datos.txt"), n);
+    BasePreparada(dir, "base.mcr", [](cConexion& c) {
+        c.Execute(QStringLiteral("INSERT INTO Ordenantes (Idordenante, Nombre) VALUES (?, ?)"), false, {kEmpresa, kEmpresa});
+    });
+}
+
+// The run dialog as the run sees it: the box takes the incidences in the batches the run
+// hands over; here it keeps only how much it was given (a real box shows it).
+class SalidaCaja : public Salida {
+public:
+    SalidaCaja() { txtRemesa = QStringLiteral("DESTINO"); }
+    void AnadirIncidencias(const QString& texto) override { recibido += texto.size(); }
+    void PonerIncidencias(const QString& texto) override {
+        incidencias = texto;
+        recibido = 0;
+    }
+    qint64 recibido = 0;
+};
+
+Banco::Resultado Nuestro(long, const QString& dir) {
+    gstrIdOrdenante = kEmpresa;
+    glngIdUsuario = 1;
+    const QString base = Copia(dir, "base.mcr", "nuestro.mcr");
+    gobjConexion().openConnection(base, gstrPwdBBDD);
+    const Secuencial::DefinicionSecuencial def = cImportSecuencial::CargarDefinicion(Ruta(dir, "p.sec"), Ruta(dir, "p.opc"));
+    ContextoImportacion ctx = ContextoBanco(kEmpresa, kHoy);
+    ctx.familiasValidas = QStringLiteral("42~");
+    ServiciosImportacionBBDD s(kEmpresa, 1);
+    SalidaCaja salida;
     const auto t0 = Reloj::now();
-    QFile f(ruta);
-    f.open(QIODevice::ReadOnly);
-    qint64 cortados = 0;
-    for (const QString& linea : CodePages::DividirLineas(CodePages::AnsiATexto(f.readAll()))) {
-        for (const LineaMotor& l : p.Lineas) {
-            if (Zona(linea, l.Inicio, l.Longitud) != l.Valor) continue;
-            for (const CampoMotor& c : p.Campos.value(l.Nombre)) cortados += Zona(linea, c.Inicio, c.Longitud).size();
-            break;
+    cImportSecuencial motor(s, salida, ctx);
+    motor.ImportacionSecuencial(def, Ruta(dir, "datos.txt"), QStringLiteral("QVT"));
+    const double t = Segundos(t0);
+    if (salida.contadores.TalonesImportados == 0) std::fprintf(stderr, "nada importado\n");
+    gobjConexion().closeConnection();
+    return {t, Huella(base, Ruta(dir, "datos.err"))};
+}
+
+// The cents of an amount field "  1688,23".
+qint64 Centimos(const std::string& texto) {
+    qint64 v = 0;
+    for (char c : texto)
+        if (c >= '0' && c <= '9') v = v * 10 + (c - '0');
+    return v;
+}
+
+// The field as the line holds it (the template's zone, untrimmed), for the texts stored so.
+void Zona(const char* l, size_t n, int inicio, int largo, std::string& destino) {
+    destino.assign(l + std::min(n, size_t(inicio - 1)), l + std::min(n, size_t(inicio - 1 + largo)));
+}
+
+Banco::Resultado Justo(long, const QString& dir) {
+    const QString base = Copia(dir, "base.mcr", "justo.mcr");
+    sqlite3* db = Sqlc::OpenKeyed(base, gstrPwdBBDD, false);
+    const auto t0 = Reloj::now();
+    Ejecutar(db, "BEGIN IMMEDIATE");
+    double idCuenta = Valor(db, "SELECT max(IdCuentaCliente) FROM Cuentas_Cliente");
+    double idTalon = Valor(db, "SELECT max(IdTalon) FROM Talones");
+    const double remesa = Valor(db, "SELECT max(IdRemesa) FROM Remesas") + 1;
+    sqlite3_stmt* cli = Preparar(db, "INSERT INTO Clientes (IdCliente, Nombre) VALUES (?, ?)");
+    sqlite3_stmt* cta = Preparar(db, "INSERT INTO Cuentas_Cliente (IdCuentaCliente, Cuenta, IdCliente, IBAN) VALUES (?, ?, ?, '')");
+    sqlite3_stmt* tal = Preparar(db, "INSERT INTO Talones (IdTalon, IdRemesa, IdCuentaCliente, CodDoc, CCDoc, FecVto,"
+                                     " IndCobroTimbre, Importe, RefTal, NumDoc, ChkDoc, Estado)"
+                                     " VALUES (?, ?, ?, ?, ?, NULL, 'N', ?, '', ?, ?, ?)");
+    sqlite3_stmt* ref = Preparar(db, "INSERT INTO Multireferencia (IdTalon, Posicion, NumFact, Concepto, Importe)"
+                                     " VALUES (?, 1, ?, ?, ?)");
+    FicheroErr err(Ruta(dir, "datos.err"));
+    err.Escribir("Incidencias\r\n");
+    std::string cod, cc, num, chk, cliente, nombre, cuenta, campo, descripcion, emision;
+    qint64 suma = 0;
+    long documentos = 0;
+    Lineas lineas(Ruta(dir, "datos.txt"));
+    const char* l = nullptr;
+    size_t n = 0;
+    while (lineas.Siguiente(l, n)) {
+        if (n == 0) continue;
+        if (l[0] == 'D') {
+            Campo(l, n, 2, 4, cod);
+            Campo(l, n, 6, 1, cc);
+            Campo(l, n, 7, 7, num);
+            Campo(l, n, 14, 1, chk);
+            Campo(l, n, 15, 10, campo);
+            const qint64 importe = Centimos(campo);
+            Campo(l, n, 25, 9, cliente);
+            Zona(l, n, 34, 20, nombre);
+            cuenta.clear();
+            for (const auto& [inicio, largo] : {std::pair{54, 4}, {58, 4}, {62, 2}, {64, 10}}) {
+                Campo(l, n, inicio, largo, campo);
+                cuenta += campo;
+            }
+            // The number's check digit: the code and the number as one number, modulo 7.
+            qint64 codigoYNumero = 0;
+            for (char c : cod + num) codigoYNumero = codigoYNumero * 10 + (c - '0');
+            const bool erroneo = chk != std::string(1, char('0' + codigoYNumero % 7));
+            ++documentos;
+            if (erroneo) {
+                err.Escribir("\r\nError en el documento n\xBA ");
+                err.Escribir(QByteArray::number(qlonglong(documentos)));
+                err.Escribir(" - El d\xEDgito de control del N\xFAmero de documento es incorrecto.");
+            }
+            Texto(cli, 1, cliente);
+            Texto(cli, 2, nombre);
+            Paso(db, cli);
+            sqlite3_bind_double(cta, 1, ++idCuenta);
+            Texto(cta, 2, cuenta);
+            Texto(cta, 3, cliente);
+            Paso(db, cta);
+            sqlite3_bind_double(tal, 1, ++idTalon);
+            sqlite3_bind_double(tal, 2, remesa);
+            sqlite3_bind_double(tal, 3, idCuenta);
+            Texto(tal, 4, cod);
+            Texto(tal, 5, cc);
+            sqlite3_bind_double(tal, 6, double(importe) / 100);
+            Texto(tal, 7, num);
+            Texto(tal, 8, chk);
+            sqlite3_bind_int(tal, 9, erroneo ? 3 : 1);
+            Paso(db, tal);
+            suma += importe;
+        } else if (l[0] == 'R') {
+            std::string fact, concepto;
+            Zona(l, n, 2, 10, fact);
+            Campo(l, n, 12, 10, campo);
+            Zona(l, n, 22, 22, concepto);
+            sqlite3_bind_double(ref, 1, idTalon);
+            Texto(ref, 2, fact);
+            Texto(ref, 3, concepto);
+            sqlite3_bind_double(ref, 4, double(Centimos(campo)) / 100);
+            Paso(db, ref);
+        } else if (l[0] == 'H') {
+            Campo(l, n, 2, 10, descripcion);
+            Campo(l, n, 12, 6, campo);
+            emision = "20" + campo.substr(4, 2) + '-' + campo.substr(2, 2) + '-' + campo.substr(0, 2);
         }
     }
+    for (sqlite3_stmt* st : {cli, cta, tal, ref}) sqlite3_finalize(st);
+    sqlite3_stmt* st = Preparar(db, "INSERT INTO Remesas (IdRemesa, Idordenante, Descripcion, FAlta, FEmision, IdTipo,"
+                                    " Referencia12, Referencia16, Importe) VALUES (?, 'B12345674', ?, '2026-12-14', ?,"
+                                    " 'QVT', '', '', ?)");
+    sqlite3_bind_double(st, 1, remesa);
+    Texto(st, 2, descripcion);
+    Texto(st, 3, emision);
+    sqlite3_bind_double(st, 4, double(suma) / 100);
+    Paso(db, st);
+    sqlite3_finalize(st);
+    err.Escribir("\r\n");
+    err.Cerrar();
+    Ejecutar(db, "COMMIT");
     const double t = Segundos(t0);
-    if (cortados == 0) std::fprintf(stderr, "nada cortado\n");
-    return t;
-}
-
-[[gnu::noinline]] double Motor(const QString& ruta, const Secuencial::DefinicionSecuencial& def, ServiciosImportacion& s,
-                               const char* que) {
-    SalidaImportacionMemoria salida;
-    salida.txtRemesa = QStringLiteral("DESTINO");
-    const auto t0 = Reloj::now();
-    cImportSecuencial motor(s, salida, Contexto());
-    motor.ImportacionSecuencial(def, ruta, QStringLiteral("QVT"));
-    const double t = Segundos(t0);
-    if (salida.contadores.TalonesImportados == 0) std::fprintf(stderr, "%s: nada importado\n", que);
-    return t;
-}
-
-void BaseNueva(const QString& ruta) {
-    QFile::remove(ruta);
-    QFile::copy(QStringLiteral(VENTALIO_BENCH_INICIO), ruta);
-    QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner);
-    gobjConexion().openConnection(ruta, gstrPwdBBDD);
-    gobjConexion().Execute(QStringLiteral("INSERT INTO Ordenantes (Idordenante, Nombre) VALUES (?, ?)"), false,
-                           {kEmpresa, kEmpresa});
-}
-
-[[gnu::noinline]] double Bare(const QString& carpeta, const QList<Doc>& docs) {
-    BaseNueva(QDir(carpeta).filePath(QStringLiteral("bare.mcr")));
-    sqlite3* db = gdbBBDD;
-    const auto t0 = Reloj::now();
-    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    sqlite3_exec(db, "INSERT INTO Remesas (IdRemesa, Idordenante, Descripcion, IdTipo, Importe) VALUES (1, 'B12345674', "
-                     "'DESTINO', 'QVT', 0)", nullptr, nullptr, nullptr);
-    sqlite3_stmt *cli, *cta, *tal, *ref;
-    sqlite3_prepare_v2(db, "INSERT INTO Clientes (IdCliente, Nombre) VALUES (?, ?)", -1, &cli, nullptr);
-    sqlite3_prepare_v2(db, "INSERT INTO Cuentas_Cliente (IdCuentaCliente, Cuenta, IdCliente) VALUES (?, ?, ?)", -1, &cta, nullptr);
-    sqlite3_prepare_v2(db, "INSERT INTO Talones (IdTalon, IdRemesa, IdCuentaCliente, CodDoc, CCDoc, Importe, NumDoc, ChkDoc, "
-                           "Estado) VALUES (?, 1, ?, '4201', '1', ?, ?, ?, ?)", -1, &tal, nullptr);
-    sqlite3_prepare_v2(db, "INSERT INTO Multireferencia (IdTalon, Posicion, NumFact, Concepto, Importe) VALUES (?, 1, ?, "
-                           "'Concepto de la factura', ?)", -1, &ref, nullptr);
-    int i = 0;
-    for (const Doc& d : docs) {
-        ++i;
-        const QByteArray cliente = d.cliente.toUtf8(), nombre = ("Cliente " + d.cliente).toUtf8(), cuenta = d.cuenta.toUtf8(),
-                         num = d.numDoc.toUtf8(), chk = d.chk.toUtf8(), fact = ("FA-" + d.numDoc).toUtf8();
-        sqlite3_bind_text(cli, 1, cliente.constData(), -1, SQLITE_STATIC);
-        sqlite3_bind_text(cli, 2, nombre.constData(), -1, SQLITE_STATIC);
-        sqlite3_step(cli);
-        sqlite3_reset(cli);
-        sqlite3_bind_int(cta, 1, i);
-        sqlite3_bind_text(cta, 2, cuenta.constData(), -1, SQLITE_STATIC);
-        sqlite3_bind_text(cta, 3, cliente.constData(), -1, SQLITE_STATIC);
-        sqlite3_step(cta);
-        sqlite3_reset(cta);
-        sqlite3_bind_int(tal, 1, i);
-        sqlite3_bind_int(tal, 2, i);
-        sqlite3_bind_double(tal, 3, double(d.importe) / 100);
-        sqlite3_bind_text(tal, 4, num.constData(), -1, SQLITE_STATIC);
-        sqlite3_bind_text(tal, 5, chk.constData(), -1, SQLITE_STATIC);
-        sqlite3_bind_int(tal, 6, i % 5 == 0 ? 3 : 1);
-        sqlite3_step(tal);
-        sqlite3_reset(tal);
-        sqlite3_bind_int(ref, 1, i);
-        sqlite3_bind_text(ref, 2, fact.constData(), -1, SQLITE_STATIC);
-        sqlite3_bind_double(ref, 3, double(d.importe) / 100);
-        sqlite3_step(ref);
-        sqlite3_reset(ref);
-    }
-    for (sqlite3_stmt* s : {cli, cta, tal, ref}) sqlite3_finalize(s);
-    sqlite3_exec(db, "UPDATE Remesas SET Importe = 1 WHERE IdRemesa = 1", nullptr, nullptr, nullptr);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    const double t = Segundos(t0);
-    gobjConexion().closeConnection();
-    return t;
+    Sqlc::Close(db);
+    return {t, Huella(base, Ruta(dir, "datos.err"))};
 }
 
 }  // namespace
@@ -223,31 +257,11 @@ void BaseNueva(const QString& ruta) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     gstrPwdBBDD = ClaveBBDDPorDefecto();
-    QTemporaryDir carpeta;
-    gstrIdOrdenante = kEmpresa;
-    glngIdUsuario = 1;
-    const QString plantilla = Escribir(carpeta.path(), "p.sec", kPlantilla);
-    const QString opciones = Escribir(carpeta.path(), "p.opc", kOpciones);
-    const Secuencial::DefinicionSecuencial def = cImportSecuencial::CargarDefinicion(plantilla, opciones);
-
-    QList<int> tamanos;
-    for (int i = 1; i < argc; ++i) tamanos << QByteArray(argv[i]).toInt();
-    if (tamanos.isEmpty()) tamanos = {10000, 100000};
-    std::printf("%8s %10s %10s %7s %10s %10s %7s %9s\n", "lineas", "motor", "lectura", "ratio", "importar", "bare",
-                "ratio", "us/linea");
-    for (int n : tamanos) {
-        const QList<Doc> docs = Documentos((n - 1) / 2);
-        const QString ruta = Escribir(carpeta.path(), "datos.txt", Fichero(docs));
-        const double lectura = SoloLectura(ruta, def.Plantilla);
-        ServiciosNulos nulos;
-        const double motor = Motor(ruta, def, nulos, "motor");
-        BaseNueva(carpeta.filePath(QStringLiteral("imp.mcr")));
-        ServiciosImportacionBBDD bbdd(kEmpresa, 1);
-        const double importar = Motor(ruta, def, bbdd, "importar");
-        gobjConexion().closeConnection();
-        const double bare = Bare(carpeta.path(), docs);
-        std::printf("%8d %9.3fs %9.3fs %6.2fx %9.3fs %9.3fs %6.2fx %9.1f\n", n, motor, lectura, motor / lectura, importar,
-                    bare, importar / bare, importar * 1e6 / n);
-    }
-    return 0;
+    Banco::Bench b;
+    b.titulo = "sequential import";
+    b.unidad = "lineas";
+    b.tamanos = {10000, 100000};
+    b.preparar = PrepararEntradas;
+    b.caminos = {{"nuestro", Nuestro}, {"justo", Justo}};
+    return Banco::Principal(argc, argv, b);
 }

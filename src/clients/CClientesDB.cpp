@@ -26,11 +26,13 @@ const QStringList kColumnasDatos{QStringLiteral("Nombre"), QStringLiteral("Refer
 // `siEsNuevo`, a key already stored (the key compares without case, as a lookup of it does)
 // writes nothing and answers false; without it, it raises.
 bool InsertarCliente(const Cliente& c, bool siEsNuevo = false) {
-    Params p{Txt(c.codCliente)};
-    for (const QString& v : Datos(c)) p << TxtONull(v);
-    return gobjConexion().Execute(QStringLiteral("INSERT INTO Clientes (IdCliente, Nombre, Referencia, Telefono, Movil,"
-                                                 " Email) VALUES (?, ?, ?, ?, ?, ?)"),
-                                  siEsNuevo, p) ||
+    static const QString sql = QStringLiteral("INSERT INTO Clientes (IdCliente, Nombre, Referencia, Telefono, Movil,"
+                                              " Email) VALUES (?, ?, ?, ?, ?, ?)");
+    return gobjConexion().Ejecutar(sql, siEsNuevo,
+                                   [&](cValores& v) {
+                                       v.Texto(c.codCliente).TextoONull(c.nombre).TextoONull(c.referencia);
+                                       v.TextoONull(c.telefono).TextoONull(c.movil).TextoONull(c.email);
+                                   }) ||
            !siEsNuevo;
 }
 
@@ -44,10 +46,11 @@ QList<TitularCuenta> TitularesCuenta(const QString& ccc) {
     QList<TitularCuenta> titulares;
     // In the order of their ids, sorted here: the few rows of one CCC need no sorter of the
     // engine's (which an ORDER BY would set up for every lookup, most of them finding none).
-    ParaCadaFila(QStringLiteral("SELECT IdCuentaCliente, IdCliente FROM Cuentas_Cliente WHERE Cuenta = ?"), {Txt(ccc)},
-                 [&](cRecordset& rs) {
-                     if (!rs.IsNull(1)) titulares.append({rs.Number(0), rs.Text(1)});
-                 });
+    static const QString sql = QStringLiteral("SELECT IdCuentaCliente, IdCliente FROM Cuentas_Cliente WHERE Cuenta = ?");
+    RecordsetPtr rs = gobjConexion().Abrir(sql, [&](cValores& v) { v.Texto(ccc); });
+    ParaCadaFila(*rs, [&](cRecordset& r) {
+        if (!r.IsNull(1)) titulares.append({r.Number(0), r.Text(1)});
+    });
     std::sort(titulares.begin(), titulares.end(),
               [](const TitularCuenta& a, const TitularCuenta& b) { return a.idCuenta < b.idCuenta; });
     return titulares;
@@ -207,10 +210,17 @@ double CClientesDB::UpdateClienteImport(ClienteImportado& colCliente, const Preg
 
 double CClientesDB::InsertCuentaImport(const CuentaCliente& ColCta) {
     return mintIntentosImport.Guardar([&]() -> double {
-        const double clave = GetMaxIdCuentaCliente() + 1;
-        const bool escrita = gobjConexion().Execute(
-            QStringLiteral("INSERT INTO Cuentas_Cliente (IdCuentaCliente, Cuenta, IdCliente, IBAN) VALUES (?, ?, ?, ?)"),
-            true, {clave, CuentaBBDD(ColCta.cuenta), Txt(ColCta.codCliente), Txt(ColCta.iban)});
+        const double guardada = m_claveCuentaImport.Guardada();
+        const double clave = guardada != 0 ? guardada : GetMaxIdCuentaCliente() + 1;
+        static const QString sql =
+            QStringLiteral("INSERT INTO Cuentas_Cliente (IdCuentaCliente, Cuenta, IdCliente, IBAN) VALUES (?, ?, ?, ?)");
+        const bool escrita = gobjConexion().Ejecutar(sql, true, [&](cValores& v) {
+            v.Numero(clave);
+            if (ColCta.cuenta.isEmpty()) v.Texto(QStringLiteral(" "));  // as CuentaBBDD
+            else v.Texto(ColCta.cuenta);
+            v.Texto(ColCta.codCliente).Texto(ColCta.iban);
+        });
+        m_claveCuentaImport.Intento(clave, escrita);
         return escrita ? clave : 0.0;
     });
 }

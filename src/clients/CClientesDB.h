@@ -34,6 +34,10 @@ public:
                                const FiltroCliente& filtro = {});
     // New account with its IBAN; the new id, 0 after six refused attempts (RechazoSolapamiento).
     double InsertCuentaImport(const CuentaCliente& ColCta);
+    // The next account id an import run keeps for its inserts while its transaction is open
+    // (ClaveDeRun); off by default, forgotten whenever rows may have gone.
+    void RecordarClaves(bool si) { m_claveCuentaImport.Recordar(si); }
+    void OlvidarClaves() { m_claveCuentaImport.Olvidar(); }
     // Highest IdCuentaCliente, 0 for an empty table.
     double GetMaxIdCuentaCliente();
     // Id of the first account (ascending id) holding `colCuenta.cuenta` for a client other
@@ -94,4 +98,5 @@ private:
 
     IntentosClave mintIntentosCuenta;   // attempts of UpdateCuenta under way
     IntentosClave mintIntentosImport;   // attempts of InsertCuentaImport under way
+    ClaveDeRun m_claveCuentaImport;     // the next account id an import run keeps
 };

@@ -78,6 +78,49 @@ double InsertarConClaveSiguiente(const QString& tabla, const QString& columna, c
     return clave;
 }
 
+void ClaveDeRun::Recordar(bool si) {
+    m_recordar = si;
+    Olvidar();
+}
+
+void ClaveDeRun::Olvidar() {
+    m_siguiente = 0;
+    m_filtro = QVariant();
+}
+
+double ClaveDeRun::Guardada(const QVariant& valorFiltro) const {
+    return m_recordar && m_siguiente != 0 && m_filtro == valorFiltro ? m_siguiente : 0.0;
+}
+
+double ClaveDeRun::Candidata(const QString& tabla, const QString& columna, const QString& columnaFiltro,
+                             const QVariant& valorFiltro) {
+    const double guardada = Guardada(valorFiltro);
+    return guardada != 0 ? guardada : SiguienteId(tabla, columna, columnaFiltro, valorFiltro);
+}
+
+void ClaveDeRun::Intento(double clave, bool escrita, const QVariant& valorFiltro) {
+    if (escrita) Conocida(clave + 1, valorFiltro);
+    else Olvidar();
+}
+
+void ClaveDeRun::Conocida(double siguiente, const QVariant& valorFiltro) {
+    if (!m_recordar) return;
+    m_siguiente = siguiente;
+    m_filtro = valorFiltro;
+}
+
+double InsertarConClaveSiguiente(ClaveDeRun& clave, const QString& tabla, const QString& columna,
+                                 const QString& columnaFiltro, const QVariant& valorFiltro,
+                                 const std::function<bool(double)>& insertar, int intentos) {
+    for (int hechos = 0; hechos < intentos; ++hechos) {
+        const double candidata = clave.Candidata(tabla, columna, columnaFiltro, valorFiltro);
+        const bool escrita = insertar(candidata);
+        clave.Intento(candidata, escrita, valorFiltro);
+        if (escrita) return candidata;
+    }
+    return 0.0;
+}
+
 double InsertarConClaveSiguiente(const QString& tabla, const QString& columna,
                                  const std::function<bool(double)>& insertar, int intentos, int* intentosHechos) {
     return InsertarConClaveSiguiente(tabla, columna, QString(), QVariant(), insertar, intentos, intentosHechos);

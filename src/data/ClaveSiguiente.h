@@ -38,6 +38,42 @@ double InsertarConClaveSiguiente(const QString& tabla, const QString& columna, c
                                  const QVariant& valorFiltro, const std::function<bool(double)>& insertar,
                                  int intentos = kIntentosClave, int* intentosHechos = nullptr);
 
+// The next key of one table as an import run keeps it. A run holds the database's write lock
+// from its BEGIN IMMEDIATE to its end, so no other copy writes meanwhile: once the run has read
+// the maximum, the next key is the last one it wrote plus one, and it need not ask again. Off
+// until Recordar (then every candidate is read from the table, as SiguienteId does); the run
+// forgets it (Olvidar) whenever rows may have gone (a rollback to a savepoint, a deletion) and
+// when its transaction ends. A kept key that is refused all the same is read afresh.
+// With a filter column (positions within one document) the key is kept for one filter value.
+class ClaveDeRun {
+public:
+    void Recordar(bool si);
+    void Olvidar();
+    bool Recordando() const { return m_recordar; }
+    // The key to try next: the kept one for this filter value, else SiguienteId read now.
+    double Candidata(const QString& tabla, const QString& columna, const QString& columnaFiltro = {},
+                     const QVariant& valorFiltro = {});
+    // What the attempt with `clave` gave: a written key keeps the next one; a refused one
+    // forgets it, so the next attempt reads the maximum.
+    void Intento(double clave, bool escrita, const QVariant& valorFiltro = {});
+    // `siguiente` is known to be the next key for this filter value without asking (a
+    // document the run has just inserted has no references yet).
+    void Conocida(double siguiente, const QVariant& valorFiltro = {});
+    // The kept next key for this filter value; 0 when none is kept.
+    double Guardada(const QVariant& valorFiltro = {}) const;
+
+private:
+    bool m_recordar = false;
+    double m_siguiente = 0;  // 0: none kept
+    QVariant m_filtro;
+};
+
+// InsertarConClaveSiguiente with `clave`'s candidates: the kept key first, a fresh maximum
+// after a refusal.
+double InsertarConClaveSiguiente(ClaveDeRun& clave, const QString& tabla, const QString& columna,
+                                 const QString& columnaFiltro, const QVariant& valorFiltro,
+                                 const std::function<bool(double)>& insertar, int intentos = kIntentosClave);
+
 // The attempts of one kind of save, counted on the store that makes them. A save gets the
 // attempts left of kIntentosClave (at least one); one that raises an error keeps the
 // attempts it made counted, so the next save gets only the rest; one that ends, written or

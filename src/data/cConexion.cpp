@@ -621,18 +621,57 @@ bool cConexion::closeConnection() {
     return true;
 }
 
+namespace {
+// The record set of a bound statement, on its first row; the statement goes back to the cache
+// when the record set ends.
+RecordsetPtr RecordsetDe(UsoSentencia& uso) {
+    sqlite3_stmt* stmt = uso.Stmt();
+    EntradaCache entrada = uso.Soltar();
+    if (!entrada->columnas) entrada->columnas = cRecordset::Columnas::De(stmt);
+    return NuevoRecordset(stmt, [entrada] { CacheSentencias::Devolver(entrada); }, entrada->columnas);
+}
+
+// Steps an action statement to its end: false when `blnRecordsAffected` and no row changed
+// (a key clash included); any other error raises.
+bool Accion(sqlite3_stmt* stmt, bool blnRecordsAffected, const QString& source) {
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) {
+        const int extended = sqlite3_extended_errcode(gdbBBDD);
+        const AppError error = Sqlc::ErrorFrom(gdbBBDD, rc, source);
+        if (blnRecordsAffected && EsConflictoDeClave(extended)) return false;
+        throw error;
+    }
+    if (blnRecordsAffected) return sqlite3_changes(gdbBBDD) > 0;
+    return true;
+}
+}  // namespace
+
+RecordsetPtr NuevoRecordset(sqlite3_stmt* stmt, std::function<void()> alCerrar,
+                            std::shared_ptr<const cRecordset::Columnas> columnas) {
+    RecordsetPtr rs(new cRecordset(stmt, std::move(alCerrar), std::move(columnas)));
+    rs->Step();  // the first row; an error raises with the record set's source
+    return rs;
+}
+
 bool cConexion::openrecordset(RecordsetPtr& adoResultado, const QString& strsql, const Params& params) {
     if (!gdbBBDD) return true;
     const QString source = QStringLiteral("CConexion.openrecordset");
     UsoSentencia uso(strsql, source);
     Vincular(gdbBBDD, uso.Stmt(), params, source);
-    sqlite3_stmt* stmt = uso.Stmt();
-    EntradaCache entrada = uso.Soltar();
-    if (!entrada->columnas) entrada->columnas = cRecordset::Columnas::De(stmt);
-    RecordsetPtr rs(new cRecordset(stmt, [entrada] { CacheSentencias::Devolver(entrada); }, entrada->columnas));
-    rs->Step();  // the first row; an error raises with this method's source
-    adoResultado = std::move(rs);
+    adoResultado = RecordsetDe(uso);
     return true;
+}
+
+RecordsetPtr cConexion::AbrirCon(const QString& strsql, Vinculador vincular, void* valores) {
+    if (!gdbBBDD) return cRecordset::Vacio();
+    const QString source = QStringLiteral("CConexion.openrecordset");
+    UsoSentencia uso(strsql, source);
+    cValores v(uso.Stmt(), source, false);
+    vincular(valores, v);
+    v.Terminar();
+    return RecordsetDe(uso);
 }
 
 bool cConexion::closerecordset(RecordsetPtr& adoResultado) {
@@ -646,17 +685,17 @@ bool cConexion::Execute(const QString& strsql, bool blnRecordsAffected, const Pa
     UsoSentencia uso(strsql, source);
     sqlite3_stmt* stmt = uso.Stmt();
     Vincular(gdbBBDD, stmt, params, source, true);
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-    }
-    if (rc != SQLITE_DONE) {
-        const int extended = sqlite3_extended_errcode(gdbBBDD);
-        const AppError error = Sqlc::ErrorFrom(gdbBBDD, rc, source);
-        if (blnRecordsAffected && EsConflictoDeClave(extended)) return false;
-        throw error;
-    }
-    if (blnRecordsAffected) return sqlite3_changes(gdbBBDD) > 0;
-    return true;
+    return Accion(stmt, blnRecordsAffected, source);
+}
+
+bool cConexion::EjecutarCon(const QString& strsql, bool blnRecordsAffected, Vinculador vincular, void* valores) {
+    const QString source = QStringLiteral("CConexion.Execute");
+    if (!gdbBBDD) throw SinBaseDeDatos(source);
+    UsoSentencia uso(strsql, source);
+    cValores v(uso.Stmt(), source, true);
+    vincular(valores, v);
+    v.Terminar();
+    return Accion(uso.Stmt(), blnRecordsAffected, source);
 }
 
 QVariant cConexion::Scalar(const QString& strsql, const Params& params) {

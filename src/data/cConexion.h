@@ -3,12 +3,14 @@
 // parameter; the statement text never carries data.
 #include "base/AppError.h"
 #include "data/cRecordset.h"
+#include "data/cValores.h"
 
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 struct sqlite3;
 
@@ -34,6 +36,18 @@ public:
     // without it a key clash raises, so a refused statement is never taken for saved.
     bool Execute(const QString& strsql, bool blnRecordsAffected, const Params& params = {});
 
+    // Execute and openrecordset with the values bound one by one by `valores(cValores&)`
+    // instead of a list: for the statements run for every row of an import. Abrir answers a
+    // record set without rows when no database is open.
+    template <typename F>
+    bool Ejecutar(const QString& strsql, bool blnRecordsAffected, F&& valores) {
+        return EjecutarCon(strsql, blnRecordsAffected, &Llamar<F>, &valores);
+    }
+    template <typename F>
+    RecordsetPtr Abrir(const QString& strsql, F&& valores) {
+        return AbrirCon(strsql, &Llamar<F>, &valores);
+    }
+
     // Conveniences over openrecordset for one value of the first row (Null when none).
     QVariant Scalar(const QString& strsql, const Params& params = {});
     bool IsOpen() const;
@@ -54,7 +68,22 @@ public:
     void Savepoint(const char* nombre);
     void ReleaseSavepoint(const char* nombre);
     void RollbackToSavepoint(const char* nombre);
+
+private:
+    using Vinculador = void (*)(void* valores, cValores& v);
+    template <typename F>
+    static void Llamar(void* valores, cValores& v) {
+        (*static_cast<std::remove_reference_t<F>*>(valores))(v);
+    }
+    bool EjecutarCon(const QString& strsql, bool blnRecordsAffected, Vinculador vincular, void* valores);
+    RecordsetPtr AbrirCon(const QString& strsql, Vinculador vincular, void* valores);
+    friend RecordsetPtr NuevoRecordset(sqlite3_stmt* stmt, std::function<void()> alCerrar,
+                                       std::shared_ptr<const cRecordset::Columnas> columnas);
 };
+
+// A record set over a bound statement, on its first row (for cConexion's own use).
+RecordsetPtr NuevoRecordset(sqlite3_stmt* stmt, std::function<void()> alCerrar,
+                            std::shared_ptr<const cRecordset::Columnas> columnas);
 
 // Rolls back unless committed; joins an enclosing transaction.
 class cTransaccion {

@@ -187,7 +187,8 @@ int CTalonesCtrl::UpdateReferenciasTalon(double dblCodTalon, const QList<FilaRef
 // --- Duplicate question ----------------------------------------------------------------------
 
 QString CTalonesCtrl::ExisteDocumento(const QString& strEntidad, const QString& strNumDoc, const QString& strNumTalon) {
-    return Relanzar(Fuente("ExisteDocumento"),
+    static const QString fuente = Fuente("ExisteDocumento");  // once: an import asks for every document
+    return Relanzar(fuente,
                     [&] { return CTalonesDB().strExisteDocumento(strEntidad, strNumDoc, strNumTalon); });
 }
 

@@ -7,6 +7,8 @@
 #include "data/Consultas.h"
 #include "documents/ReglasDocumento.h"
 
+#include <algorithm>
+
 namespace {
 
 QString Fuente(const char* metodo) { return QStringLiteral("CTalonesDB.") + QLatin1String(metodo); }
@@ -233,16 +235,44 @@ bool CTalonesDB::DeleteTalonesCuenta(double dblIdCuenta) {
 }
 
 double CTalonesDB::InsertTalon(const Talon& t) {
-    return Relanzar(Fuente("InsertTalon"), [&] {
-        return InsertarConClaveSiguiente(QStringLiteral("Talones"), QStringLiteral("IdTalon"), [&](double clave) {
-            if (antesDeInsertar) antesDeInsertar(clave);
-            return gobjConexion().Execute(
-                kInsertTalon, true,
-                {Id(clave), Id(t.idRemesa), CuentaBBDD(t.idCuentaCliente), Txt(t.codDoc), Txt(t.chkCodDoc),
-                 FechaBBDD(t.fechaVto), Txt(t.cobroTimbre), ImporteBBDD(t.importeCentimos.value_or(0)),
-                 Txt(t.refTal), Txt(t.numDoc), Txt(t.chkNumDoc), t.estado});
-        });
+    static const QString fuente = Fuente("InsertTalon");  // once: a run inserts documents by the thousand
+    return Relanzar(fuente, [&] {
+        const double id =
+            InsertarConClaveSiguiente(m_claveTalon, QStringLiteral("Talones"), QStringLiteral("IdTalon"), {}, {}, [&](double clave) {
+                if (antesDeInsertar) antesDeInsertar(clave);
+                return gobjConexion().Ejecutar(kInsertTalon, true, [&](cValores& v) {
+                    v.Numero(clave).Numero(t.idRemesa);
+                    if (t.idCuentaCliente) v.Numero(*t.idCuentaCliente);
+                    else v.Nulo();
+                    v.Texto(t.codDoc).Texto(t.chkCodDoc).Fecha(t.fechaVto).Texto(t.cobroTimbre);
+                    v.Importe(t.importeCentimos.value_or(0)).Texto(t.refTal).Texto(t.numDoc).Texto(t.chkNumDoc).Entero(t.estado);
+                });
+            });
+        if (id != 0 && m_posicionReferencia.Recordando()) {  // a new document has no references
+            m_sinReferencias[m_siguienteSinReferencias] = id;
+            m_siguienteSinReferencias = (m_siguienteSinReferencias + 1) % m_sinReferencias.size();
+        }
+        return id;
     });
+}
+
+void CTalonesDB::RecordarClaves(bool si) {
+    m_claveTalon.Recordar(si);
+    m_posicionReferencia.Recordar(si);
+    m_sinReferencias.fill(0);
+}
+
+void CTalonesDB::OlvidarClaves() {
+    m_claveTalon.Olvidar();
+    m_posicionReferencia.Olvidar();
+    m_sinReferencias.fill(0);
+}
+
+bool CTalonesDB::TomarSinReferencias(double dblIdTalon) {
+    const auto it = std::find(m_sinReferencias.begin(), m_sinReferencias.end(), dblIdTalon);
+    if (dblIdTalon == 0 || it == m_sinReferencias.end()) return false;
+    *it = 0;
+    return true;
 }
 
 double CTalonesDB::GetMaxIdTalon() {
@@ -370,7 +400,7 @@ std::optional<DocumentoExistente> CTalonesDB::BuscarDocumento(const QString& str
                                                               double dblIdTalonExcluido) {
     // The account begins with the entity: compared as text, so "%", "_" or a quote in the
     // entity are plain characters (an empty entity matches every account).
-    QString sql = QStringLiteral(
+    static const QString sql = QStringLiteral(
         "select T.IdTalon as IdTalon, R.IdRemesa as IdRemesa, R.Descripcion as Descripcion,"
         " R.Idordenante as IdOrdenante"
         " from Talones T, Cuentas_Cliente CC, Remesas R"
@@ -379,16 +409,19 @@ std::optional<DocumentoExistente> CTalonesDB::BuscarDocumento(const QString& str
         " and substr(CC.Cuenta, 1, ?) = ?"
         " and T.NumDoc = ?"
         " and T.Estado = 1");
-    const QString entidad = NormalizarTextoBBDD(strEntidad);
-    Params p{qlonglong(entidad.size()), entidad, Txt(strNumDoc)};
-    if (dblIdTalonExcluido != 0) {
-        sql += QStringLiteral(" and T.IdTalon <> ?");
-        p << Id(dblIdTalonExcluido);
-    }
+    static const QString sqlExcluido = sql + QStringLiteral(" and T.IdTalon <> ?");
+    // Most numbers looked up (every document of an import) have no active document at all:
+    // the number's own index answers them, without the join.
+    static const QString sqlNumero = QStringLiteral("select 1 from Talones where NumDoc = ? and Estado = 1");
+    if (gobjConexion().Abrir(sqlNumero, [&](cValores& v) { v.Texto(strNumDoc); })->IsEOF()) return std::nullopt;
+    RecordsetPtr filas = gobjConexion().Abrir(dblIdTalonExcluido != 0 ? sqlExcluido : sql, [&](cValores& v) {
+        v.Entero(strEntidad.size()).Texto(strEntidad).Texto(strNumDoc);  // the normalisation keeps the size
+        if (dblIdTalonExcluido != 0) v.Numero(dblIdTalonExcluido);
+    });
     // The document of the lowest id, picked here: the few rows of one number need no sorter
     // of the engine's (which an ORDER BY would set up for every lookup, most finding none).
     std::optional<DocumentoExistente> primero;
-    ParaCadaFila(sql, p, [&](const cRecordset& rs) {
+    ParaCadaFila(*filas, [&](const cRecordset& rs) {
         const double id = rs.Number(0);
         if (primero && primero->idTalon <= id) return;
         DocumentoExistente d;
@@ -476,7 +509,11 @@ bool CTalonesDB::TieneLogImport(double dblIdTalon) {
 }
 
 void CTalonesDB::DeleteMultireferenciasTalon(double dblIdTalon) {
+    if (dblIdTalon != 0 && std::find(m_sinReferencias.cbegin(), m_sinReferencias.cend(), dblIdTalon) != m_sinReferencias.cend())
+        return;  // the run knows it has none
     gobjConexion().Execute(QStringLiteral("DELETE From Multireferencia Where idTalon = ?"), false, {Id(dblIdTalon)});
+    // None is left: a position the run kept for this document starts again at 1.
+    if (m_posicionReferencia.Guardada(Id(dblIdTalon)) != 0) m_posicionReferencia.Conocida(1, Id(dblIdTalon));
 }
 
 void CTalonesDB::DeleteLogImportTalon(double dblIdTalon) {
@@ -512,13 +549,22 @@ bool CTalonesDB::blnExisteCuenta(const QString& strCuenta) {
 
 bool CTalonesDB::UpdateReferenciasTalonImport(double dblCodTalon, const Referencia& r) {
     // Only a null text is Null here: an imported empty text stays an empty text.
-    auto texto = [](const QString& s) { return s.isNull() ? QVariant() : Txt(s); };
+    auto texto = [](cValores& v, const QString& s) {
+        if (s.isNull()) v.Nulo();
+        else v.Texto(s);
+    };
+    if (TomarSinReferencias(dblCodTalon))  // the first reference of a document the run has just inserted
+        m_posicionReferencia.Conocida(1, Id(dblCodTalon));
     const double posicion = InsertarConClaveSiguiente(
-        QStringLiteral("Multireferencia"), QStringLiteral("Posicion"), QStringLiteral("IdTalon"), Id(dblCodTalon),
-        [&](double pos) {
-            return gobjConexion().Execute(kInsertReferencia, true,
-                                          {Id(dblCodTalon), pos, texto(r.numFact), texto(r.concepto),
-                                           r.importeCentimos ? ImporteBBDD(*r.importeCentimos) : QVariant()});
+        m_posicionReferencia, QStringLiteral("Multireferencia"), QStringLiteral("Posicion"), QStringLiteral("IdTalon"),
+        Id(dblCodTalon), [&](double pos) {
+            return gobjConexion().Ejecutar(kInsertReferencia, true, [&](cValores& v) {
+                v.Numero(dblCodTalon).Numero(pos);
+                texto(v, r.numFact);
+                texto(v, r.concepto);
+                if (r.importeCentimos) v.Importe(*r.importeCentimos);
+                else v.Nulo();
+            });
         });
     return posicion != 0;
 }

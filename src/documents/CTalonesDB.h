@@ -11,12 +11,16 @@
 //   fechaVto         invalid -> Null               invalid -> Null
 //   importe          empty -> 0                    empty -> Null
 //   idCuentaCliente  nullopt -> Null, else the id  (same)
+#include "data/ClaveSiguiente.h"
 #include "data/cConexion.h"
 #include "documents/Talon.h"
 
 #include <QHash>
 #include <QList>
 #include <QString>
+
+#include <array>
+#include <cstddef>
 #include <functional>
 #include <optional>
 
@@ -121,7 +125,25 @@ public:
     // The account's IBAN prefix, empty when the account does not exist or has none.
     QString GetIBANCuenta(double dblIdCuenta);
 
+    // The keys an import run keeps while its transaction is open (ClaveDeRun): the next
+    // document id, the next reference position of the document it wrote a reference for last,
+    // and the last few documents it has inserted and written no reference for, which have
+    // none (the first takes position 1, and deleting their references deletes nothing). Off
+    // by default; forgotten whenever rows may have gone.
+    void RecordarClaves(bool si);
+    void OlvidarClaves();
+
     // Test seam: called with the candidate key between reading the maximum and the insert
     // (another copy taking that key meanwhile).
     std::function<void(double)> antesDeInsertar;
+
+private:
+    ClaveDeRun m_claveTalon;
+    ClaveDeRun m_posicionReferencia;
+    // Whether the run inserted this document and wrote no reference for it; it is then no
+    // longer one of those.
+    bool TomarSinReferencias(double dblIdTalon);
+    // A reference may be written after the next document (the import holds the last one back).
+    std::array<double, 4> m_sinReferencias{};  // 0: free
+    std::size_t m_siguienteSinReferencias = 0;
 };

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
+
 AppError ImportacionDeshecha(const AppError& error) {
     return AppError(error.Number, error.Description + QStringLiteral("\r\n") + kMsgDeshecha, error.Source);
 }
@@ -39,7 +41,7 @@ QDate FechaEnvio(const QString& ddmmaa, const QDate& hoy) {
 
 bool FamiliaValida(const QString& familia, const QString& familias) {
     if (familia.size() != 2) return false;
-    for (const QString& f : familias.split(QLatin1Char('~'), Qt::SkipEmptyParts))
+    for (const QStringView f : QStringView(familias).tokenize(QLatin1Char('~'), Qt::SkipEmptyParts))
         if (f == familia) return true;
     return false;
 }
@@ -53,13 +55,70 @@ QString RutaFicheroErr(const QString& rutaEntrada) {
     return info.dir().filePath(err);
 }
 
-bool EscribirFicheroErr(const QString& rutaEntrada, const QString& texto) {
+namespace {
+// The err file beside the input, whose text `escribir` writes; the line end after it.
+template <typename F>
+bool ConFicheroErr(const QString& rutaEntrada, F&& escribir) {
     QSaveFile f(RutaFicheroErr(rutaEntrada));
     if (!f.open(QIODevice::WriteOnly)) return false;
     // The client names, accounts and amounts it holds are no more readable than the database.
     f.setPermissions(PermisosFicheros());
-    f.write(CodePages::TextoAAnsi(texto + QStringLiteral("\r\n")));
+    escribir(f);
+    f.write("\r\n");
     return f.commit();
+}
+}  // namespace
+
+bool EscribirFicheroErr(const QString& rutaEntrada, const QString& texto) {
+    return ConFicheroErr(rutaEntrada, [&](QSaveFile& f) { f.write(CodePages::TextoAAnsi(texto)); });
+}
+
+void TextoIncidencias::Poner(const QString& texto) {
+    m_bloques.clear();
+    m_tamano = 0;
+    m_conTexto = false;
+    Anadir(texto);
+}
+
+void TextoIncidencias::Anadir(const QString& texto) {
+    if (texto.isEmpty()) return;
+    constexpr qsizetype kBloque = 65536;
+    const QByteArray utf8 = texto.toUtf8();
+    if (m_bloques.isEmpty() || m_bloques.last().size() + utf8.size() > kBloque) {
+        m_bloques.append(QByteArray());
+        m_bloques.last().reserve(std::max(kBloque, utf8.size()));
+    }
+    m_bloques.last() += utf8;
+    m_tamano += utf8.size();
+    if (!m_conTexto) m_conTexto = !texto.trimmed().isEmpty();
+}
+
+void TextoIncidencias::Recortar(qsizetype tamano, bool conTexto) {
+    while (!m_bloques.isEmpty() && m_tamano - m_bloques.last().size() >= tamano) {
+        m_tamano -= m_bloques.last().size();
+        m_bloques.removeLast();
+    }
+    if (m_tamano > tamano) {
+        m_bloques.last().truncate(m_bloques.last().size() - (m_tamano - tamano));
+        m_tamano = tamano;
+    }
+    m_conTexto = conTexto;
+}
+
+QString TextoIncidencias::Desde(qsizetype desde) const {
+    QByteArray utf8;
+    qsizetype inicio = 0;
+    for (const QByteArray& b : m_bloques) {
+        if (inicio + b.size() > desde) utf8 += QByteArrayView(b).sliced(std::max<qsizetype>(0, desde - inicio));
+        inicio += b.size();
+    }
+    return QString::fromUtf8(utf8);
+}
+
+bool TextoIncidencias::EscribirErr(const QString& rutaEntrada) const {
+    return ConFicheroErr(rutaEntrada, [&](QSaveFile& f) {
+        for (const QByteArray& b : m_bloques) f.write(CodePages::TextoAAnsi(QString::fromUtf8(b)));
+    });
 }
 
 AppError ImportacionCancelada(const QString& fuente) {

@@ -6,7 +6,9 @@
 #include "importacion/SalidaImportacion.h"
 #include "importacion/ServiciosImportacion.h"
 
+#include <QByteArray>
 #include <QDate>
+#include <QList>
 #include <QString>
 
 // The message of a run that was undone, after the error that ended it.
@@ -33,5 +35,27 @@ QString RutaFicheroErr(const QString& rutaEntrada);
 // Writes the incidences text, and a line end, beside the input in windows-1252, readable by
 // others only when the database is (ModoFicheros). False when it could not be written.
 bool EscribirFicheroErr(const QString& rutaEntrada, const QString& texto);
+
+// The incidences text of a run, kept once and compact: UTF-8 (a long run's text is mostly
+// plain letters) in blocks of 64 KB, so that it is never copied whole as it grows, and written
+// to the err file a block at a time. Positions are in bytes.
+class TextoIncidencias {
+public:
+    void Poner(const QString& texto);
+    void Anadir(const QString& texto);
+    qsizetype Tamano() const { return m_tamano; }
+    bool ConTexto() const { return m_conTexto; }  // more than blanks
+    // Back to an earlier size, with whether it held more than blanks then.
+    void Recortar(qsizetype tamano, bool conTexto);
+    QString Desde(qsizetype desde) const;  // the text after the first `desde` bytes
+    QString Todo() const { return Desde(0); }
+    // EscribirFicheroErr with this text.
+    bool EscribirErr(const QString& rutaEntrada) const;
+
+private:
+    QList<QByteArray> m_bloques;  // each holds whole characters
+    qsizetype m_tamano = 0;
+    bool m_conTexto = false;
+};
 // The error of a run stopped by the user ("Cancelar" while it read), raised from `fuente`.
 AppError ImportacionCancelada(const QString& fuente);

@@ -17,10 +17,12 @@ ServiciosImportacionBBDD::~ServiciosImportacionBBDD() = default;
 void ServiciosImportacionBBDD::Empezar() {
     m_rechazos.clear();
     m_transaccion = std::make_unique<cTransaccion>(gobjConexion(), cTransaccion::Importacion);
+    RecordarClaves(true);
 }
 
 void ServiciosImportacionBBDD::Confirmar() {
     VolcarPendientes();
+    RecordarClaves(false);
     if (m_transaccion) m_transaccion->Commit();
     m_transaccion.reset();
 }
@@ -29,7 +31,20 @@ void ServiciosImportacionBBDD::Deshacer() {
     m_sumasRemesa.clear();
     m_referencia.reset();
     m_rechazos.clear();  // nothing they speak of was kept
+    RecordarClaves(false);
     m_transaccion.reset();
+}
+
+// While the run's transaction holds the write lock, only the run writes: the stores keep the
+// next keys instead of asking the table before every insert. Outside it, they ask.
+void ServiciosImportacionBBDD::RecordarClaves(bool si) {
+    m_talones.RecordarClaves(si);
+    m_clientes.RecordarClaves(si);
+}
+
+void ServiciosImportacionBBDD::OlvidarClaves() {
+    m_talones.OlvidarClaves();
+    m_clientes.OlvidarClaves();
 }
 
 // The savepoint starts with nothing held back, so that rolling back to it forgets exactly
@@ -49,6 +64,7 @@ void ServiciosImportacionBBDD::VolverAlPunto() {
     m_sumasRemesa.clear();
     m_referencia.reset();
     m_rechazos.resize(std::min(m_rechazos.size(), m_rechazosPunto));
+    OlvidarClaves();  // the rows after the savepoint are gone
     gobjConexion().RollbackToSavepoint(kPunto);
 }
 
@@ -95,6 +111,7 @@ void ServiciosImportacionBBDD::VaciarRemesa(double idRemesa) {
     VolcarPendientes();
     m_log.DeleteLogRemesa(idRemesa);
     m_talones.DeleteTalonesRemesa(idRemesa);
+    OlvidarClaves();  // the highest keys may be gone with them
     m_remesas.UpdateImporteRemesa(0, idRemesa);
 }
 

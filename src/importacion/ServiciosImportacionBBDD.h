@@ -63,6 +63,8 @@ private:
     };
     void VolcarPendientes();
     void VolcarReferencia();
+    void RecordarClaves(bool si);
+    void OlvidarClaves();
 
     QString m_idOrdenante;
     long m_idUsuario;

@@ -294,12 +294,26 @@ void ImportacionEnvio::VaciaTypeTalon() {
     tTalon.RefTal = ref;
 }
 
+namespace {
+// The account id of the staged document: the run writes it as plain digits, read here without
+// the general number parser; any other text as that parser reads it.
+double IdCuentaDeTexto(const QString& texto) {
+    if (texto.isEmpty() || texto.size() > 15) return texto.toDouble();
+    qint64 v = 0;
+    for (QChar ch : texto) {
+        if (ch < QLatin1Char('0') || ch > QLatin1Char('9')) return texto.toDouble();
+        v = v * 10 + (ch.unicode() - '0');
+    }
+    return double(v);
+}
+}  // namespace
+
 Talon ImportacionEnvio::ConstruirColTalon() const {
     auto texto = [&](const QString& v) { return v.isEmpty() ? QString() : Filtrar(v.trimmed()); };
     Talon t;
     t.idRemesa = m_idRemesa;
-    const QString cta = tTalon.IdCtaCliente.trimmed();
-    if (!cta.isEmpty() && cta.toDouble() != 0) t.idCuentaCliente = cta.toDouble();
+    const double cta = IdCuentaDeTexto(tTalon.IdCtaCliente.trimmed());
+    if (cta != 0) t.idCuentaCliente = cta;
     t.codDoc = texto(tTalon.CodDoc);
     t.chkCodDoc = texto(tTalon.ChkCodDoc);
     t.numDoc = texto(tTalon.NumDoc);

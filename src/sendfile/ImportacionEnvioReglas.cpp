@@ -70,12 +70,15 @@ bool ImportacionEnvio::ComprobarTypeordenante() {
 
 bool ImportacionEnvio::ComprobarTypeBenef(bool blnImportBenef) {
     tBenefImport& b = tBenef;
-    const QString prefijo =
-        blnImportBenef
-            ? QStringLiteral("Error en el Cliente nº ") +
-                  QString::number(contadores.ClientesImportados + contadores.ClientesErroneos + 1)
-            : QStringLiteral("Error en el documento nº ") + QString::number(contadores.TalonesImportados + 1);
-    auto linea = [&](const QString& mensaje) { Anadir(prefijo + QStringLiteral(" - ") + mensaje + kCrLf); };
+    // The prefix is written only with an incidence (the counters do not change in here).
+    auto linea = [&](const QString& mensaje) {
+        const QString prefijo =
+            blnImportBenef
+                ? QStringLiteral("Error en el Cliente nº ") +
+                      QString::number(contadores.ClientesImportados + contadores.ClientesErroneos + 1)
+                : QStringLiteral("Error en el documento nº ") + QString::number(contadores.TalonesImportados + 1);
+        Anadir(prefijo + QStringLiteral(" - ") + mensaje + kCrLf);
+    };
     QString ultimo;
     bool aceptado = true;
     try {
@@ -125,12 +128,13 @@ bool ImportacionEnvio::ComprobarTypeBenef(bool blnImportBenef) {
 
 bool ImportacionEnvio::ComprobarTypeTalon(const QString& strTipoProducto) {
     tTalonImport& t = tTalon;
-    const QString N = QString::number(contadores.TalonesImportados + 1);
+    // The document's number, written only with an incidence (the counters do not change in here).
+    auto N = [&] { return QString::number(contadores.TalonesImportados + 1); };
     QString ultimaAviso;  // incidence text of the last of rules 12.1, 12.2 and 13 broken
     auto error = [&](int n, const QString& texto, bool registrar = true) {
         t.Estado = 3;
         m_error = n;
-        Anadir(QStringLiteral("Error en el documento nº ") + N + QStringLiteral(" - ") + texto + kCrLf);
+        Anadir(QStringLiteral("Error en el documento nº ") + N() + QStringLiteral(" - ") + texto + kCrLf);
         if (registrar) Rellena_strErrores(n);
     };
     try {
@@ -231,24 +235,25 @@ bool ImportacionEnvio::ComprobarTypeTalon(const QString& strTipoProducto) {
         return true;
     } catch (const AppError&) {
         t.Estado = 3;
-        Anadir(QStringLiteral("Error en el documento nº ") + N + QStringLiteral(" - ") + ultimaAviso + kCrLf);
+        Anadir(QStringLiteral("Error en el documento nº ") + N() + QStringLiteral(" - ") + ultimaAviso + kCrLf);
         return false;
     }
 }
 
 bool ImportacionEnvio::ComprobarTypeMultirefer() {
-    const QString prefijo = QStringLiteral("Error en la referencia nº ") + QString::number(m_ordinalReferencia + 1) +
-                            QStringLiteral(" del Talon nº ") + QString::number(contadores.TalonesImportados) +
-                            QStringLiteral(" - ");
+    auto prefijo = [&] {
+        return QStringLiteral("Error en la referencia nº ") + QString::number(m_ordinalReferencia + 1) +
+               QStringLiteral(" del Talon nº ") + QString::number(contadores.TalonesImportados) + QStringLiteral(" - ");
+    };
     bool aceptada = true;
     if (tMultirefer.NumFact.trimmed().isEmpty()) {
-        Anadir(prefijo + QStringLiteral("El Numero de factura de la referencia es incorrecto") + kCrLf);
+        Anadir(prefijo() + QStringLiteral("El Numero de factura de la referencia es incorrecto") + kCrLf);
         Rellena_strErrores(16);
         aceptada = false;
     }
     const QString signo = tMultirefer.Signo.trimmed();
     if (!signo.isEmpty() && signo != QLatin1String("+") && signo != QLatin1String("-")) {
-        Anadir(prefijo + QStringLiteral("El signo del importe no es valido, se tomará el importe como positivo") + kCrLf);
+        Anadir(prefijo() + QStringLiteral("El signo del importe no es valido, se tomará el importe como positivo") + kCrLf);
         Rellena_strErrores(29);
     }
     return aceptada;

@@ -96,20 +96,27 @@ std::optional<qint64> LectorImportes::Leer(const QString& texto) const {
                                           : DividirRedondeando(n, m_decimales - 2);
         return negativo ? -c : c;
     }
+    // Read in place: the whole part without its group marks, then the decimals.
     const qsizetype sep = t.indexOf(m_separador);
     if (sep >= 0 && t.indexOf(m_separador, sep + 1) >= 0) return std::nullopt;
-    QString entera = sep < 0 ? t : t.left(sep);
-    const QString decimales = sep < 0 ? QString() : t.mid(sep + 1);
-    entera.remove(m_grupo);
-    if (entera.isEmpty() && decimales.isEmpty()) return std::nullopt;
-    if ((!entera.isEmpty() && !SoloDigitos(entera)) || (!decimales.isEmpty() && !SoloDigitos(decimales)))
-        return std::nullopt;
-    if (entera.size() > kMaxDigitos) return std::nullopt;
-    const qint64 e = entera.isEmpty() ? 0 : entera.toLongLong();
+    const QStringView entera = sep < 0 ? QStringView(t) : QStringView(t).left(sep);
+    const QStringView decimales = sep < 0 ? QStringView() : QStringView(t).sliced(sep + 1);
+    auto digito = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+    qint64 e = 0;
+    qsizetype digitos = 0;
+    for (QChar c : entera) {
+        if (c == m_grupo) continue;
+        if (!digito(c)) return std::nullopt;
+        if (++digitos > kMaxDigitos) return std::nullopt;
+        e = e * 10 + (c.unicode() - '0');
+    }
+    if (digitos == 0 && decimales.isEmpty()) return std::nullopt;
+    for (QChar c : decimales)
+        if (!digito(c)) return std::nullopt;
     // Cents from the first three decimals, rounded half away from zero on the third; the rest
     // can only matter for a third digit of exactly 5, which already rounds up.
-    const QString tres = (decimales + QStringLiteral("000")).left(3);
-    qint64 c = e * 100 + tres.left(2).toLongLong();
-    if (tres[2] >= QLatin1Char('5')) ++c;
+    auto decimal = [&](qsizetype i) { return i < decimales.size() ? qint64(decimales[i].unicode() - '0') : 0; };
+    qint64 c = e * 100 + decimal(0) * 10 + decimal(1);
+    if (decimal(2) >= 5) ++c;
     return negativo ? -c : c;
 }

@@ -46,12 +46,17 @@ DefinicionSecuencial cImportSecuencial::CargarDefinicion(const QString& strPlant
     return d;
 }
 
-void cImportSecuencial::Anadir(const QString& texto) { m_incidencias += texto; }
+void cImportSecuencial::Anadir(const QString& texto) { m_incidencias.Anadir(texto); }
+
+void cImportSecuencial::EmpezarIncidencias() {
+    m_incidencias.Poner(m_incidenciasIniciales);
+    m_incidenciasMostradas = m_incidencias.Tamano();
+}
 
 void cImportSecuencial::VolcarIncidencias() {
-    if (m_incidenciasMostradas == m_incidencias.size()) return;
-    m_salida.AnadirIncidencias(m_incidencias.mid(m_incidenciasMostradas));
-    m_incidenciasMostradas = m_incidencias.size();
+    if (m_incidenciasMostradas == m_incidencias.Tamano()) return;
+    m_salida.AnadirIncidencias(m_incidencias.Desde(m_incidenciasMostradas));
+    m_incidenciasMostradas = m_incidencias.Tamano();
 }
 
 void cImportSecuencial::ImportacionSecuencial(const DefinicionSecuencial& definicion, const QString& strFichero,
@@ -61,9 +66,8 @@ void cImportSecuencial::ImportacionSecuencial(const DefinicionSecuencial& defini
     m_importes.emplace(definicion.Opciones);
     m_txtRemesa = m_salida.TxtRemesa();
     e = Estado{};
-    m_incidencias = m_salida.Incidencias();
-    m_incidenciasIniciales = m_incidencias;
-    m_incidenciasMostradas = m_incidencias.size();
+    m_incidenciasIniciales = m_salida.Incidencias();
+    EmpezarIncidencias();
 
     // The stores ask the account question as the records ask theirs, and know the window's filter.
     AjustesImportacion ajustes = AjustesDeLaSalida(m_salida);
@@ -78,7 +82,7 @@ void cImportSecuencial::ImportacionSecuencial(const DefinicionSecuencial& defini
     // commits, so it is written before the commit.
     bool errEscrito = false;
     auto escribirErr = [&] {
-        errEscrito = !m_incidencias.trimmed().isEmpty() && EscribirFicheroErr(strFichero, m_incidencias);
+        errEscrito = m_incidencias.ConTexto() && m_incidencias.EscribirErr(strFichero);
     };
 
     QFile f(strFichero);
@@ -105,9 +109,8 @@ void cImportSecuencial::ImportacionSecuencial(const DefinicionSecuencial& defini
                 m_conPuntos = true;
                 m_repetidas = 0;
                 e = Estado{};
-                m_incidencias = m_incidenciasIniciales;
-                m_incidenciasMostradas = m_incidencias.size();
-                m_salida.PonerIncidencias(m_incidencias);
+                EmpezarIncidencias();
+                m_salida.PonerIncidencias(m_incidenciasIniciales);
                 f.seek(0);
             } catch (const AppError& err) {
                 VolcarIncidencias();
@@ -341,8 +344,11 @@ void cImportSecuencial::Grabarlinea() {
     if (!hayDocumento && !hayReferencia) return;
     // The flush of one document with its references is tried again from where it started
     // when it fails: the stores roll back to their savepoint and the run state to its copy.
-    const Estado copia = e;
-    const qsizetype largo = m_incidencias.size();
+    // The copy serves only a reading with savepoints (without them a failure reads the file again).
+    std::optional<Estado> copia;
+    if (m_conPuntos) copia = e;
+    const qsizetype largo = m_incidencias.Tamano();
+    const bool conTexto = m_incidencias.ConTexto();
     const long orden = ++m_flushes;
     for (;;) {
         try {
@@ -360,8 +366,8 @@ void cImportSecuencial::Grabarlinea() {
             // back to its copy.
             const int fallos = ++m_fallos[orden];
             if (m_conPuntos) {
-                e = copia;
-                m_incidencias.truncate(largo);
+                e = *copia;
+                m_incidencias.Recortar(largo, conTexto);
             }
             if (fallos > kReintentos) throw;
             m_salida.Mensaje({err.Description, MsgButtons::Ok, MsgIcon::Exclamation, CargarRecurso(10057)});

@@ -104,7 +104,7 @@ public:
     QString ReconocerLinea(const QString& strLineaFichero);
 
     const ContadoresImportacion& Contadores() const { return e.c; }
-    const QString& Incidencias() const { return m_incidencias; }
+    QString Incidencias() const { return m_incidencias.Todo(); }
     double IdRemesa() const { return e.mdblIdRemesa; }
 
     // How many times a failing document is tried again before the run ends. The first failure
@@ -220,9 +220,11 @@ private:
     QHash<long, int> m_fallos;        // failures of each of them, over both readings
     QList<std::pair<MsgRequest, MsgAnswer>> m_respuestas;  // what the first reading showed, answered
     qsizetype m_repetidas = 0;        // of those, how many the second reading has met again
-    // The incidences text (it only grows; a document tried again cuts it back).
-    QString m_incidencias;
+    // The incidences text (it only grows; a document tried again cuts it back). The box gets
+    // what is new in batches; the err file is written from it at the end.
+    TextoIncidencias m_incidencias;
     QString m_incidenciasIniciales;  // what the box held when the run began
-    qsizetype m_incidenciasMostradas = 0;
+    qsizetype m_incidenciasMostradas = 0;  // of m_incidencias, what the box already has
+    void EmpezarIncidencias();  // back to what the box held when the run began
     Estado e;
 };

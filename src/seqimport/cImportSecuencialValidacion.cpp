@@ -23,12 +23,13 @@ bool cImportSecuencial::ComprobarTypeTalones() {
     tTalonImport& t = e.tTalon;
     tBenefImport& b = e.tBenef;
     const OpcionesImportacion& op = m_def->Opciones;
-    const QString n = QString::number(e.c.TalonesImportados + 1);
+    // The document's number, written only with an incidence (the counters do not change in here).
+    auto n = [&] { return QString::number(e.c.TalonesImportados + 1); };
     bool erroneo = false, clienteErroneo = false;
     QString ultimo;
     auto fallo = [&](const QString& mensaje) {
         ultimo = mensaje;
-        Anadir(kCrLf + QStringLiteral("Error en el documento nº ") + n + QStringLiteral(" - ") + mensaje);
+        Anadir(kCrLf + QStringLiteral("Error en el documento nº ") + n() + QStringLiteral(" - ") + mensaje);
         t.Estado = 3;
         erroneo = true;
     };
@@ -126,7 +127,7 @@ bool cImportSecuencial::ComprobarTypeTalones() {
         if (blnValidarNIF(b.IdCliente) || blnValidarCIF(b.IdCliente)) b.IdCliente = b.IdCliente.toUpper();
         if (b.IdCliente.trimmed().isEmpty()) {
             b.IdCliente = QStringLiteral("GENERICO");
-            Anadir(kCrLf + QStringLiteral("Falta clave de cliente en el documento nº ") + n +
+            Anadir(kCrLf + QStringLiteral("Falta clave de cliente en el documento nº ") + n() +
                    QStringLiteral(" - Se actualizará con el genérico."));
             ultimo = CargarRecurso(10788);
         }
@@ -143,7 +144,7 @@ bool cImportSecuencial::ComprobarTypeTalones() {
         if (!b.IBAN.trimmed().isEmpty() && b.IBAN.toUpper() != iban) b.IBAN = iban;
         auto aviso = [&](const QString& mensaje) {
             ultimo = mensaje;
-            Anadir(kCrLf + QStringLiteral("Error en el documento nº ") + n + QStringLiteral(" - ") + mensaje);
+            Anadir(kCrLf + QStringLiteral("Error en el documento nº ") + n() + QStringLiteral(" - ") + mensaje);
         };
         if (!b.Email.trimmed().isEmpty() && !blnValidarEmail(b.Email.trimmed())) {
             aviso(QStringLiteral(" Email del Cliente incorrecto, no se actualizará este campo "));
@@ -159,7 +160,7 @@ bool cImportSecuencial::ComprobarTypeTalones() {
         }
     } catch (const AppError&) {
         t.Estado = 3;
-        Anadir(kCrLf + QStringLiteral("Error en el documento nº ") + n + QStringLiteral(" - ") + ultimo);
+        Anadir(kCrLf + QStringLiteral("Error en el documento nº ") + n() + QStringLiteral(" - ") + ultimo);
         return true;
     }
     if (erroneo) ++e.c.TalonesErroneos;

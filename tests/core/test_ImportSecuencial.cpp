@@ -4,6 +4,9 @@
 #include "seqimport/ValoresSecuencial.h"
 #include "support/LocalePrueba.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -82,4 +85,47 @@ TEST(ImportSecuencial, NombreDelFicheroErr) {
     EXPECT_EQ(RutaFicheroErr("/datos/REMESA.TXT"), "/datos/REMESA.err");
     EXPECT_EQ(RutaFicheroErr("/datos.v1/remesa"), "/datos.v1/remesa.err");
     EXPECT_EQ(RutaFicheroErr("/datos/remesa.err"), "/datos/remesa.err.err");
+}
+
+// The incidences of a run kept as UTF-8 in blocks: cut back across blocks, handed over from
+// any point, and written to the err file as the same windows-1252 bytes as the whole text
+// (accented letters, characters outside the code page, texts longer than a block).
+TEST(ImportSecuencial, TextoDeIncidenciasEnBloques) {
+    QTemporaryDir dir;
+    const QString entrada = dir.filePath(QStringLiteral("datos.txt"));
+    auto leer = [&] {
+        QFile f(RutaFicheroErr(entrada));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    };
+    const QString linea = QString::fromUtf8("\r\nError en el documento nº 7 - El dígito de control ŁÑ€ \xF0\x9F\x98\x80 fin");
+    TextoIncidencias t;
+    t.Poner(QStringLiteral("Incidencias\r\n"));
+    QString esperado = QStringLiteral("Incidencias\r\n");
+    for (int i = 0; i < 3000; ++i) {
+        t.Anadir(linea);
+        esperado += linea;
+    }
+    const QString largo = QString(70000, QLatin1Char('x'));  // more than a block on its own
+    t.Anadir(largo);
+    esperado += largo;
+    EXPECT_EQ(t.Todo(), esperado);
+    EXPECT_TRUE(t.ConTexto());
+    ASSERT_TRUE(t.EscribirErr(entrada));
+    const QByteArray err = leer();
+    ASSERT_TRUE(EscribirFicheroErr(entrada, esperado));
+    EXPECT_EQ(err, leer());
+
+    const qsizetype corte = QStringLiteral("Incidencias\r\n").size() + 1000 * linea.toUtf8().size();
+    t.Recortar(corte, true);
+    EXPECT_EQ(t.Tamano(), corte);
+    EXPECT_EQ(t.Todo(), esperado.left(QStringLiteral("Incidencias\r\n").size() + 1000 * linea.size()));
+    EXPECT_EQ(t.Desde(corte - linea.toUtf8().size()), linea);
+    t.Anadir(QStringLiteral("fin"));
+    EXPECT_TRUE(t.Todo().endsWith(linea + QStringLiteral("fin")));
+
+    t.Poner(QStringLiteral(" \r\n"));
+    EXPECT_FALSE(t.ConTexto());
+    t.Anadir(QStringLiteral("\r\n"));
+    EXPECT_FALSE(t.ConTexto());
 }

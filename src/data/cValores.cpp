@@ -1,0 +1,80 @@
+#include "data/cValores.h"
+
+#include "base/AppError.h"
+#include "data/Consultas.h"
+#include "data/cConexion.h"
+
+#include <sqlcipher/sqlite3.h>
+
+namespace {
+// The plain ASCII texts of the statement being bound, side by side as UTF-8 (the same bytes),
+// bound without a copy of their own when the statement is stepped at once. A text that does
+// not fit, or is not plain ASCII, goes the general way (copied by the engine).
+constexpr std::size_t kBloque = 65536;
+thread_local char g_bloque[kBloque];
+}  // namespace
+
+cValores::cValores(sqlite3_stmt* stmt, const QString& source, bool alMomento)
+    : m_stmt(stmt), m_source(source), m_alMomento(alMomento) {}
+
+void cValores::Comprobar(int rc) const {
+    if (rc != SQLITE_OK) throw Sqlc::ErrorFrom(sqlite3_db_handle(m_stmt), rc, m_source);
+}
+
+void cValores::Terminar() const {
+    if (sqlite3_bind_parameter_count(m_stmt) != m_pos)
+        throw AppError(ErrNum::ErrorSql,
+                       QStringLiteral("La instrucción SQL espera %1 valores y recibe %2.")
+                           .arg(sqlite3_bind_parameter_count(m_stmt))
+                           .arg(m_pos),
+                       m_source);
+}
+
+cValores& cValores::Texto(const QString& s) {
+    const int pos = ++m_pos;
+    const qsizetype n = s.size();
+    if (n == 0) {
+        Comprobar(sqlite3_bind_text(m_stmt, pos, "", 0, SQLITE_STATIC));
+        return *this;
+    }
+    if (m_alMomento && m_usado + std::size_t(n) <= kBloque) {
+        const char16_t* u = reinterpret_cast<const char16_t*>(s.utf16());
+        char* libre = g_bloque + m_usado;
+        qsizetype k = 0;
+        for (; k < n && u[k] < 0x80; ++k) libre[k] = u[k] == u'|' ? '/' : char(u[k]);
+        if (k == n) {
+            m_usado += std::size_t(n);
+            Comprobar(sqlite3_bind_text(m_stmt, pos, libre, int(n), SQLITE_STATIC));
+            return *this;
+        }
+    }
+    const QByteArray t = NormalizarTextoBBDD(s).toUtf8();
+    Comprobar(sqlite3_bind_text(m_stmt, pos, t.constData(), int(t.size()), SQLITE_TRANSIENT));
+    return *this;
+}
+
+cValores& cValores::TextoONull(const QString& s) { return s.isEmpty() ? Nulo() : Texto(s); }
+
+cValores& cValores::Numero(double v) {
+    Comprobar(sqlite3_bind_double(m_stmt, ++m_pos, v));
+    return *this;
+}
+
+cValores& cValores::Entero(qint64 v) {
+    Comprobar(sqlite3_bind_int64(m_stmt, ++m_pos, v));
+    return *this;
+}
+
+cValores& cValores::Nulo() {
+    Comprobar(sqlite3_bind_null(m_stmt, ++m_pos));
+    return *this;
+}
+
+cValores& cValores::Importe(qint64 centimos) { return Numero(double(centimos) / 100.0); }
+
+cValores& cValores::Fecha(const QDate& fecha) {
+    if (!fecha.isValid()) return Nulo();
+    const QByteArray t = fecha.toString(Qt::ISODate).toUtf8();
+    Comprobar(sqlite3_bind_text(m_stmt, ++m_pos, t.constData(), int(t.size()), SQLITE_TRANSIENT));
+    return *this;
+}
