@@ -19,6 +19,9 @@ class cRecordset {
 public:
     // A record set without rows (what a query gives when no database is open).
     static std::unique_ptr<cRecordset> Vacio();
+    // A column of a statement's current row as a value: invalid for Null, QString, qlonglong
+    // or double.
+    static QVariant Valor(sqlite3_stmt* stmt, int index);
     ~cRecordset();
     cRecordset(const cRecordset&) = delete;
     cRecordset& operator=(const cRecordset&) = delete;
