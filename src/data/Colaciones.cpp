@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -17,6 +18,14 @@ int CompararSinMayusculas(void*, int n1, const void* p1, int n2, const void* p2)
     // sends the whole comparison the Unicode way.
     const int n = std::min(n1, n2);
     int i = 0;
+    // Keys often share long stretches (client codes, accounts): equal words of ASCII bytes
+    // are passed over eight at a time.
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t wa, wb;
+        std::memcpy(&wa, a + i, 8);
+        std::memcpy(&wb, b + i, 8);
+        if (wa != wb || (wa & 0x8080808080808080ull)) break;
+    }
     for (; i < n; ++i) {
         int ca = a[i], cb = b[i];
         if ((ca | cb) & 0x80) break;

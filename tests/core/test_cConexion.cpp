@@ -129,6 +129,37 @@ TEST_F(ConexionTest, TextKeysCompareWithoutCaseBeyondAscii) {
     EXPECT_EQ(orden, QStringList({"Aa", "AB", "abc", "abÑ", "b", "ñ"}));
 }
 
+// The comparison of text keys over long texts: equal stretches of eight bytes and more are
+// passed over whole, so what decides must still be the first difference, case aside, in any
+// place of the text and of its eight-byte words.
+TEST_F(ConexionTest, LongTextKeysCompareByTheirFirstDifferenceCaseAside) {
+    struct Caso {
+        const char *a, *b;
+        int signo;
+    } casos[] = {
+        {"CLI0000012345", "cli0000012345", 0},       {"CLI0000012345", "CLI0000012346", -1},
+        {"CLI00000123456789", "cli00000123456789", 0}, {"CLI00000123456789X", "cli00000123456789y", -1},
+        {"CLI0000012345", "CLI000001234", 1},        {"CLI0000", "CLI00000", -1},
+        {"ABCDEFGH", "abcdefgh", 0},                 {"ABCDEFGHI", "abcdefghJ", -1},
+        {"abcdefgh_", "ABCDEFGHa", -1},              {"abcdefgh[", "ABCDEFGHa", -1},
+        {"MUÑOZ Y PEÑA SL", "muñoz y peña sl", 0},   {"PROVEEDORES MUÑOZ", "proveedores muñoz", 0},
+        {"PROVEEDORES MUÑOZ", "proveedores muÑoz", 0}, {"PROVEEDORES MUÑOZ", "PROVEEDORES NUÑEZ", -1},
+        {"12345678ABCDEFGH", "12345678abcdefgi", -1},  {"", "", 0}, {"", "A", -1},
+    };
+    cConexion& c = gobjConexion();
+    for (const Caso& k : casos) {
+        for (const bool vuelta : {false, true}) {
+            const QString a = QString::fromUtf8(vuelta ? k.b : k.a), b = QString::fromUtf8(vuelta ? k.a : k.b);
+            const int esperado = vuelta ? -k.signo : k.signo;
+            const int visto = c.Scalar(QStringLiteral("SELECT CASE WHEN ?1 = ?2 COLLATE NOCASE THEN 0 "
+                                                      "WHEN ?1 < ?2 COLLATE NOCASE THEN -1 ELSE 1 END"),
+                                       {a, b})
+                                  .toInt();
+            EXPECT_EQ(visto, esperado) << a.toStdString() << " / " << b.toStdString();
+        }
+    }
+}
+
 TEST_F(ConexionTest, TransactionRollsBackUnlessCommitted) {
     cConexion& c = gobjConexion();
     {
