@@ -69,8 +69,8 @@ TEST(Disenador, ArbolDeCamposDelEsquemaReal) {
     ArbolClaves a;
     EXPECT_TRUE(ArbolCamposBD::Rellenar(a, CatalogoReal()).isEmpty());
     const QByteArray esperado = Leer(Datos("arbol_campos.txt"));
-    if (qEnvironmentVariableIsSet("VENTALIO_REGENERAR")) Escribir(Datos("arbol_campos.txt"), Volcado(a).toUtf8());
-    EXPECT_EQ(Volcado(a).toUtf8(), esperado);
+    if (qEnvironmentVariableIsSet("VENTALIO_REGENERAR")) Escribir(Datos("arbol_campos.txt"), VolcadoArbol(a).toUtf8());
+    EXPECT_EQ(VolcadoArbol(a).toUtf8(), esperado);
 }
 
 TEST(Disenador, ArbolDeCamposRaro) {

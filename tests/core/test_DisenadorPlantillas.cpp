@@ -208,7 +208,7 @@ TEST(Disenador, UnaPlantillaQueNoSePuedeLeerNoCambiaNada) {
     Montaje m;
     const int l = m.Linea("MIA");
     m.Campo(l, "X", "1", "5", "ALFANUMERICO");
-    const QString antes = Volcado(m.d.trwLineas) + Volcado(m.d.trwCampos);
+    const QString antes = VolcadoArbol(m.d.trwLineas) + VolcadoArbol(m.d.trwCampos);
     const auto tabla = m.d.astrTiposLinea;
     // Two equal line entries: the second cannot enter the tree.
     Plantilla p;
@@ -236,7 +236,7 @@ TEST(Disenador, UnaPlantillaQueNoSePuedeLeerNoCambiaNada) {
     }
     // Text after a line's end mark holding a second kind part.
     EXPECT_THROW(m.d.AbrirPlantilla(LeerPlantilla("[LINEAS]\r\nA=1/Linea<0>0\\,1/Nula<0>0\\\r\n[CAMPOS]\r\n")), AppError);
-    EXPECT_EQ(Volcado(m.d.trwLineas) + Volcado(m.d.trwCampos), antes);
+    EXPECT_EQ(VolcadoArbol(m.d.trwLineas) + VolcadoArbol(m.d.trwCampos), antes);
     EXPECT_EQ(m.d.astrTiposLinea, tabla);
 }
 

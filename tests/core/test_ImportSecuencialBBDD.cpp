@@ -14,6 +14,7 @@
 #include "support/ImprimirQString.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestDb.h"
+#include "support/VolcadosPrueba.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,17 +42,8 @@ void Escribir(const QString& ruta, const QByteArray& datos) {
 
 // Every row of the tables an import writes, one text line per row.
 QString Volcado() {
-    QString out;
-    for (const char* t : {"Remesas", "Talones", "Multireferencia", "Clientes", "Cuentas_Cliente", "Ordenantes",
-                          "Cuentas_Ordenantes", "ordenantes_Usuarios", "LogImportaciones"}) {
-        out += QLatin1String(t) + QLatin1String(":\n");
-        ParaCadaFila(QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2").arg(QLatin1String(t)), {}, [&](cRecordset& rs) {
-            QStringList campos;
-            for (int i = 0; i < rs.FieldCount(); ++i) campos << (rs.IsNull(i) ? QStringLiteral("~") : rs.Text(i));
-            out += QStringLiteral("  ") + campos.join(QLatin1Char('|')) + QLatin1Char('\n');
-        });
-    }
-    return out;
+    return VolcadoTablas({"Remesas", "Talones", "Multireferencia", "Clientes", "Cuentas_Cliente", "Ordenantes",
+                          "Cuentas_Ordenantes", "ordenantes_Usuarios", "LogImportaciones"});
 }
 
 QString Rellenar(const QString& s, int n) { return s.leftJustified(n, QLatin1Char(' '), true); }

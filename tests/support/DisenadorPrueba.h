@@ -1,8 +1,9 @@
-// The designer's core tests share these: the data folder, reading and writing a file, a
-// tree's dump, the first-run database's structure and a designer with the real field tree.
+// The designer's core tests share these: the data folder, reading and writing a file, the
+// first-run database's structure and a designer with the real field tree.
 #pragma once
 
 #include "support/TestDb.h"
+#include "support/VolcadosPrueba.h"
 
 #include "data/cConexion.h"
 #include "seqimport/designer/ArbolCamposBD.h"
@@ -27,17 +28,6 @@ inline void Escribir(const QString& ruta, const QByteArray& b) {
     QFile f(ruta);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(b);
-}
-
-// One line per node: depth, key, text, picture.
-inline QString Volcado(const ArbolClaves& a) {
-    QString s;
-    for (int id : a.Ids()) {
-        const auto& n = a.N(id);
-        s += (n.padre < 0 ? QString() : QStringLiteral("  ")) + n.clave + QStringLiteral(" | ") + n.texto +
-             QStringLiteral(" | ") + QString::number(n.imagen) + QLatin1Char('\n');
-    }
-    return s;
 }
 
 // The structure of the first-run database, read once.

@@ -1,5 +1,5 @@
 // The template designer window tests share these: the sample, reading and writing files,
-// dumps of the trees, the line-type table and the tables an import writes, the program's own
+// dumps of the line-type table and of the tables an import writes, the program's own
 // save box behind the scripted answers, and a fixture with a session, a folder and the helpers
 // that drive the designer as a user does.
 #pragma once
@@ -23,6 +23,7 @@
 #include "programa/ui/RegistroVentanas.h"
 #include "support/SesionPrueba.h"
 #include "support/VentanasPrueba.h"
+#include "support/VolcadosPrueba.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -63,15 +64,6 @@ inline QByteArray Muestra() {
            "02CLI0002     0000009900310120278201\r\n";
 }
 
-inline QString Volcado(const ArbolClaves& a) {
-    QString s;
-    for (int id : a.Ids()) {
-        const auto& n = a.N(id);
-        s += (n.padre < 0 ? QString() : QStringLiteral("  ")) + n.clave + QStringLiteral(" | ") + n.texto +
-             QStringLiteral(" | ") + QString::number(n.imagen) + QLatin1Char('\n');
-    }
-    return s;
-}
 inline QString Volcado(const QList<FilaTipoLinea>& t) {
     QString s;
     for (const FilaTipoLinea& f : t)
@@ -83,17 +75,8 @@ inline QString Volcado(const QList<FilaTipoLinea>& t) {
 
 // Every row of the tables an import writes, one text line per row.
 inline QString VolcadoBBDD() {
-    QString out;
-    for (const char* t : {"Remesas", "Talones", "Multireferencia", "Clientes", "Cuentas_Cliente", "Ordenantes",
-                          "Cuentas_Ordenantes"}) {
-        out += QLatin1String(t) + QLatin1String(":\n");
-        ParaCadaFila(QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2").arg(QLatin1String(t)), {}, [&](cRecordset& rs) {
-            QStringList campos;
-            for (int i = 0; i < rs.FieldCount(); ++i) campos << (rs.IsNull(i) ? QStringLiteral("~") : rs.Text(i));
-            out += QStringLiteral("  ") + campos.join(QLatin1Char('|')) + QLatin1Char('\n');
-        });
-    }
-    return out;
+    return VolcadoTablas({"Remesas", "Talones", "Multireferencia", "Clientes", "Cuentas_Cliente", "Ordenantes",
+                          "Cuentas_Ordenantes"});
 }
 
 // The scripted answers for the message boxes, the program's own file box for saving.

@@ -110,8 +110,8 @@ void TstDisenador::idaYVuelta() {
     QVERIFY(Leer(sec).startsWith("[LINEAS]\r\nCAB=01,1,2/Cabecera<3>0\\\r\nDET=02,1,2/Linea<0>4\\\r\n"));
 
     // A fresh designer finds the same trees and line-type table.
-    const QString lineas = Volcado(w->Disenador().trwLineas).replace(QRegularExpression("\\|\\d+/"), "|/");
-    const QString campos = Volcado(w->Disenador().trwCampos);
+    const QString lineas = VolcadoArbol(w->Disenador().trwLineas).replace(QRegularExpression("\\|\\d+/"), "|/");
+    const QString campos = VolcadoArbol(w->Disenador().trwCampos);
     const QString tabla = Volcado(w->Disenador().astrTiposLinea);
     w.reset();
     QFile::remove(ArchivosPlantilla::RutaOpcionesTrabajo());
@@ -119,8 +119,8 @@ void TstDisenador::idaYVuelta() {
     AbrirMuestra(w.get());
     Mensajes().files.enqueue(sec);
     w->cmdAbrirPlantilla->click();
-    QCOMPARE(Volcado(w->Disenador().trwLineas), lineas);
-    QCOMPARE(Volcado(w->Disenador().trwCampos), campos);
+    QCOMPARE(VolcadoArbol(w->Disenador().trwLineas), lineas);
+    QCOMPARE(VolcadoArbol(w->Disenador().trwCampos), campos);
     QCOMPARE(Volcado(w->Disenador().astrTiposLinea), tabla);
     QVERIFY(QFile::exists(ArchivosPlantilla::RutaOpcionesTrabajo()));
     QVERIFY(!w->cmdBorrar->isEnabled() && !w->cmdAsociar->isEnabled());
@@ -248,13 +248,13 @@ void TstDisenador::abrirUnaPlantillaIlegibleNoCambiaNada() {
     Escribir(ArchivosPlantilla::RutaOpcionesTrabajo(), "mis opciones\r\n");
     Escribir(Ruta("rota.sec"), "[LINEAS]\r\nA=1,1,1/Linea<0>1\\\r\nB=1,1,1 sin tipo\r\n[CAMPOS]\r\n");
     Escribir(Ruta("rota.opc"), "otras\r\n");
-    const QString antes = Volcado(w->Disenador().trwLineas) + Volcado(w->Disenador().trwCampos);
+    const QString antes = VolcadoArbol(w->Disenador().trwLineas) + VolcadoArbol(w->Disenador().trwCampos);
     Mensajes().shown.clear();
     Mensajes().files.enqueue(Ruta("rota.sec"));
     w->cmdAbrirPlantilla->click();
     QVERIFY(Mensajes().LastText().startsWith(QStringLiteral("Se produjo el siguiente error: Error 5 Descripción: ")));
     QVERIFY2(Mensajes().LastText().contains(QStringLiteral("línea 3")), qPrintable(Mensajes().LastText()));
-    QCOMPARE(Volcado(w->Disenador().trwLineas) + Volcado(w->Disenador().trwCampos), antes);
+    QCOMPARE(VolcadoArbol(w->Disenador().trwLineas) + VolcadoArbol(w->Disenador().trwCampos), antes);
     QCOMPARE(Leer(ArchivosPlantilla::RutaOpcionesTrabajo()), QByteArray("mis opciones\r\n"));
     // Cancelling the box.
     Mensajes().files.enqueue(QString());

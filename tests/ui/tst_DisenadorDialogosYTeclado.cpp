@@ -189,7 +189,7 @@ void TstDisenadorDialogosYTeclado::ordenesSobreElNodoResaltadoConElTeclado() {
     Mensajes().answers.enqueue(MsgAnswer::Yes);
     w->cmdBorrar->click();
     QCOMPARE(Mensajes().LastText(), QStringLiteral("¿Desea borrar esta línea?"));
-    QCOMPARE(Volcado(d.trwLineas), QStringLiteral("PRIMERA=01,1,2 | PRIMERA | 1\n  PRIMERA|1/Tipo=3,3,ALFANUMERICO | Tipo | 2\n"));
+    QCOMPARE(VolcadoArbol(d.trwLineas), QStringLiteral("PRIMERA=01,1,2 | PRIMERA | 1\n  PRIMERA|1/Tipo=3,3,ALFANUMERICO | Tipo | 2\n"));
 
     // Home: Modificar opens the line dialog with PRIMERA; Alta campo adds under it.
     QVERIFY(!d.AnadirLineaArbol({"TERCERA", "03", "1", "2", {}, {}, {}}));
@@ -340,7 +340,7 @@ void TstDisenadorDialogosYTeclado::unaPlantillaDibujadaSoloConElTeclado() {
     campo("CABECERA=01,1,2", 1, 3, 3, "Tipo", "-Remesas/5*IdTipo");
     campo("DETALLE=02,1,2", 2, 3, 12, "Cliente", "-Clientes/0*IdCliente");
     campo("DETALLE=02,1,2", 2, 33, 4, "Codigo", "-Talones/3*CodDoc");
-    QCOMPARE(Volcado(w->Disenador().trwLineas).replace(QRegularExpression("\\|\\d+/"), "|/"),
+    QCOMPARE(VolcadoArbol(w->Disenador().trwLineas).replace(QRegularExpression("\\|\\d+/"), "|/"),
              QStringLiteral("CABECERA=01,1,2 | CABECERA | 1\n"
                             "DETALLE=02,1,2 | DETALLE | 1\n"
                             "  CABECERA|/Tipo=3,3,ALFANUMERICO,[10-Remesas].IdTipo | Tipo | 3\n"
