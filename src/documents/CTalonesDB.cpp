@@ -307,6 +307,26 @@ RecordsetPtr CTalonesDB::GetTalonesBenefRemesaExport(double dblidremesa) {
 }
 
 namespace {
+// The columns of a GetMultireferenciasTalon-shaped record set, found once for all its rows.
+struct ColumnasReferencia {
+    // `importe`: the amount's column (a query that joins the document names it otherwise).
+    explicit ColumnasReferencia(const cRecordset& rs, const QString& importe = QStringLiteral("Importe"))
+        : talon(rs.Indice(QStringLiteral("CodTalon"))), posicion(rs.Indice(QStringLiteral("Posicion"))),
+          numFact(rs.Indice(QStringLiteral("NumFact"))), concepto(rs.Indice(QStringLiteral("Concepto"))),
+          importe(rs.Indice(importe)) {}
+    int talon, posicion, numFact, concepto, importe;
+};
+
+// The reference of the current row.
+Referencia LeerReferencia(const cRecordset& r, const ColumnasReferencia& c) {
+    Referencia ref;
+    ref.posicion = int(r.Integer(c.posicion));
+    ref.numFact = r.Text(c.numFact);
+    ref.concepto = r.Text(c.concepto);
+    ref.importeCentimos = Centimos(r, c.importe);
+    return ref;
+}
+
 // The columns of a send-file document row, found once; every row is read by index (a send
 // file reads every document).
 struct ColumnasTalonExportacion {
@@ -343,18 +363,6 @@ struct ColumnasTalonExportacion {
 };
 }  // namespace
 
-QList<TalonExportacion> CTalonesDB::LeerTalonesExportacion(double dblidremesa) {
-    QList<TalonExportacion> filas;
-    RecordsetPtr rs = GetTalonesBenefRemesaExport(dblidremesa);
-    const ColumnasTalonExportacion c(*rs);
-    ParaCadaFila(*rs, [&](const cRecordset& r) {
-        TalonExportacion f;
-        c.Leer(r, f);
-        filas.append(std::move(f));
-    });
-    return filas;
-}
-
 void CTalonesDB::ParaCadaTalonExportacion(double dblidremesa,
                                           const std::function<void(const TalonExportacion&, const QList<Referencia>&)>& porTalon) {
     // GetTalonesBenefRemesaExport and GetMultireferenciasTalon in one reading: each document's
@@ -367,9 +375,7 @@ void CTalonesDB::ParaCadaTalonExportacion(double dblidremesa,
                                                   " Where T.IdRemesa = ? order by T.IdTalon, M.Posicion"),
                                {Id(dblidremesa)});
     const ColumnasTalonExportacion c(*rs);
-    const int codTalon = rs->Indice(QStringLiteral("CodTalon")), posicion = rs->Indice(QStringLiteral("Posicion")),
-              numFact = rs->Indice(QStringLiteral("NumFact")), concepto = rs->Indice(QStringLiteral("Concepto")),
-              importeRef = rs->Indice(QStringLiteral("ImporteReferencia"));
+    const ColumnasReferencia cr(*rs, QStringLiteral("ImporteReferencia"));
     TalonExportacion talon;
     QList<Referencia> referencias;
     bool hay = false;
@@ -381,13 +387,7 @@ void CTalonesDB::ParaCadaTalonExportacion(double dblidremesa,
             referencias.clear();
             hay = true;
         }
-        if (r.IsNull(codTalon)) return;
-        Referencia ref;
-        ref.posicion = int(r.Integer(posicion));
-        ref.numFact = r.Text(numFact);
-        ref.concepto = r.Text(concepto);
-        ref.importeCentimos = Centimos(r, importeRef);
-        referencias.append(std::move(ref));
+        if (!r.IsNull(cr.talon)) referencias.append(LeerReferencia(r, cr));
     });
     if (hay) porTalon(talon, referencias);
 }
@@ -467,27 +467,6 @@ RecordsetPtr CTalonesDB::GetMultireferenciasTalon(double dblIdTalon, int lngPosi
     }
     return Consulta(sql, p);
 }
-
-namespace {
-// The columns of a GetMultireferenciasTalon-shaped record set, found once for all its rows.
-struct ColumnasReferencia {
-    explicit ColumnasReferencia(const cRecordset& rs)
-        : talon(rs.Indice(QStringLiteral("CodTalon"))), posicion(rs.Indice(QStringLiteral("Posicion"))),
-          numFact(rs.Indice(QStringLiteral("NumFact"))), concepto(rs.Indice(QStringLiteral("Concepto"))),
-          importe(rs.Indice(QStringLiteral("Importe"))) {}
-    int talon, posicion, numFact, concepto, importe;
-};
-
-// The reference of the current row.
-Referencia LeerReferencia(const cRecordset& r, const ColumnasReferencia& c) {
-    Referencia ref;
-    ref.posicion = int(r.Integer(c.posicion));
-    ref.numFact = r.Text(c.numFact);
-    ref.concepto = r.Text(c.concepto);
-    ref.importeCentimos = Centimos(r, c.importe);
-    return ref;
-}
-}  // namespace
 
 QList<Referencia> CTalonesDB::LeerReferencias(double dblIdTalon) {
     QList<Referencia> refs;

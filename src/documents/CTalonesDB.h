@@ -84,7 +84,6 @@ public:
     // Referencia12, NombreCli, Telefono, Movil, Email, IdCliente, IdTalon, IdRemesa, IdCuenta,
     // Estado, IndCobroTimbre.
     RecordsetPtr GetTalonesBenefRemesaExport(double dblidremesa);
-    QList<TalonExportacion> LeerTalonesExportacion(double dblidremesa);
     // The same documents, each with its invoice references by position (what
     // GetMultireferenciasTalon gives), read in one pass and handed over one by one.
     void ParaCadaTalonExportacion(double dblidremesa,

@@ -294,7 +294,8 @@ TEST_F(TalonesTest, ExportQueryReturnsTheRemittancesDocumentsWithClientAndAccoun
     ASSERT_EQ(rs->FieldCount(), columnas.size());
     for (int i = 0; i < columnas.size(); ++i) EXPECT_EQ(rs->FieldName(i), columnas[i]);
 
-    const QList<TalonExportacion> filas = CTalonesDB().LeerTalonesExportacion(1);
+    QList<TalonExportacion> filas;
+    CTalonesDB().ParaCadaTalonExportacion(1, [&](const TalonExportacion& t, const QList<Referencia>&) { filas << t; });
     ASSERT_EQ(filas.size(), 2);
     EXPECT_EQ(filas[0].idTalon, 4.0);
     EXPECT_EQ(filas[0].importe, QStringLiteral("7.00"));
