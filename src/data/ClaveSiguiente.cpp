@@ -62,20 +62,9 @@ double SiguienteId(const QString& tabla, const QString& columna, const QString& 
 double InsertarConClaveSiguiente(const QString& tabla, const QString& columna, const QString& columnaFiltro,
                                  const QVariant& valorFiltro, const std::function<bool(double)>& insertar,
                                  int intentos, int* intentosHechos) {
-    int hechos = 0;
-    double clave = 0.0;
-    bool escrita = false;
-    while (!escrita && hechos < intentos) {
-        ++hechos;
-        if (intentosHechos) *intentosHechos = hechos;
-        const double candidata = SiguienteId(tabla, columna, columnaFiltro, valorFiltro);
-        if (insertar(candidata)) {
-            clave = candidata;
-            escrita = true;
-        }
-    }
-    if (intentosHechos) *intentosHechos = hechos;
-    return clave;
+    ClaveDeRun sinRecordar;  // every candidate read from the table
+    return InsertarConClaveSiguiente(sinRecordar, tabla, columna, columnaFiltro, valorFiltro, insertar, intentos,
+                                     intentosHechos);
 }
 
 void ClaveDeRun::Recordar(bool si) {
@@ -111,8 +100,10 @@ void ClaveDeRun::Conocida(double siguiente, const QVariant& valorFiltro) {
 
 double InsertarConClaveSiguiente(ClaveDeRun& clave, const QString& tabla, const QString& columna,
                                  const QString& columnaFiltro, const QVariant& valorFiltro,
-                                 const std::function<bool(double)>& insertar, int intentos) {
-    for (int hechos = 0; hechos < intentos; ++hechos) {
+                                 const std::function<bool(double)>& insertar, int intentos, int* intentosHechos) {
+    if (intentosHechos) *intentosHechos = 0;
+    for (int hechos = 1; hechos <= intentos; ++hechos) {
+        if (intentosHechos) *intentosHechos = hechos;
         const double candidata = clave.Candidata(tabla, columna, columnaFiltro, valorFiltro);
         const bool escrita = insertar(candidata);
         clave.Intento(candidata, escrita, valorFiltro);

@@ -72,7 +72,8 @@ private:
 // after a refusal.
 double InsertarConClaveSiguiente(ClaveDeRun& clave, const QString& tabla, const QString& columna,
                                  const QString& columnaFiltro, const QVariant& valorFiltro,
-                                 const std::function<bool(double)>& insertar, int intentos = kIntentosClave);
+                                 const std::function<bool(double)>& insertar, int intentos = kIntentosClave,
+                                 int* intentosHechos = nullptr);
 
 // The attempts of one kind of save, counted on the store that makes them. A save gets the
 // attempts left of kIntentosClave (at least one); one that raises an error keeps the
