@@ -123,11 +123,7 @@ sqlite3_stmt* Compilar(sqlite3* db, const QString& sql, const QString& source) {
 
 // `alMomento`: the statement is stepped before any other statement is bound (Execute, Scalar).
 void Vincular(sqlite3* db, sqlite3_stmt* stmt, const Params& params, const QString& source, bool alMomento = false) {
-    if (sqlite3_bind_parameter_count(stmt) != params.size())
-        throw AppError(ErrNum::ErrorSql,
-                       QStringLiteral("La instrucción SQL espera %1 valores y recibe %2.")
-                           .arg(sqlite3_bind_parameter_count(stmt)).arg(params.size()),
-                       source);
+    Sqlc::ComprobarNumeroValores(stmt, int(params.size()), source);
     Bind(db, stmt, params, source, alMomento);
 }
 
@@ -290,6 +286,15 @@ AppError CarpetaSinEscritura(const QString& dbPath, const QString& source) {
                                    "de la carpeta o consulte con el administrador.")
                         .arg(carpeta),
                     source);
+}
+
+void ComprobarNumeroValores(sqlite3_stmt* stmt, int valores, const QString& source) {
+    if (sqlite3_bind_parameter_count(stmt) != valores)
+        throw AppError(ErrNum::ErrorSql,
+                       QStringLiteral("La instrucción SQL espera %1 valores y recibe %2.")
+                           .arg(sqlite3_bind_parameter_count(stmt))
+                           .arg(valores),
+                       source);
 }
 
 AppError ErrorFrom(sqlite3* db, int rc, const QString& source) {

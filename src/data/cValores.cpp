@@ -21,14 +21,7 @@ void cValores::Comprobar(int rc) const {
     if (rc != SQLITE_OK) throw Sqlc::ErrorFrom(sqlite3_db_handle(m_stmt), rc, m_source);
 }
 
-void cValores::Terminar() const {
-    if (sqlite3_bind_parameter_count(m_stmt) != m_pos)
-        throw AppError(ErrNum::ErrorSql,
-                       QStringLiteral("La instrucción SQL espera %1 valores y recibe %2.")
-                           .arg(sqlite3_bind_parameter_count(m_stmt))
-                           .arg(m_pos),
-                       m_source);
-}
+void cValores::Terminar() const { Sqlc::ComprobarNumeroValores(m_stmt, m_pos, m_source); }
 
 cValores& cValores::Texto(const QString& s) {
     const int pos = ++m_pos;
