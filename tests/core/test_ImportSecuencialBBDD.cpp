@@ -454,6 +454,29 @@ TEST_F(ImportSecuencialBBDD, UnCodigoDeUnCaracterTieneSuPropioMensaje) {
     EXPECT_EQ(s.contadores.TalonesErroneos, 1);
 }
 
+// Any other code and number that give no number to compute the number's check digit from (a
+// three-digit code in its four-character zone, a number with a leading blank) end the check
+// as a failure: the document is stored erroneous with its line, never active.
+TEST_F(ImportSecuencialBBDD, UnDigitoDeControlQueNoSePuedeCalcularNoPasa) {
+    const struct {
+        const char* caso;
+        Doc doc;
+    } casos[] = {
+        {"código de tres cifras", Doc{.cod = "420", .cc = Mod7("420"), .chk = "0"}},
+        {"número con un blanco delante", Doc{.num = " 123456", .chk = "0"}},
+    };
+    int i = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QString remesa = QStringLiteral("R%1").arg(++i);
+        const SalidaImportacionMemoria s = Importar({H(remesa), D(c.doc)}, remesa);
+        EXPECT_TRUE(s.incidencias.contains(QString::fromUtf8("\r\nError en el documento nº 1 - "))) << s.incidencias.toStdString();
+        EXPECT_EQ(Contar("SELECT Estado FROM Talones T JOIN Remesas R ON R.IdRemesa = T.IdRemesa WHERE R.Descripcion = ?",
+                         {remesa}),
+                  3);
+    }
+}
+
 // Without an options file both order-indicator options are empty: an empty indicator is the
 // first of them, "N".
 TEST_F(ImportSecuencialBBDD, SinOpcionesUnIndicadorVacioSeGuardaComoN) {
