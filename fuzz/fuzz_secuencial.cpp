@@ -10,7 +10,8 @@
 // "Cancelar" at its first report of progress (bit 2, every 256 lines) and whether the store
 // fails the first document it inserts, once (bit 3: the run is undone and read again with a
 // savepoint per document); the rest is the template, the options and the data, separated by the
-// line "#####". Missing parts take the seed template or options.
+// line "#####". Missing parts take the seed template or options. The data ends as the input
+// does, so a file cut inside its last line is tried too.
 #include "SoporteFuzz.h"
 
 #include "app/Globals.h"
@@ -86,12 +87,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QList<QByteArray> partes = entrada.split('\n');
     QByteArray trozos[3];
     int k = 0;
-    for (const QByteArray& linea : partes) {
+    for (qsizetype i = 0; i < partes.size(); ++i) {
+        const QByteArray& linea = partes[i];
         if (k < 2 && (linea == "#####" || linea == "#####\r")) {
             ++k;
             continue;
         }
-        trozos[k] += linea + '\n';
+        trozos[k] += linea;
+        if (i + 1 < partes.size()) trozos[k] += '\n';  // the input's last line keeps its lack of an end
     }
     if (k < 2) {  // fewer parts: the data alone, or the template and the data
         trozos[2] = trozos[k];

@@ -163,8 +163,19 @@ void cImportSecuencial::LeerFichero(QIODevice& fichero) {
                 throw ImportacionCancelada(QStringLiteral("cImportSecuencial.ImportacionSecuencial"));
         }
         e.mblnMultireferencia = false;
+        const QString tipoAnterior = e.mstrTipoLinea;
         const QString nombre = ReconocerLinea(linea);
         if (nombre.trimmed().isEmpty()) continue;
+        if (!lector.ConFinDeLinea() && LineaCortada(nombre, linea)) {
+            // The file ends inside a line the template reads further: what it holds is half
+            // a record, and nothing of it is stored.
+            e.mstrTipoLinea = tipoAnterior;
+            const auto* f = qobject_cast<const QFile*>(&fichero);
+            Anadir(kCrLf + QStringLiteral("Error en la línea ") + QString::number(n) + QStringLiteral(" del fichero \"") +
+                   (f ? f->fileName() : QString()) +
+                   QStringLiteral("\" - El fichero termina en mitad de la línea; no se importará."));
+            continue;
+        }
         e.mblnLineaRepetida = e.mblnCabeceraRepetida = false;
         if (e.mstrTipoLinea == kLinea) {
             if (e.mstrLineasLeidas.contains(nombre)) {
@@ -205,6 +216,14 @@ QString cImportSecuencial::ReconocerLinea(const QString& s) {
         return l.Nombre;
     }
     return {};
+}
+
+bool cImportSecuencial::LineaCortada(const QString& strNbLinea, const QString& strLineaFichero) const {
+    const auto it = m_def->Plantilla.Campos.constFind(strNbLinea);
+    if (it == m_def->Plantilla.Campos.cend()) return false;
+    for (const CampoMotor& c : *it)
+        if (c.Longitud > 0 && qint64(c.Inicio) + c.Longitud - 1 > strLineaFichero.size()) return true;
+    return false;
 }
 
 int cImportSecuencial::ConseguirDatos(const QString& strNbLinea, const QString& strLineaFichero, QList<Dato>& datos) {

@@ -155,6 +155,8 @@ private:
     bool NadaImportado() const;
     void GrabarDatos(const QList<Dato>& datos);
     int ConseguirDatos(const QString& strNbLinea, const QString& strLineaFichero, QList<Dato>& datos);
+    // Whether the line ends before a zone the template reads from it (a file cut inside it).
+    bool LineaCortada(const QString& strNbLinea, const QString& strLineaFichero) const;
     QDate CambiaFormato(const QString& strTipo, const QString& strValor, const QString& strCampo);
     void Anadir(const QString& texto);
     void VolcarIncidencias();

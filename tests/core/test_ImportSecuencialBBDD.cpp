@@ -477,6 +477,58 @@ TEST_F(ImportSecuencialBBDD, UnDigitoDeControlQueNoSePuedeCalcularNoPasa) {
     }
 }
 
+// A data file that ends inside a line the template reads further than the file goes: that
+// line is refused with its incidence and stores nothing (a half name never reaches the
+// client); a last line without its end that holds every zone, and a short line that has its
+// end, read as always.
+TEST_F(ImportSecuencialBBDD, UnFicheroCortadoDentroDeUnaLineaNoGrabaEsaLinea) {
+    Escribir(Plantilla(), QByteArray(kPlantilla).replace("Libre=73,5,ALFANUMERICO\r\n",
+                                                         "Nombre=73,20,ALFANUMERICO,[6-Clientes].Nombre\r\n"));
+    Importar({H("DESTINO"), D(Doc{.num = "7777777"})}, "DESTINO");
+    const double id = gobjConexion().Scalar(QStringLiteral("SELECT IdRemesa FROM Remesas")).toDouble();
+    const QString cortado = QStringLiteral("B12345674");
+    const QString conNombre = D(Doc{.num = "2345678", .cli = cortado, .cuenta = CuentaDe("09990002", "0000000002")}) +
+                              Rellenar(QString::fromUtf8("Muñoz Peña"), 20);
+    const QString medioNombre = conNombre.left(conNombre.indexOf(QStringLiteral("Pe")) + 2);  // "...Muñoz Pe"
+    const QString aviso = QString::fromUtf8("\r\nError en la línea %1 del fichero \"%2\" - El fichero termina en mitad de "
+                                            "la línea; no se importará.");
+    const struct {
+        const char* caso;
+        QByteArray datos;
+        int lineaCortada;  // 0: none
+        int talones;       // documents of the run
+    } casos[] = {
+        {"documento cortado tras otro", (H("DESTINO") + "\r\n" + D({}) + "\r\n" + medioNombre).toLatin1(),
+         3, 1},
+        {"solo una línea cortada", conNombre.left(40).toLatin1(), 1, 0},
+        {"última línea entera sin fin", (H("DESTINO") + "\r\n" + D({}) + "\r\n" + conNombre).toLatin1(), 0, 2},
+        {"línea corta con su fin", (H("DESTINO") + "\r\n" + conNombre.left(40) + "\r\n").toLatin1(), 0, 1},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        Sql("DELETE FROM Clientes WHERE IdCliente = ?", {cortado});
+        const QString antes = Volcado();
+        Escribir(Fichero(), c.datos);
+        SalidaImportacionMemoria salida;
+        salida.txtRemesa = QStringLiteral("DESTINO");
+        ServiciosImportacionBBDD bbdd(kEmpresa, 1);
+        cImportSecuencial motor(bbdd, salida, Contexto());
+        motor.ImportacionSecuencial(cImportSecuencial::CargarDefinicion(Plantilla(), dir.filePath("p.opc")), Fichero(), "QVT",
+                                    id);
+        EXPECT_EQ(salida.incidencias.contains(aviso.arg(c.lineaCortada).arg(Fichero())), c.lineaCortada != 0)
+            << salida.incidencias.toStdString();
+        EXPECT_EQ(motor.Contadores().TalonesImportados, c.talones);
+        if (c.talones == 0) {
+            // Nothing imported: the run is undone whole, the emptying included.
+            EXPECT_EQ(Volcado().toStdString(), antes.toStdString());
+            continue;
+        }
+        EXPECT_EQ(Contar("SELECT count(*) FROM Talones WHERE IdRemesa = ?", {id}), c.talones);
+        const QString nombre = Texto("SELECT Nombre FROM Clientes WHERE IdCliente = ?", {cortado});
+        EXPECT_TRUE(nombre.isEmpty() || nombre.trimmed() == QString::fromUtf8("Muñoz Peña")) << nombre.toStdString();
+    }
+}
+
 // Without an options file both order-indicator options are empty: an empty indicator is the
 // first of them, "N".
 TEST_F(ImportSecuencialBBDD, SinOpcionesUnIndicadorVacioSeGuardaComoN) {
