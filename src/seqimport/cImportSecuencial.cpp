@@ -9,6 +9,7 @@
 #include "app/Recursos.h"
 #include "base/AppError.h"
 #include "clients/CClientesDB.h"
+#include "importacion/FrenteImportacion.h"
 #include "seqimport/SustitucionPlantilla.h"
 
 #include <QFile>
@@ -65,6 +66,7 @@ void cImportSecuencial::ImportacionSecuencial(const DefinicionSecuencial& defini
     m_def = &definicion;
     m_importes.emplace(definicion.Opciones);
     m_txtRemesa = m_salida.TxtRemesa();
+    m_remesaObjetivo = NombreRemesaImportacion(m_salida, m_txtRemesa);
     e = Estado{};
     m_incidenciasIniciales = m_salida.Incidencias();
     EmpezarIncidencias();
@@ -326,7 +328,7 @@ void cImportSecuencial::GrabarCabecera() {
         if (EsDelTipoElegido()) {
             if (ComprobarTypeRemesa()) {
                 if (e.mdblIdRemesa == 0) {
-                    e.mdblIdRemesa = m_servicios.BuscarRemesa(m_txtRemesa, mstrTipoRemesa);
+                    e.mdblIdRemesa = m_servicios.BuscarRemesa(m_remesaObjetivo, mstrTipoRemesa);
                     e.tRemesa.IdRemesa = e.mdblIdRemesa;
                 }
                 GrabarRemesa();
@@ -405,7 +407,7 @@ void cImportSecuencial::GrabarDocumento() {
     e.tTalon.Estado = 1;
     ComprobarTypeTalones();
     if (e.mdblIdRemesa == 0) {
-        const double id = m_servicios.BuscarRemesa(m_txtRemesa, mstrTipoRemesa);
+        const double id = m_servicios.BuscarRemesa(m_remesaObjetivo, mstrTipoRemesa);
         if (id != 0) {
             e.mdblIdRemesa = id;
             e.tRemesa.IdRemesa = id;

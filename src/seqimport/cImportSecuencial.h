@@ -215,6 +215,7 @@ private:
     std::optional<LectorImportes> m_importes;
     QString mstrTipoRemesa;
     QString m_txtRemesa;
+    QString m_remesaObjetivo;  // the name the run looks its remittance up by: as it stores it
     // A document failed while the run had no savepoints: the run starts again with them.
     struct LecturaConPuntos {};
     bool m_conPuntos = false;

@@ -8,6 +8,7 @@
 #include "clients/CClientesDB.h"
 #include "data/BloqueoBBDD.h"
 #include "data/Consultas.h"
+#include "importacion/FrenteImportacion.h"
 #include "importacion/ServiciosImportacionBBDD.h"
 #include "seqimport/cImportSecuencial.h"
 #include "support/ContextoImportacionPrueba.h"
@@ -527,6 +528,35 @@ TEST_F(ImportSecuencialBBDD, UnFicheroCortadoDentroDeUnaLineaNoGrabaEsaLinea) {
         const QString nombre = Texto("SELECT Nombre FROM Clientes WHERE IdCliente = ?", {cortado});
         EXPECT_TRUE(nombre.isEmpty() || nombre.trimmed() == QString::fromUtf8("Muñoz Peña")) << nombre.toStdString();
     }
+}
+
+// A remittance name that the character filter changes ("AÑO" is stored "ANO") is the same
+// remittance at the next run: the run and its front look it up by the name as stored.
+TEST_F(ImportSecuencialBBDD, UnNombreQueElFiltroCambiaEsLaMismaRemesaEnLaSiguienteRun) {
+    auto importar = [&](const QString& num) {
+        Escribir(Fichero(), (QStringList{H(""), D(Doc{.num = num})}.join("\r\n") + "\r\n").toLatin1());
+        SalidaImportacionMemoria salida;
+        salida.txtRemesa = QString::fromUtf8(" AÑO ");
+        salida.filtro = [](const QString& t) { return QString(t).replace(QChar(u'\u00D1'), QLatin1Char('N')); };
+        ServiciosImportacionBBDD bbdd(kEmpresa, 1);
+        const FrenteImportacion frente = PrepararFrenteImportacion(bbdd, salida, salida.txtRemesa, "QVT");
+        cImportSecuencial motor(bbdd, salida, Contexto());
+        motor.ImportacionSecuencial(cImportSecuencial::CargarDefinicion(Plantilla(), dir.filePath("p.opc")), Fichero(), "QVT");
+        return frente;
+    };
+    const FrenteImportacion primera = importar("1234567");
+    EXPECT_EQ(primera.idRemesa, 0);
+    EXPECT_FALSE(primera.pregunta);
+    const FrenteImportacion segunda = importar("2345678");
+    EXPECT_EQ(primera.remesa, "ANO");
+    EXPECT_EQ(Contar("SELECT count(*) FROM Remesas"), 1);
+    EXPECT_EQ(Texto("SELECT Descripcion FROM Remesas"), "ANO");
+    EXPECT_EQ(Contar("SELECT count(*) FROM Talones WHERE IdRemesa = ?", {segunda.idRemesa}), 2);
+    ASSERT_TRUE(segunda.pregunta);
+    EXPECT_EQ(segunda.pregunta->text, QString::fromUtf8("La remesa elegida ya existe.\r\n¿Desea eliminar sus Documentos actuales?"));
+    EXPECT_EQ(segunda.pregunta->title, QString::fromUtf8("Importación"));
+    EXPECT_EQ(segunda.pregunta->buttons, MsgButtons::YesNo);
+    EXPECT_EQ(segunda.pregunta->icon, MsgIcon::Question);
 }
 
 // Without an options file both order-indicator options are empty: an empty indicator is the
