@@ -63,6 +63,7 @@ void cImportSecuencial::VolcarIncidencias() {
 void cImportSecuencial::ImportacionSecuencial(const DefinicionSecuencial& definicion, const QString& strFichero,
                                               const QString& strTipoProducto, double idRemesaVaciar) {
     mstrTipoRemesa = strTipoProducto;
+    m_idVaciar = idRemesaVaciar;
     m_def = &definicion;
     m_importes.emplace(definicion.Opciones);
     m_txtRemesa = m_salida.TxtRemesa();
@@ -101,7 +102,6 @@ void cImportSecuencial::ImportacionSecuencial(const DefinicionSecuencial& defini
             m_flushes = 0;
             try {
                 ServiciosImportacion::Transaccion transaccion(m_servicios);
-                if (idRemesaVaciar != 0) m_servicios.VaciarRemesa(idRemesaVaciar);
                 LeerFichero(f);
                 escribirErr();
                 // A run that imports nothing leaves nothing behind, its emptying included.
@@ -403,7 +403,18 @@ void cImportSecuencial::ReferenciaPendiente() {
     VaciaTypeMultirefer();
 }
 
+void cImportSecuencial::VaciarRemesaElegida() {
+    if (m_idVaciar == 0 || e.mblnRemesaVaciada) return;
+    m_servicios.VaciarRemesa(m_idVaciar);
+    // A declared amount a header of this run wrote (the one already stored) is kept.
+    if (e.mImporteDeclarado != 0) m_servicios.SumarImporteRemesa(m_idVaciar, e.mImporteDeclarado);
+    e.mblnRemesaVaciada = true;
+}
+
 void cImportSecuencial::GrabarDocumento() {
+    // Every document goes into the run's remittance: the one to empty, when there is one. It
+    // is emptied before the check, whose duplicate search must not meet the documents it had.
+    VaciarRemesaElegida();
     e.tTalon.Estado = 1;
     ComprobarTypeTalones();
     if (e.mdblIdRemesa == 0) {

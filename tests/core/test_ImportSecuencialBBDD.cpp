@@ -603,6 +603,55 @@ TEST_F(ImportSecuencialBBDD, UnaRunQueNoImportaNadaNoVaciaLaRemesa) {
     }
 }
 
+// "Sí" to emptying, then a run that imports no document and neither stores nor changes a
+// remittance: the remittance keeps its documents, and the run tells what it tells today (the
+// other-type line; no "demasiados datos erróneos" box, since it dropped or counted a header). A
+// header that does change the remittance empties it.
+TEST_F(ImportSecuencialBBDD, SiNoSeGrabaNadaEnLaRemesaNoSeVacia) {
+    const QString otroTipo = QString::fromUtf8("por ser de un tipo distinto al elegido para la importación");
+    const struct {
+        const char* caso;
+        QStringList lineas;  // into the remittance "DESTINO", which holds a document
+        QString incidencia;
+    } casos[] = {
+        {"remesas de otro tipo",
+         {H("DESTINO", "141226", "011226", "QVN"), D(Doc{.num = "2345678"}), H("OTRA", "141226", "011226", "OEN"),
+          D(Doc{.num = "3456789"})},
+         otroTipo},
+        {"solo una cabecera con una fecha errónea", {"HDESTINO   141226"},
+         QString::fromUtf8("Error en la remesa nº 1 - Fecha de Alta erronea, actualizada con la del día")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        Sql("DELETE FROM Talones");
+        Sql("DELETE FROM Remesas");
+        Importar({H("DESTINO"), D(Doc{.num = "7777777"})}, "DESTINO");
+        const double id = gobjConexion().Scalar(QStringLiteral("SELECT IdRemesa FROM Remesas")).toDouble();
+        const QString antes = Volcado();
+        mensajes.shown.clear();
+        const SalidaImportacionMemoria s = Importar(c.lineas, "DESTINO", "QVT", id);
+        EXPECT_EQ(Volcado().toStdString(), antes.toStdString());
+        EXPECT_TRUE(s.incidencias.contains(c.incidencia)) << s.incidencias.toStdString();
+        EXPECT_EQ(mensajes.Texts(), QStringList());
+    }
+    // A header that changes the remittance: it is emptied.
+    const double id = gobjConexion().Scalar(QStringLiteral("SELECT IdRemesa FROM Remesas")).toDouble();
+    Importar({H("OTRO")}, "DESTINO", "QVT", id);
+    EXPECT_EQ(Texto("SELECT Descripcion FROM Remesas WHERE IdRemesa = ?", {id}).toStdString(), "OTRO");
+    EXPECT_EQ(Contar("SELECT count(*) FROM Talones"), 0);
+
+    // A header that repeats what is stored, its declared amount included, then another that
+    // gives no amount, and a document: the remittance is emptied at the document, and ends as
+    // if it had been emptied first (the declared amount plus the new document's).
+    Escribir(Plantilla(), QByteArray(kPlantilla).replace("[D]\r\n", "Imp=56,10,NUMERICO,[7-Remesas].Importe\r\n[D]\r\n"));
+    Sql("INSERT INTO Talones (IdTalon, IdRemesa, CodDoc, NumDoc, Importe, Estado) VALUES (9, ?, '4201', '9999999', 1, 1)",
+        {id});
+    Sql("UPDATE Remesas SET Importe = 50 WHERE IdRemesa = ?", {id});
+    Importar({H("OTRO") + "50,00", H("OTRO"), D(Doc{.num = "4567890"})}, "OTRO", "QVT", id);
+    EXPECT_EQ(Texto("SELECT Importe FROM Remesas WHERE IdRemesa = ?", {id}).toStdString(), "175.3");
+    EXPECT_EQ(Texto("SELECT group_concat(NumDoc) FROM Talones WHERE IdRemesa = ?", {id}).toStdString(), "4567890");
+}
+
 // When a document fails, the run is read again with savepoints: what the first reading already
 // showed is not shown again, and what it asked is answered as the user answered it then.
 TEST_F(ImportSecuencialBBDD, LaSegundaLecturaNoRepiteLoYaMostrado) {
