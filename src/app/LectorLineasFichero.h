@@ -1,7 +1,8 @@
 #pragma once
 // Streams the lines of a windows-1252 file read from outside: a line ends at CR LF, LF or CR,
-// and a last line without an end is kept (and told apart: a file may have been cut in it). The send-file import, the send-file preview and the
-// sequential import read their inputs through it.
+// and a last line without an end is kept (and told apart: the file may have been cut in it).
+// The send-file import, the send-file preview and the sequential import read their inputs
+// through it.
 //
 // The file is read in blocks and each line end found with memchr; a line that lies inside one
 // block is handed out where it lies, without a copy.

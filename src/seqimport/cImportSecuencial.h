@@ -89,9 +89,9 @@ public:
     // One run. Both files must exist (else message 11087, and the run reads nothing). Inside
     // one transaction: reads the file and flushes; the remittance `idRemesaVaciar` (when not 0)
     // is emptied when the run first stores a document or changes that remittance, so a run
-    // that does neither leaves it as it was. An error, a document that kept failing or "Cancelar" undoes everything and is
-    // raised again with "Se ha deshecho la importación: no se ha grabado ningún dato."; a run
-    // that imports nothing is undone as well, emptying included, and says so. The incidences
+    // that does neither leaves it as it was. An error, a document that kept failing or
+    // "Cancelar" undoes everything and is raised again with "Se ha deshecho la importación: no
+    // se ha grabado ningún dato."; a run that imports nothing is undone as well and says so. The incidences
     // go to the "err" file beside `strFichero` before the commit; at the end the counters go
     // to the dialog, then the messages (what the stores refused included).
     void ImportacionSecuencial(const Secuencial::DefinicionSecuencial& definicion, const QString& strFichero,

@@ -340,7 +340,7 @@ void frmImportar::cmdAceptar_Click() {
         ServiciosImportacionBBDD busqueda(gstrIdOrdenante, glngIdUsuario);
         const FrenteImportacion frente = PrepararFrenteImportacion(busqueda, *this, txtRemesa->text(), tipo);
         if (frente.pregunta && MessageService::Instance().Show(*frente.pregunta) == MsgAnswer::Yes)
-            pendiente.idVaciar = frente.idRemesa;  // emptied inside the run's transaction
+            pendiente.idVaciar = frente.idRemesa;  // emptied by the run, when it stores something there
     } catch (const AppError& e) {
         MsgBox(CargarRecurso(11066) + QString::number(e.Number) + QLatin1Char(' ') + CargarRecurso(11007) +
                    QLatin1Char(' ') + e.Description,
