@@ -7,10 +7,13 @@
 // database.
 //
 // Input: the first byte picks the remittance type (bits 0-1), whether the window answers
-// "Cancelar" at its first report of progress (bit 2, every 256 lines) and whether the store
+// "Cancelar" at its first report of progress (bit 2, every 256 lines), whether the store
 // fails the first document it inserts, once (bit 3: the run is undone and read again with a
-// savepoint per document); the rest is the template, the options and the data, separated by the
-// line "#####". Missing parts take the seed template or options.
+// savepoint per document) and whether the user agreed to empty the run's remittance (bit 4:
+// the database holds "REMESA" of type QVT with one document; a run that imports no document
+// and leaves that remittance's row as it was must leave its document too); the rest is the template, the options and the data, separated by the
+// line "#####". Missing parts take the seed template or options. The data ends as the input
+// does, so a file cut inside its last line is tried too.
 #include "SoporteFuzz.h"
 
 #include "app/Globals.h"
@@ -77,6 +80,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (f.open(QIODevice::WriteOnly)) f.write("[TIPOS]\r\nT1=42\r\nT2=82\r\nT3=77\r\nT4=90\r\n");
         gobjConexion().Execute(QStringLiteral("INSERT INTO Ordenantes (Idordenante, Nombre) VALUES (?, ?)"), false,
                                {gstrIdOrdenante, gstrIdOrdenante});
+        gobjConexion().Execute(QStringLiteral("INSERT INTO Remesas (IdRemesa, Idordenante, Descripcion, FAlta, FEmision, "
+                                              "IdTipo, Importe) VALUES (1, ?, 'REMESA', '2026-12-01', '2026-12-14', 'QVT', 1.25)"),
+                               false, {gstrIdOrdenante});
+        gobjConexion().Execute(QStringLiteral("INSERT INTO Talones (IdTalon, IdRemesa, CodDoc, NumDoc, Importe, Estado) "
+                                              "VALUES (1, 1, '4201', '9999999', 1.25, 1)"),
+                               false);
         return TablasImportacionIntactas();  // the tables as every input finds them
     }();
     (void)preparado;
@@ -86,12 +95,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QList<QByteArray> partes = entrada.split('\n');
     QByteArray trozos[3];
     int k = 0;
-    for (const QByteArray& linea : partes) {
+    for (qsizetype i = 0; i < partes.size(); ++i) {
+        const QByteArray& linea = partes[i];
         if (k < 2 && (linea == "#####" || linea == "#####\r")) {
             ++k;
             continue;
         }
-        trozos[k] += linea + '\n';
+        trozos[k] += linea;
+        if (i + 1 < partes.size()) trozos[k] += '\n';  // the input's last line keeps its lack of an end
     }
     if (k < 2) {  // fewer parts: the data alone, or the template and the data
         trozos[2] = trozos[k];
@@ -120,16 +131,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     salida.txtRemesa = QStringLiteral("REMESA");
     if (modo & 0x04) salida.progreso = [](qint64, qint64, qint64) { return false; };
     bool deshecha = false;
+    // The remittance to empty is the one of the run's name and type: only QVT has one.
+    const double vaciar = (modo & 0x10) && (modo & 3) == 0 ? 1 : 0;
+    auto filaRemesa = [] {
+        return gobjConexion().Scalar(QStringLiteral("SELECT Descripcion || '|' || IFNULL(FEmision, '') || '|' || IdTipo || '|' "
+                                                    "|| IFNULL(Referencia12, '') || '|' || IFNULL(Referencia16, '') || '|' || "
+                                                    "Importe FROM Remesas WHERE IdRemesa = 1"));
+    };
+    const QVariant remesaAntes = filaRemesa();
+    long talones = 0;
     try {
         Servicios servicios(gstrIdOrdenante, modo & 0x08);
         cImportSecuencial motor(servicios, salida, ctx);
-        motor.ImportacionSecuencial(def, fichero, QLatin1String(kTipos[modo & 3]));
+        motor.ImportacionSecuencial(def, fichero, QLatin1String(kTipos[modo & 3]), vaciar);
+        talones = motor.Contadores().TalonesImportados;
     } catch (const AppError& e) {
         // A run that ends in error says it was undone.
         if (!e.Description.endsWith(kMsgDeshecha)) std::abort();
         deshecha = true;
     }
     if (gobjConexion().InTransaction()) std::abort();  // the run left its transaction open
+    // No document imported and the remittance unchanged: its document was not emptied.
+    if (vaciar != 0 && talones == 0 && filaRemesa() == remesaAntes &&
+        gobjConexion().Scalar(QStringLiteral("SELECT count(*) FROM Talones WHERE IdTalon = 1")).toLongLong() != 1)
+        std::abort();
     const bool intactas = TablasImportacionIntactas();
     if ((deshecha || salida.nadaImportado) && !intactas) std::abort();  // an undone run kept something
     if (!intactas) RestaurarTablasImportacion();

@@ -40,6 +40,7 @@ bool LectorLineasFichero::SiguienteBytes(QByteArrayView& bytes, qint64& longitud
     for (;;) {
         if (m_pos >= m_lleno && !Rellenar()) {
             if (!alguno) return false;
+            m_conFin = false;  // the file ends inside the line
             break;
         }
         const char* datos = m_buf.constData();
@@ -60,6 +61,7 @@ bool LectorLineasFichero::SiguienteBytes(QByteArrayView& bytes, qint64& longitud
             bytes = QByteArrayView(datos + desde, std::min(tramo, m_guardar));
             m_crPendiente = datos[fin] == '\r';
             m_pos = fin + 1;
+            m_conFin = true;
             return true;
         }
         if (!juntando) {
@@ -71,6 +73,7 @@ bool LectorLineasFichero::SiguienteBytes(QByteArrayView& bytes, qint64& longitud
         if (fin < m_lleno) {
             m_crPendiente = datos[fin] == '\r';
             ++m_pos;
+            m_conFin = true;
             break;
         }
     }

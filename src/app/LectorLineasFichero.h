@@ -1,7 +1,8 @@
 #pragma once
 // Streams the lines of a windows-1252 file read from outside: a line ends at CR LF, LF or CR,
-// and a last line without an end is kept. The send-file import, the send-file preview and the
-// sequential import read their inputs through it.
+// and a last line without an end is kept (and told apart: the file may have been cut in it).
+// The send-file import, the send-file preview and the sequential import read their inputs
+// through it.
 //
 // The file is read in blocks and each line end found with memchr; a line that lies inside one
 // block is handed out where it lies, without a copy.
@@ -28,6 +29,8 @@ public:
         qint64 longitud = 0;
         return Siguiente(texto, longitud);
     }
+    // Whether the line just handed out had its end; false only for a last line the file ends in.
+    bool ConFinDeLinea() const { return m_conFin; }
     // Bytes of the file taken so far.
     qint64 Leidos() const { return m_f.pos() - (m_lleno - m_pos); }
 
@@ -48,4 +51,5 @@ private:
     qsizetype m_cr = -1;
     QByteArray m_linea;      // a line that spans two blocks, put together
     bool m_crPendiente = false;
+    bool m_conFin = true;
 };

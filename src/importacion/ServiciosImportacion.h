@@ -69,6 +69,12 @@ public:
     virtual double InsertarRemesa(const Remesa& remesa) = 0;
     // Rewrites the remittance `remesa.id` (its creation date and company kept); its id.
     virtual double ActualizarRemesa(const Remesa& remesa) = 0;
+    // Whether ActualizarRemesa(remesa) would change what is stored: the description, process
+    // date, type or references, or the declared amount when it gives one (not 0).
+    virtual bool CambiaRemesa(const Remesa& remesa) {
+        (void)remesa;
+        return true;
+    }
     // Adds a stored document's amount to its remittance.
     virtual void SumarImporteRemesa(double idRemesa, qint64 centimos) = 0;
     // Empties a remittance before a run: its log rows, its documents with their references

@@ -1,6 +1,7 @@
 #include "importacion/ServiciosImportacionBBDD.h"
 
 #include "companies/COrdenantesCtrl.h"
+#include "data/Consultas.h"
 #include "documents/CTalonesCtrl.h"
 
 #include <utility>
@@ -101,6 +102,18 @@ double ServiciosImportacionBBDD::InsertarRemesa(const Remesa& remesa) {
 double ServiciosImportacionBBDD::ActualizarRemesa(const Remesa& remesa) {
     VolcarPendientes();
     return m_remesas.UpdateRemesaImportacion(remesa);
+}
+
+bool ServiciosImportacionBBDD::CambiaRemesa(const Remesa& r) {
+    VolcarPendientes();  // the stored amount with every document added
+    const std::optional<Remesa> actual = m_remesas.LeerRemesa(r.id);
+    if (!actual) return true;
+    // Compared as the update would store them.
+    const qint64 importe = r.importeCentimos.value_or(0);
+    return actual->descripcion != NormalizarTextoBBDD(r.descripcion) || actual->emision != r.emision ||
+           actual->tipo != NormalizarTextoBBDD(r.tipo) || actual->referencia12 != NormalizarTextoBBDD(r.referencia12) ||
+           actual->referencia16 != NormalizarTextoBBDD(r.referencia16) ||
+           (importe != 0 && actual->importeCentimos.value_or(0) != importe);
 }
 
 void ServiciosImportacionBBDD::SumarImporteRemesa(double idRemesa, qint64 centimos) {

@@ -26,6 +26,7 @@ public:
     double BuscarRemesa(const QString& descripcion, const QString& tipo) override;
     double InsertarRemesa(const Remesa& remesa) override;
     double ActualizarRemesa(const Remesa& remesa) override;
+    bool CambiaRemesa(const Remesa& remesa) override;
     void SumarImporteRemesa(double idRemesa, qint64 centimos) override;
     void VaciarRemesa(double idRemesa) override;
     bool GuardarOrdenante(const Ordenante& ordenante, const CuentaOrdenante& cuenta) override;

@@ -13,6 +13,7 @@
 #include "app/TiposDocumento.h"
 #include "base/AppError.h"
 #include "companies/COrdenantesCtrl.h"
+#include "importacion/FrenteImportacion.h"
 
 #include <QDir>
 #include <QFile>
@@ -432,18 +433,16 @@ void ImportacionEnvio::Importacion_global(ServiciosImportacion& servicios, Salid
 
     // The target's name is trimmed and filtered once: the question, the emptying and the
     // store all mean the same remittance.
-    const QString objetivo = salida.Filtrar(strRemesa.trimmed());
-    const double existente = servicios.BuscarRemesa(objetivo, strTipoProducto);
-    const bool vaciar = existente != 0 && salida.Mensaje({PreguntaVaciarRemesa(), MsgButtons::YesNo, MsgIcon::Question,
-                                                          TituloImportacion()}) == MsgAnswer::Yes;
+    const FrenteImportacion frente = PrepararFrenteImportacion(servicios, salida, strRemesa, strTipoProducto);
+    const bool vaciar = frente.pregunta && salida.Mensaje(*frente.pregunta) == MsgAnswer::Yes;
 
     servicios.Ajustar(AjustesDeLaSalida(salida));
     ImportacionEnvio run(servicios, salida, std::move(contexto));
-    run.m_txtRemesa = objetivo;
+    run.m_txtRemesa = frente.remesa;
     EnTransaccion(servicios, strFichero, run.txtIncidencias, [&] {
-        if (vaciar) servicios.VaciarRemesa(existente);
+        if (vaciar) servicios.VaciarRemesa(frente.idRemesa);
         run.txtIncidencias = kComienzo + kCrLf + kCrLf;
-        run.LeerImportacion(entrada, objetivo, strTipoProducto);
+        run.LeerImportacion(entrada, frente.remesa, strTipoProducto);
         run.txtIncidencias += kCrLf + kCrLf + kFin + kCrLf;
     });
     entrada.close();
@@ -455,12 +454,6 @@ void ImportacionEnvio::Terminar() {
     m_salida.PonerContadores(contadores);
     for (const Rechazo& r : m_servicios.TomarRechazos()) m_salida.Mensaje({r.texto, MsgButtons::Ok, r.icono, r.titulo});
 }
-
-QString ImportacionEnvio::PreguntaVaciarRemesa() {
-    return QStringLiteral("La remesa elegida ya existe.") + kCrLf + QStringLiteral("¿Desea eliminar sus Documentos actuales?");
-}
-
-QString ImportacionEnvio::TituloImportacion() { return QStringLiteral("Importación"); }
 
 QList<Rechazo> ImportacionEnvio::CompletarContexto(ContextoImportacion& contexto) {
     QList<Rechazo> avisos;

@@ -45,9 +45,6 @@ public:
     // the settings files that are missing (without valid account prefixes the run imports
     // nothing), for the window to show.
     static QList<Rechazo> CompletarContexto(ContextoImportacion& contexto);
-    // The question asked when the target remittance exists, and the import's title.
-    static QString PreguntaVaciarRemesa();
-    static QString TituloImportacion();
 
     // A reader over the stores `servicios`, for the window `salida` (its filter, its progress).
     ImportacionEnvio(ServiciosImportacion& servicios, SalidaImportacion& salida, ContextoImportacion contexto);

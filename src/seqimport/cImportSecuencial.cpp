@@ -9,6 +9,7 @@
 #include "app/Recursos.h"
 #include "base/AppError.h"
 #include "clients/CClientesDB.h"
+#include "importacion/FrenteImportacion.h"
 #include "seqimport/SustitucionPlantilla.h"
 
 #include <QFile>
@@ -62,9 +63,11 @@ void cImportSecuencial::VolcarIncidencias() {
 void cImportSecuencial::ImportacionSecuencial(const DefinicionSecuencial& definicion, const QString& strFichero,
                                               const QString& strTipoProducto, double idRemesaVaciar) {
     mstrTipoRemesa = strTipoProducto;
+    m_idVaciar = idRemesaVaciar;
     m_def = &definicion;
     m_importes.emplace(definicion.Opciones);
     m_txtRemesa = m_salida.TxtRemesa();
+    m_remesaObjetivo = NombreRemesaImportacion(m_salida, m_txtRemesa);
     e = Estado{};
     m_incidenciasIniciales = m_salida.Incidencias();
     EmpezarIncidencias();
@@ -99,7 +102,6 @@ void cImportSecuencial::ImportacionSecuencial(const DefinicionSecuencial& defini
             m_flushes = 0;
             try {
                 ServiciosImportacion::Transaccion transaccion(m_servicios);
-                if (idRemesaVaciar != 0) m_servicios.VaciarRemesa(idRemesaVaciar);
                 LeerFichero(f);
                 escribirErr();
                 // A run that imports nothing leaves nothing behind, its emptying included.
@@ -163,8 +165,19 @@ void cImportSecuencial::LeerFichero(QIODevice& fichero) {
                 throw ImportacionCancelada(QStringLiteral("cImportSecuencial.ImportacionSecuencial"));
         }
         e.mblnMultireferencia = false;
+        const QString tipoAnterior = e.mstrTipoLinea;
         const QString nombre = ReconocerLinea(linea);
         if (nombre.trimmed().isEmpty()) continue;
+        if (!lector.ConFinDeLinea() && LineaCortada(nombre, linea)) {
+            // The file ends inside a line the template reads further: what it holds is half
+            // a record, and nothing of it is stored.
+            e.mstrTipoLinea = tipoAnterior;
+            const auto* f = qobject_cast<const QFile*>(&fichero);
+            Anadir(kCrLf + QStringLiteral("Error en la línea ") + QString::number(n) + QStringLiteral(" del fichero \"") +
+                   (f ? f->fileName() : QString()) +
+                   QStringLiteral("\" - El fichero termina en mitad de la línea; no se importará."));
+            continue;
+        }
         e.mblnLineaRepetida = e.mblnCabeceraRepetida = false;
         if (e.mstrTipoLinea == kLinea) {
             if (e.mstrLineasLeidas.contains(nombre)) {
@@ -205,6 +218,14 @@ QString cImportSecuencial::ReconocerLinea(const QString& s) {
         return l.Nombre;
     }
     return {};
+}
+
+bool cImportSecuencial::LineaCortada(const QString& strNbLinea, const QString& strLineaFichero) const {
+    const auto it = m_def->Plantilla.Campos.constFind(strNbLinea);
+    if (it == m_def->Plantilla.Campos.cend()) return false;
+    for (const CampoMotor& c : *it)
+        if (c.Longitud > 0 && qint64(c.Inicio) + c.Longitud - 1 > strLineaFichero.size()) return true;
+    return false;
 }
 
 int cImportSecuencial::ConseguirDatos(const QString& strNbLinea, const QString& strLineaFichero, QList<Dato>& datos) {
@@ -307,7 +328,7 @@ void cImportSecuencial::GrabarCabecera() {
         if (EsDelTipoElegido()) {
             if (ComprobarTypeRemesa()) {
                 if (e.mdblIdRemesa == 0) {
-                    e.mdblIdRemesa = m_servicios.BuscarRemesa(m_txtRemesa, mstrTipoRemesa);
+                    e.mdblIdRemesa = m_servicios.BuscarRemesa(m_remesaObjetivo, mstrTipoRemesa);
                     e.tRemesa.IdRemesa = e.mdblIdRemesa;
                 }
                 GrabarRemesa();
@@ -382,11 +403,22 @@ void cImportSecuencial::ReferenciaPendiente() {
     VaciaTypeMultirefer();
 }
 
+void cImportSecuencial::VaciarRemesaElegida() {
+    if (m_idVaciar == 0 || e.mblnRemesaVaciada) return;
+    m_servicios.VaciarRemesa(m_idVaciar);
+    // A declared amount a header of this run wrote (the one already stored) is kept.
+    if (e.mImporteDeclarado != 0) m_servicios.SumarImporteRemesa(m_idVaciar, e.mImporteDeclarado);
+    e.mblnRemesaVaciada = true;
+}
+
 void cImportSecuencial::GrabarDocumento() {
+    // Every document goes into the run's remittance: the one to empty, when there is one. It
+    // is emptied before the check, whose duplicate search must not meet the documents it had.
+    VaciarRemesaElegida();
     e.tTalon.Estado = 1;
     ComprobarTypeTalones();
     if (e.mdblIdRemesa == 0) {
-        const double id = m_servicios.BuscarRemesa(m_txtRemesa, mstrTipoRemesa);
+        const double id = m_servicios.BuscarRemesa(m_remesaObjetivo, mstrTipoRemesa);
         if (id != 0) {
             e.mdblIdRemesa = id;
             e.tRemesa.IdRemesa = id;

@@ -87,10 +87,11 @@ public:
                                                              const QString& strFicheroOpciones);
 
     // One run. Both files must exist (else message 11087, and the run reads nothing). Inside
-    // one transaction: empties `idRemesaVaciar` first when it is not 0, reads the file and
-    // flushes. An error, a document that kept failing or "Cancelar" undoes everything and is
-    // raised again with "Se ha deshecho la importación: no se ha grabado ningún dato."; a run
-    // that imports nothing is undone as well, emptying included, and says so. The incidences
+    // one transaction: reads the file and flushes; the remittance `idRemesaVaciar` (when not 0)
+    // is emptied when the run first stores a document or changes that remittance, so a run
+    // that does neither leaves it as it was. An error, a document that kept failing or
+    // "Cancelar" undoes everything and is raised again with "Se ha deshecho la importación: no
+    // se ha grabado ningún dato."; a run that imports nothing is undone as well and says so. The incidences
     // go to the "err" file beside `strFichero` before the commit; at the end the counters go
     // to the dialog, then the messages (what the stores refused included).
     void ImportacionSecuencial(const Secuencial::DefinicionSecuencial& definicion, const QString& strFichero,
@@ -143,6 +144,8 @@ private:
         QDate mdtFechaProceso;
         double mdblIdTalonGrabado = 0;
         bool mblnRefTalGrabada = false;  // the last document stored its own RefTal as a reference
+        bool mblnRemesaVaciada = false;  // the remittance the user agreed to empty has been emptied
+        qint64 mImporteDeclarado = 0;    // the declared amount a header wrote to it before that
     };
 
     // Run.
@@ -155,6 +158,8 @@ private:
     bool NadaImportado() const;
     void GrabarDatos(const QList<Dato>& datos);
     int ConseguirDatos(const QString& strNbLinea, const QString& strLineaFichero, QList<Dato>& datos);
+    // Whether the line ends before a zone the template reads from it (a file cut inside it).
+    bool LineaCortada(const QString& strNbLinea, const QString& strLineaFichero) const;
     QDate CambiaFormato(const QString& strTipo, const QString& strValor, const QString& strCampo);
     void Anadir(const QString& texto);
     void VolcarIncidencias();
@@ -164,6 +169,9 @@ private:
     void GrabarCabecera();
     void Grabarlinea();
     void GrabarDocumento();
+    // Empties the remittance the user agreed to empty, the first time the run stores a document
+    // or changes it.
+    void VaciarRemesaElegida();
     bool EsDelTipoElegido() const;
     void LineaOtroTipo();
     void ReferenciaPendiente();
@@ -213,6 +221,8 @@ private:
     std::optional<LectorImportes> m_importes;
     QString mstrTipoRemesa;
     QString m_txtRemesa;
+    QString m_remesaObjetivo;  // the name the run looks its remittance up by: as it stores it
+    double m_idVaciar = 0;     // the remittance the user agreed to empty (0: none)
     // A document failed while the run had no savepoints: the run starts again with them.
     struct LecturaConPuntos {};
     bool m_conPuntos = false;

@@ -127,6 +127,12 @@ Remesa cImportSecuencial::ConstruirColRemesa() const {
 void cImportSecuencial::GrabarRemesa() {
     const Remesa r = ConstruirColRemesa();
     if (r.id != 0) {
+        if (r.id == m_idVaciar && !e.mblnRemesaVaciada) {
+            // The emptying the user agreed to comes with the first change of the remittance; a
+            // header that repeats what is stored changes nothing, its declared amount included.
+            if (m_servicios.CambiaRemesa(r)) VaciarRemesaElegida();
+            else if (r.importeCentimos.value_or(0) != 0) e.mImporteDeclarado = *r.importeCentimos;
+        }
         e.mdblIdRemesa = m_servicios.ActualizarRemesa(r);
     } else {
         e.mdblIdRemesa = m_servicios.InsertarRemesa(r);

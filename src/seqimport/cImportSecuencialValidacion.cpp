@@ -96,12 +96,18 @@ bool cImportSecuencial::ComprobarTypeTalones() {
         const QString codDoc = t.CodDoc.trimmed();
         if (t.NumDoc.trimmed().isEmpty()) fallo(QStringLiteral("Falta el Numero de Talon"));
         if (ReglasDocumento::ControlaNumero(codDoc) && t.ChkDoc.trimmed().isEmpty()) fallo(QStringLiteral("Falta el Check del Numero de Talon"));
+        bool codigoRechazado = false;  // by the code's own rules just below
         if (codDoc.isEmpty()) {
             fallo(QStringLiteral("Falta el código de documento"));
         } else {
-            if (!FamiliaValida(familia, m_ctx.familiasValidas)) fallo(QStringLiteral("El código de documento es incorrecto"));
-            if (ReglasDocumento::EsPlazo45(ReglasDocumento::Familia(codDoc)) && qv)
+            if (!FamiliaValida(familia, m_ctx.familiasValidas)) {
+                fallo(QStringLiteral("El código de documento es incorrecto"));
+                codigoRechazado = true;
+            }
+            if (ReglasDocumento::EsPlazo45(ReglasDocumento::Familia(codDoc)) && qv) {
                 fallo(QStringLiteral("El código de Documento es incorrecto si la remesa es Corvanta"));
+                codigoRechazado = true;
+            }
         }
         if (t.CCDoc.trimmed().isEmpty()) fallo(QStringLiteral("Falta el Check del código de documento"));
         const bool numDocNumerico = blnEsNumerico(t.NumDoc);
@@ -111,12 +117,13 @@ bool cImportSecuencial::ComprobarTypeTalones() {
         } else {
             if (!t.CodDoc.isEmpty() && !t.CCDoc.trimmed().isEmpty() && t.CCDoc != Mod7(t.CodDoc))
                 fallo(QStringLiteral("El dígito de control del Código de documento es incorrecto."));
-            // The number's check digit is computed from the code and the number as stored; a
-            // code shorter than its zone ("4" and blanks) gives no number to compute it from,
-            // and has already been judged by the code's own rules.
-            const QString codigoYNumero = t.CodDoc + t.NumDoc;
+            // The number's check digit is computed from the code and the number as stored. A
+            // code shorter than its zone ("4" and blanks) that the code's own rules refused
+            // gives no number to compute it from and is not judged again here; anything else
+            // that gives no number ends the check as a failure (Mod7Largo raises).
+            const bool codigoCortoRechazado = codigoRechazado && codDoc.size() < t.CodDoc.size();
             if (!t.NumDoc.isEmpty() && numDocNumerico && ReglasDocumento::ControlaNumero(codDoc) && !t.ChkDoc.trimmed().isEmpty() &&
-                blnEsNumerico(codigoYNumero) && t.ChkDoc != Mod7Largo(codigoYNumero))
+                !codigoCortoRechazado && t.ChkDoc != Mod7Largo(t.CodDoc + t.NumDoc))
                 fallo(QStringLiteral("El dígito de control del Número de documento es incorrecto."));
         }
 

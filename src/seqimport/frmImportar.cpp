@@ -14,8 +14,8 @@
 #include "remittances/CRemesasCtrl.h"
 #include "remittances/ui/GridSeleccionRemesas.h"
 #include "remittances/ui/OpcionesTipoRemesa.h"
-#include "remittances/CRemesasDB.h"
 #include "seqimport/FormatoOpciones.h"
+#include "importacion/FrenteImportacion.h"
 #include "importacion/ServiciosImportacionBBDD.h"
 #include "seqimport/cImportSecuencial.h"
 
@@ -336,11 +336,11 @@ void frmImportar::cmdAceptar_Click() {
         return;
     }
     try {
-        const double id = CRemesasDB().lngBuscarDescripcion(gstrIdOrdenante, txtRemesa->text(), tipo);
-        if (id != 0 &&
-            MsgBox(QStringLiteral("La remesa elegida ya existe.") + kCrLf + QStringLiteral("¿Desea eliminar sus Documentos actuales?"),
-                   MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Importación")) == MsgAnswer::Yes)
-            pendiente.idVaciar = id;  // emptied inside the run's transaction
+        // The remittance as the run will look it up, by its name as stored.
+        ServiciosImportacionBBDD busqueda(gstrIdOrdenante, glngIdUsuario);
+        const FrenteImportacion frente = PrepararFrenteImportacion(busqueda, *this, txtRemesa->text(), tipo);
+        if (frente.pregunta && MessageService::Instance().Show(*frente.pregunta) == MsgAnswer::Yes)
+            pendiente.idVaciar = frente.idRemesa;  // emptied by the run, when it stores something there
     } catch (const AppError& e) {
         MsgBox(CargarRecurso(11066) + QString::number(e.Number) + QLatin1Char(' ') + CargarRecurso(11007) +
                    QLatin1Char(' ') + e.Description,

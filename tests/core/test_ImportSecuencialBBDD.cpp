@@ -8,6 +8,7 @@
 #include "clients/CClientesDB.h"
 #include "data/BloqueoBBDD.h"
 #include "data/Consultas.h"
+#include "importacion/FrenteImportacion.h"
 #include "importacion/ServiciosImportacionBBDD.h"
 #include "seqimport/cImportSecuencial.h"
 #include "support/ContextoImportacionPrueba.h"
@@ -454,6 +455,110 @@ TEST_F(ImportSecuencialBBDD, UnCodigoDeUnCaracterTieneSuPropioMensaje) {
     EXPECT_EQ(s.contadores.TalonesErroneos, 1);
 }
 
+// Any other code and number that give no number to compute the number's check digit from (a
+// three-digit code in its four-character zone, a number with a leading blank) end the check
+// as a failure: the document is stored erroneous with its line, never active.
+TEST_F(ImportSecuencialBBDD, UnDigitoDeControlQueNoSePuedeCalcularNoPasa) {
+    const struct {
+        const char* caso;
+        Doc doc;
+    } casos[] = {
+        {"código de tres cifras", Doc{.cod = "420", .cc = Mod7("420"), .chk = "0"}},
+        {"número con un blanco delante", Doc{.num = " 123456", .chk = "0"}},
+    };
+    int i = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QString remesa = QStringLiteral("R%1").arg(++i);
+        const SalidaImportacionMemoria s = Importar({H(remesa), D(c.doc)}, remesa);
+        EXPECT_TRUE(s.incidencias.contains(QString::fromUtf8("\r\nError en el documento nº 1 - "))) << s.incidencias.toStdString();
+        EXPECT_EQ(Contar("SELECT Estado FROM Talones T JOIN Remesas R ON R.IdRemesa = T.IdRemesa WHERE R.Descripcion = ?",
+                         {remesa}),
+                  3);
+    }
+}
+
+// A data file that ends inside a line the template reads further than the file goes: that
+// line is refused with its incidence and stores nothing (a half name never reaches the
+// client); a last line without its end that holds every zone, and a short line that has its
+// end, read as always.
+TEST_F(ImportSecuencialBBDD, UnFicheroCortadoDentroDeUnaLineaNoGrabaEsaLinea) {
+    Escribir(Plantilla(), QByteArray(kPlantilla).replace("Libre=73,5,ALFANUMERICO\r\n",
+                                                         "Nombre=73,20,ALFANUMERICO,[6-Clientes].Nombre\r\n"));
+    Importar({H("DESTINO"), D(Doc{.num = "7777777"})}, "DESTINO");
+    const double id = gobjConexion().Scalar(QStringLiteral("SELECT IdRemesa FROM Remesas")).toDouble();
+    const QString cortado = QStringLiteral("B12345674");
+    const QString conNombre = D(Doc{.num = "2345678", .cli = cortado, .cuenta = CuentaDe("09990002", "0000000002")}) +
+                              Rellenar(QString::fromUtf8("Muñoz Peña"), 20);
+    const QString medioNombre = conNombre.left(conNombre.indexOf(QStringLiteral("Pe")) + 2);  // "...Muñoz Pe"
+    const QString aviso = QString::fromUtf8("\r\nError en la línea %1 del fichero \"%2\" - El fichero termina en mitad de "
+                                            "la línea; no se importará.");
+    const struct {
+        const char* caso;
+        QByteArray datos;
+        int lineaCortada;  // 0: none
+        int talones;       // documents of the run
+    } casos[] = {
+        {"documento cortado tras otro", (H("DESTINO") + "\r\n" + D({}) + "\r\n" + medioNombre).toLatin1(),
+         3, 1},
+        {"solo una línea cortada", conNombre.left(40).toLatin1(), 1, 0},
+        {"última línea entera sin fin", (H("DESTINO") + "\r\n" + D({}) + "\r\n" + conNombre).toLatin1(), 0, 2},
+        {"línea corta con su fin", (H("DESTINO") + "\r\n" + conNombre.left(40) + "\r\n").toLatin1(), 0, 1},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        Sql("DELETE FROM Clientes WHERE IdCliente = ?", {cortado});
+        const QString antes = Volcado();
+        Escribir(Fichero(), c.datos);
+        SalidaImportacionMemoria salida;
+        salida.txtRemesa = QStringLiteral("DESTINO");
+        ServiciosImportacionBBDD bbdd(kEmpresa, 1);
+        cImportSecuencial motor(bbdd, salida, Contexto());
+        motor.ImportacionSecuencial(cImportSecuencial::CargarDefinicion(Plantilla(), dir.filePath("p.opc")), Fichero(), "QVT",
+                                    id);
+        EXPECT_EQ(salida.incidencias.contains(aviso.arg(c.lineaCortada).arg(Fichero())), c.lineaCortada != 0)
+            << salida.incidencias.toStdString();
+        EXPECT_EQ(motor.Contadores().TalonesImportados, c.talones);
+        if (c.talones == 0) {
+            // Nothing imported: the run is undone whole, the emptying included.
+            EXPECT_EQ(Volcado().toStdString(), antes.toStdString());
+            continue;
+        }
+        EXPECT_EQ(Contar("SELECT count(*) FROM Talones WHERE IdRemesa = ?", {id}), c.talones);
+        const QString nombre = Texto("SELECT Nombre FROM Clientes WHERE IdCliente = ?", {cortado});
+        EXPECT_TRUE(nombre.isEmpty() || nombre.trimmed() == QString::fromUtf8("Muñoz Peña")) << nombre.toStdString();
+    }
+}
+
+// A remittance name that the character filter changes ("AÑO" is stored "ANO") is the same
+// remittance at the next run: the run and its front look it up by the name as stored.
+TEST_F(ImportSecuencialBBDD, UnNombreQueElFiltroCambiaEsLaMismaRemesaEnLaSiguienteRun) {
+    auto importar = [&](const QString& num) {
+        Escribir(Fichero(), (QStringList{H(""), D(Doc{.num = num})}.join("\r\n") + "\r\n").toLatin1());
+        SalidaImportacionMemoria salida;
+        salida.txtRemesa = QString::fromUtf8(" AÑO ");
+        salida.filtro = [](const QString& t) { return QString(t).replace(QChar(u'\u00D1'), QLatin1Char('N')); };
+        ServiciosImportacionBBDD bbdd(kEmpresa, 1);
+        const FrenteImportacion frente = PrepararFrenteImportacion(bbdd, salida, salida.txtRemesa, "QVT");
+        cImportSecuencial motor(bbdd, salida, Contexto());
+        motor.ImportacionSecuencial(cImportSecuencial::CargarDefinicion(Plantilla(), dir.filePath("p.opc")), Fichero(), "QVT");
+        return frente;
+    };
+    const FrenteImportacion primera = importar("1234567");
+    EXPECT_EQ(primera.idRemesa, 0);
+    EXPECT_FALSE(primera.pregunta);
+    const FrenteImportacion segunda = importar("2345678");
+    EXPECT_EQ(primera.remesa, "ANO");
+    EXPECT_EQ(Contar("SELECT count(*) FROM Remesas"), 1);
+    EXPECT_EQ(Texto("SELECT Descripcion FROM Remesas"), "ANO");
+    EXPECT_EQ(Contar("SELECT count(*) FROM Talones WHERE IdRemesa = ?", {segunda.idRemesa}), 2);
+    ASSERT_TRUE(segunda.pregunta);
+    EXPECT_EQ(segunda.pregunta->text, QString::fromUtf8("La remesa elegida ya existe.\r\n¿Desea eliminar sus Documentos actuales?"));
+    EXPECT_EQ(segunda.pregunta->title, QString::fromUtf8("Importación"));
+    EXPECT_EQ(segunda.pregunta->buttons, MsgButtons::YesNo);
+    EXPECT_EQ(segunda.pregunta->icon, MsgIcon::Question);
+}
+
 // Without an options file both order-indicator options are empty: an empty indicator is the
 // first of them, "N".
 TEST_F(ImportSecuencialBBDD, SinOpcionesUnIndicadorVacioSeGuardaComoN) {
@@ -496,6 +601,55 @@ TEST_F(ImportSecuencialBBDD, UnaRunQueNoImportaNadaNoVaciaLaRemesa) {
                   QStringList{QString::fromUtf8("El fichero contiene demasiados datos erróneos o un formato incorrecto.")});
         EXPECT_EQ(Volcado(), antes);
     }
+}
+
+// "Sí" to emptying, then a run that imports no document and neither stores nor changes a
+// remittance: the remittance keeps its documents, and the run tells what it tells today (the
+// other-type line; no "demasiados datos erróneos" box, since it dropped or counted a header). A
+// header that does change the remittance empties it.
+TEST_F(ImportSecuencialBBDD, SiNoSeGrabaNadaEnLaRemesaNoSeVacia) {
+    const QString otroTipo = QString::fromUtf8("por ser de un tipo distinto al elegido para la importación");
+    const struct {
+        const char* caso;
+        QStringList lineas;  // into the remittance "DESTINO", which holds a document
+        QString incidencia;
+    } casos[] = {
+        {"remesas de otro tipo",
+         {H("DESTINO", "141226", "011226", "QVN"), D(Doc{.num = "2345678"}), H("OTRA", "141226", "011226", "OEN"),
+          D(Doc{.num = "3456789"})},
+         otroTipo},
+        {"solo una cabecera con una fecha errónea", {"HDESTINO   141226"},
+         QString::fromUtf8("Error en la remesa nº 1 - Fecha de Alta erronea, actualizada con la del día")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        Sql("DELETE FROM Talones");
+        Sql("DELETE FROM Remesas");
+        Importar({H("DESTINO"), D(Doc{.num = "7777777"})}, "DESTINO");
+        const double id = gobjConexion().Scalar(QStringLiteral("SELECT IdRemesa FROM Remesas")).toDouble();
+        const QString antes = Volcado();
+        mensajes.shown.clear();
+        const SalidaImportacionMemoria s = Importar(c.lineas, "DESTINO", "QVT", id);
+        EXPECT_EQ(Volcado().toStdString(), antes.toStdString());
+        EXPECT_TRUE(s.incidencias.contains(c.incidencia)) << s.incidencias.toStdString();
+        EXPECT_EQ(mensajes.Texts(), QStringList());
+    }
+    // A header that changes the remittance: it is emptied.
+    const double id = gobjConexion().Scalar(QStringLiteral("SELECT IdRemesa FROM Remesas")).toDouble();
+    Importar({H("OTRO")}, "DESTINO", "QVT", id);
+    EXPECT_EQ(Texto("SELECT Descripcion FROM Remesas WHERE IdRemesa = ?", {id}).toStdString(), "OTRO");
+    EXPECT_EQ(Contar("SELECT count(*) FROM Talones"), 0);
+
+    // A header that repeats what is stored, its declared amount included, then another that
+    // gives no amount, and a document: the remittance is emptied at the document, and ends as
+    // if it had been emptied first (the declared amount plus the new document's).
+    Escribir(Plantilla(), QByteArray(kPlantilla).replace("[D]\r\n", "Imp=56,10,NUMERICO,[7-Remesas].Importe\r\n[D]\r\n"));
+    Sql("INSERT INTO Talones (IdTalon, IdRemesa, CodDoc, NumDoc, Importe, Estado) VALUES (9, ?, '4201', '9999999', 1, 1)",
+        {id});
+    Sql("UPDATE Remesas SET Importe = 50 WHERE IdRemesa = ?", {id});
+    Importar({H("OTRO") + "50,00", H("OTRO"), D(Doc{.num = "4567890"})}, "OTRO", "QVT", id);
+    EXPECT_EQ(Texto("SELECT Importe FROM Remesas WHERE IdRemesa = ?", {id}).toStdString(), "175.3");
+    EXPECT_EQ(Texto("SELECT group_concat(NumDoc) FROM Talones WHERE IdRemesa = ?", {id}).toStdString(), "4567890");
 }
 
 // When a document fails, the run is read again with savepoints: what the first reading already

@@ -300,6 +300,31 @@ TEST_F(LectorEnvio, FicheroVacioYFinalesDeLineaCrOLf) {
     }
 }
 
+
+// A file cut inside a record never reads in silence: a record cut before the footer leaves the
+// footer missing, and a footer cut before the end of its totals gives totals that do not match.
+TEST_F(LectorEnvio, UnFicheroCortadoNuncaSeLeeEnSilencio) {
+    Doc d;
+    d.ref = QStringLiteral("FACT-1");
+    const QString todo = QStringList{Cabecera(), Documento(d),
+                                     Linea({{1, QStringLiteral("2556")}, {15, QStringLiteral("CLI1")},
+                                            {27, QString::fromUtf8("Muñoz Peña")}}),
+                                     Linea({{1, QStringLiteral("3056")}, {27, QStringLiteral("F1")},
+                                            {89, QStringLiteral("+")}, {90, QStringLiteral("0000000000725")}}),
+                                     Pie(1, 5)}
+                             .join(QStringLiteral("\r\n"));
+    const qsizetype finTotales = todo.size() - 150 + 61;  // the footer's last read position
+    for (qsizetype corte = 1; corte < finTotales; ++corte) {
+        ServiciosFalsos almacen;
+        SalidaImportacionMemoria ventana;
+        ImportacionEnvio run(almacen, ventana, ctx);
+        QByteArray bytes = todo.left(corte).toLatin1();
+        QBuffer b(&bytes);
+        b.open(QIODevice::ReadOnly);
+        run.LeerImportacion(b, QStringLiteral("REMESA A"), QStringLiteral("QVT"));
+        EXPECT_FALSE(run.txtIncidencias.isEmpty()) << corte;
+    }
+}
 TEST_F(LectorEnvio, BloqueDeOtroTipoSeSaltaEntero) {
     auto run = Leer({Cabecera(QStringLiteral("QVN")), Documento(Doc{}), Pie(1, 3), Cabecera(), Documento(Doc{}), Pie(1, 3)});
     EXPECT_EQ(run.txtIncidencias,

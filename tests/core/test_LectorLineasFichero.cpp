@@ -1,5 +1,5 @@
 // The line reader the imports and the preview share: CR LF, LF and CR ends, a last line
-// without an end, ends and lines that straddle the reader's 64 KB blocks, the kept prefix of
+// without an end (told apart from the lines that have one), ends and lines that straddle the reader's 64 KB blocks, the kept prefix of
 // an overlong line, the bytes taken so far, and windows-1252 decoding.
 #include "app/CodePages.h"
 #include "app/LectorLineasFichero.h"
@@ -15,8 +15,14 @@ namespace {
 struct Leida {
     QString texto;
     qint64 longitud;
+    bool fin = true;  // the line had its end
     bool operator==(const Leida&) const = default;
 };
+
+// Every line has its end but a last one that the data leaves without.
+void SinFinLaUltima(std::vector<Leida>& l, const QByteArray& datos) {
+    if (!l.empty() && !datos.endsWith('\n') && !datos.endsWith('\r')) l.back().fin = false;
+}
 
 std::vector<Leida> Leer(const QByteArray& datos, qsizetype guardar = std::numeric_limits<qsizetype>::max(),
                         qint64* leidos = nullptr) {
@@ -27,7 +33,7 @@ std::vector<Leida> Leer(const QByteArray& datos, qsizetype guardar = std::numeri
     std::vector<Leida> l;
     QString texto;
     qint64 longitud = 0;
-    while (lector.Siguiente(texto, longitud)) l.push_back({texto, longitud});
+    while (lector.Siguiente(texto, longitud)) l.push_back({texto, longitud, lector.ConFinDeLinea()});
     if (leidos) *leidos = lector.Leidos();
     return l;
 }
@@ -36,10 +42,13 @@ std::vector<Leida> Leer(const QByteArray& datos, qsizetype guardar = std::numeri
 std::vector<Leida> Esperado(const QByteArray& datos) {
     std::vector<Leida> l;
     for (const QString& s : CodePages::DividirLineas(CodePages::AnsiATexto(datos))) l.push_back({s, s.size()});
+    SinFinLaUltima(l, datos);
     return l;
 }
 
-void PrintTo(const Leida& l, std::ostream* os) { *os << l.longitud << ":" << l.texto.left(40).toStdString(); }
+void PrintTo(const Leida& l, std::ostream* os) {
+    *os << l.longitud << ":" << l.texto.left(40).toStdString() << (l.fin ? "" : " (sin fin)");
+}
 
 constexpr qsizetype kBloque = 65536;
 
@@ -64,6 +73,7 @@ TEST(LectorLineasFichero, FinesDeLinea) {
         SCOPED_TRACE(QByteArray(c.datos).toPercentEncoding().constData());
         std::vector<Leida> esperado;
         for (const char* s : c.lineas) esperado.push_back({QString::fromLatin1(s), qint64(qstrlen(s))});
+        SinFinLaUltima(esperado, c.datos);
         qint64 leidos = -1;
         EXPECT_EQ(Leer(c.datos, std::numeric_limits<qsizetype>::max(), &leidos), esperado);
         EXPECT_EQ(leidos, qstrlen(c.datos));
@@ -94,6 +104,8 @@ TEST(LectorLineasFichero, LineasEntreBloques) {
     EXPECT_EQ(l[1].texto, QStringLiteral("y"));
     EXPECT_EQ(l[2].texto.size(), 3 * kBloque + 7);
     EXPECT_EQ(l[3].texto, QStringLiteral("fin"));
+    EXPECT_TRUE(l[2].fin);
+    EXPECT_FALSE(l[3].fin);
 
     qint64 leidos = 0;
     l = Leer(datos, 160, &leidos);
@@ -104,6 +116,13 @@ TEST(LectorLineasFichero, LineasEntreBloques) {
     EXPECT_EQ(l[2].longitud, 3 * kBloque + 7);
     EXPECT_EQ(l[3].texto, QStringLiteral("fin"));
     EXPECT_EQ(leidos, datos.size());
+    // A last line without an end that began in an earlier block.
+    l = Leer(QByteArray(kBloque + 10, 'w'));
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_FALSE(l[0].fin);
+    l = Leer(QByteArray(kBloque + 10, 'w') + '\r');
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_TRUE(l[0].fin);
 
     // After the first line of a CR LF, the LF still waits.
     QBuffer b;

@@ -219,6 +219,26 @@ private slots:
         QCOMPARE(gobjConexion().Scalar(QStringLiteral("SELECT Importe FROM Remesas WHERE IdRemesa = 1")).toDouble(), 3.0);
     }
 
+    // A name the character filter changes is the remittance stored under the filtered name:
+    // the question is asked, "Sí" empties it and the run fills it, and no second one is made.
+    void nombreFiltradoEsLaMismaRemesa() {
+        Escribir(gstrFicheroFiltro, "FILTRO CARACTERES\r\n165=N\r\n");  // Ñ, by its code page 850 code
+        Exec("INSERT INTO Remesas (IdRemesa, Idordenante, Descripcion, FAlta, IdTipo, Importe) VALUES (1, ?, 'ANO', "
+             "'2026-12-01', 'OET', 50)",
+             {kEmpresa});
+        Exec("INSERT INTO Talones (IdTalon, IdRemesa, CodDoc, NumDoc, Importe, Estado) VALUES (1, 1, '4201', '9999999', 50, 1)");
+        Abrir();
+        Rellenar("A\xD1O");
+        sesion->mensajes.answers.enqueue(MsgAnswer::Yes);
+        Importar();
+        QCOMPARE(sesion->mensajes.shown.value(0).text,
+                 QString::fromUtf8("La remesa elegida ya existe.\r\n¿Desea eliminar sus Documentos actuales?"));
+        QCOMPARE(sesion->mensajes.shown.value(0).title, QString::fromUtf8("Importación"));
+        QCOMPARE(Contar("SELECT count(*) FROM Remesas"), 1);
+        QCOMPARE(Contar("SELECT count(*) FROM Talones WHERE IdRemesa = 1"), 2);
+        QCOMPARE(Contar("SELECT count(*) FROM Talones WHERE NumDoc = '9999999'"), 0);
+    }
+
     // A broken template or options file is found before the question: its message names the
     // file and the line, nothing is asked or emptied, and the inactivity timer runs again.
     void definicionRotaNoPreguntaNiVacia_data() {
