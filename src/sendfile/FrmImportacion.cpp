@@ -329,7 +329,8 @@ void FrmImportacion::cmdAceptar_Click() {
 
     QProgressDialog progreso(QStringLiteral("Importando el fichero..."), QString(), 0, 1000, this);
     progreso.setWindowTitle(windowTitle());
-    progreso.setMinimumDuration(300);
+    progreso.setMinimumDuration(Intervalos().progreso);
+    progreso.setValue(0);  // the duration counts from now (alone it leaves Qt's first 4 s)
     progreso.setWindowModality(Qt::WindowModal);
     m_progreso = &progreso;
     auto sinProgreso = qScopeGuard([this] { m_progreso = nullptr; });

@@ -2,6 +2,7 @@
 
 #include "app/Fechas.h"
 #include "app/Globals.h"
+#include "app/Inactividad.h"
 #include "app/MessageService.h"
 #include "app/Recursos.h"
 #include "app/TiposDocumento.h"
@@ -378,7 +379,8 @@ void frmImportar::ComenzarImportacion(const QString& strPlantilla) {
 
     QProgressDialog progreso(CargarRecurso(10705), QStringLiteral("Cancelar"), 0, 1000, this);
     progreso.setWindowTitle(windowTitle());
-    progreso.setMinimumDuration(300);
+    progreso.setMinimumDuration(Intervalos().progreso);
+    progreso.setValue(0);  // the duration counts from now (alone it leaves Qt's first 4 s)
     progreso.setWindowModality(Qt::WindowModal);
     m_progreso = &progreso;
     auto sinProgreso = qScopeGuard([this] { m_progreso = nullptr; });

@@ -1,5 +1,6 @@
 #include "reports/ui/VistaPreviaInforme.h"
 
+#include "app/Inactividad.h"
 #include "app/MessageService.h"
 #include "base/AppError.h"
 #include "reports/CInformes.h"
@@ -24,7 +25,7 @@ public:
     explicit Progreso(QWidget* padre) : m_dlg(QStringLiteral("Preparando el informe..."), QStringLiteral("Cancelar"), 0, 0, padre) {
         m_dlg.setWindowTitle(QStringLiteral("Informe"));
         m_dlg.setWindowModality(Qt::WindowModal);
-        m_dlg.setMinimumDuration(600);
+        m_dlg.setMinimumDuration(Intervalos().progresoInforme);
         m_dlg.setAutoReset(false);
         m_dlg.setAutoClose(false);
         m_reloj.start();
