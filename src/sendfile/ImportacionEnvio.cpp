@@ -440,7 +440,7 @@ void ImportacionEnvio::Importacion_global(ServiciosImportacion& servicios, Salid
     servicios.Ajustar(AjustesDeLaSalida(salida));
     ImportacionEnvio run(servicios, salida, std::move(contexto));
     run.m_txtRemesa = objetivo;
-    EnTransaccion(servicios, strFichero, run.txtIncidencias, [&] {
+    EnTransaccion(servicios, salida, strFichero, run.txtIncidencias, [&] {
         if (vaciar) servicios.VaciarRemesa(existente);
         run.txtIncidencias = kComienzo + kCrLf + kCrLf;
         run.LeerImportacion(entrada, objetivo, strTipoProducto);

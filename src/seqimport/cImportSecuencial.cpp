@@ -21,6 +21,7 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kLinea = QStringLiteral("Linea");
 const QString kCabecera = QStringLiteral("Cabecera");
+const QString kFuente = QStringLiteral("cImportSecuencial.ImportacionSecuencial");
 
 bool Coincide(const QString& linea, int inicio, int longitud, const QString& valor) {
     if (inicio < 1 || inicio > linea.size() || longitud <= 0) return valor.isEmpty();
@@ -101,6 +102,8 @@ void cImportSecuencial::ImportacionSecuencial(const DefinicionSecuencial& defini
                 ServiciosImportacion::Transaccion transaccion(m_servicios);
                 if (idRemesaVaciar != 0) m_servicios.VaciarRemesa(idRemesaVaciar);
                 LeerFichero(f);
+                // "Cancelar" pressed at any moment of the run: neither the err file nor the rows.
+                SiCancelada(m_salida, kFuente);
                 escribirErr();
                 // A run that imports nothing leaves nothing behind, its emptying included.
                 if (!NadaImportado()) transaccion.Confirmar();
@@ -139,6 +142,7 @@ MsgAnswer cImportSecuencial::Mensaje(const MsgRequest& p) {
         m_respuestas.resize(m_repetidas);  // the readings part here: from now on everything is new
     }
     const MsgAnswer respuesta = m_salida.Mensaje(p);
+    SiCancelada(m_salida, kFuente);
     if (!m_conPuntos) m_respuestas.append({p, respuesta});
     return respuesta;
 }
@@ -159,8 +163,7 @@ void cImportSecuencial::LeerFichero(QIODevice& fichero) {
     while (lector.Siguiente(linea)) {
         if (++n % 256 == 0) {
             VolcarIncidencias();
-            if (!m_salida.Progreso(n, lector.Leidos(), total))
-                throw ImportacionCancelada(QStringLiteral("cImportSecuencial.ImportacionSecuencial"));
+            if (!m_salida.Progreso(n, lector.Leidos(), total)) throw ImportacionCancelada(kFuente);
         }
         e.mblnMultireferencia = false;
         const QString nombre = ReconocerLinea(linea);
@@ -193,7 +196,7 @@ void cImportSecuencial::LeerFichero(QIODevice& fichero) {
         Grabarlinea();
         GrabarCabecera();
     }
-    m_salida.Progreso(n, lector.Leidos(), total);
+    if (!m_salida.Progreso(n, lector.Leidos(), total)) throw ImportacionCancelada(kFuente);
 }
 
 QString cImportSecuencial::ReconocerLinea(const QString& s) {
@@ -362,6 +365,8 @@ void cImportSecuencial::Grabarlinea() {
             punto.Liberar();
             return;
         } catch (const AppError& err) {
+            // A cancelled run is not tried again: it is undone whole.
+            if (m_salida.Cancelada()) throw;
             // The stores are back at the savepoint (when there is one); the run's state goes
             // back to its copy.
             const int fallos = ++m_fallos[orden];
