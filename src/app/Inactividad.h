@@ -1,6 +1,7 @@
 #pragma once
 // Inactivity watch: the tick rule shared by the logon window and the main window, and the
-// one place where the intervals of its timers are kept (tests run them in milliseconds).
+// one place where the intervals of the program's timers are kept (tests run them in
+// milliseconds, or at once).
 //
 // State lives in the globals glngInactividad (limit in ticks; 0 or less: no watch),
 // glngContadorInactividad (ticks without activity; -1 once the countdown ran out) and
@@ -11,6 +12,8 @@ struct IntervalosInactividad {
     int tickCorto = 32700;    // TmrInactividad from the tick that leaves the count one below the limit
     int cuentaAtras = 1000;   // FrmCerrarApp's TmrFin
     int pasosCuentaAtras = 30;  // ticks of TmrFin until the program closes
+    int progreso = 300;       // how long an import runs before its progress box shows
+    int progresoInforme = 600;  // the same for a report being laid out or drawn
 };
 
 const IntervalosInactividad& Intervalos();

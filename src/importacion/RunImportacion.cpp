@@ -18,8 +18,11 @@ AjustesImportacion AjustesDeLaSalida(SalidaImportacion& salida) {
     AjustesImportacion a;
     a.filtro = [&salida](const QString& texto) { return salida.Filtrar(texto); };
     a.asociarCuenta = [&salida](const QString& titular, const QString& cliente) {
-        return salida.Mensaje({CClientesDB::PreguntaAsociar(titular, cliente), MsgButtons::YesNo, MsgIcon::Question,
-                               CClientesDB::TituloPreguntaAsociar()}) == MsgAnswer::Yes;
+        const bool si = salida.Mensaje({CClientesDB::PreguntaAsociar(titular, cliente), MsgButtons::YesNo,
+                                        MsgIcon::Question, CClientesDB::TituloPreguntaAsociar()}) == MsgAnswer::Yes;
+        // Asked before the store writes anything of the client: it can stop here.
+        SiCancelada(salida, QStringLiteral("CClientesDB.UpdateClienteImport"));
+        return si;
     };
     return a;
 }
@@ -123,4 +126,8 @@ bool TextoIncidencias::EscribirErr(const QString& rutaEntrada) const {
 
 AppError ImportacionCancelada(const QString& fuente) {
     return AppError(18, QStringLiteral("Importación cancelada por el usuario."), fuente);
+}
+
+void SiCancelada(SalidaImportacion& salida, const QString& fuente) {
+    if (salida.Cancelada()) throw ImportacionCancelada(fuente);
 }

@@ -59,3 +59,5 @@ private:
 };
 // The error of a run stopped by the user ("Cancelar" while it read), raised from `fuente`.
 AppError ImportacionCancelada(const QString& fuente);
+// Raises ImportacionCancelada when the user has cancelled the run (SalidaImportacion::Cancelada).
+void SiCancelada(SalidaImportacion& salida, const QString& fuente);

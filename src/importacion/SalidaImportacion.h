@@ -32,6 +32,9 @@ public:
         (void)lineas, (void)leidos, (void)total;
         return true;
     }
+    // "Cancelar" was pressed, whenever (a question open or not): the run stops at its next
+    // progress point, after the question or before it commits, and is undone whole.
+    virtual bool Cancelada() { return false; }
 };
 
 // A headless window: the box is a text, the filter a function (identity when empty), the
@@ -44,6 +47,7 @@ public:
     bool contadoresPuestos = false;
     std::function<QString(const QString&)> filtro;
     std::function<bool(qint64, qint64, qint64)> progreso;
+    bool cancelada = false;  // set by a progress answered false, or by the test
 
     QString Incidencias() const override { return incidencias; }
     void PonerIncidencias(const QString& texto) override { incidencias = texto; }
@@ -55,6 +59,8 @@ public:
     }
     QString Filtrar(const QString& texto) override { return filtro ? filtro(texto) : texto; }
     bool Progreso(qint64 lineas, qint64 leidos, qint64 total) override {
-        return progreso ? progreso(lineas, leidos, total) : true;
+        if (progreso && !progreso(lineas, leidos, total)) cancelada = true;
+        return !cancelada;
     }
+    bool Cancelada() override { return cancelada; }
 };

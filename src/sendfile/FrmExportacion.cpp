@@ -1,6 +1,7 @@
 #include "sendfile/FrmExportacion.h"
 
 #include "app/ui/AdaptadorTeclado.h"
+#include "app/ui/CajaProgreso.h"
 #include "app/ui/KitVentana.h"
 #include "app/ui/MostrarRechazo.h"
 #include "app/ui/PausaInactividad.h"
@@ -337,10 +338,9 @@ void FrmExportacion::GenerarFichero(const QList<double>& remesas) {
     const PeticionEnvio mColordenante{gstrIdOrdenante, cmbCuentas->currentText()};
     txtIncidencias->setPlainText(CargarRecurso(10734) + QStringLiteral("\r\n\r\n"));
 
-    QProgressDialog progreso(CargarRecurso(10734), QString(), 0, int(remesas.size()), this);
-    progreso.setObjectName(QStringLiteral("prgExportacion"));
-    progreso.setWindowModality(Qt::WindowModal);
-    progreso.setMinimumDuration(0);
+    CajaProgreso progreso(this, CargarRecurso(10734), QString(), 0);
+    progreso->setObjectName(QStringLiteral("prgExportacion"));
+    progreso->setRange(0, int(remesas.size()));
 
     AjustesEnvio ajustes;
     ajustes.rutaExportacion = gstrRutaExportacion;
@@ -349,11 +349,11 @@ void FrmExportacion::GenerarFichero(const QList<double>& remesas) {
     // The filter file is looked for once per run.
     if (!gstrFicheroFiltro.isEmpty() && QFileInfo::exists(gstrFicheroFiltro))
         ajustes.filtro = [this](const QString& s) { return m_filtro.Aplicar(s); };
-    ajustes.progreso = [&](int hechas, int) { progreso.setValue(hechas); };
+    ajustes.progreso = [&](int hechas, int) { progreso->setValue(hechas); };
 
     CExportImport exportacion(ajustes);
     const auto totales = exportacion.Exportacion_global(mColordenante, remesas, dtpFecha->date());
-    progreso.reset();
+    progreso.Cerrar();
     if (!totales) {
         // No file: the totals keep their values; the grid and the balancing answer start again.
         if (exportacion.RechazoCarpetas()) MostrarRechazo(*exportacion.RechazoCarpetas(), this);

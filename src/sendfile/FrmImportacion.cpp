@@ -4,6 +4,7 @@
 #include "app/Inactividad.h"
 #include "app/MessageService.h"
 #include "app/Recursos.h"
+#include "app/ui/CajaProgreso.h"
 #include "app/ui/HerramientasVentana.h"
 #include "app/ui/MostrarRechazo.h"
 #include "app/ui/PausaInactividad.h"
@@ -26,7 +27,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProgressDialog>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QTimer>
@@ -327,10 +327,10 @@ void FrmImportacion::cmdAceptar_Click() {
     if (global)
         for (const Rechazo& aviso : ImportacionEnvio::CompletarContexto(ctx)) MostrarRechazo(aviso, this);
 
-    QProgressDialog progreso(QStringLiteral("Importando el fichero..."), QString(), 0, 1000, this);
-    progreso.setWindowTitle(windowTitle());
-    progreso.setMinimumDuration(300);
-    progreso.setWindowModality(Qt::WindowModal);
+    CajaProgreso progreso(this, QStringLiteral("Importando el fichero..."), QStringLiteral("Cancelar"),
+                          Intervalos().progreso);
+    progreso->setWindowTitle(windowTitle());
+    progreso->setRange(0, 1000);
     m_progreso = &progreso;
     auto sinProgreso = qScopeGuard([this] { m_progreso = nullptr; });
     m_incidencias.clear();
@@ -341,7 +341,7 @@ void FrmImportacion::cmdAceptar_Click() {
         else
             ImportacionEnvio::Importacion_Benef(servicios, *this, ctx, fichero);
     } catch (const AppError& e) {
-        progreso.reset();
+        progreso.Cerrar();
         reloj.Release();
         MostrarError(e, EstiloError::ErrorNumero, MsgIcon::None, TituloPrograma());
     }
@@ -368,7 +368,7 @@ void FrmImportacion::PonerContadores(const ContadoresImportacion& c) {
         LblTalonesErroneas->setText(QString::number(c.TalonesErroneos));
     }
     // The run's messages follow the counters: the progress is over.
-    if (m_progreso) m_progreso->reset();
+    if (m_progreso) m_progreso->Cerrar();
 }
 
 QString FrmImportacion::Filtrar(const QString& texto) {
@@ -379,6 +379,11 @@ QString FrmImportacion::Filtrar(const QString& texto) {
 
 bool FrmImportacion::Progreso(qint64 lineas, qint64 leidos, qint64 total) {
     (void)lineas;
-    if (m_progreso && total > 0) m_progreso->setValue(int(std::min<qint64>(999, leidos * 1000 / total)));
-    return true;
+    if (!m_progreso) return true;
+    if (m_progreso->Cancelada()) return false;
+    if (total > 0) m_progreso->Dialogo().setValue(int(std::min<qint64>(999, leidos * 1000 / total)));
+    QApplication::processEvents();
+    return !m_progreso->Cancelada();
 }
+
+bool FrmImportacion::Cancelada() { return m_progreso && m_progreso->Cancelada(); }

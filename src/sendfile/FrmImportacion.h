@@ -12,12 +12,12 @@
 #include <functional>
 
 class BotonComando;
+class CajaProgreso;
 class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class QProgressDialog;
 class QRadioButton;
 class QTimer;
 class QToolButton;
@@ -79,6 +79,7 @@ public:
     void PonerContadores(const ContadoresImportacion& c) override;
     QString Filtrar(const QString& texto) override;
     bool Progreso(qint64 lineas, qint64 leidos, qint64 total) override;
+    bool Cancelada() override;
 
 private:
     void MostrarControlesImportacion();
@@ -96,7 +97,7 @@ private:
 
     QTimer* m_tmr;
     QString m_incidencias;
-    QProgressDialog* m_progreso = nullptr;
+    CajaProgreso* m_progreso = nullptr;
     FiltroCaracteres m_filtro;
     bool m_hayFiltro = false;
     QWidget* m_filaEmpresas[4] = {};

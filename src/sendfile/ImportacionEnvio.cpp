@@ -439,7 +439,7 @@ void ImportacionEnvio::Importacion_global(ServiciosImportacion& servicios, Salid
     servicios.Ajustar(AjustesDeLaSalida(salida));
     ImportacionEnvio run(servicios, salida, std::move(contexto));
     run.m_txtRemesa = frente.remesa;
-    EnTransaccion(servicios, strFichero, run.txtIncidencias, [&] {
+    EnTransaccion(servicios, salida, strFichero, run.txtIncidencias, [&] {
         if (vaciar) servicios.VaciarRemesa(frente.idRemesa);
         run.txtIncidencias = kComienzo + kCrLf + kCrLf;
         run.LeerImportacion(entrada, frente.remesa, strTipoProducto);

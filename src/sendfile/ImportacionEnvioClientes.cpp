@@ -52,7 +52,7 @@ void ImportacionEnvio::Importacion_Benef(ServiciosImportacion& servicios, Salida
     }
     servicios.Ajustar(AjustesDeLaSalida(salida));
     ImportacionEnvio run(servicios, salida, std::move(contexto));
-    EnTransaccion(servicios, strFichero, run.txtIncidencias, [&] {
+    EnTransaccion(servicios, salida, strFichero, run.txtIncidencias, [&] {
         run.txtIncidencias = kComienzo + kCrLf + kCrLf;
         run.LeerImportacion_benef(entrada);
         run.txtIncidencias += kCrLf + kCrLf + kFin + kCrLf;

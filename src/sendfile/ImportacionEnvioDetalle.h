@@ -69,13 +69,16 @@ bool AbrirEntrada(QFile& f, const QString& ruta, SalidaImportacion& salida);
 
 // Runs `leer` inside one transaction of `s`; when it has read the whole file, the run's
 // incidences text `incidencias` goes to the err file beside `rutaEntrada` before the commit
-// (the file describes the run whether or not it commits). An error undoes it all and is
-// raised again saying so.
+// (the file describes the run whether or not it commits). An error, or "Cancelar" pressed
+// at any moment of the run (`salida`), undoes it all, writes no err file and is raised again
+// saying so.
 template <typename F>
-void EnTransaccion(ServiciosImportacion& s, const QString& rutaEntrada, const QString& incidencias, F&& leer) {
+void EnTransaccion(ServiciosImportacion& s, SalidaImportacion& salida, const QString& rutaEntrada,
+                   const QString& incidencias, F&& leer) {
     try {
         ServiciosImportacion::Transaccion t(s);
         leer();
+        SiCancelada(salida, QStringLiteral("CExportImport.LeerImportacion"));
         EscribirFicheroErr(rutaEntrada, incidencias);  // a file that cannot be written is skipped without a word
         t.Confirmar();
     } catch (const AppError& e) {

@@ -22,6 +22,7 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kLinea = QStringLiteral("Linea");
 const QString kCabecera = QStringLiteral("Cabecera");
+const QString kFuente = QStringLiteral("cImportSecuencial.ImportacionSecuencial");
 
 bool Coincide(const QString& linea, int inicio, int longitud, const QString& valor) {
     if (inicio < 1 || inicio > linea.size() || longitud <= 0) return valor.isEmpty();
@@ -103,6 +104,8 @@ void cImportSecuencial::ImportacionSecuencial(const DefinicionSecuencial& defini
             try {
                 ServiciosImportacion::Transaccion transaccion(m_servicios);
                 LeerFichero(f);
+                // "Cancelar" pressed at any moment of the run: neither the err file nor the rows.
+                SiCancelada(m_salida, kFuente);
                 escribirErr();
                 // A run that imports nothing leaves nothing behind, its emptying included.
                 if (!NadaImportado()) transaccion.Confirmar();
@@ -141,6 +144,7 @@ MsgAnswer cImportSecuencial::Mensaje(const MsgRequest& p) {
         m_respuestas.resize(m_repetidas);  // the readings part here: from now on everything is new
     }
     const MsgAnswer respuesta = m_salida.Mensaje(p);
+    SiCancelada(m_salida, kFuente);
     if (!m_conPuntos) m_respuestas.append({p, respuesta});
     return respuesta;
 }
@@ -161,8 +165,7 @@ void cImportSecuencial::LeerFichero(QIODevice& fichero) {
     while (lector.Siguiente(linea)) {
         if (++n % 256 == 0) {
             VolcarIncidencias();
-            if (!m_salida.Progreso(n, lector.Leidos(), total))
-                throw ImportacionCancelada(QStringLiteral("cImportSecuencial.ImportacionSecuencial"));
+            if (!m_salida.Progreso(n, lector.Leidos(), total)) throw ImportacionCancelada(kFuente);
         }
         e.mblnMultireferencia = false;
         const QString tipoAnterior = e.mstrTipoLinea;
@@ -206,7 +209,7 @@ void cImportSecuencial::LeerFichero(QIODevice& fichero) {
         Grabarlinea();
         GrabarCabecera();
     }
-    m_salida.Progreso(n, lector.Leidos(), total);
+    if (!m_salida.Progreso(n, lector.Leidos(), total)) throw ImportacionCancelada(kFuente);
 }
 
 QString cImportSecuencial::ReconocerLinea(const QString& s) {
@@ -383,6 +386,8 @@ void cImportSecuencial::Grabarlinea() {
             punto.Liberar();
             return;
         } catch (const AppError& err) {
+            // A cancelled run is not tried again: it is undone whole.
+            if (m_salida.Cancelada()) throw;
             // The stores are back at the savepoint (when there is one); the run's state goes
             // back to its copy.
             const int fallos = ++m_fallos[orden];

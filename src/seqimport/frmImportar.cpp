@@ -2,9 +2,11 @@
 
 #include "app/Fechas.h"
 #include "app/Globals.h"
+#include "app/Inactividad.h"
 #include "app/MessageService.h"
 #include "app/Recursos.h"
 #include "app/TiposDocumento.h"
+#include "app/ui/CajaProgreso.h"
 #include "app/ui/HerramientasVentana.h"
 #include "app/ui/MostrarRechazo.h"
 #include "app/ui/PausaInactividad.h"
@@ -30,7 +32,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProgressDialog>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QTextCursor>
@@ -376,10 +377,9 @@ void frmImportar::ComenzarImportacion(const QString& strPlantilla) {
         !OptOtrasEntMayor->isChecked())
         return aviso(QStringLiteral("Debe elegir el tipo de Remesas a importar"));
 
-    QProgressDialog progreso(CargarRecurso(10705), QStringLiteral("Cancelar"), 0, 1000, this);
-    progreso.setWindowTitle(windowTitle());
-    progreso.setMinimumDuration(300);
-    progreso.setWindowModality(Qt::WindowModal);
+    CajaProgreso progreso(this, CargarRecurso(10705), QStringLiteral("Cancelar"), Intervalos().progreso);
+    progreso->setWindowTitle(windowTitle());
+    progreso->setRange(0, 1000);
     m_progreso = &progreso;
     auto sinProgreso = qScopeGuard([this] { m_progreso = nullptr; });
     try {
@@ -400,7 +400,7 @@ void frmImportar::ComenzarImportacion(const QString& strPlantilla) {
         cImportSecuencial motor(servicios, *this, ctx);
         motor.ImportacionSecuencial(def, fichero, TipoElegido(), m_pendiente ? m_pendiente->idVaciar : 0);
     } catch (const AppError& e) {
-        progreso.reset();
+        progreso.Cerrar();
         reloj.Release();
         MsgBox(QStringLiteral("Error ") + QString::number(e.Number) + QStringLiteral(": ") + e.Description, MsgButtons::Ok,
                MsgIcon::None, TituloPrograma());
@@ -432,6 +432,8 @@ void frmImportar::PonerContadores(const ContadoresImportacion& c) {
     LblClientesErroneos->setText(QString::number(c.ClientesErroneos));
     LblTalonesImp->setText(QString::number(c.TalonesImportados));
     LblTalonesErroneas->setText(QString::number(c.TalonesErroneos));
+    // The run's messages follow the counters: the progress is over.
+    if (m_progreso) m_progreso->Cerrar();
 }
 
 QString frmImportar::Filtrar(const QString& texto) {
@@ -442,9 +444,12 @@ QString frmImportar::Filtrar(const QString& texto) {
 
 bool frmImportar::Progreso(qint64 lineas, qint64 leidos, qint64 total) {
     if (!m_progreso) return true;
-    m_progreso->setLabelText(CargarRecurso(10705) + QStringLiteral(" ") + QString::number(lineas) +
-                             QStringLiteral(" líneas leídas"));
-    if (total > 0) m_progreso->setValue(int(std::min<qint64>(999, leidos * 1000 / total)));
+    if (m_progreso->Cancelada()) return false;
+    m_progreso->Dialogo().setLabelText(CargarRecurso(10705) + QStringLiteral(" ") + QString::number(lineas) +
+                                       QStringLiteral(" líneas leídas"));
+    if (total > 0) m_progreso->Dialogo().setValue(int(std::min<qint64>(999, leidos * 1000 / total)));
     QApplication::processEvents();
-    return !m_progreso->wasCanceled();
+    return !m_progreso->Cancelada();
 }
+
+bool frmImportar::Cancelada() { return m_progreso && m_progreso->Cancelada(); }

@@ -12,12 +12,12 @@
 #include <functional>
 
 class BotonComando;
+class CajaProgreso;
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class QProgressDialog;
 class QRadioButton;
 class QTimer;
 class QToolButton;
@@ -78,6 +78,7 @@ public:
     void PonerContadores(const ContadoresImportacion& c) override;
     QString Filtrar(const QString& texto) override;
     bool Progreso(qint64 lineas, qint64 leidos, qint64 total) override;
+    bool Cancelada() override;
 
     void done(int r) override;
 
@@ -101,7 +102,7 @@ private:
     FiltroCaracteres m_filtro;
     bool m_hayFiltro = false;
     QString m_incidencias;
-    QProgressDialog* m_progreso = nullptr;
+    CajaProgreso* m_progreso = nullptr;
     // The definition read by "&Importar" before its question, handed to the run.
     struct Pendiente;
     Pendiente* m_pendiente = nullptr;

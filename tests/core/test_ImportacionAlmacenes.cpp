@@ -16,6 +16,7 @@
 #include "support/ImprimirQString.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestDb.h"
+#include "support/VolcadosPrueba.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -124,10 +125,16 @@ protected:
     // Runs the documents through the reader into the remittance "DESTINO"; the window left behind.
     SalidaImportacionMemoria Importar(Lector lector, const QList<Documento>& docs, ServiciosImportacion* servicios = nullptr) {
         SalidaImportacionMemoria salida;
+        ServiciosImportacionBBDD bbdd(kEmpresa, 1);
+        Leer(lector, docs, servicios ? *servicios : bbdd, salida);
+        return salida;
+    }
+    // The same through the window `salida`; the sequential run empties the remittance
+    // `vaciar` first (the send-file run asks).
+    void Leer(Lector lector, const QList<Documento>& docs, ServiciosImportacion& s, SalidaImportacionMemoria& salida,
+              double vaciar = 0) {
         salida.filtro = SinAcentos;
         salida.txtRemesa = QStringLiteral("DESTINO");
-        ServiciosImportacionBBDD bbdd(kEmpresa, 1);
-        ServiciosImportacion& s = servicios ? *servicios : bbdd;
         if (lector == Lector::Envio) {
             const QString ruta = Escribir("envio.csb", FicheroEnvio(docs));
             ImportacionEnvio::Importacion_global(s, salida, Contexto(), ruta, salida.txtRemesa, QStringLiteral("QVT"));
@@ -137,9 +144,8 @@ protected:
             const QString ruta = Escribir("datos.txt", FicheroSecuencial(docs));
             cImportSecuencial motor(s, salida, Contexto());
             motor.ImportacionSecuencial(cImportSecuencial::CargarDefinicion(plantilla, dir.filePath("p.opc")), ruta,
-                                        QStringLiteral("QVT"));
+                                        QStringLiteral("QVT"), vaciar);
         }
-        return salida;
     }
     QString Escribir(const char* nombre, const QByteArray& datos) const {
         QFile f(dir.filePath(QLatin1String(nombre)));
@@ -266,5 +272,58 @@ TEST_F(ImportacionAlmacenes, ElFicheroErrSigueElModoDeLaBaseDeDatos) {
             Importar(lector, {Documento{}});
             EXPECT_NE(QFileInfo(err).size(), qint64(8));  // written again
             EXPECT_EQ(QFile::permissions(err) & (QFile::ReadGroup | QFile::ReadOther), modo & (QFile::ReadGroup | QFile::ReadOther));
+        }
+}
+
+// "Cancelar" pressed while the account question is open, whatever the answer, undoes the whole
+// run of either reader: the emptying of the existing remittance, the clients, the documents.
+// The err file of an earlier run stays as it was; the run ends with the cancel's error.
+class SalidaQueCancela : public SalidaImportacionMemoria {
+public:
+    MsgAnswer Mensaje(const MsgRequest& p) override {
+        const MsgAnswer r = SalidaImportacionMemoria::Mensaje(p);
+        if (p.text.startsWith(QStringLiteral("La cuenta leída"))) cancelada = true;
+        return r;
+    }
+};
+
+TEST_F(ImportacionAlmacenes, CancelarEnLaPreguntaDeshaceElRunEntero) {
+    for (Lector lector : {Lector::Envio, Lector::Secuencial})
+        for (MsgAnswer respuesta : {MsgAnswer::No, MsgAnswer::Yes}) {
+            SCOPED_TRACE(std::string(Nombre(lector)) + (respuesta == MsgAnswer::Yes ? ", Sí" : ", No"));
+            TestDb db;
+            ScriptedMessages mensajes;
+            Empresa();
+            CuentaDeC7();
+            Sql(QStringLiteral("INSERT INTO Remesas (IdRemesa, Idordenante, Descripcion, FAlta, IdTipo, Importe) "
+                               "VALUES (50, ?, 'DESTINO', '2026-12-01', 'QVT', 10)"),
+                {kEmpresa});
+            Sql(QStringLiteral("INSERT INTO Talones (IdTalon, IdRemesa, CodDoc, NumDoc, Importe, Estado) "
+                               "VALUES (1, 50, '4201', '9999999', 10, 1)"));
+            if (lector == Lector::Envio) mensajes.answers.enqueue(MsgAnswer::Yes);  // empty DESTINO
+            mensajes.answers.enqueue(respuesta);
+            const QString err = RutaFicheroErr(Entrada(lector));
+            Escribir(QFileInfo(err).fileName().toLatin1().constData(), "anterior");
+            const auto tablas = [] {
+                return VolcadoTablas({"Remesas", "Talones", "Multireferencia", "Clientes", "Cuentas_Cliente", "Ordenantes",
+                                      "Cuentas_Ordenantes", "LogImportaciones"});
+            };
+            const QString antes = tablas();
+            SalidaQueCancela salida;
+            ServiciosImportacionBBDD bbdd(kEmpresa, 1);
+            int error = 0;
+            try {
+                Leer(lector, {Documento{}, Documento{.cuenta = Cuenta(QStringLiteral("09990002"), QStringLiteral("0000000002")),
+                                                    .numDoc = QStringLiteral("2345678")}},
+                     bbdd, salida, 50);
+            } catch (const AppError& e) {
+                error = e.Number;
+            }
+            EXPECT_EQ(error, 18);
+            EXPECT_TRUE(mensajes.Texts().last().startsWith(QStringLiteral("La cuenta leída")));
+            EXPECT_EQ(tablas().toStdString(), antes.toStdString());
+            QFile f(err);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll().toStdString(), "anterior");
         }
 }

@@ -1,8 +1,9 @@
 // A save that meets another copy's long import: it waits past the usual limit, says why with
 // the seconds waited, and goes through when the import ends; Cancelar gives up without losing
-// what was typed.
+// what was typed. A run's progress box never covers the notice.
 #include "app/Globals.h"
 #include "app/ui/AvisoEsperaImportacion.h"
+#include "app/ui/CajaProgreso.h"
 #include "data/BloqueoBBDD.h"
 #include "data/cConexion.h"
 #include "logon/frmMantUsuarios.h"
@@ -160,6 +161,35 @@ private slots:
         });
         Hijo<QPushButton>(w.get(), "cmdAlta")->click();
         QCOMPARE(Usuarios(QStringLiteral("CANCELA")), 1L);
+    }
+
+    // A run of this copy (its progress box due at once) that meets the other copy's import:
+    // while the notice is up the progress box does not show over it, and it comes back once
+    // the wait is over.
+    void theRunsProgressDoesNotCoverTheNotice() {
+        auto otra = std::make_unique<ImportacionAjena>(m_sesion->db.Path());
+        QWidget ventana;
+        ventana.show();
+        CajaProgreso progreso(&ventana, QStringLiteral("Importando el fichero..."), QStringLiteral("Cancelar"), 0);
+        int vistas = 0;
+        bool cubierta = false;
+        QTimer vigia;
+        vigia.setInterval(0);
+        connect(&vigia, &QTimer::timeout, this, [&] {
+            if (!Espera()) return;
+            cubierta = cubierta || progreso->isVisible();
+            if (++vistas == 20) otra->Terminar();
+        });
+        vigia.start();
+        {
+            cTransaccion t(gobjConexion());
+            t.Commit();
+        }
+        vigia.stop();
+        QVERIFY(vistas >= 20);
+        QVERIFY(!cubierta);
+        QVERIFY(!Espera());
+        QVERIFY(progreso->isVisible());
     }
 
     void aBusyDatabaseWithoutImportIsStillRefusedAtTheLimit() {

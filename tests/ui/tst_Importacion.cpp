@@ -1,7 +1,8 @@
 // Import window: loading and enabling, the stops before a run with their texts and nothing
-// stored, a run end to end into a new or an existing remittance, a failing run, the
-// clients-only mode, the keys, and every way out leaving the inactivity timer running and
-// the main window's tree rebuilt.
+// stored, a run end to end into a new or an existing remittance, a failing run, the run's
+// questions answered from the keyboard with its progress box up, Cancelar undoing the whole
+// run, the clients-only mode, the keys, and every way out leaving the inactivity timer
+// running and the main window's tree rebuilt.
 #include "app/Arranque.h"
 #include "app/DigitosControl.h"
 #include "app/Fechas.h"
@@ -15,8 +16,10 @@
 #include "programa/ui/RegistroVentanas.h"
 #include "sendfile/CExportImport.h"
 #include "sendfile/FrmImportacion.h"
+#include "support/CajasReales.h"
 #include "support/LocalePrueba.h"
 #include "support/SesionPrueba.h"
+#include "support/VolcadosPrueba.h"
 
 #include <QAction>
 #include <QApplication>
@@ -43,6 +46,10 @@ namespace {
 const QString kEmpresa = QStringLiteral("B12345674");
 const QDate kHoy(2026, 12, 14);
 const QString kNoEncontrado = QStringLiteral("No se importará porque el fichero no se ha encontrado en la ubicación indicada");
+const QString kPreguntaCuenta =
+    QStringLiteral("La cuenta leída está asociada a cliente 'C7' , ¿desea asociarla al cliente 'A58818501'?");
+const QString kCancelada = QStringLiteral(
+    "Error 18: Importación cancelada por el usuario.\r\nSe ha deshecho la importación: no se ha grabado ningún dato.");
 const QString kTextoRun = QStringLiteral("** COMENZANDO LA IMPORTACIÓN **\n\n\n\n** IMPORTACIÓN FINALIZADA **\n");
 
 void Exec(const char* sql, const Params& p = {}) { gobjConexion().Execute(QString::fromUtf8(sql), false, p); }
@@ -70,6 +77,12 @@ QString Huella() {
                           "Cuentas_Ordenantes", "LogImportaciones"})
         l << QString::number(gobjConexion().Scalar(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(t)).toLongLong());
     return l.join(QLatin1Char('/'));
+}
+
+// Every row of every table a run writes.
+QString Tablas() {
+    return VolcadoTablas({"Remesas", "Talones", "Multireferencia", "Clientes", "Cuentas_Cliente", "Ordenantes",
+                          "Cuentas_Ordenantes", "LogImportaciones"});
 }
 
 QStringList Textos(std::initializer_list<QLabel*> etiquetas) {
@@ -298,6 +311,67 @@ private slots:
         Salidas();
     }
 
+    // A question of the run (the account of another client, emptying the existing
+    // remittance) is the active modal window even though the run's progress box is due: no
+    // progress box over it, Alt and its access key answer it, and the run goes on.
+    void preguntasALaVista_data() {
+        QTest::addColumn<bool>("existente");  // DESTINO already there
+        QTest::addColumn<QString>("pregunta");
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<QString>("titular");  // of account 7 after the run
+        QTest::newRow("la cuenta de otro cliente, No") << false << kPreguntaCuenta << int(Qt::Key_N) << "C7";
+        QTest::newRow("la cuenta de otro cliente, Sí") << false << kPreguntaCuenta << int(Qt::Key_S) << "A58818501";
+        QTest::newRow("la remesa ya existe")
+            << true << QStringLiteral("La remesa elegida ya existe.\r\n¿Desea eliminar sus Documentos actuales?")
+            << int(Qt::Key_S) << "";
+    }
+    void preguntasALaVista() {
+        QFETCH(bool, existente);
+        QFETCH(QString, pregunta);
+        QFETCH(int, tecla);
+        QFETCH(QString, titular);
+        const QString fichero = GenerarFichero();
+        if (existente)
+            Exec("INSERT INTO Remesas (IdRemesa, Idordenante, Descripcion, FAlta, IdTipo, Importe) VALUES"
+                 " (5, ?, 'DESTINO', '2026-12-01', 'QVT', 0)",
+                 {kEmpresa});
+        else
+            CuentaDeC7();
+        CajasReales cajas;
+        cajas.Tecla(pregunta, Qt::Key(tecla));
+        AbrirImportacion(fichero);
+        Importar();
+        QCOMPARE(cajas.Textos(), QStringList{pregunta});
+        QVERIFY2(cajas.TodasALaVista(), "the question was under the progress box or did not answer to its keys");
+        QCOMPARE(gobjConexion().Scalar(QStringLiteral("SELECT IdCliente FROM Cuentas_Cliente WHERE IdCuentaCliente = 7")).toString(),
+                 titular);
+        QCOMPARE(Textos({w->LblTalonesImp, w->LblTalonesErroneas}), (QStringList{"2", "0"}));
+        QCOMPARE(w->txtIncidencias->toPlainText(), kTextoRun);
+        Salidas();
+    }
+
+    // "Cancelar" on the progress box, pressed once the account question was answered, undoes
+    // the whole run: nothing stored, no err file; the run says it was cancelled and that
+    // nothing was stored.
+    void cancelarDeshaceElRun() {
+        const QString fichero = GenerarFichero(260);  // past the first report of progress (512 lines)
+        CuentaDeC7();
+        const QString antes = Tablas();
+        CajasReales cajas;
+        cajas.Tecla(kPreguntaCuenta, Qt::Key_N);
+        cajas.cancelarProgreso = true;
+        AbrirImportacion(fichero);
+        Importar();
+        QVERIFY(cajas.progresoCancelado);
+        QCOMPARE(Tablas(), antes);
+        QVERIFY(!QFileInfo::exists(Ruta("entrada.err")));
+        QCOMPARE(cajas.Textos(),
+                 (QStringList{kPreguntaCuenta,
+                              kCancelada}));
+        QCOMPARE(Textos({w->LblTalonesImp, w->LblClientesImp}), (QStringList{"0", "0"}));
+        Salidas();
+    }
+
     // Clients only: the remittance, type, Empresas and Talones rows hidden, a file alone
     // enables Importar, and only the clients are stored.
     void soloClientes() {
@@ -437,6 +511,20 @@ private:
         w = std::make_unique<FrmImportacion>(tipo, timer.get());
         timer->start();
     }
+    // The window shown, ready to import the file into QVT "DESTINO".
+    void AbrirImportacion(const QString& fichero) {
+        Abrir(0);
+        w->show();
+        w->optQVMenor->click();
+        w->TxtFichero->setText(fichero);
+        w->txtRemesa->setText(QStringLiteral("DESTINO"));
+    }
+    // Client C7 holds the account of the file's first document, as account 7.
+    static void CuentaDeC7() {
+        Exec("INSERT INTO Clientes (IdCliente, Nombre) VALUES ('C7', 'Siete')");
+        Exec("INSERT INTO Cuentas_Cliente (IdCuentaCliente, Cuenta, IdCliente) VALUES (7, ?, 'C7')",
+             {CuentaCliente(QStringLiteral("0000000001"))});
+    }
     // Importar pressed with the timer off, as the main window may hold it: it runs again.
     void Importar() {
         QVERIFY(w->cmdAceptar->isEnabled());
@@ -452,9 +540,10 @@ private:
         QVERIFY(w->cmdPreview->isEnabled());
     }
 
-    // A QVT remittance of two documents (one with two invoice references) generated as a
-    // send file; the database is then left with only the company, its account and the user.
-    QString GenerarFichero() {
+    // A QVT remittance of two documents (one with two invoice references), and `mas` more of
+    // the second client, generated as a send file; the database is then left with only the
+    // company, its account and the user.
+    QString GenerarFichero(int mas = 0) {
         Exec("INSERT INTO Remesas (IdRemesa, Idordenante, Descripcion, FAlta, FEmision, IdTipo, Importe)"
              " VALUES (1, ?, 'ORIGEN', '2026-12-01', '2026-12-14', 'QVT', 0)",
              {kEmpresa});
@@ -470,6 +559,14 @@ private:
               Mod7Largo(QStringLiteral("4201") + n2)});
         Exec("INSERT INTO Multireferencia (IdTalon, Posicion, NumFact, Concepto, Importe) VALUES"
              " (1, 1, 'F1', 'Uno', 100), (1, 2, 'F2', 'Dos', 25.30)");
+        cTransaccion documentos(gobjConexion());
+        for (int i = 0; i < mas; ++i) {
+            const QString n = QString::number(2000000 + i);
+            Exec("INSERT INTO Talones (IdTalon, IdRemesa, IdCuentaCliente, CodDoc, CCDoc, Importe, NumDoc, ChkDoc, Estado)"
+                 " VALUES (?, 1, 2, '4201', ?, 1, ?, ?, 1)",
+                 {3 + i, Mod7(QStringLiteral("4201")), n, Mod7Largo(QStringLiteral("4201") + n)});
+        }
+        documentos.Commit();
         QDir().mkpath(Ruta("exp"));
         QDir().mkpath(Ruta("hist"));
         AjustesEnvio a;

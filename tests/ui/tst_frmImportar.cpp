@@ -1,18 +1,24 @@
 // The sequential import's run window: loading and the enabling of Importar, the file boxes,
 // emptying an existing remittance on Yes or adding to it on No, a broken template stopping
-// before the question, the inactivity timer back after every way out, and one tree reload
-// whichever way the window closes.
+// before the question, the run's boxes answered from the keyboard with its progress box up,
+// Cancelar undoing the whole run, the inactivity timer back after every way out, and one tree
+// reload whichever way the window closes.
 #include "app/Arranque.h"
+#include "app/CodePages.h"
 #include "app/DigitosControl.h"
 #include "app/Fechas.h"
 #include "app/Globals.h"
 #include "app/ui/KitVentana.h"
 #include "app/ui/Spread.h"
+#include "clients/CClientesDB.h"
 #include "data/cConexion.h"
+#include "importacion/RunImportacion.h"
 #include "seqimport/frmImportar.h"
+#include "support/CajasReales.h"
 #include "support/LocalePrueba.h"
 #include "support/SesionPrueba.h"
 #include "support/VentanasPrueba.h"
+#include "support/VolcadosPrueba.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -46,6 +52,30 @@ void Escribir(const QString& ruta, const QByteArray& datos) {
 const char* kPlantilla =
     "[LINEAS]\r\nD=D,1,1/Linea<0>3\\\r\n[CAMPOS]\r\n[D]\r\n"
     "Num=2,7,NUMERICO,[8-Talones].NumDoc\r\nImp=9,6,NUMERICO,[8-Talones].Importe\r\nCod=15,4,NUMERICO,[8-Talones].CodDoc\r\n";
+
+// A template of one detail line per document with its drawer and account, and such a line.
+const char* kPlantillaClientes =
+    "[LINEAS]\r\nD=D,1,1/Linea<0>10\\\r\n[CAMPOS]\r\n[D]\r\n"
+    "Cod=2,4,NUMERICO,[8-Talones].CodDoc\r\nCC=6,1,NUMERICO,[8-Talones].CCDoc\r\n"
+    "Num=7,7,NUMERICO,[8-Talones].NumDoc\r\nChk=14,1,NUMERICO,[8-Talones].ChkDoc\r\n"
+    "Imp=15,10,NUMERICO,[8-Talones].Importe\r\nCli=25,12,ALFANUMERICO,[6-Clientes].IdCliente\r\n"
+    "Ent=37,4,NUMERICO,[9-Cuentas_Cliente].Entidad\r\nOfi=41,4,NUMERICO,[9-Cuentas_Cliente].Oficina\r\n"
+    "DC=45,2,NUMERICO,[9-Cuentas_Cliente].DC\r\nCta=47,10,NUMERICO,[9-Cuentas_Cliente].Cuenta\r\n";
+const QString kCuentaDeC7 = QStringLiteral("09990002") + CalcularDC(QStringLiteral("09990002"), QStringLiteral("0000000007")) +
+                            QStringLiteral("0000000007");
+const QString kCuentaNueva = QStringLiteral("09990002") + CalcularDC(QStringLiteral("09990002"), QStringLiteral("0000000002")) +
+                             QStringLiteral("0000000002");
+QByteArray LineaDocumento(const QString& numDoc, const QString& cliente, const QString& cuenta) {
+    const QString cod = QStringLiteral("4201");
+    return CodePages::TextoAAnsi(QStringLiteral("D") + cod + Mod7(cod) + numDoc + Mod7Largo(cod + numDoc) +
+                                 QStringLiteral("     10,00") + cliente.leftJustified(12, QLatin1Char(' ')) + cuenta +
+                                 QStringLiteral("\r\n"));
+}
+// Every table a run writes.
+QString Tablas() {
+    return VolcadoTablas({"Remesas", "Talones", "Multireferencia", "Clientes", "Cuentas_Cliente", "Ordenantes",
+                          "Cuentas_Ordenantes", "LogImportaciones"});
+}
 
 }  // namespace
 
@@ -296,6 +326,79 @@ private slots:
         QCOMPARE(w->txtIncidencias->toPlainText(), QStringLiteral("Incidencias\n"));
     }
 
+    // A box of the run (the account question, the end of a run that imported nothing) is the
+    // active modal window even though the run's progress box is due: no progress box over it,
+    // Alt and its access key answer it, and the run goes on with the answer.
+    void cajasDelRunALaVista_data() {
+        QTest::addColumn<QByteArray>("datos");
+        QTest::addColumn<QString>("caja");
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<QString>("titular");    // of account 7 after the run
+        QTest::addColumn<QString>("importados");  // documents
+        QTest::newRow("la cuenta de otro cliente, No")
+            << LineaDocumento(QStringLiteral("1234567"), QStringLiteral("A58818501"), kCuentaDeC7)
+            << CClientesDB::PreguntaAsociar(QStringLiteral("C7"), QStringLiteral("A58818501")) << int(Qt::Key_N) << "C7"
+            << "1";
+        QTest::newRow("la cuenta de otro cliente, Sí")
+            << LineaDocumento(QStringLiteral("1234567"), QStringLiteral("A58818501"), kCuentaDeC7)
+            << CClientesDB::PreguntaAsociar(QStringLiteral("C7"), QStringLiteral("A58818501")) << int(Qt::Key_S)
+            << "A58818501" << "1";
+        const QString demasiados = QString::fromUtf8("El fichero contiene demasiados datos erróneos o un formato incorrecto.");
+        QTest::newRow("fichero vacío") << QByteArray() << demasiados << int(Qt::Key_A) << "C7" << "0";
+        QTest::newRow("fichero UTF-16") << QByteArray("\xFF\xFE" "D\0" "4\0" "2\0", 8) << demasiados << int(Qt::Key_A) << "C7"
+                                        << "0";
+    }
+    void cajasDelRunALaVista() {
+        QFETCH(QByteArray, datos);
+        QFETCH(QString, caja);
+        QFETCH(int, tecla);
+        QFETCH(QString, titular);
+        QFETCH(QString, importados);
+        PrepararClientes(datos);
+        CajasReales cajas;
+        cajas.Tecla(caja, Qt::Key(tecla));
+        Abrir();
+        Rellenar("NUEVA");
+        w->optQVMenor->click();
+        Importar();
+        QCOMPARE(cajas.Textos(), QStringList{caja});
+        QVERIFY2(cajas.TodasALaVista(), "the box was under the progress box or did not answer to its keys");
+        QCOMPARE(Texto("SELECT IdCliente FROM Cuentas_Cliente WHERE IdCuentaCliente = 7"), titular);
+        QCOMPARE(w->LblTalonesImp->text(), importados);
+        QCOMPARE(Contar("SELECT count(*) FROM Talones"), importados.toLongLong());
+        QVERIFY(w->txtIncidencias->toPlainText().endsWith(QStringLiteral("\nLectura de datos completada.\n")));
+        QVERIFY(w->cmdAceptar->isEnabled() && w->cmdSalir->isEnabled());
+    }
+
+    // "Cancelar" on the progress box, pressed after the account question was answered, undoes
+    // the whole run: the emptying of the existing remittance, the clients, the documents; no
+    // err file. The run says it was cancelled and that nothing was stored.
+    void cancelarDeshaceElRun() {
+        Exec("INSERT INTO Remesas (IdRemesa, Idordenante, Descripcion, FAlta, IdTipo, Importe) VALUES (1, ?, 'DESTINO', "
+             "'2026-12-01', 'QVT', 50)",
+             {kEmpresa});
+        Exec("INSERT INTO Talones (IdTalon, IdRemesa, CodDoc, NumDoc, Importe, Estado) VALUES (1, 1, '4201', '9999999', 50, 1)");
+        PrepararClientes(LineaDocumento(QStringLiteral("1234567"), QStringLiteral("A58818501"), kCuentaDeC7) +
+                         LineaDocumento(QStringLiteral("2345678"), QStringLiteral("CLI2"), kCuentaNueva));
+        const QString antes = Tablas();
+        CajasReales cajas;
+        cajas.Tecla(QStringLiteral("La remesa elegida ya existe."), Qt::Key_S);
+        cajas.Tecla(CClientesDB::PreguntaAsociar(QStringLiteral("C7"), QStringLiteral("A58818501")), Qt::Key_N);
+        cajas.cancelarProgreso = true;
+        Abrir();
+        Rellenar("DESTINO");
+        w->optQVMenor->click();
+        Importar();
+        QVERIFY(cajas.progresoCancelado);
+        QCOMPARE(Tablas(), antes);
+        QVERIFY(!QFileInfo::exists(Ruta("datos.err")));
+        QCOMPARE(cajas.Textos().mid(1),
+                 (QStringList{CClientesDB::PreguntaAsociar(QStringLiteral("C7"), QStringLiteral("A58818501")),
+                              QStringLiteral("Error 18: ") + ImportacionDeshecha(ImportacionCancelada({})).Description}));
+        QCOMPARE(w->LblTalonesImp->text(), QStringLiteral("0"));
+        QVERIFY(w->cmdAceptar->isEnabled() && w->cmdSalir->isEnabled());
+    }
+
     // Each way out rebuilds the main tree once.
     void unaRecargaPorCierre_data() {
         QTest::addColumn<QString>("salida");
@@ -322,6 +425,14 @@ private slots:
 
 private:
     QString Ruta(const char* nombre) const { return carpeta->filePath(QString::fromLatin1(nombre)); }
+    static QString Texto(const char* sql) { return gobjConexion().Scalar(QString::fromUtf8(sql)).toString(); }
+    // The template with drawers and accounts, the data file, and client C7 holding account 7.
+    void PrepararClientes(const QByteArray& datos) {
+        Escribir(Ruta("p.sec"), kPlantillaClientes);
+        Escribir(Ruta("datos.txt"), datos);
+        Exec("INSERT INTO Clientes (IdCliente, Nombre) VALUES ('C7', 'Siete')");
+        Exec("INSERT INTO Cuentas_Cliente (IdCuentaCliente, Cuenta, IdCliente) VALUES (7, ?, 'C7')", {kCuentaDeC7});
+    }
     void Abrir() {
         ConstruirEtiquetasRemesa(true);
         w = std::make_unique<frmImportar>(timer.get(), [this] { ++recargas; });

@@ -1,20 +1,27 @@
 #include "app/ui/AvisoEsperaImportacion.h"
 
+#include "app/ui/CajaProgreso.h"
 #include "data/cConexion.h"
 
 #include <QApplication>
 #include <QPointer>
 #include <QProgressDialog>
 
+#include <optional>
+
 namespace {
 
 bool Aviso(int segundos) {
     static QPointer<QProgressDialog> dlg;
+    // A run's progress box (this copy's own import waiting for another's) stays off it.
+    static std::optional<SinCajasProgreso> sinCajas;
     if (segundos < 0) {
         delete dlg.data();
+        sinCajas.reset();
         return true;
     }
     if (!dlg) {
+        if (!sinCajas) sinCajas.emplace();
         dlg = new QProgressDialog(QApplication::activeWindow());
         dlg->setObjectName(QStringLiteral("dlgEsperaImportacion"));
         dlg->setWindowTitle(QStringLiteral("Grabación en espera"));

@@ -25,6 +25,14 @@ QMessageBox::Icon IconoQt(MsgIcon icon) {
     return QMessageBox::NoIcon;
 }
 
+// The window a box or dialog belongs to: the active one, or when that is hidden (a run's
+// progress box put aside while the box is open), the nearest visible window under it.
+QWidget* VentanaPadre() {
+    QWidget* w = QApplication::activeWindow();
+    while (w && !w->isVisible()) w = w->parentWidget() ? w->parentWidget()->window() : nullptr;
+    return w;
+}
+
 struct Boton {
     MsgAnswer answer;
     const char16_t* text;
@@ -41,7 +49,7 @@ int AnchoParaTitulo(const QWidget& ventana, const QString& titulo) {
 }
 
 MsgAnswer QtMessageService::Show(const MsgRequest& request) {
-    QMessageBox box(QApplication::activeWindow());
+    QMessageBox box(VentanaPadre());
     box.setIcon(IconoQt(request.icon));
     const QString titulo = request.title.isEmpty() ? TituloPrograma() : request.title;
     box.setWindowTitle(titulo);
@@ -131,7 +139,7 @@ QString InicioDialogo(const FileRequest& request) {
 }
 
 QString QtMessageService::OpenFile(const FileRequest& request) {
-    return Recordar(request, QFileDialog::getOpenFileName(QApplication::activeWindow(), request.title, InicioDialogo(request),
+    return Recordar(request, QFileDialog::getOpenFileName(VentanaPadre(), request.title, InicioDialogo(request),
                                                           FiltroQt(request.filter), nullptr,
                                                           QFileDialog::DontUseNativeDialog));
 }
@@ -139,7 +147,7 @@ QString QtMessageService::OpenFile(const FileRequest& request) {
 QString QtMessageService::SaveFile(const FileRequest& request) {
     QFileDialog::Options opciones = QFileDialog::DontUseNativeDialog;
     if (!request.confirmOverwrite) opciones |= QFileDialog::DontConfirmOverwrite;
-    return Recordar(request, QFileDialog::getSaveFileName(QApplication::activeWindow(), request.title, InicioDialogo(request),
+    return Recordar(request, QFileDialog::getSaveFileName(VentanaPadre(), request.title, InicioDialogo(request),
                                                           FiltroQt(request.filter), nullptr, opciones));
 }
 

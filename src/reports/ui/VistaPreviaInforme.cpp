@@ -1,6 +1,8 @@
 #include "reports/ui/VistaPreviaInforme.h"
 
+#include "app/Inactividad.h"
 #include "app/MessageService.h"
+#include "app/ui/CajaProgreso.h"
 #include "base/AppError.h"
 #include "reports/CInformes.h"
 #include "reports/MotorInforme.h"
@@ -10,7 +12,6 @@
 #include <QElapsedTimer>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QProgressDialog>
 #include <QScreen>
 #include <QToolBar>
 
@@ -21,34 +22,31 @@ namespace {
 // A progress window that shows up only when the work lasts; Cancelar stops the run.
 class Progreso {
 public:
-    explicit Progreso(QWidget* padre) : m_dlg(QStringLiteral("Preparando el informe..."), QStringLiteral("Cancelar"), 0, 0, padre) {
-        m_dlg.setWindowTitle(QStringLiteral("Informe"));
-        m_dlg.setWindowModality(Qt::WindowModal);
-        m_dlg.setMinimumDuration(600);
-        m_dlg.setAutoReset(false);
-        m_dlg.setAutoClose(false);
+    explicit Progreso(QWidget* padre)
+        : m_caja(padre, QStringLiteral("Preparando el informe..."), QStringLiteral("Cancelar"), Intervalos().progresoInforme) {
+        m_caja->setWindowTitle(QStringLiteral("Informe"));
         m_reloj.start();
     }
     AvanceInforme Avance(int paginas) {
         return [this, paginas](int pasada, int pagina) {
-            if (m_reloj.elapsed() < 100 * m_llamadas) return !m_dlg.wasCanceled();
+            if (m_reloj.elapsed() < 100 * m_llamadas) return !m_caja.Cancelada();
             ++m_llamadas;
             if (pasada == 1) {
-                m_dlg.setLabelText(QStringLiteral("Preparando el informe: página %1...").arg(pagina));
-                m_dlg.setRange(0, 0);
+                m_caja->setLabelText(QStringLiteral("Preparando el informe: página %1...").arg(pagina));
+                m_caja->setRange(0, 0);
             } else {
-                m_dlg.setLabelText(QStringLiteral("Dibujando la página %1 de %2...").arg(pagina).arg(paginas));
-                m_dlg.setRange(0, paginas);
-                m_dlg.setValue(pagina);
+                m_caja->setLabelText(QStringLiteral("Dibujando la página %1 de %2...").arg(pagina).arg(paginas));
+                m_caja->setRange(0, paginas);
+                m_caja->setValue(pagina);
             }
             QCoreApplication::processEvents();
-            return !m_dlg.wasCanceled();
+            return !m_caja.Cancelada();
         };
     }
-    void Cerrar() { m_dlg.hide(); }
+    void Cerrar() { m_caja.Cerrar(); }
 
 private:
-    QProgressDialog m_dlg;
+    CajaProgreso m_caja;
     QElapsedTimer m_reloj;
     qint64 m_llamadas = 0;
 };
