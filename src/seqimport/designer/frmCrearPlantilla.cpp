@@ -349,19 +349,12 @@ void frmCrearPlantilla::cmdAbrirPlantilla_Click() {
         lblPlantilla->setText(QStringLiteral("Plantilla : *.sec"));
         return;
     }
-    // A save of it cut short is finished first; the whole file is read and checked before
-    // the designer changes.
-    SustitucionPlantilla::Completar(ruta);
-    for (const QString& e : m_d.AbrirPlantilla(LeerPlantillaFichero(ruta)))
+    // The template and its options as one save left them, the whole file read and checked
+    // before the designer changes.
+    const ArchivosPlantilla::PlantillaAbierta abierta = ArchivosPlantilla::Abrir(ruta);
+    for (const QString& e : m_d.AbrirPlantilla(abierta.plantilla))
         MsgBox(e, MsgButtons::Ok, MsgIcon::Information, Recurso(1000));
     lblPlantilla->setText(QStringLiteral("Plantilla : ") + ruta);
     mstrRutaFichero = ruta;
-    const QString opc = RutaOpciones(ruta);
-    if (QFile::exists(opc)) {
-        const QString trabajo = ArchivosPlantilla::RutaOpcionesTrabajo();
-        const QString nuevo = trabajo + QStringLiteral(".nuevo");
-        QFile::remove(nuevo);
-        if (!QFile::copy(opc, nuevo) || (QFile::exists(trabajo) && !QFile::remove(trabajo)) || !QFile::rename(nuevo, trabajo))
-            throw AppError(75, QStringLiteral("No se pudieron copiar las opciones %1").arg(opc), QStringLiteral("frmCrearPlantilla"));
-    }
+    if (abierta.opciones) ArchivosPlantilla::PonerOpcionesTrabajo(*abierta.opciones, ArchivosPlantilla::RutaOpcionesTrabajo());
 }
