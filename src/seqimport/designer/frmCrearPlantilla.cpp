@@ -328,8 +328,7 @@ void frmCrearPlantilla::cmdGuardarPlantilla_Click() {
     ruta = ArchivosPlantilla::NombrePlantilla(ruta);
     SustitucionPlantilla::Completar(ruta);  // a save of it cut short: the question is about its pair
     if (QFile::exists(ruta) &&
-        MsgBox(Recurso(1082) + ruta + QLatin1Char(' ') + Recurso(1083) + QStringLiteral("\r\n") + Recurso(1084),
-               MsgButtons::YesNo, MsgIcon::Question, Recurso(1085)) != MsgAnswer::Yes)
+        MsgBox(OverwriteQuestion(ruta), MsgButtons::YesNo, MsgIcon::Question, OverwriteTitle()) != MsgAnswer::Yes)
         return;
     ArchivosPlantilla::Guardar(ruta, m_d.RellenarFichero(), opcTrabajo);
     m_d.mblnCambios = false;
