@@ -19,6 +19,7 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -318,10 +319,12 @@ void frmCrearPlantilla::cmdGuardarPlantilla_Click() {
     for (const QString& aviso : m_d.AvisosObligatorios()) MsgBox(aviso, MsgButtons::Ok, MsgIcon::Information, Recurso(1000));
     FileRequest r;
     r.filter = QStringLiteral("SEC (*.sec *.SEC)|*.sec *.SEC|");
-    r.fileName = QStringLiteral("*.sec");
+    r.fileName = m_rutaPlantilla.isEmpty() ? QStringLiteral("*.sec") : m_rutaPlantilla;
     r.confirmOverwrite = false;  // the question below is the one asked
     QString ruta = MessageService::Instance().SaveFile(r);
-    if (ruta.isEmpty() || ruta == QLatin1String("*.sec")) {
+    // The box's own "*.sec" accepted as it was comes back as a path that names no file.
+    const QString nombre = QFileInfo(ruta).fileName();
+    if (ruta.isEmpty() || nombre.contains(QLatin1Char('*')) || nombre.contains(QLatin1Char('?'))) {
         MsgBox(Recurso(1080) + QStringLiteral("\r\n") + Recurso(1081), MsgButtons::Ok, MsgIcon::Information);
         return;
     }
@@ -333,6 +336,7 @@ void frmCrearPlantilla::cmdGuardarPlantilla_Click() {
     ArchivosPlantilla::Guardar(ruta, m_d.RellenarFichero(), opcTrabajo);
     m_d.mblnCambios = false;
     lblPlantilla->setText(QStringLiteral("Plantilla : ") + ruta);
+    m_rutaPlantilla = ruta;
 }
 
 void frmCrearPlantilla::cmdAbrirPlantilla_Click() {
@@ -355,5 +359,6 @@ void frmCrearPlantilla::cmdAbrirPlantilla_Click() {
         MsgBox(e, MsgButtons::Ok, MsgIcon::Information, Recurso(1000));
     lblPlantilla->setText(QStringLiteral("Plantilla : ") + ruta);
     mstrRutaFichero = ruta;
+    m_rutaPlantilla = ruta;
     if (abierta.opciones) ArchivosPlantilla::PonerOpcionesTrabajo(*abierta.opciones, ArchivosPlantilla::RutaOpcionesTrabajo());
 }
