@@ -1,7 +1,8 @@
 // A template replaced all or nothing: the new pair written and synced under temporary names,
 // one record of the pending replacement, then the renames; whoever finds the record finishes
 // it. Cut by an exception at each step, and killed in a child process at each step and at
-// random moments.
+// random moments. Opened while another copy saves it again and again, and from a folder its user
+// cannot write to; the working options put in place of the old ones in one step.
 #include "support/DisenadorPrueba.h"
 #include "support/HijoPrueba.h"
 #include "support/TestDb.h"
@@ -16,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -209,6 +211,7 @@ TEST(SustitucionPlantilla, AbrirMientrasOtraCopiaGuardaDaUnParDeUnMismoGuardado)
     env.insert("VENTALIO_HIJO_PLANTILLA", sec);
     env.insert("VENTALIO_HIJO_ALTO", alto);
     HijoEnMarcha hijo("SustitucionPlantillaHijo.DISABLED_GuardaSinParar", env);
+    auto parar = qScopeGuard([&] { Escribir(alto, ""); });  // also when an opening throws
     // Openings one after another, over ten saves as they see them.
     int aperturas = 0, mezclas = 0, cambios = 0;
     QString ultima;
@@ -222,6 +225,7 @@ TEST(SustitucionPlantilla, AbrirMientrasOtraCopiaGuardaDaUnParDeUnMismoGuardado)
         ultima = linea;
         QThread::msleep(10);  // the other copy's turn
     }
+    parar.dismiss();
     Escribir(alto, "");
     const QByteArray fin = hijo.Esperar().split('\n').value(0);
     EXPECT_TRUE(fin.startsWith("fin ")) << fin.toStdString();
