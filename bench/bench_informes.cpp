@@ -18,6 +18,8 @@
 #include "app/Globals.h"
 #include "app/Recursos.h"
 #include "app/Secretos.h"
+#include "app/ui/QtMessageService.h"
+#include "app/ui/TraduccionesQt.h"
 #include "data/cConexion.h"
 #include "reports/CInformes.h"
 #include "reports/ui/VistaPreviaInforme.h"
@@ -391,12 +393,17 @@ int main(int argc, char** argv) {
     gstrEtiquetaOET = QStringLiteral("Otras Entidades <= 3.000 €");
     if (argc == 3 && QByteArray(argv[1]) == "--muestras") return Muestras(QString::fromLocal8Bit(argv[2]));
     if (vista) {
+        // The preview as the program shows it: its file box and questions on screen, in Spanish.
+        InstalarTraduccionesQt(&app);
+        QtMessageService mensajes;
+        MessageService::Install(&mensajes);
         QTemporaryDir dir;
         Abrir(dir);
         PoblarMuestra();
         InstalarVistaPreviaInformes();
         CInformes().intGetInfTalonesRemesasActRpt(1, 1, 1, 1, {}, QStringLiteral("OET"));
         gobjConexion().closeConnection();
+        MessageService::Install(nullptr);
         return 0;
     }
 

@@ -2,6 +2,8 @@
 
 #include "app/Recursos.h"
 
+#include <QFileInfo>
+
 #include <cstdio>
 
 namespace {
@@ -40,4 +42,23 @@ MsgAnswer MsgBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QS
     r.icon = icon;
     r.title = title.isEmpty() ? TituloPrograma() : title;
     return MessageService::Instance().Show(r);
+}
+
+QString OverwriteQuestion(const QString& path) {
+    return Recurso(1082) + path + QLatin1Char(' ') + Recurso(1083) + QStringLiteral("\r\n") + Recurso(1084);
+}
+
+QString OverwriteTitle() { return Recurso(1085); }
+
+QString SaveFileAs(FileRequest request, const QString& extension) {
+    request.confirmOverwrite = false;  // asked here, about the name with its extension
+    for (;;) {
+        QString path = MessageService::Instance().SaveFile(request);
+        if (path.isEmpty()) return {};
+        if (!path.endsWith(extension, Qt::CaseInsensitive)) path += extension;
+        if (!QFileInfo::exists(path) ||
+            MsgBox(OverwriteQuestion(path), MsgButtons::YesNo, MsgIcon::Question, OverwriteTitle()) == MsgAnswer::Yes)
+            return path;
+        request.fileName = path;
+    }
 }

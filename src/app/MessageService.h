@@ -48,6 +48,17 @@ MsgAnswer PrimerBoton(MsgButtons buttons);
 MsgAnswer MsgBox(const QString& text, MsgButtons buttons = MsgButtons::Ok,
                  MsgIcon icon = MsgIcon::None, const QString& title = {});
 
+// The question asked before an existing file is replaced: "El archivo <ruta>  ya existe.",
+// a line break and "¿Desea sobreescribirlo?" (title: OverwriteTitle(), "Creacion de fichero").
+QString OverwriteQuestion(const QString& path);
+QString OverwriteTitle();
+
+// The save box for a file of one kind (`extension`, as ".pdf"): a name chosen without that
+// extension (in any case) gets it, and an existing file is chosen only once the overwrite
+// question about that very name is answered Sí; No shows the box again with that name. Empty
+// text: the user cancelled.
+QString SaveFileAs(FileRequest request, const QString& extension);
+
 // Hourglass pointer for the lifetime of the object.
 class BusyCursorGuard {
 public:

@@ -130,7 +130,7 @@ RecordsetPtr CUsuariosDB::GetUsuarios() {
         gobjConexion().openrecordset(
             rs, QStringLiteral("SELECT IdUsuario as intIdUsuario, CodUsuario as strCodUsuario, Pasword as strPassword,"
                                " Nombre as strNombre, Permisos as strPermisos, Activo as strActivo FROM Usuarios"
-                               " ORDER BY Nombre"));
+                               " ORDER BY Nombre COLLATE ESPANOL"));
         return rs;
     });
 }
@@ -143,7 +143,7 @@ RecordsetPtr CUsuariosDB::GetUsuariosAsoc(const QString& strEmpresa) {
             QStringLiteral("SELECT U.IdUsuario as intIdUsuario, U.CodUsuario as strCodUsuario, U.Pasword as strPassword,"
                            " U.Nombre as strNombre, U.Permisos as strPermisos, U.Activo as strActivo"
                            " FROM ordenantes_usuarios O, usuarios U WHERE O.Idordenante = ? AND O.Idusuario = U.idusuario"
-                           " ORDER BY U.Nombre"),
+                           " ORDER BY U.Nombre COLLATE ESPANOL"),
             {Txt(strEmpresa)});
         return rs;
     });

@@ -71,7 +71,7 @@ RecordsetPtr CLogDb::GetLog(const QString& idOrdenante, const QDate& strFecha, l
                            " INNER JOIN Talones T ON L.idTalon = T.IdTalon)"
                            " LEFT JOIN Cuentas_Cliente CC ON T.IdCuentaCliente = CC.IdCuentaCliente"
                            " WHERE L.FechaImportacion = ? AND L.Orden = ? AND R.Idordenante = ?"
-                           " ORDER BY R.Descripcion, CC.IdCliente, T.FecVto, L.Posicion"),
+                           " ORDER BY R.Descripcion COLLATE ESPANOL, CC.IdCliente, T.FecVto, L.Posicion"),
             {Dia(strFecha), qlonglong(intOrden), Txt(idOrdenante)});
     });
 }

@@ -91,7 +91,7 @@ RecordsetPtr CRemesasDB::GetRemesas(const QString& idOrdenante, const QString& s
                                        " R.FEmision AS FEmision, R.IdTipo AS IdTipo, R.Referencia12 AS Referencia12,"
                                        " R.Referencia16 AS Referencia16, R.Importe AS importe"
                                        " FROM Remesas R WHERE R.Idordenante = ?") +
-                            tipo + QStringLiteral(" ORDER BY R.Descripcion, R.IdRemesa"),
+                            tipo + QStringLiteral(" ORDER BY R.Descripcion COLLATE ESPANOL, R.IdRemesa"),
                         p);
     });
 }
@@ -106,7 +106,7 @@ RecordsetPtr CRemesasDB::GetRemesasSpr(const QString& idOrdenante, const QString
                                        " EXISTS (SELECT 1 FROM Historicos H INNER JOIN Remesas_Historico RH"
                                        " ON H.IdHistorico = RH.IdHistorico WHERE RH.IdRemesa = R.IdRemesa) AS Enviada"
                                        " FROM Remesas R WHERE R.Idordenante = ?") +
-                            tipo + QStringLiteral(" ORDER BY R.Descripcion, R.IdRemesa"),
+                            tipo + QStringLiteral(" ORDER BY R.Descripcion COLLATE ESPANOL, R.IdRemesa"),
                         p);
     });
 }
@@ -318,7 +318,7 @@ RecordsetPtr CRemesasDB::GetRemesaOpcion(const QString& idOrdenante, const QStri
                                        " (SELECT SUM(ROUND(T.Importe * 100)) / 100.0 FROM Talones T"
                                        "   WHERE T.IdRemesa = R.IdRemesa AND T.Estado = 1) AS SumaDeImporte"
                                        " FROM Remesas R WHERE R.IdTipo = ? AND R.Idordenante = ?"
-                                       " ORDER BY R.Descripcion, R.IdRemesa"),
+                                       " ORDER BY R.Descripcion COLLATE ESPANOL, R.IdRemesa"),
                         {Txt(strTipoRemesa), Txt(idOrdenante)});
     });
 }

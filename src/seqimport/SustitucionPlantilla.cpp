@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QDeadlineTimer>
 #include <QLockFile>
+#include <QThread>
 
 #include <cerrno>
 #include <cstring>
@@ -19,6 +21,7 @@ namespace {
 
 constexpr long kErrorFichero = 75;
 constexpr int kEsperaBloqueoMs = 30000;
+constexpr int kPausaBloqueoMs = 5;
 
 AppError Fallo(const QString& ruta, const QString& detalle = QString::fromLocal8Bit(std::strerror(errno))) {
     return AppError(kErrorFichero, QStringLiteral("No se pudo guardar la plantilla %1: %2").arg(ruta, detalle),
@@ -86,16 +89,44 @@ void Terminar(const Nombres& n, const std::function<void(const char*)>& paso) {
     SincronizarCarpeta(n.plantilla);
 }
 
+// Takes the template's lock, waiting while another copy holds it (a save holds it for the time
+// of a few writes, so it is looked for again every few milliseconds). Tomado, or why not.
+enum class Toma { Tomado, SinPermiso, Ocupado, Fallido };
+Toma Tomar(QLockFile& bloqueo) {
+    QDeadlineTimer limite(kEsperaBloqueoMs);
+    while (!bloqueo.tryLock(0)) {
+        if (bloqueo.error() == QLockFile::PermissionError) return Toma::SinPermiso;
+        if (bloqueo.error() != QLockFile::LockFailedError) return Toma::Fallido;
+        if (limite.hasExpired()) return Toma::Ocupado;
+        QThread::msleep(kPausaBloqueoMs);
+    }
+    return Toma::Tomado;
+}
+
+QString MotivoBloqueo(Toma t, const Nombres& n) {
+    return t == Toma::Ocupado ? QStringLiteral("otra copia del programa la está guardando.")
+                              : QStringLiteral("no se puede crear el fichero %1.").arg(n.bloqueo);
+}
+
+// The lock of a save or a completion: AppError 75 when it cannot be had.
 class Bloqueo {
 public:
     explicit Bloqueo(const Nombres& n) : m_bloqueo(n.bloqueo) {
-        if (!m_bloqueo.tryLock(kEsperaBloqueoMs))
-            throw Fallo(n.plantilla, QStringLiteral("otra copia del programa la está guardando."));
+        const Toma t = Tomar(m_bloqueo);
+        if (t != Toma::Tomado) throw Fallo(n.plantilla, MotivoBloqueo(t, n));
     }
 
 private:
     QLockFile m_bloqueo;
 };
+
+QByteArray LeerEntero(const QString& ruta, const QString& que) {
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly))
+        throw AppError(ErrNum::FicheroNoEncontrado, QStringLiteral("No se puede leer %1 \"%2\".").arg(que, ruta),
+                       QStringLiteral("SustitucionPlantilla.Leer"));
+    return f.readAll();
+}
 
 }  // namespace
 
@@ -111,6 +142,26 @@ void Completar(const QString& rutaPlantilla) {
     if (!QFileInfo::exists(n.registro)) return;
     Bloqueo bloqueo(n);
     if (QFileInfo::exists(n.registro)) Terminar(n, {});
+}
+
+Par Leer(const QString& rutaPlantilla, const QString& rutaOpciones, const std::function<void(const char*)>& paso) {
+    const Nombres n(rutaPlantilla);
+    QLockFile bloqueo(n.bloqueo);
+    const Toma toma = Tomar(bloqueo);
+    if (toma == Toma::Ocupado)
+        throw AppError(kErrorFichero, QStringLiteral("No se puede leer la plantilla %1: %2").arg(rutaPlantilla, MotivoBloqueo(toma, n)),
+                       QStringLiteral("SustitucionPlantilla.Leer"));
+    if (toma == Toma::Tomado) {
+        if (QFileInfo::exists(n.registro)) Terminar(n, {});
+    } else {
+        // No lock file can be made there, so no save can fall between the two readings.
+        Completar(rutaPlantilla);
+    }
+    Par par;
+    par.plantilla = LeerEntero(rutaPlantilla, QStringLiteral("la plantilla"));
+    Paso(paso, "plantilla_leida");
+    if (QFileInfo::exists(rutaOpciones)) par.opciones = LeerEntero(rutaOpciones, QStringLiteral("el fichero de opciones"));
+    return par;
 }
 
 void Guardar(const QString& rutaPlantilla, const QByteArray& plantilla, const QByteArray& opciones,

@@ -11,14 +11,16 @@
 //      folder synced, and the record removed.
 //
 // Whatever finds the record finishes step 3 before it reads (Completar): the next save of the
-// template, and opening it in the designer or in the import. So a reader sees the old pair or
-// the new pair, never a template with the other's options. A save cut before its commit
-// leaves the old pair as it was; its temporary files go at the next save. The saves and
-// completions of one template take turns through a lock file beside it ("<template>.bloqueo").
+// template, and opening it in the designer or in the import. A save cut before its commit
+// leaves the old pair as it was; its temporary files go at the next save. The saves,
+// completions and readings of one template take turns through a lock file beside it
+// ("<template>.bloqueo"), so a reader (Leer) sees the old pair or the new pair, never a
+// template with the other's options, even while another copy of the program saves it.
 #include <QByteArray>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace SustitucionPlantilla {
 
@@ -37,5 +39,18 @@ void Guardar(const QString& rutaPlantilla, const QByteArray& plantilla, const QB
 // nothing else, and touches nothing, when there is none. AppError 75 when a rename fails (the
 // record then stays for the next try).
 void Completar(const QString& rutaPlantilla);
+
+// A template and its options file as one save left them.
+struct Par {
+    QByteArray plantilla;
+    std::optional<QByteArray> opciones;  // none when the options file does not exist
+};
+// Reads the template at `rutaPlantilla` and the options file `rutaOpciones` as one: under the
+// template's lock, after finishing a pending replacement. In a folder where the lock file
+// cannot be made (read-only to this user, so no save of theirs can fall there) both are read
+// without it. `paso` (tests) is called between the two readings ("plantilla_leida"). AppError
+// 53 when the template, or an options file that exists, cannot be read; 75 when the lock
+// stays taken.
+Par Leer(const QString& rutaPlantilla, const QString& rutaOpciones, const std::function<void(const char*)>& paso = {});
 
 }  // namespace SustitucionPlantilla

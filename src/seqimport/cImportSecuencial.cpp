@@ -37,14 +37,11 @@ cImportSecuencial::cImportSecuencial(ServiciosImportacion& servicios, SalidaImpo
 }
 
 DefinicionSecuencial cImportSecuencial::CargarDefinicion(const QString& strPlantilla, const QString& strFicheroOpciones) {
-    SustitucionPlantilla::Completar(strPlantilla);  // a save of the pair cut short is finished first
-    QFile f(strPlantilla);
-    if (!f.open(QIODevice::ReadOnly))
-        throw AppError(ErrNum::FicheroNoEncontrado, QStringLiteral("No se puede leer la plantilla \"%1\".").arg(strPlantilla),
-                       QStringLiteral("cImportSecuencial.AbrirFicheros"));
+    // The template and its options as one save left them, a save of the pair cut short finished first.
+    const SustitucionPlantilla::Par par = SustitucionPlantilla::Leer(strPlantilla, strFicheroOpciones);
     DefinicionSecuencial d;
-    d.Opciones = LeerOpcionesMotorFichero(strFicheroOpciones);
-    d.Plantilla = LeerPlantillaMotor(f.readAll(), strPlantilla);
+    if (par.opciones) d.Opciones = LeerOpcionesMotor(*par.opciones, strFicheroOpciones);
+    d.Plantilla = LeerPlantillaMotor(par.plantilla, strPlantilla);
     return d;
 }
 

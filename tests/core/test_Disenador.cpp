@@ -337,6 +337,32 @@ TEST(Disenador, BorrarUnaLineaConCampoAsociado) {
                  m.d.botones.Desasociar);
 }
 
+// After a deletion the frame "Datos" shows the node then current, as a click shows it, and
+// nothing once the tree is empty: never what was deleted.
+TEST(Disenador, TrasBorrarLosDatosNoMuestranLoBorrado) {
+    auto descripcion = [](const DisenadorPlantilla& d) { return (d.datos.Descripcion + "/" + d.datos.Desde + "/" + d.datos.Tamano).toStdString(); };
+    Montaje m;
+    ASSERT_FALSE(m.d.AnadirLineaArbol({"L", "01", "1", "2", "X", "10", "1"}));  // with a second key
+    const int l = m.d.trwLineas.Buscar("L=01,1,2@X,10,1#");
+    const int a = m.Campo(l, "A", "3", "5", "ALFANUMERICO");
+    const int b = m.Campo(l, "B", "10", "4", "ALFANUMERICO");
+    EXPECT_FALSE(m.Asociar(b, "1-Clientes/2*Referencia"));
+    m.d.ClickLinea(b);
+    ASSERT_EQ(descripcion(m.d), "B/10/4");
+    m.d.Borrar(true);  // an associated field
+    EXPECT_EQ(m.d.trwLineas.Seleccionado(), a);
+    EXPECT_EQ(descripcion(m.d), "A/3/5");
+    m.d.ClickLinea(a);
+    m.d.Borrar(true);  // the last field: its line is current
+    EXPECT_EQ(m.d.trwLineas.Seleccionado(), l);
+    EXPECT_EQ(descripcion(m.d), "L/1/2");
+    EXPECT_EQ(m.d.datos.Valor2, "X");
+    m.d.Borrar(true);  // the only line
+    EXPECT_EQ(m.d.trwLineas.Cuenta(), 0);
+    EXPECT_EQ(descripcion(m.d), "/1/1");
+    EXPECT_EQ((m.d.datos.Valor + m.d.datos.Valor2 + m.d.datos.Desde2 + m.d.datos.Tamano2).toStdString(), "");
+}
+
 TEST(Disenador, ElDialogoDeCampoDevuelveSuAsociacion) {
     Montaje m;
     const int l = m.Linea("L");

@@ -1,13 +1,22 @@
 // The Spanish order of names and descriptions (the collation ESPANOL of every connection):
 // accents and case do not count, "Ñ" comes after every "N" and before "O"; texts that differ
 // only in accents or case still come in one fixed order.
+#include "app/Arranque.h"
+#include "app/Globals.h"
 #include "data/Consultas.h"
 #include "data/cConexion.h"
+#include "logon/CUsuariosCtrl.h"
+#include "remittances/CLogCtrl.h"
+#include "remittances/CLogDb.h"
+#include "remittances/CRemesasCtrl.h"
+#include "remittances/CRemesasDB.h"
 #include "support/TestDb.h"
 
 #include <gtest/gtest.h>
 
 #include <QStringList>
+
+#include <functional>
 
 namespace {
 
@@ -62,4 +71,77 @@ TEST(OrdenEspanol, OrdenaUnaListaDeNombres) {
          rs->MoveNext())
         leido << rs->Text(QStringLiteral("Nombre"));
     EXPECT_EQ(leido, esperado);
+}
+
+// The lists that order by a description or a name (the remittance tree and grids, the
+// import-log viewer, the users) use the same order as the reports.
+TEST(OrdenEspanol, LasListasPorDescripcionONombreUsanElMismoOrden) {
+    ReiniciarGlobales();
+    gstrImporteTruncable = QStringLiteral("30.000");
+    ConstruirEtiquetasRemesa(true);
+    TestDb db;
+    const QString empresa = QStringLiteral("B12345674");
+    const QStringList esperado = {"abad", "Ávila", "Nuño", "Ñandú", "Zapata"};
+    const QStringList guardado = {"Zapata", "Ñandú", "abad", "Nuño", "Ávila"};
+    QList<LineaLog> log;
+    for (int i = 0; i < guardado.size(); ++i) {
+        Remesa r;
+        r.idOrdenante = empresa;
+        r.descripcion = guardado[i];
+        r.tipo = TipoRemesa::QVT;
+        r.alta = r.emision = QDate(2024, 5, 1);
+        const double remesa = CRemesasDB().UpdateRemesa(r);
+        gobjConexion().Execute(QStringLiteral("INSERT INTO Talones (IdTalon, IdRemesa, CodDoc, Importe, Estado) VALUES (?, ?, '8201', 1, 1)"),
+                               false, {i + 1, remesa});
+        log << LineaLog{{}, 0, remesa, double(i + 1), QStringLiteral("aviso")};
+        gobjConexion().Execute(QStringLiteral("INSERT INTO Usuarios (CodUsuario, Nombre, Permisos, Activo) VALUES (?, ?, '0000', -1)"),
+                               false, {QStringLiteral("U%1").arg(i), guardado[i]});
+        gobjConexion().Execute(QStringLiteral("INSERT INTO ordenantes_Usuarios (Idordenante, IdUsuario)"
+                                              " SELECT ?, IdUsuario FROM Usuarios WHERE CodUsuario = ?"),
+                               false, {empresa, QStringLiteral("U%1").arg(i)});
+    }
+    const QDate dia(2024, 5, 10);
+    CLogDb().InsertarEjecucion(dia, log);
+
+    const std::pair<const char*, std::function<QStringList()>> listas[] = {
+        {"arbol de remesas",
+         [&] {
+             QStringList l;
+             for (const NodoArbolRemesa& n : CRemesasCtrl().LoadArbolRemesas(empresa))
+                 if (n.idRemesa > 0) l << n.texto;
+             return l;
+         }},
+        {"rejilla de remesas",
+         [&] {
+             QStringList l;
+             for (const FilaRemesa& f : CRemesasCtrl().LoadSprRemesas(empresa, TipoRemesa::QVT)) l << f.descripcion;
+             return l;
+         }},
+        {"remesas para enviar",
+         [&] {
+             QStringList l;
+             for (const FilaSeleccionRemesa& f : CRemesasCtrl().LoadSpreadRemesasTalones(empresa, TipoRemesa::QVT)) l << f.descripcion;
+             return l;
+         }},
+        {"visor del log",
+         [&] {
+             QStringList l;
+             for (const FilaLog& f : CLogCtrl().LoadLineasImp(empresa, dia, 1)) l << f.remesa;
+             return l;
+         }},
+        {"usuarios",
+         [&] {
+             QStringList l;
+             for (const FilaUsuario& f : CUsuariosCtrl().loadSpreadUsuarios(QString()))
+                 if (guardado.contains(f.strNombre)) l << f.strNombre;
+             return l;
+         }},
+        {"usuarios de la empresa",
+         [&] {
+             QStringList l;
+             for (const FilaUsuario& f : CUsuariosCtrl().loadSpreadUsuarios(empresa)) l << f.strNombre;
+             return l;
+         }},
+    };
+    for (const auto& [lista, leer] : listas) EXPECT_EQ(leer().join(", ").toStdString(), esperado.join(", ").toStdString()) << lista;
 }

@@ -1,7 +1,8 @@
 // A template replaced all or nothing: the new pair written and synced under temporary names,
 // one record of the pending replacement, then the renames; whoever finds the record finishes
 // it. Cut by an exception at each step, and killed in a child process at each step and at
-// random moments.
+// random moments. Opened while another copy saves it again and again, and from a folder its user
+// cannot write to; the working options put in place of the old ones in one step.
 #include "support/DisenadorPrueba.h"
 #include "support/HijoPrueba.h"
 #include "support/TestDb.h"
@@ -16,7 +17,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -168,4 +171,123 @@ TEST(SustitucionPlantilla, MatadoEnCualquierMomentoDejaUnParEntero) {
         (visto == "nueva" ? nuevas : viejas) += 1;
     }
     std::printf("[          ] %d old, %d new (save %lld us)\n", viejas, nuevas, static_cast<long long>(duracion));
+}
+
+namespace {
+// Two pairs that another copy saves in turn: each template names its line after its pair, and
+// its options give the pair's decimal separator.
+QByteArray PlantillaDe(char par) { return QByteArray("[LINEAS]\r\n") + par + "=01,1,2/Linea<0>0\\\r\n[CAMPOS]\r\n[" + par + "]\r\n"; }
+QByteArray OpcionesDe(char par) { return par == 'A' ? "Separador Decimal = .\r\n" : "Separador Decimal = ,\r\n"; }
+}  // namespace
+
+// The child that saves the two pairs in turn until the file named by VENTALIO_HIJO_ALTO
+// appears; it says "listo" after its first save and prints how many it made.
+TEST(SustitucionPlantillaHijo, DISABLED_GuardaSinParar) {
+    const QString sec = qEnvironmentVariable("VENTALIO_HIJO_PLANTILLA"), alto = qEnvironmentVariable("VENTALIO_HIJO_ALTO");
+    if (sec.isEmpty() || alto.isEmpty()) GTEST_SKIP();
+    int guardados = 0;
+    for (; guardados == 0 || !QFile::exists(alto); ++guardados) {
+        const char par = guardados % 2 == 0 ? 'B' : 'A';
+        SustitucionPlantilla::Guardar(sec, PlantillaDe(par), OpcionesDe(par));
+        if (guardados == 0) {
+            std::fputs("listo\n", stdout);
+            std::fflush(stdout);
+        }
+    }
+    std::printf("fin %d\n", guardados);
+    std::fflush(stdout);
+}
+
+// The designer opens a template again and again while another copy of the program saves it
+// again and again: each opening gets a template with the options saved with it, never one
+// save's template with another's options. The opening lingers between its two readings, where
+// a save would fall.
+TEST(SustitucionPlantilla, AbrirMientrasOtraCopiaGuardaDaUnParDeUnMismoGuardado) {
+    QTemporaryDir dir;
+    const QString sec = dir.filePath("T.sec"), alto = dir.filePath("alto");
+    Escribir(sec, PlantillaDe('A'));
+    Escribir(RutaOpciones(sec), OpcionesDe('A'));
+    QProcessEnvironment env;
+    env.insert("VENTALIO_HIJO_PLANTILLA", sec);
+    env.insert("VENTALIO_HIJO_ALTO", alto);
+    HijoEnMarcha hijo("SustitucionPlantillaHijo.DISABLED_GuardaSinParar", env);
+    auto parar = qScopeGuard([&] { Escribir(alto, ""); });  // also when an opening throws
+    // Openings one after another, over ten saves as they see them.
+    int aperturas = 0, mezclas = 0, cambios = 0;
+    QString ultima;
+    for (; cambios < 10 && !hijo.Terminado(); ++aperturas) {
+        const ArchivosPlantilla::PlantillaAbierta a = ArchivosPlantilla::Abrir(sec, [](const char*) { QThread::msleep(10); });
+        const QString linea = a.plantilla.Lineas.value(0).Nombre;
+        const QByteArray opciones = a.opciones.value_or("ninguna");
+        if (opciones != OpcionesDe(linea == "A" ? 'A' : 'B') && ++mezclas <= 3)
+            ADD_FAILURE() << "template " << linea.toStdString() << " with options " << opciones.toStdString();
+        if (linea != ultima && !ultima.isEmpty()) ++cambios;
+        ultima = linea;
+        QThread::msleep(10);  // the other copy's turn
+    }
+    parar.dismiss();
+    Escribir(alto, "");
+    const QByteArray fin = hijo.Esperar().split('\n').value(0);
+    EXPECT_TRUE(fin.startsWith("fin ")) << fin.toStdString();
+    EXPECT_EQ(cambios, 10);
+    EXPECT_EQ(mezclas, 0) << "of " << aperturas << " openings";
+}
+
+// The child that puts new working options in place, killing itself after the step numbered by
+// VENTALIO_HIJO_PASO.
+TEST(SustitucionPlantillaHijo, DISABLED_PoneOpcionesDeTrabajo) {
+    const QString trabajo = qEnvironmentVariable("VENTALIO_HIJO_TRABAJO");
+    if (trabajo.isEmpty()) GTEST_SKIP();
+    const int parada = qEnvironmentVariableIntValue("VENTALIO_HIJO_PASO");
+    std::fputs("listo\n", stdout);
+    std::fflush(stdout);
+    int pasos = 0;
+    ArchivosPlantilla::PonerOpcionesTrabajo("nuevas\r\n", trabajo, [&](const char*) {
+        if (++pasos == parada) ::kill(::getpid(), SIGKILL);
+    });
+    std::puts("fin 0");
+    std::fflush(stdout);
+}
+
+// Opening a template replaces the working options: killed after any step, the working options
+// are the old ones or the new ones, never missing.
+TEST(SustitucionPlantilla, LasOpcionesDeTrabajoSeReemplazanDeUnaVez) {
+    bool terminado = false;
+    for (int paso = 1; paso <= 10 && !terminado; ++paso) {
+        QTemporaryDir dir;
+        const QString trabajo = dir.filePath("tmp.opc");
+        Escribir(trabajo, "viejas\r\n");
+        QProcessEnvironment env;
+        env.insert("VENTALIO_HIJO_TRABAJO", trabajo);
+        env.insert("VENTALIO_HIJO_PASO", QString::number(paso));
+        terminado = !EjecutarHijo("SustitucionPlantillaHijo.DISABLED_PoneOpcionesDeTrabajo", env).muerto;
+        const QByteArray visto = Leer(trabajo);
+        if (terminado) EXPECT_EQ(visto, "nuevas\r\n");
+        else EXPECT_TRUE(visto == "viejas\r\n" || visto == "nuevas\r\n") << "killed after step " << paso << ": \"" << visto.toStdString() << "\"";
+    }
+    EXPECT_TRUE(terminado);
+}
+
+// A template in a folder its user cannot write to (where no lock file can be made) still opens,
+// with its options.
+TEST(SustitucionPlantilla, SeAbreDesdeUnaCarpetaDeSoloLectura) {
+    QTemporaryDir dir;
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+    const QString carpeta = dir.filePath("plantillas"), sec = carpeta + "/T.sec";
+    QDir().mkpath(carpeta);
+    Escribir(sec, PlantillaDe('A'));
+    Escribir(RutaOpciones(sec), OpcionesDe('A'));
+    ::chmod(QFile::encodeName(carpeta).constData(), 0555);
+    const QByteArray leido = EnOtroProceso([&] {
+        // Its owner could still write there as root: the reading runs as another user.
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return QByteArray("sin cambio de usuario");
+        try {
+            const ArchivosPlantilla::PlantillaAbierta a = ArchivosPlantilla::Abrir(sec);
+            return a.plantilla.Lineas.value(0).Nombre.toUtf8() + " / " + a.opciones.value_or("ninguna");
+        } catch (const AppError& e) {
+            return e.Description.toUtf8();
+        }
+    });
+    ::chmod(QFile::encodeName(carpeta).constData(), 0755);
+    EXPECT_EQ(leido, "A / " + OpcionesDe('A'));
 }

@@ -5,6 +5,7 @@
 #include "app/Secretos.h"
 #include "data/BloqueoBBDD.h"
 #include "data/cConexion.h"
+#include "support/HijoPrueba.h"
 #include "support/TestDb.h"
 
 #include <gtest/gtest.h>
@@ -23,28 +24,6 @@
 #include <vector>
 
 namespace {
-
-// Runs `cuerpo` in a child process, whose text comes back through a pipe.
-QByteArray EnOtroProceso(const std::function<QByteArray()>& cuerpo) {
-    int tubo[2];
-    if (::pipe(tubo) != 0) return "sin tubo";
-    const pid_t hijo = ::fork();
-    if (hijo < 0) return "sin proceso";
-    if (hijo == 0) {
-        ::close(tubo[0]);
-        const QByteArray salida = cuerpo();
-        const bool ok = ::write(tubo[1], salida.constData(), size_t(salida.size())) == salida.size();
-        ::_exit(ok ? 0 : 2);
-    }
-    ::close(tubo[1]);
-    QByteArray leido;
-    char buf[512];
-    for (ssize_t n; (n = ::read(tubo[0], buf, sizeof buf)) > 0;) leido.append(buf, n);
-    ::close(tubo[0]);
-    int estado = 0;
-    ::waitpid(hijo, &estado, 0);
-    return leido;
-}
 
 QByteArray Error(const AppError& e) { return QByteArray::number(qlonglong(e.Number)) + '|' + e.Description.toUtf8(); }
 

@@ -4,13 +4,22 @@
 #include <QProcess>
 #include <QThread>
 
-ResultadoHijo EjecutarHijo(const QString& filtro, const QProcessEnvironment& entorno, qint64 retrasoUs) {
-    QProcess p;
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+void Arrancar(QProcess& p, const QString& filtro, const QProcessEnvironment& entorno) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(entorno);
     p.setProcessEnvironment(env);
     p.start(QCoreApplication::applicationFilePath(),
             {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=") + filtro});
+}
+}  // namespace
+
+ResultadoHijo EjecutarHijo(const QString& filtro, const QProcessEnvironment& entorno, qint64 retrasoUs) {
+    QProcess p;
+    Arrancar(p, filtro, entorno);
     ResultadoHijo r;
     if (!p.waitForStarted(30000)) {
         r.muerto = true;
@@ -31,4 +40,49 @@ ResultadoHijo EjecutarHijo(const QString& filtro, const QProcessEnvironment& ent
     r.muerto = fin < 0;
     if (!r.muerto) r.duracionUs = salida.mid(fin + 4).trimmed().split('\n').first().toLongLong();
     return r;
+}
+
+HijoEnMarcha::HijoEnMarcha(const QString& filtro, const QProcessEnvironment& entorno) {
+    Arrancar(m_p, filtro, entorno);
+    if (!m_p.waitForStarted(30000)) return;
+    while (!m_salida.contains("listo\n") && m_p.state() == QProcess::Running) {
+        m_p.waitForReadyRead(100);
+        m_salida += m_p.readAllStandardOutput();
+    }
+}
+
+HijoEnMarcha::~HijoEnMarcha() { Esperar(); }
+
+bool HijoEnMarcha::Terminado() { return m_p.state() == QProcess::NotRunning || m_p.waitForFinished(0); }
+
+QByteArray HijoEnMarcha::Esperar() {
+    if (m_p.state() != QProcess::NotRunning && !m_p.waitForFinished(60000)) {
+        m_p.kill();
+        m_p.waitForFinished();
+        return {};
+    }
+    m_salida += m_p.readAllStandardOutput();
+    const qsizetype listo = m_salida.indexOf("listo\n");
+    return m_p.exitStatus() == QProcess::NormalExit && listo >= 0 ? m_salida.mid(listo + 6) : QByteArray();
+}
+
+QByteArray EnOtroProceso(const std::function<QByteArray()>& cuerpo) {
+    int tubo[2];
+    if (::pipe(tubo) != 0) return "sin tubo";
+    const pid_t hijo = ::fork();
+    if (hijo < 0) return "sin proceso";
+    if (hijo == 0) {
+        ::close(tubo[0]);
+        const QByteArray salida = cuerpo();
+        const bool ok = ::write(tubo[1], salida.constData(), size_t(salida.size())) == salida.size();
+        ::_exit(ok ? 0 : 2);
+    }
+    ::close(tubo[1]);
+    QByteArray leido;
+    char buf[512];
+    for (ssize_t n; (n = ::read(tubo[0], buf, sizeof buf)) > 0;) leido.append(buf, n);
+    ::close(tubo[0]);
+    int estado = 0;
+    ::waitpid(hijo, &estado, 0);
+    return leido;
 }

@@ -18,6 +18,7 @@ private slots:
     void abrirUnaPlantillaIlegibleNoCambiaNada();
     void abrirTerminaUnGuardadoCortado();
     void guardarPreguntaAntesDeReemplazar();
+    void guardarProponeLaPlantillaAbierta();
     void cienMilLineas();
     void ventanasDeTamanoFijo();
 };
@@ -342,6 +343,36 @@ void TstDisenador::guardarPreguntaAntesDeReemplazar() {
     QVERIFY(Leer(sec).startsWith("[LINEAS]\r\nCAB=01,1,2/Nula<0>0\\\r\n"));
     QCOMPARE(Leer(Ruta("T.opc")), QByteArray("opciones nuevas\r\n"));
     QVERIFY(!w->Disenador().mblnCambios);
+}
+
+// The save box proposes the template last opened or saved in the window ("*.sec" before any,
+// which, accepted as it is, names no file).
+void TstDisenador::guardarProponeLaPlantillaAbierta() {
+    w = Nuevo();
+    AbrirMuestra(w.get());
+    Escribir(ArchivosPlantilla::RutaOpcionesTrabajo(), "opciones\r\n");
+    auto propuesto = [&] {
+        Mensajes().files.enqueue(QString());  // cancelled
+        w->cmdGuardarPlantilla->click();
+        return Mensajes().fileRequests.last().fileName;
+    };
+    QCOMPARE(propuesto(), QStringLiteral("*.sec"));
+    Mensajes().shown.clear();
+    Mensajes().files.enqueue(Ruta("*.sec"));
+    w->cmdGuardarPlantilla->click();
+    QCOMPARE(Mensajes().LastText(), QStringLiteral("No puede guardar la plantilla.\r\nNo ha definido un archivo válido."));
+    QVERIFY(!QFile::exists(Ruta("*.sec")));
+    QCOMPARE(w->lblPlantilla->text(), QStringLiteral("Plantilla :"));
+    const QString abierta = Ruta("P.sec");
+    Escribir(abierta, "[LINEAS]\r\nCAB=01,1,2/Nula<0>0\\\r\n[CAMPOS]\r\n[CAB]\r\n");
+    Mensajes().files.enqueue(abierta);
+    w->cmdAbrirPlantilla->click();
+    QCOMPARE(w->trwLineas->topLevelItemCount(), 1);
+    QCOMPARE(propuesto(), abierta);
+    Mensajes().files.enqueue(Ruta("Q"));
+    w->cmdGuardarPlantilla->click();
+    QVERIFY(QFile::exists(Ruta("Q.sec")));
+    QCOMPARE(propuesto(), Ruta("Q.sec"));
 }
 
 void TstDisenador::cienMilLineas() {

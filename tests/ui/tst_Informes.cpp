@@ -365,14 +365,21 @@ private slots:
         }
     }
 
-    // The preview: the report's pages drawn on request, its PDF button saving the report, an
-    // error of the data reaching the caller after the preview is gone.
+    // The preview: the report's pages drawn on request, its PDF button saving the report (a
+    // name typed without ".pdf" gets it; an existing file is replaced only after the question
+    // about that name: No shows the box again, Yes replaces it), an error of the data reaching
+    // the caller after the preview is gone.
     void vistaPrevia() {
         Remesa(50, kEmpresa, "PREVIA", "OET");
         Talon(500, 50, QVariant(), "4201", QVariant(), 12.5, 1, "5000001");
         InstalarVistaPreviaInformes();
         const QString ruta = entorno->carpeta.filePath(QStringLiteral("previa.pdf"));
-        entorno->sesion.mensajes.files.enqueue(entorno->carpeta.filePath(QStringLiteral("previa")));
+        const QString tecleado = entorno->carpeta.filePath(QStringLiteral("previa"));
+        ScriptedMessages& mensajes = entorno->sesion.mensajes;
+        mensajes.files.enqueue(tecleado);
+        QByteArray trasNo;
+        QString pregunta, tituloPregunta, propuesto;
+        int preguntas = 0;
         QString titulo;
         // The progress of the layout may come and go first: wait for the preview itself.
         QTimer espera;
@@ -383,12 +390,39 @@ private slots:
             espera.stop();
             titulo = d->objectName() + QLatin1Char('/') + d->windowTitle();
             Vista(d);
-            if (auto* pdf = d->findChild<QAction*>(QStringLiteral("GuardarPdf"))) pdf->trigger();
+            if (auto* pdf = d->findChild<QAction*>(QStringLiteral("GuardarPdf"))) {
+                pdf->trigger();  // a new file: no question
+                const qsizetype antes = mensajes.shown.size();
+                QFile f(ruta);
+                if (f.open(QIODevice::WriteOnly)) f.write("el viejo");
+                f.close();
+                mensajes.files.enqueue(tecleado);
+                mensajes.answers.enqueue(MsgAnswer::No);
+                mensajes.files.enqueue(QString());  // the box again, cancelled
+                pdf->trigger();
+                QFile leido(ruta);
+                if (leido.open(QIODevice::ReadOnly)) trasNo = leido.readAll();
+                leido.close();
+                preguntas = int(mensajes.shown.size() - antes);
+                if (preguntas > 0) {
+                    pregunta = mensajes.shown.last().text;
+                    tituloPregunta = mensajes.shown.last().title;
+                }
+                propuesto = mensajes.fileRequests.last().fileName;
+                mensajes.files.enqueue(tecleado);
+                mensajes.answers.enqueue(MsgAnswer::Yes);
+                pdf->trigger();
+            }
             d->reject();
         });
         espera.start();
         CInformes().intGetInfTalonesRemesasActRpt(1, 1, 0, 0, {}, QStringLiteral("OET"));
         QCOMPARE(titulo, QStringLiteral("VistaPreviaInforme/Zidurad ed Izedire Quorvel. Informe de Talones"));
+        QCOMPARE(preguntas, 1);
+        QCOMPARE(pregunta, QStringLiteral("El archivo ") + ruta + QStringLiteral("  ya existe.\r\n¿Desea sobreescribirlo?"));
+        QCOMPARE(tituloPregunta, QStringLiteral("Creacion de fichero"));
+        QCOMPARE(trasNo, QByteArray("el viejo"));
+        QCOMPARE(propuesto, ruta);
         const Pdf pdf = Leer(ruta);
         QCOMPARE(pdf.paginas, 1);
         QVERIFY(pdf.Tiene(QStringLiteral("5000001")));

@@ -100,9 +100,8 @@ void MostrarVistaPrevia(InformeBandas& informe, QWidget* padre) {
             req.title = QStringLiteral("Guardar el informe como PDF");
             req.filter = QStringLiteral("Documentos PDF (*.pdf)|*.pdf");
             req.fileName = QStringLiteral("informe.pdf");
-            QString ruta = MessageService::Instance().SaveFile(req);
+            const QString ruta = SaveFileAs(req, QStringLiteral(".pdf"));
             if (ruta.isEmpty()) return;
-            if (!ruta.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) ruta += QStringLiteral(".pdf");
             try {
                 BusyCursorGuard reloj;
                 Progreso progreso(&dlg);

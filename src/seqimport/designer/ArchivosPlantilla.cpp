@@ -1,11 +1,13 @@
 #include "seqimport/designer/ArchivosPlantilla.h"
 
 #include "base/AppError.h"
+#include "seqimport/FormatoOpciones.h"
 #include "seqimport/SustitucionPlantilla.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace ArchivosPlantilla {
@@ -27,6 +29,21 @@ void Guardar(const QString& rutaPlantilla, const Plantilla& plantilla, const QSt
         throw AppError(75, QStringLiteral("No se pudieron leer las opciones %1: %2").arg(rutaOpcionesTrabajo, trabajo.errorString()),
                        QStringLiteral("frmCrearPlantilla.CrearFichero"));
     SustitucionPlantilla::Guardar(rutaPlantilla, EscribirPlantilla(plantilla), trabajo.readAll());
+}
+
+PlantillaAbierta Abrir(const QString& ruta, const std::function<void(const char*)>& paso) {
+    SustitucionPlantilla::Par par = SustitucionPlantilla::Leer(ruta, RutaOpciones(ruta), paso);
+    return {LeerPlantilla(par.plantilla, ruta), std::move(par.opciones)};
+}
+
+void PonerOpcionesTrabajo(const QByteArray& opciones, const QString& rutaOpcionesTrabajo,
+                          const std::function<void(const char*)>& paso) {
+    QSaveFile f(rutaOpcionesTrabajo);
+    const bool escritas = f.open(QIODevice::WriteOnly) && f.write(opciones) == opciones.size();
+    if (escritas && paso) paso("escritas");
+    if (!escritas || !f.commit())
+        throw AppError(75, QStringLiteral("No se pudieron copiar las opciones en %1: %2").arg(rutaOpcionesTrabajo, f.errorString()),
+                       QStringLiteral("frmCrearPlantilla"));
 }
 
 }  // namespace ArchivosPlantilla

@@ -1,9 +1,14 @@
 #pragma once
 // The files of the template designer: the name of a chosen template, the per-user working
-// options file, and the save of a template with a copy of the working options beside it.
+// options file, the save of a template with a copy of the working options beside it, and
+// opening a template with its options.
 #include "seqimport/FormatoPlantilla.h"
 
+#include <QByteArray>
 #include <QString>
+
+#include <functional>
+#include <optional>
 
 namespace ArchivosPlantilla {
 
@@ -16,5 +21,20 @@ QString RutaOpcionesTrabajo();
 // (SustitucionPlantilla): an existing template becomes its ".bak". AppError 75 when the
 // working options cannot be read or the pair cannot be written.
 void Guardar(const QString& rutaPlantilla, const Plantilla& plantilla, const QString& rutaOpcionesTrabajo);
+
+// A template read for the designer, with its options as they were saved with it.
+struct PlantillaAbierta {
+    Plantilla plantilla;
+    std::optional<QByteArray> opciones;  // none when the template has no options file
+};
+// Reads the template at `ruta` and its options file as one save left them
+// (SustitucionPlantilla::Leer, which calls `paso`), the template checked whole. AppError when
+// either cannot be read or the template is malformed; nothing is changed.
+PlantillaAbierta Abrir(const QString& ruta, const std::function<void(const char*)>& paso = {});
+// Puts `opciones` in place of the working options file in one step: written whole beside it,
+// then renamed over it, so that a kill leaves the old file or the new one. `paso` (tests) is
+// called after each step. AppError 75 when it cannot; the old file is then as it was.
+void PonerOpcionesTrabajo(const QByteArray& opciones, const QString& rutaOpcionesTrabajo,
+                          const std::function<void(const char*)>& paso = {});
 
 }  // namespace ArchivosPlantilla

@@ -520,6 +520,8 @@ void DisenadorPlantilla::Borrar(bool si) {
     if (trwLineas.Nivel(id) == 1) {
         if (trwLineas.N(id).imagen == 3) Desasociar();
         trwLineas.Quitar(id);
+        // The node made current in its place is shown, as a click shows it, not the field gone.
+        if (trwLineas.Seleccionado() >= 0) ClickLinea(trwLineas.Seleccionado());
         return;
     }
     const QString clave = trwLineas.N(id).clave;
@@ -534,6 +536,8 @@ void DisenadorPlantilla::Borrar(bool si) {
     if (trwLineas.Cuenta() > 0) {
         if (trwLineas.Seleccionado() >= 0) ClickLinea(trwLineas.Seleccionado());
     } else {
+        datos = EtiquetasDatos{};
+        LimpiaDatosLinea();
         botones.Modificar = botones.Borrar = botones.AltaCampo = botones.Asociar = botones.Desasociar = false;
     }
 }

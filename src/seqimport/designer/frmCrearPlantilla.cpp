@@ -19,6 +19,7 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -318,22 +319,24 @@ void frmCrearPlantilla::cmdGuardarPlantilla_Click() {
     for (const QString& aviso : m_d.AvisosObligatorios()) MsgBox(aviso, MsgButtons::Ok, MsgIcon::Information, Recurso(1000));
     FileRequest r;
     r.filter = QStringLiteral("SEC (*.sec *.SEC)|*.sec *.SEC|");
-    r.fileName = QStringLiteral("*.sec");
+    r.fileName = m_rutaPlantilla.isEmpty() ? QStringLiteral("*.sec") : m_rutaPlantilla;
     r.confirmOverwrite = false;  // the question below is the one asked
     QString ruta = MessageService::Instance().SaveFile(r);
-    if (ruta.isEmpty() || ruta == QLatin1String("*.sec")) {
+    // The box's own "*.sec" accepted as it was comes back as a path that names no file.
+    const QString nombre = QFileInfo(ruta).fileName();
+    if (ruta.isEmpty() || nombre.contains(QLatin1Char('*')) || nombre.contains(QLatin1Char('?'))) {
         MsgBox(Recurso(1080) + QStringLiteral("\r\n") + Recurso(1081), MsgButtons::Ok, MsgIcon::Information);
         return;
     }
     ruta = ArchivosPlantilla::NombrePlantilla(ruta);
     SustitucionPlantilla::Completar(ruta);  // a save of it cut short: the question is about its pair
     if (QFile::exists(ruta) &&
-        MsgBox(Recurso(1082) + ruta + QLatin1Char(' ') + Recurso(1083) + QStringLiteral("\r\n") + Recurso(1084),
-               MsgButtons::YesNo, MsgIcon::Question, Recurso(1085)) != MsgAnswer::Yes)
+        MsgBox(OverwriteQuestion(ruta), MsgButtons::YesNo, MsgIcon::Question, OverwriteTitle()) != MsgAnswer::Yes)
         return;
     ArchivosPlantilla::Guardar(ruta, m_d.RellenarFichero(), opcTrabajo);
     m_d.mblnCambios = false;
     lblPlantilla->setText(QStringLiteral("Plantilla : ") + ruta);
+    m_rutaPlantilla = ruta;
 }
 
 void frmCrearPlantilla::cmdAbrirPlantilla_Click() {
@@ -349,19 +352,13 @@ void frmCrearPlantilla::cmdAbrirPlantilla_Click() {
         lblPlantilla->setText(QStringLiteral("Plantilla : *.sec"));
         return;
     }
-    // A save of it cut short is finished first; the whole file is read and checked before
-    // the designer changes.
-    SustitucionPlantilla::Completar(ruta);
-    for (const QString& e : m_d.AbrirPlantilla(LeerPlantillaFichero(ruta)))
+    // The template and its options as one save left them, the whole file read and checked
+    // before the designer changes.
+    const ArchivosPlantilla::PlantillaAbierta abierta = ArchivosPlantilla::Abrir(ruta);
+    for (const QString& e : m_d.AbrirPlantilla(abierta.plantilla))
         MsgBox(e, MsgButtons::Ok, MsgIcon::Information, Recurso(1000));
     lblPlantilla->setText(QStringLiteral("Plantilla : ") + ruta);
     mstrRutaFichero = ruta;
-    const QString opc = RutaOpciones(ruta);
-    if (QFile::exists(opc)) {
-        const QString trabajo = ArchivosPlantilla::RutaOpcionesTrabajo();
-        const QString nuevo = trabajo + QStringLiteral(".nuevo");
-        QFile::remove(nuevo);
-        if (!QFile::copy(opc, nuevo) || (QFile::exists(trabajo) && !QFile::remove(trabajo)) || !QFile::rename(nuevo, trabajo))
-            throw AppError(75, QStringLiteral("No se pudieron copiar las opciones %1").arg(opc), QStringLiteral("frmCrearPlantilla"));
-    }
+    m_rutaPlantilla = ruta;
+    if (abierta.opciones) ArchivosPlantilla::PonerOpcionesTrabajo(*abierta.opciones, ArchivosPlantilla::RutaOpcionesTrabajo());
 }

@@ -87,5 +87,7 @@ private:
     DisenadorPlantilla m_d;
     ModeloDocumentoUsuario* m_modelo;
     QStringList m_erroresCarga;
+    // The template last opened or saved: the name the save box proposes.
+    QString m_rutaPlantilla;
     bool m_pintando = false;
 };
