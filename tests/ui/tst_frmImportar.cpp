@@ -9,6 +9,7 @@
 #include "app/ui/KitVentana.h"
 #include "app/ui/Spread.h"
 #include "data/cConexion.h"
+#include "importacion/ui/CajaIncidencias.h"
 #include "seqimport/frmImportar.h"
 #include "support/LocalePrueba.h"
 #include "support/SesionPrueba.h"
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
 #include <QScrollBar>
@@ -274,6 +276,20 @@ private slots:
         Importar();
         QCOMPARE(w->LblTalonesImp->text(), QStringLiteral("0"));
         QCOMPARE(w->txtIncidencias->toPlainText(), QStringLiteral("Incidencias\n"));
+    }
+
+    // A run's incidences lie once, in the box's compact store: no text document of the window
+    // keeps a copy of them (a long run's text would take some forty bytes a character there).
+    void lasIncidenciasSeGuardanUnaVez() {
+        Escribir(Ruta("datos.txt"), "D1234567  1,004201\r\nD2345678  2,00\r\n");
+        Abrir();
+        Rellenar("NUEVA");
+        Importar();
+        const QString texto = w->Incidencias();
+        QVERIFY2(texto.startsWith(QStringLiteral("Leyendo el fichero...\r\n\r\nError en el documento n")), qPrintable(texto));
+        QVERIFY(texto.endsWith(QStringLiteral("\r\nLectura de datos completada.\r\n")));
+        for (const QTextDocument* d : w->findChildren<QTextDocument*>())
+            QVERIFY(!d->toPlainText().contains(QStringLiteral("Error en el documento")));
     }
 
     // Each way out rebuilds the main tree once.
