@@ -175,7 +175,7 @@ private:
     static constexpr size_t kBloque = 65536;
     void Vaciar() {
         Todo(m_buffer.constData(), size_t(m_buffer.size()));
-        m_buffer.clear();
+        m_buffer.resize(0);  // keeps its room (clear() gives it back)
     }
     void Todo(const char* p, size_t n) {
         while (n > 0) {

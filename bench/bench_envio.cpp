@@ -233,7 +233,7 @@ struct Salida {
         for (int f : fd) (void)!::write(f, bufer.constData(), size_t(bufer.size()));
         crc = quint32(crc32(crc, reinterpret_cast<const Bytef*>(bufer.constData()), uInt(bufer.size())));
         longitud += bufer.size();
-        bufer.clear();
+        bufer.resize(0);  // keeps its room (clear() gives it back, and every chunk grows from empty)
     }
 };
 

@@ -7,8 +7,9 @@
 // first-run database with the company):
 //   * nuestro: cImportSecuencial::ImportacionSecuencial as the run dialog runs it (line
 //     recognition, field cutting, the records, the group flushes, every rule, the client
-//     upsert, the duplicate search, the keys, the err file), one transaction; the dialog's
-//     box gets the incidences as the run hands them over, and keeps nothing of them here;
+//     upsert, the duplicate search, the keys, the err file), one transaction, with the run
+//     window itself (frmImportar, not shown) as its output: its incidences box takes and keeps
+//     the incidences as the run hands them over;
 //   * justo: the least work giving the same rows and the same err file: the file read with
 //     read(2) in 1 MB blocks, each line's kind from its first byte and its fields cut at the
 //     template's positions, the number's check digit computed, and per document one insert
@@ -19,26 +20,35 @@
 // every row of the tables an import writes, ids included, and of its err file.
 //
 //   bench_secuencial [--repeticiones R] [N ...]   (default: 10000 100000)
+//   bench_secuencial --preparar N <folder>        (then --camino nuestro|justo N <folder>, for a profiler)
+//   bench_secuencial --ver N                      (the run window after a run of N lines, on a display)
 #include "BancoImportacion.h"
 
+#include "app/Arranque.h"
 #include "app/CodePages.h"
 #include "app/DigitosControl.h"
 #include "app/Globals.h"
+#include "app/MessageService.h"
 #include "app/Secretos.h"
 #include "data/cConexion.h"
 #include "importacion/ServiciosImportacionBBDD.h"
 #include "seqimport/cImportSecuencial.h"
+#include "seqimport/frmImportar.h"
 
 #include <sqlcipher/sqlite3.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -106,20 +116,22 @@ void PrepararEntradas(long n, const QString& dir) {
     });
 }
 
-// The run dialog as the run sees it: the box takes the incidences in the batches the run
-// hands over; here it keeps only how much it was given (a real box shows it).
-class SalidaCaja : public Salida {
+// The run's questions answered "No" (the target remittance is empty anyway), and any other
+// box told on the standard error, for it means the bench went wrong.
+class Mensajes final : public MessageService {
 public:
-    SalidaCaja() { txtRemesa = QStringLiteral("DESTINO"); }
-    void AnadirIncidencias(const QString& texto) override { recibido += texto.size(); }
-    void PonerIncidencias(const QString& texto) override {
-        incidencias = texto;
-        recibido = 0;
+    Mensajes() { Install(this); }
+    ~Mensajes() override { Install(nullptr); }
+    MsgAnswer Show(const MsgRequest& p) override {
+        if (p.buttons == MsgButtons::YesNo) return MsgAnswer::No;
+        std::fprintf(stderr, "mensaje: %s\n", qPrintable(p.text));
+        return MsgAnswer::Ok;
     }
-    qint64 recibido = 0;
+    QString OpenFile(const FileRequest&) override { return {}; }
+    QString SaveFile(const FileRequest&) override { return {}; }
 };
 
-Banco::Resultado Nuestro(long, const QString& dir) {
+Banco::Resultado Nuestro(long, const QString& dir, bool ver) {
     gstrIdOrdenante = kEmpresa;
     glngIdUsuario = 1;
     const QString base = Copia(dir, "base.mcr", "nuestro.mcr");
@@ -128,12 +140,17 @@ Banco::Resultado Nuestro(long, const QString& dir) {
     ContextoImportacion ctx = ContextoBanco(kEmpresa, kHoy);
     ctx.familiasValidas = QStringLiteral("42~");
     ServiciosImportacionBBDD s(kEmpresa, 1);
-    SalidaCaja salida;
+    Mensajes mensajes;
+    // The run window itself is the run's output: its incidences box keeps what it is given.
+    ConstruirEtiquetasRemesa(true);
+    frmImportar ventana(nullptr, {});
+    ventana.txtRemesa->setText(QStringLiteral("DESTINO"));
     const auto t0 = Reloj::now();
-    cImportSecuencial motor(s, salida, ctx);
+    cImportSecuencial motor(s, ventana, ctx);
     motor.ImportacionSecuencial(def, Ruta(dir, "datos.txt"), QStringLiteral("QVT"));
     const double t = Segundos(t0);
-    if (salida.contadores.TalonesImportados == 0) std::fprintf(stderr, "nada importado\n");
+    if (ventana.LblTalonesImp->text() == QLatin1String("0")) std::fprintf(stderr, "nada importado\n");
+    if (ver) ventana.exec();
     gobjConexion().closeConnection();
     return {t, Huella(base, Ruta(dir, "datos.err"))};
 }
@@ -255,13 +272,26 @@ Banco::Resultado Justo(long, const QString& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    const bool ver = argc >= 3 && std::strcmp(argv[1], "--ver") == 0;
+    if (!ver) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     gstrPwdBBDD = ClaveBBDDPorDefecto();
+    if (ver) {
+        QTemporaryDir dir;
+        PrepararEntradas(std::atol(argv[2]), dir.path());
+        Nuestro(0, dir.path(), true);
+        return 0;
+    }
+    // For a profiler: the inputs of one size into a folder, then `--camino <road> <N> <folder>`.
+    if (argc == 4 && std::strcmp(argv[1], "--preparar") == 0) {
+        PrepararEntradas(std::atol(argv[2]), QString::fromLocal8Bit(argv[3]));
+        return 0;
+    }
     Banco::Bench b;
     b.titulo = "sequential import";
     b.unidad = "lineas";
     b.tamanos = {10000, 100000};
     b.preparar = PrepararEntradas;
-    b.caminos = {{"nuestro", Nuestro}, {"justo", Justo}};
+    b.caminos = {{"nuestro", [](long n, const QString& dir) { return Nuestro(n, dir, false); }}, {"justo", Justo}};
     return Banco::Principal(argc, argv, b);
 }

@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // The message of a run that was undone, after the error that ended it.
 inline const QString kMsgDeshecha = QStringLiteral("Se ha deshecho la importación: no se ha grabado ningún dato.");
@@ -36,9 +37,12 @@ QString RutaFicheroErr(const QString& rutaEntrada);
 // others only when the database is (ModoFicheros). False when it could not be written.
 bool EscribirFicheroErr(const QString& rutaEntrada, const QString& texto);
 
-// The incidences text of a run, kept once and compact: UTF-8 (a long run's text is mostly
-// plain letters) in blocks of 64 KB, so that it is never copied whole as it grows, and written
-// to the err file a block at a time. Positions are in bytes.
+// The incidences text of a run, kept once and compact: UTF-8 in blocks of about 64 KB, so that
+// it is never copied whole as it grows, each block compressed once the next one begins (a long
+// run repeats the same sentences with other numbers: its text shrinks some thirty times). It is
+// written to the err file a block at a time, and read a few lines at a time by the box that
+// shows it. Positions are in bytes. Lines end at each LF, without the CR before it; a text
+// ending in a line end has an empty last line.
 class TextoIncidencias {
 public:
     void Poner(const QString& texto);
@@ -51,10 +55,22 @@ public:
     QString Todo() const { return Desde(0); }
     // EscribirFicheroErr with this text.
     bool EscribirErr(const QString& rutaEntrada) const;
+    qsizetype Lineas() const { return m_saltos + 1; }
+    // Up to `cuantas` lines from line `desde` (from 0).
+    QStringList Lineas(qsizetype desde, qsizetype cuantas) const;
 
 private:
-    QList<QByteArray> m_bloques;  // each holds whole characters
+    struct Bloque {
+        QByteArray datos;  // whole characters; compressed (qCompress) when `comprimido`
+        qsizetype tamano = 0;
+        qsizetype saltos = 0;  // LFs in it
+        bool comprimido = false;
+    };
+    static QByteArray Bytes(const Bloque& b) { return b.comprimido ? qUncompress(b.datos) : b.datos; }
+    static void Comprimir(Bloque& b);
+    QList<Bloque> m_bloques;  // the last one is never compressed
     qsizetype m_tamano = 0;
+    qsizetype m_saltos = 0;
     bool m_conTexto = false;
 };
 // The error of a run stopped by the user ("Cancelar" while it read), raised from `fuente`.

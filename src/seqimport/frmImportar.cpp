@@ -19,6 +19,7 @@
 #include "seqimport/FormatoOpciones.h"
 #include "importacion/FrenteImportacion.h"
 #include "importacion/ServiciosImportacionBBDD.h"
+#include "importacion/ui/CajaIncidencias.h"
 #include "seqimport/cImportSecuencial.h"
 
 #include <QApplication>
@@ -31,10 +32,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScopeGuard>
-#include <QTextCursor>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -66,8 +65,6 @@ QToolButton* BotonPuntos(QWidget* padre, const char* nombre, const QString& text
     b->setToolTip(ayuda);
     return b;
 }
-
-QString Visible(const QString& texto) { return QString(texto).replace(kCrLf, QStringLiteral("\n")); }
 
 }  // namespace
 
@@ -106,12 +103,10 @@ frmImportar::frmImportar(QTimer* tmrInactividad, std::function<void()> recargarA
     txtRemesa->setMaxLength(50);
     QLabel* lblRemesa = NuevaEtiqueta(fraRemesas, "lblRemesa", "1054", {}, txtRemesa);
 
-    txtIncidencias = new QPlainTextEdit(fraRemesas);
+    txtIncidencias = new CajaIncidencias(fraRemesas);
     txtIncidencias->setObjectName(QStringLiteral("txtIncidencias"));
-    txtIncidencias->setReadOnly(true);
     txtIncidencias->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_incidencias = kIncidenciasIniciales;
-    txtIncidencias->setPlainText(Visible(m_incidencias));
+    txtIncidencias->Poner(kIncidenciasIniciales);
     txtIncidencias->setMinimumSize(fontMetrics().averageCharWidth() * 100, fontMetrics().height() * 14);
 
     SprRemesas = NuevoGridSeleccionRemesas(fraRemesas);
@@ -408,18 +403,13 @@ void frmImportar::ComenzarImportacion(const QString& strPlantilla) {
 }
 
 // --- What the engine writes and reads ----------------------------------------------------------
-void frmImportar::PonerIncidencias(const QString& texto) {
-    m_incidencias = texto;
-    txtIncidencias->setPlainText(Visible(texto));
-}
+// The box is the incidences' one store: the window keeps no copy of its own.
+QString frmImportar::Incidencias() const { return txtIncidencias->Texto(); }
 
-void frmImportar::AnadirIncidencias(const QString& texto) {
-    // Only what is new goes into the box: a long run's box is never rebuilt.
-    m_incidencias += texto;
-    QTextCursor c(txtIncidencias->document());
-    c.movePosition(QTextCursor::End);
-    c.insertText(Visible(texto));
-}
+void frmImportar::PonerIncidencias(const QString& texto) { txtIncidencias->Poner(texto); }
+
+// Only what is new goes into the box: a long run's box is never rebuilt.
+void frmImportar::AnadirIncidencias(const QString& texto) { txtIncidencias->Anadir(texto); }
 
 QString frmImportar::TxtRemesa() const { return txtRemesa->text(); }
 

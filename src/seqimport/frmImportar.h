@@ -13,11 +13,11 @@
 
 class BotonComando;
 class CajaProgreso;
+class CajaIncidencias;
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QRadioButton;
 class QTimer;
 class QToolButton;
@@ -42,7 +42,7 @@ public:
     QRadioButton* optQVMayor;
     QToolButton* cmdBuscarRemesa;
     QLineEdit* txtRemesa;
-    QPlainTextEdit* txtIncidencias;
+    CajaIncidencias* txtIncidencias;  // the one store of the incidences shown
     Spread* SprRemesas;
     BotonComando* cmdAddRemesa;
     BotonComando* cmdCancelar;
@@ -71,7 +71,7 @@ public:
     void ComenzarImportacion(const QString& strPlantilla);
 
     // SalidaImportacion.
-    QString Incidencias() const override { return m_incidencias; }
+    QString Incidencias() const override;
     void PonerIncidencias(const QString& texto) override;
     void AnadirIncidencias(const QString& texto) override;
     QString TxtRemesa() const override;
@@ -101,7 +101,6 @@ private:
     bool m_recargado = false;
     FiltroCaracteres m_filtro;
     bool m_hayFiltro = false;
-    QString m_incidencias;
     CajaProgreso* m_progreso = nullptr;
     // The definition read by "&Importar" before its question, handed to the run.
     struct Pendiente;

@@ -129,3 +129,52 @@ TEST(ImportSecuencial, TextoDeIncidenciasEnBloques) {
     t.Anadir(QStringLiteral("\r\n"));
     EXPECT_FALSE(t.ConTexto());
 }
+
+// The box reads the text a few lines at a time: lines end at LF without the CR before it,
+// whatever pieces the text came in, and a text ending in a line end has an empty last line.
+TEST(ImportSecuencial, LineasDelTextoDeIncidencias) {
+    const struct {
+        QStringList trozos;
+        QStringList lineas;
+    } casos[] = {
+        {{}, {""}},
+        {{"Incidencias\r\n"}, {"Incidencias", ""}},
+        {{"Leyendo", " el fichero...\r\n", "\r\nError 1", "\r\nError 2"}, {"Leyendo el fichero...", "", "Error 1", "Error 2"}},
+        {{"a\r", "\nb\nc\r\n\r\nd"}, {"a", "b", "c", "", "d"}},
+        {{QString::fromUtf8("nº ŁÑ€\r\n\xF0\x9F\x98\x80")}, {QString::fromUtf8("nº ŁÑ€"), QString::fromUtf8("\xF0\x9F\x98\x80")}},
+    };
+    for (const auto& c : casos) {
+        TextoIncidencias t;
+        for (const QString& trozo : c.trozos) t.Anadir(trozo);
+        EXPECT_EQ(t.Lineas(), c.lineas.size()) << c.trozos.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(t.Lineas(0, t.Lineas()), c.lineas) << c.trozos.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(t.Lineas(1, 2), c.lineas.mid(1, 2));
+        EXPECT_EQ(t.Lineas(t.Lineas(), 3), QStringList());
+    }
+
+    // Many blocks, most of them compressed, a line cut across two of them: any stretch of lines
+    // reads the same, also after cutting back into a compressed block and going on.
+    TextoIncidencias t;
+    QStringList lineas{QStringLiteral("Incidencias")};
+    t.Poner(QStringLiteral("Incidencias"));
+    for (int i = 1; i <= 20000; ++i) {
+        const QString linea = QString::fromUtf8("Error en el documento nº %1 - El dígito de control es incorrecto.").arg(i);
+        // The line end, then the line in two pieces: blocks end between them.
+        t.Anadir(QStringLiteral("\r\n") + linea.left(20));
+        t.Anadir(linea.mid(20));
+        lineas << linea;
+    }
+    ASSERT_EQ(t.Lineas(), lineas.size());
+    for (const qsizetype desde : {qsizetype(0), qsizetype(1), qsizetype(777), qsizetype(9999), qsizetype(19990)})
+        EXPECT_EQ(t.Lineas(desde, 25), lineas.mid(desde, 25)) << desde;
+    EXPECT_EQ(t.Lineas(0, t.Lineas()), lineas);
+    const qsizetype corte = t.Tamano() / 3;
+    const QString todo = t.Todo();
+    t.Recortar(corte, true);
+    const QString quedan = QString::fromUtf8(todo.toUtf8().left(corte));
+    EXPECT_EQ(t.Todo(), quedan);
+    t.Anadir(QStringLiteral("\r\nfin"));
+    const QStringList esperadas = (quedan + QStringLiteral("\r\nfin")).split(QStringLiteral("\r\n"));
+    EXPECT_EQ(t.Lineas(), esperadas.size());
+    EXPECT_EQ(t.Lineas(esperadas.size() - 3, 5), esperadas.mid(esperadas.size() - 3));
+}

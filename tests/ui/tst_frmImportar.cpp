@@ -13,6 +13,7 @@
 #include "clients/CClientesDB.h"
 #include "data/cConexion.h"
 #include "importacion/RunImportacion.h"
+#include "importacion/ui/CajaIncidencias.h"
 #include "seqimport/frmImportar.h"
 #include "support/CajasReales.h"
 #include "support/LocalePrueba.h"
@@ -29,6 +30,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
 #include <QScrollBar>
@@ -397,6 +399,20 @@ private slots:
                               QStringLiteral("Error 18: ") + ImportacionDeshecha(ImportacionCancelada({})).Description}));
         QCOMPARE(w->LblTalonesImp->text(), QStringLiteral("0"));
         QVERIFY(w->cmdAceptar->isEnabled() && w->cmdSalir->isEnabled());
+    }
+
+    // A run's incidences lie once, in the box's compact store: no text document of the window
+    // keeps a copy of them (a long run's text would take some forty bytes a character there).
+    void lasIncidenciasSeGuardanUnaVez() {
+        Escribir(Ruta("datos.txt"), "D1234567  1,004201\r\nD2345678  2,00\r\n");
+        Abrir();
+        Rellenar("NUEVA");
+        Importar();
+        const QString texto = w->Incidencias();
+        QVERIFY2(texto.startsWith(QStringLiteral("Leyendo el fichero...\r\n\r\nError en el documento n")), qPrintable(texto));
+        QVERIFY(texto.endsWith(QStringLiteral("\r\nLectura de datos completada.\r\n")));
+        for (const QTextDocument* d : w->findChildren<QTextDocument*>())
+            QVERIFY(!d->toPlainText().contains(QStringLiteral("Error en el documento")));
     }
 
     // Each way out rebuilds the main tree once.

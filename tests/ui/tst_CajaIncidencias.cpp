@@ -1,0 +1,122 @@
+// The incidences box: it scrolls by lines down to the last one at its bottom, appending keeps
+// the lines in view where they are, long lines wrap, whole lines are selected with the mouse,
+// Shift and Ctrl+A and copied with Ctrl+C, and keys it does not use reach the window.
+#include "importacion/ui/CajaIncidencias.h"
+#include "support/VentanasPrueba.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QScrollBar>
+#include <QtTest>
+
+#include <memory>
+
+class TstCajaIncidencias : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<CajaIncidencias> m_caja;
+
+    static QString Lineas(int desde, int hasta) {
+        QStringList l;
+        for (int i = desde; i <= hasta; ++i) l << QStringLiteral("Linea %1").arg(i);
+        return l.join(QStringLiteral("\r\n"));
+    }
+    QScrollBar* Barra() const { return m_caja->verticalScrollBar(); }
+    // The line under a point of the view, by selecting it.
+    qsizetype LineaEn(int y) {
+        QTest::mouseClick(m_caja->viewport(), Qt::LeftButton, {}, QPoint(20, y));
+        return m_caja->PrimeraSeleccionada();
+    }
+    int Fondo() const { return m_caja->viewport()->height() - 3; }
+
+private slots:
+    void init() {
+        m_caja = std::make_unique<CajaIncidencias>();
+        m_caja->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        m_caja->resize(400, 200);
+        m_caja->Poner(Lineas(0, 999));
+        m_caja->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_caja.get()));
+    }
+    void cleanup() { m_caja.reset(); }
+
+    void desplazaPorLineasHastaLaUltimaAbajo() {
+        QCOMPARE(m_caja->Lineas(), 1000);
+        QCOMPARE(LineaEn(3), 0);
+        QTest::keyClick(m_caja.get(), Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(LineaEn(Fondo()), 999);
+        QCOMPARE(LineaEn(3), Barra()->maximum());
+        QVERIFY(Barra()->maximum() > 980 && Barra()->maximum() < 999);
+        QTest::keyClick(m_caja.get(), Qt::Key_Up);
+        QCOMPARE(LineaEn(3), Barra()->maximum() - 1);
+        QTest::keyClick(m_caja.get(), Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(Barra()->value(), 0);
+        // A long line wraps into rows; in a narrower box into more of them, and the last line
+        // still rests whole at the bottom.
+        m_caja->Anadir(QStringLiteral("\r\n") + QString(100, QLatin1Char('x')));
+        QTest::keyClick(m_caja.get(), Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(LineaEn(Fondo()), 1000);
+        const int maximo = Barra()->maximum();
+        m_caja->resize(150, 200);
+        QTest::keyClick(m_caja.get(), Qt::Key_End, Qt::ControlModifier);
+        QVERIFY(Barra()->maximum() > maximo);  // fewer lines fit below the last one
+        QCOMPARE(LineaEn(Fondo()), 1000);
+        QCOMPARE(LineaEn(Fondo() - 2 * m_caja->AltoFila()), 1000);
+        QCOMPARE(LineaEn(3), Barra()->maximum());
+    }
+
+    void anadirNoMueveLoQueSeVe() {
+        Barra()->setValue(100);
+        const int maximo = Barra()->maximum();
+        m_caja->Anadir(QStringLiteral("\r\n") + Lineas(1000, 1499));
+        QCOMPARE(m_caja->Lineas(), 1500);
+        QCOMPARE(Barra()->value(), 100);
+        QCOMPARE(Barra()->maximum(), maximo + 500);
+        QCOMPARE(LineaEn(3), 100);
+        // A line's end and its rest may come apart.
+        m_caja->Anadir(QStringLiteral("\r"));
+        m_caja->Anadir(QStringLiteral("\nLinea "));
+        m_caja->Anadir(QStringLiteral("1500"));
+        QCOMPARE(m_caja->toPlainText(), QString(Lineas(0, 1500)).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        QCOMPARE(m_caja->Texto(), Lineas(0, 1500));
+        // Putting a new text goes back to its top, nothing selected.
+        m_caja->Poner(QStringLiteral("Incidencias\r\n"));
+        QCOMPARE(Barra()->value(), 0);
+        QCOMPARE(m_caja->PrimeraSeleccionada(), -1);
+        QCOMPARE(m_caja->toPlainText(), QStringLiteral("Incidencias\n"));
+    }
+
+    void seleccionaYCopiaLineasEnteras() {
+        const int alto = m_caja->AltoFila(), y0 = CajaIncidencias::Margen();
+        QTest::mouseClick(m_caja->viewport(), Qt::LeftButton, {}, QPoint(30, y0 + 2 * alto + alto / 2));
+        QTest::mouseClick(m_caja->viewport(), Qt::LeftButton, Qt::ShiftModifier, QPoint(5, y0 + 4 * alto + 1));
+        QCOMPARE(m_caja->PrimeraSeleccionada(), 2);
+        QCOMPARE(m_caja->UltimaSeleccionada(), 4);
+        QTest::keyClick(m_caja.get(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Linea 2\nLinea 3\nLinea 4"));
+        // Dragging upwards selects back from where the press was.
+        QTest::mousePress(m_caja->viewport(), Qt::LeftButton, {}, QPoint(30, y0 + 6 * alto + 1));
+        QMouseEvent arrastre(QEvent::MouseMove, QPointF(30, y0 + alto + 1), m_caja->viewport()->mapToGlobal(QPointF(30, y0 + alto + 1)),
+                             Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(m_caja->viewport(), &arrastre);
+        QTest::mouseRelease(m_caja->viewport(), Qt::LeftButton, {}, QPoint(30, y0 + alto + 1));
+        QCOMPARE(m_caja->PrimeraSeleccionada(), 1);
+        QCOMPARE(m_caja->UltimaSeleccionada(), 6);
+        QTest::keyClick(m_caja.get(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(m_caja.get(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), m_caja->toPlainText());
+        QCOMPARE(m_caja->UltimaSeleccionada(), 999);
+    }
+
+    // Esc and Enter are the window's: the box leaves them.
+    void lasTeclasQueNoUsaSiguen() {
+        for (const int tecla : {int(Qt::Key_Escape), int(Qt::Key_Return)}) {
+            QKeyEvent e(QEvent::KeyPress, tecla, Qt::NoModifier);
+            QApplication::sendEvent(m_caja.get(), &e);
+            QVERIFY(!e.isAccepted());
+        }
+    }
+};
+
+QTEST_MAIN(TstCajaIncidencias)
+#include "tst_CajaIncidencias.moc"
