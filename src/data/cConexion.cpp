@@ -265,6 +265,28 @@ void FinEspera() {
     if (g_avisoImportacion) g_avisoImportacion(-1);
 }
 
+// A newer release's database: this one does not know its tables (its recovery would undo
+// what it cannot read), so it is left as it is.
+void ComprobarVersion(sqlite3* db, const QString& ruta) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr);
+    if (rc != SQLITE_OK) throw Sqlc::ErrorFrom(db, rc, {});
+    rc = sqlite3_step(st);
+    const int version = rc == SQLITE_ROW ? sqlite3_column_int(st, 0) : 0;
+    sqlite3_finalize(st);
+    if (rc != SQLITE_ROW) throw Sqlc::ErrorFrom(db, rc, {});
+    if (version > kVersionEsquema)
+        throw AppError(ErrNum::FormatoNoReconocido,
+                       QStringLiteral("La base de datos «%1» es de la versión %2 y este programa solo conoce hasta la "
+                                      "versión %3: la ha creado o actualizado una versión más reciente del programa. No "
+                                      "se abre, para no dañarla. Todos los equipos que comparten la base de datos deben "
+                                      "usar la misma versión del programa.")
+                           .arg(ruta)
+                           .arg(version)
+                           .arg(kVersionEsquema),
+                       {});
+}
+
 AppError SinBaseDeDatos(const QString& source) {
     return AppError(ErrNum::SinBaseDeDatos, QStringLiteral("No hay ninguna base de datos abierta."), source);
 }
@@ -401,7 +423,9 @@ bool cConexion::openConnection(const QString& strPath, const QString& strClave) 
             }
             try {
                 gdbBBDD = Sqlc::OpenKeyed(strPath, strClave, false);
+                ComprobarVersion(gdbBBDD, strPath);
             } catch (...) {
+                if (gdbBBDD) sqlite3_close(std::exchange(gdbBBDD, nullptr));
                 g_bloqueo.Soltar();
                 throw;
             }

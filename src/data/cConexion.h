@@ -21,11 +21,16 @@ using RecordsetPtr = std::unique_ptr<cRecordset>;
 // The open database of the run (empty when closed), shared by every cConexion instance.
 extern sqlite3* gdbBBDD;
 
+// The schema version this program knows: the one db/schema.sql gives the first-run database
+// (PRAGMA user_version). Older databases are brought up to it; a newer one is not opened.
+constexpr int kVersionEsquema = 3;
+
 class cConexion {
 public:
     // Opens `strPath` with the key `strClave`, closing an open database first. Succeeds
     // (true) or raises AppError with the source "CConexion.OpenConnection"; a failed open
-    // also empties gobjConexion.
+    // also empties gobjConexion. A database of a schema version above kVersionEsquema (made
+    // or upgraded by a newer release) is refused (3343) without a change.
     bool openConnection(const QString& strPath, const QString& strClave);
     bool closeConnection();
     // With no database open returns true and leaves `adoResultado` as it was.
