@@ -118,10 +118,6 @@ sqlite3* OpenKeyed(const QString& path, const QString& key, bool create);
 void Close(sqlite3* db);
 // Runs statements without results (no data pasted in; used for fixed SQL text).
 void Exec(sqlite3* db, const QString& sql);
-// Error of the engine mapped to the program's numbers and a Spanish description.
-AppError ErrorFrom(sqlite3* db, int rc, const QString& source);
-// Raises the error of a statement that takes another number of values than `valores`.
-void ComprobarNumeroValores(sqlite3_stmt* stmt, int valores, const QString& source);
 // The lock file that tells running copies apart from a file that may be replaced.
 QString RutaBloqueo(const QString& dbPath);
 // How long a statement waits for another copy's lock before it is refused (3260); tests
