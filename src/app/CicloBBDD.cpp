@@ -5,6 +5,7 @@
 #include "app/MessageService.h"
 #include "app/Recursos.h"
 #include "data/BloqueoBBDD.h"
+#include "data/ErroresBBDD.h"
 #include "data/cConexion.h"
 
 #include <sqlcipher/sqlite3.h>

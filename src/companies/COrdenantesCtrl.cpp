@@ -2,7 +2,6 @@
 
 #include "base/AppError.h"
 #include "app/CodePages.h"
-#include "app/Coleccion.h"
 #include "app/DigitosControl.h"
 #include "app/Globals.h"
 #include "app/Recursos.h"

@@ -1,6 +1,7 @@
 #include "data/ConjuntoTemporal.h"
 
 #include "base/AppError.h"
+#include "data/ErroresBBDD.h"
 #include "data/cConexion.h"
 
 #include <sqlcipher/sqlite3.h>

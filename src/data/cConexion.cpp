@@ -2,6 +2,7 @@
 
 #include "data/BloqueoBBDD.h"
 #include "data/Colaciones.h"
+#include "data/ErroresBBDD.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -220,10 +221,6 @@ private:
     EntradaCache m_entrada;
 };
 
-bool EsConflictoDeClave(int extended) {
-    return extended == SQLITE_CONSTRAINT_PRIMARYKEY || extended == SQLITE_CONSTRAINT_UNIQUE;
-}
-
 // How long a statement waits for a lock held by another copy before it is refused.
 constexpr int kEsperaBloqueoPorDefecto = 30000;
 std::atomic<int> g_esperaBloqueo{kEsperaBloqueoPorDefecto};
@@ -265,6 +262,28 @@ void FinEspera() {
     if (g_avisoImportacion) g_avisoImportacion(-1);
 }
 
+// A newer release's database: this one does not know its tables (its recovery would undo
+// what it cannot read), so it is left as it is.
+void ComprobarVersion(sqlite3* db, const QString& ruta) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr);
+    if (rc != SQLITE_OK) throw Sqlc::ErrorFrom(db, rc, {});
+    rc = sqlite3_step(st);
+    const int version = rc == SQLITE_ROW ? sqlite3_column_int(st, 0) : 0;
+    sqlite3_finalize(st);
+    if (rc != SQLITE_ROW) throw Sqlc::ErrorFrom(db, rc, {});
+    if (version > kVersionEsquema)
+        throw AppError(ErrNum::FormatoNoReconocido,
+                       QStringLiteral("La base de datos «%1» es de la versión %2 y este programa solo conoce hasta la "
+                                      "versión %3: la ha creado o actualizado una versión más reciente del programa. No "
+                                      "se abre, para no dañarla. Todos los equipos que comparten la base de datos deben "
+                                      "usar la misma versión del programa.")
+                           .arg(ruta)
+                           .arg(version)
+                           .arg(kVersionEsquema),
+                       {});
+}
+
 AppError SinBaseDeDatos(const QString& source) {
     return AppError(ErrNum::SinBaseDeDatos, QStringLiteral("No hay ninguna base de datos abierta."), source);
 }
@@ -286,56 +305,6 @@ AppError CarpetaSinEscritura(const QString& dbPath, const QString& source) {
                                    "de la carpeta o consulte con el administrador.")
                         .arg(carpeta),
                     source);
-}
-
-void ComprobarNumeroValores(sqlite3_stmt* stmt, int valores, const QString& source) {
-    if (sqlite3_bind_parameter_count(stmt) != valores)
-        throw AppError(ErrNum::ErrorSql,
-                       QStringLiteral("La instrucción SQL espera %1 valores y recibe %2.")
-                           .arg(sqlite3_bind_parameter_count(stmt))
-                           .arg(valores),
-                       source);
-}
-
-AppError ErrorFrom(sqlite3* db, int rc, const QString& source) {
-    const int extended = db ? sqlite3_extended_errcode(db) : rc;
-    const QString detalle = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
-    // Errors of a step inside an engine function (the compaction's export) arrive as a plain
-    // error carrying the engine's own text for the real cause.
-    if ((rc & 0xff) == SQLITE_ERROR) {
-        for (int causa : {SQLITE_FULL, SQLITE_IOERR, SQLITE_READONLY, SQLITE_CORRUPT, SQLITE_NOTADB, SQLITE_CANTOPEN, SQLITE_BUSY})
-            if (detalle == QString::fromUtf8(sqlite3_errstr(causa))) rc = causa;
-    }
-    if ((rc & 0xff) == SQLITE_IOERR && db) {
-        const int sistema = sqlite3_system_errno(db);
-        if (sistema == ENOSPC || sistema == EDQUOT) rc = SQLITE_FULL;
-    }
-    switch (rc & 0xff) {
-    case SQLITE_CANTOPEN:
-        return AppError(ErrNum::FicheroBBDDNoEncontrado, QStringLiteral("No se pudo abrir el fichero de la base de datos."), source);
-    case SQLITE_NOTADB:
-        return AppError(ErrNum::ContrasenaNoValida,
-                        QStringLiteral("La contraseña de la base de datos no es válida o el fichero no es una base de datos."), source);
-    case SQLITE_BUSY: case SQLITE_LOCKED:
-        return AppError(ErrNum::RegistroBloqueado, QStringLiteral("La base de datos está bloqueada por otro usuario."), source);
-    case SQLITE_CONSTRAINT:
-        if (EsConflictoDeClave(extended))
-            return AppError(ErrNum::ClaveDuplicada,
-                            QStringLiteral("No se realizaron los cambios porque crearían valores duplicados en la clave."), source);
-        if (extended == SQLITE_CONSTRAINT_NOTNULL)
-            return AppError(3314, QStringLiteral("Un campo obligatorio no tiene valor (%1).").arg(detalle), source);
-        return AppError(3317, QStringLiteral("Los cambios no cumplen una regla de la tabla (%1).").arg(detalle), source);
-    case SQLITE_CORRUPT:
-        return AppError(3049, QStringLiteral("La base de datos está dañada."), source);
-    case SQLITE_READONLY:
-        return AppError(3051, QStringLiteral("No se puede escribir en la base de datos."), source);
-    case SQLITE_FULL:
-        return AppError(3035, QStringLiteral("No queda espacio libre en el disco. Libere espacio y vuelva a intentarlo."), source);
-    case SQLITE_ERROR: case SQLITE_RANGE: case SQLITE_MISMATCH:
-        return AppError(ErrNum::ErrorSql, QStringLiteral("Error en la instrucción SQL: %1").arg(detalle), source);
-    default:
-        return AppError(rc, QStringLiteral("Error de la base de datos (%1): %2").arg(extended).arg(detalle), source);
-    }
 }
 
 void Exec(sqlite3* db, const QString& sql) {
@@ -401,7 +370,9 @@ bool cConexion::openConnection(const QString& strPath, const QString& strClave) 
             }
             try {
                 gdbBBDD = Sqlc::OpenKeyed(strPath, strClave, false);
+                ComprobarVersion(gdbBBDD, strPath);
             } catch (...) {
+                if (gdbBBDD) sqlite3_close(std::exchange(gdbBBDD, nullptr));
                 g_bloqueo.Soltar();
                 throw;
             }
@@ -449,7 +420,7 @@ bool Accion(sqlite3_stmt* stmt, bool blnRecordsAffected, const QString& source) 
     if (rc != SQLITE_DONE) {
         const int extended = sqlite3_extended_errcode(gdbBBDD);
         const AppError error = Sqlc::ErrorFrom(gdbBBDD, rc, source);
-        if (blnRecordsAffected && EsConflictoDeClave(extended)) return false;
+        if (blnRecordsAffected && Sqlc::EsConflictoDeClave(extended)) return false;
         throw error;
     }
     if (blnRecordsAffected) return sqlite3_changes(gdbBBDD) > 0;

@@ -21,11 +21,16 @@ using RecordsetPtr = std::unique_ptr<cRecordset>;
 // The open database of the run (empty when closed), shared by every cConexion instance.
 extern sqlite3* gdbBBDD;
 
+// The schema version this program knows: the one db/schema.sql gives the first-run database
+// (PRAGMA user_version). Older databases are brought up to it; a newer one is not opened.
+constexpr int kVersionEsquema = 3;
+
 class cConexion {
 public:
     // Opens `strPath` with the key `strClave`, closing an open database first. Succeeds
     // (true) or raises AppError with the source "CConexion.OpenConnection"; a failed open
-    // also empties gobjConexion.
+    // also empties gobjConexion. A database of a schema version above kVersionEsquema (made
+    // or upgraded by a newer release) is refused (3343) without a change.
     bool openConnection(const QString& strPath, const QString& strClave);
     bool closeConnection();
     // With no database open returns true and leaves `adoResultado` as it was.
@@ -113,10 +118,6 @@ sqlite3* OpenKeyed(const QString& path, const QString& key, bool create);
 void Close(sqlite3* db);
 // Runs statements without results (no data pasted in; used for fixed SQL text).
 void Exec(sqlite3* db, const QString& sql);
-// Error of the engine mapped to the program's numbers and a Spanish description.
-AppError ErrorFrom(sqlite3* db, int rc, const QString& source);
-// Raises the error of a statement that takes another number of values than `valores`.
-void ComprobarNumeroValores(sqlite3_stmt* stmt, int valores, const QString& source);
 // The lock file that tells running copies apart from a file that may be replaced.
 QString RutaBloqueo(const QString& dbPath);
 // How long a statement waits for another copy's lock before it is refused (3260); tests

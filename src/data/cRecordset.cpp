@@ -3,7 +3,7 @@
 #include "data/cRecordset.h"
 
 #include "base/AppError.h"
-#include "data/cConexion.h"
+#include "data/ErroresBBDD.h"
 
 #include <sqlcipher/sqlite3.h>
 

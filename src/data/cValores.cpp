@@ -2,7 +2,7 @@
 
 #include "base/AppError.h"
 #include "data/Consultas.h"
-#include "data/cConexion.h"
+#include "data/ErroresBBDD.h"
 
 #include <sqlcipher/sqlite3.h>
 

@@ -33,6 +33,9 @@ QString NombreLibre(const QString& prefijo, const QString& fecha) {
     }
 }
 
+// The folder a folder setting (a prefix of file names) puts its files in.
+QString CarpetaDe(const QString& prefijo) { return QFileInfo(prefijo + QStringLiteral("x")).absolutePath(); }
+
 }  // namespace
 
 CExportImport::CExportImport(AjustesEnvio ajustes) : m_ajustes(std::move(ajustes)) {}
@@ -67,27 +70,44 @@ bool CExportImport::bBuscarArchivos() {
     if (m_rechazo) return false;
     ConfirmacionEnvio::Recuperar(m_ajustes.rutaExportacion, m_ajustes.rutaHistorico);
     const QString fecha = m_hoy.toString(QStringLiteral("ddMMyy"));
-    for (int intento = 1;; ++intento) {
-        {
-            // The run's key and names, committed before anything is written: what a cut run
-            // leaves under them is then provably this database's to remove.
-            cTransaccion reserva(gobjConexion());
-            m_clave = ConfirmacionEnvio::NuevaClave();
-            m_rutaEnvio = NombreLibre(m_ajustes.rutaExportacion, fecha);
-            m_rutaHistorico = NombreLibre(m_ajustes.rutaHistorico + QStringLiteral("hist"), fecha);
-            ConfirmacionEnvio::RegistrarEnCurso(m_clave, m_rutaEnvio, m_rutaHistorico);
-            reserva.Commit();
+    const QStringList carpetas = {CarpetaDe(m_ajustes.rutaExportacion), CarpetaDe(m_ajustes.rutaHistorico)};
+    try {
+        for (int intento = 1;; ++intento) {
+            {
+                // The run's key and names, committed before anything is written: what a cut run
+                // leaves under them is then provably this database's to remove. The folders stay
+                // locked until both temporary files exist: another installation writing into
+                // them chooses its names after that, and sees these taken.
+                cTransaccion reserva(gobjConexion());
+                ConfirmacionEnvio::CerrojoCarpetas cerrojo(carpetas, m_ajustes.paso);
+                m_clave = ConfirmacionEnvio::NuevaClave();
+                m_rutaEnvio = NombreLibre(m_ajustes.rutaExportacion, fecha);
+                m_rutaHistorico = NombreLibre(m_ajustes.rutaHistorico + QStringLiteral("hist"), fecha);
+                ConfirmacionEnvio::RegistrarEnCurso(m_clave, m_rutaEnvio, m_rutaHistorico);
+                reserva.Commit();
+                Paso("nombres_reservados");
+                const mode_t modo = ModoFicheros();
+                m_envio = std::make_unique<ConfirmacionEnvio::FicheroNuevo>();
+                m_envio->Crear(ConfirmacionEnvio::Temporal(m_rutaEnvio, m_clave), modo, m_rutaEnvio);
+                m_historico = std::make_unique<ConfirmacionEnvio::FicheroNuevo>();
+                m_historico->Crear(ConfirmacionEnvio::Temporal(m_rutaHistorico, m_clave), modo, m_rutaHistorico);
+            }
+            Paso("temporales_creados");
+            m_transaccion = std::make_unique<cTransaccion>(gobjConexion());
+            // Between the two transactions another copy's recovery may have taken the run for a
+            // cut one and removed its files: the names are chosen again.
+            if (ConfirmacionEnvio::EnCurso(m_clave) && m_envio->Presente() && m_historico->Presente()) return true;
+            m_transaccion.reset();
+            m_envio.reset();
+            m_historico.reset();
+            m_clave.clear();
+            if (intento == 3)
+                throw AppError(kErrorFichero, QStringLiteral("No se pudieron reservar los nombres del fichero de envío."),
+                               kFuente);
         }
-        Paso("nombres_reservados");
-        m_transaccion = std::make_unique<cTransaccion>(gobjConexion());
-        // Between the two transactions another copy's recovery may have taken the run for a cut
-        // one (nothing of it was written yet): the names are chosen again.
-        if (ConfirmacionEnvio::EnCurso(m_clave)) return true;
-        m_transaccion.reset();
-        m_clave.clear();
-        if (intento == 3)
-            throw AppError(kErrorFichero, QStringLiteral("No se pudieron reservar los nombres del fichero de envío."),
-                           kFuente);
+    } catch (...) {
+        Descartar();
+        throw;
     }
 }
 
@@ -220,12 +240,6 @@ std::optional<TotalesExportacion> CExportImport::Exportacion_global(const Petici
     ConfirmacionEnvio::ParPendiente par;
     TotalesExportacion resultado;
     try {
-        const mode_t modo = ModoFicheros();
-        m_envio = std::make_unique<ConfirmacionEnvio::FicheroNuevo>();
-        m_envio->Crear(ConfirmacionEnvio::Temporal(m_rutaEnvio, m_clave), modo, m_rutaEnvio);
-        m_historico = std::make_unique<ConfirmacionEnvio::FicheroNuevo>();
-        m_historico->Crear(ConfirmacionEnvio::Temporal(m_rutaHistorico, m_clave), modo, m_rutaHistorico);
-
         {
             RecordsetPtr rs = COrdenantesDB().Getordenante(mColordenante.IdOrdenante, mColordenante.IdCuenta);
             if (rs->IsEOF())

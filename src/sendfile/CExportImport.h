@@ -50,7 +50,8 @@ struct AjustesEnvio {
     std::function<QDate()> hoy = [] { return QDate::currentDate(); };
     // Called before each remittance with the number done and the total.
     std::function<void(int hechas, int total)> progreso;
-    // Called at each step of the commit with its name (tests stop the run there).
+    // Called at each step of the commit with its name (tests stop the run there), and with
+    // "carpeta_ocupada" when another process holds the folders' lock.
     std::function<void(const char* paso)> paso;
 };
 
@@ -72,9 +73,11 @@ public:
 
     // Checks both folders (a missing one gives false and its refusal), finishes or clears what
     // a cut generation of this database left (ConfirmacionEnvio::Recuperar), chooses both names
-    // of the day (the first free counter "", 1, 2... in each folder) and records them with the
-    // run's key, then takes the database's write lock for the run. Nothing is created under
-    // either name: the record keeps them from other copies.
+    // of the day (the first free counter "", 1, 2... in each folder), records them with the
+    // run's key and creates both files empty under their temporary names, all under the
+    // folders' lock; then takes the database's write lock for the run. Nothing is created
+    // under either name: the record and the temporary files keep them from other copies and
+    // other installations.
     bool bBuscarArchivos();
     // The refusal of the folder check: resource 10748 or 10749 (exclamation, "Cheques Quorvel").
     static Comprobacion ComprobarCarpetas(const QString& rutaExportacion, const QString& rutaHistorico);

@@ -6,16 +6,20 @@
 #include "data/cConexion.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QPair>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
+#include <QThread>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -272,6 +276,114 @@ void FicheroNuevo::Sincronizar() {
     if (::close(fd) != 0) throw ErrorFichero(m_mostrar, ErrorSistema());
 }
 
+bool FicheroNuevo::Presente() const {
+    struct stat propio {}, nombre {};
+    return m_fd >= 0 && ::fstat(m_fd, &propio) == 0 && ::lstat(QFile::encodeName(m_ruta).constData(), &nombre) == 0 &&
+           propio.st_dev == nombre.st_dev && propio.st_ino == nombre.st_ino;
+}
+
+namespace {
+
+enum class Toma { Tomado, Ocupado, SinCerrojos };
+
+// One attempt, without waiting, at the lock of the file `ruta` (created when missing). No lock
+// to take (SinCerrojos): the file cannot be made or the file system offers no locks.
+Toma TomarCerrojo(const QString& ruta, int& tomado) {
+    const QByteArray r = QFile::encodeName(ruta);
+    for (;;) {
+        int fd = ::open(r.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd < 0 && errno == EACCES) fd = ::open(r.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);  // another user's
+        // A folder where no file can be made: the run's own files say so, under their names.
+        if (fd < 0) return Toma::SinCerrojos;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int e = errno;
+            ::close(fd);
+            if (e == EWOULDBLOCK || e == EINTR) return Toma::Ocupado;
+            return Toma::SinCerrojos;
+        }
+        // Its holder removes the file as it lets go: the lock counts only on the file that
+        // still bears the name.
+        struct stat propio {}, nombre {};
+        if (::fstat(fd, &propio) == 0 && ::lstat(r.constData(), &nombre) == 0 && propio.st_dev == nombre.st_dev &&
+            propio.st_ino == nombre.st_ino) {
+            tomado = fd;
+            return Toma::Tomado;
+        }
+        ::close(fd);
+    }
+}
+
+// Removes the lock file while it is held, then lets go.
+void SoltarCerrojo(int fd, const QString& ruta) {
+    ::unlink(QFile::encodeName(ruta).constData());
+    ::close(fd);
+}
+
+}  // namespace
+
+QString CerrojoCarpetas::Ruta(const QString& carpeta) { return QDir(carpeta).filePath(QStringLiteral(".ventalio.lock")); }
+
+CerrojoCarpetas::CerrojoCarpetas(const QStringList& carpetas, const std::function<void(const char*)>& paso) {
+    // Each folder once: two open files of one lock file would keep each other out.
+    QStringList rutas;
+    QSet<QPair<quint64, quint64>> vistas;
+    for (const QString& carpeta : carpetas) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(carpeta).constData(), &st) == 0) {
+            const QPair<quint64, quint64> id{quint64(st.st_dev), quint64(st.st_ino)};
+            if (vistas.contains(id)) continue;
+            vistas.insert(id);
+        }
+        rutas << Ruta(carpeta);
+    }
+    QElapsedTimer reloj;
+    reloj.start();
+    bool avisado = false;
+    try {
+        for (;;) {
+            QString ocupado;
+            for (const QString& ruta : rutas) {
+                int fd = -1;
+                const Toma t = TomarCerrojo(ruta, fd);
+                if (t == Toma::Tomado) m_tomados << Tomado{fd, ruta};
+                if (t == Toma::Ocupado) {
+                    ocupado = ruta;
+                    break;
+                }
+            }
+            if (ocupado.isEmpty()) return;
+            // All or none: a run holding one folder never waits for the other one.
+            Soltar();
+            if (!avisado && paso) paso("carpeta_ocupada");
+            avisado = true;
+            if (reloj.elapsed() >= Sqlc::EsperaBloqueoMs())
+                throw AppError(kErrorFichero,
+                               QStringLiteral("Otro programa está generando un fichero de envío en la carpeta «%1» y no "
+                                              "termina de elegir su nombre. Vuelva a intentarlo más tarde.")
+                                   .arg(CarpetaDe(ocupado)),
+                               kFuente);
+            QThread::usleep(ulong(500 + QRandomGenerator::global()->bounded(2000)));
+        }
+    } catch (...) {
+        Soltar();
+        throw;
+    }
+}
+
+CerrojoCarpetas::~CerrojoCarpetas() { Soltar(); }
+
+void CerrojoCarpetas::Soltar() {
+    for (const Tomado& t : m_tomados) SoltarCerrojo(t.fd, t.ruta);
+    m_tomados.clear();
+}
+
+void CerrojoCarpetas::QuitarAbandonado(const QString& carpeta) {
+    const QString ruta = Ruta(carpeta);
+    if (!Existe(ruta)) return;
+    int fd = -1;
+    if (TomarCerrojo(ruta, fd) == Toma::Tomado) SoltarCerrojo(fd, ruta);
+}
+
 bool NombreLibre(const QString& ruta) {
     if (Existe(ruta) || Existe(Temporal(ruta, {}))) return false;
     // Any run's temporary file of that name, ours or another installation's.
@@ -340,6 +452,10 @@ void PrepararTabla() {
 
 QList<ParEnEspera> Recuperar(const QString& rutaExportacion, const QString& rutaHistorico) {
     PrepararTabla();
+    for (const QString& prefijo : {rutaExportacion, rutaHistorico}) {
+        const QString carpeta = CarpetaDe(prefijo + QStringLiteral("x"));
+        if (Alcanzable(carpeta)) CerrojoCarpetas::QuitarAbandonado(carpeta);
+    }
     const auto reservas = [&] { return Reservas(rutaExportacion) + Reservas(rutaHistorico + QStringLiteral("hist")); };
     if (Pendientes().isEmpty() && RunsEnCurso().isEmpty() && reservas().isEmpty())
         return {};  // the usual case: no need to wait for the write lock

@@ -3,13 +3,15 @@
 // that record them, even when the program is killed on the way, and even when another
 // installation (a database of its own) writes its send files into the same folders.
 //
-//   1. The run takes a key of its own (random) and, under the database's write lock, the two
-//      names of the day; a row of EnviosEnCurso records the key and both names and is
-//      committed before anything is written. The run then takes the write lock again and holds
-//      it until its commit.
-//   2. Both files are written as new files under temporary names that carry the key
-//      (".<name>.<key>.tmp", hidden, in their own folders: no bank program collects them as
-//      a send file) and synced to the disk.
+//   1. The run takes a key of its own (random) and, under the database's write lock and the
+//      lock of both folders (CerrojoCarpetas), the two names of the day; a row of EnviosEnCurso
+//      records the key and both names and is committed before anything is written. Still
+//      under the folders' lock, both files are created, empty, under temporary names that
+//      carry the key (".<name>.<key>.tmp", hidden, in their own folders: no bank program
+//      collects them as a send file): another installation choosing its names after that sees
+//      them and takes the next counter. The run then takes the write lock again and holds it
+//      until its commit.
+//   2. Both files are written and synced to the disk.
 //   3. In the generation's transaction: the process dates, the history row with its links, a
 //      row of EnviosPendientes naming the pair (with the length and CRC-32 of the content and
 //      the key), and the EnviosEnCurso row removed. Its commit is the run's one commit point.
@@ -30,6 +32,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -58,6 +61,8 @@ public:
     void Escribir(const char* datos, qsizetype n);
     void Sincronizar();  // to the disk, then closed
     void Conservar() { m_conservar = true; }
+    // Whether the file created is still there under its name (false once synced).
+    bool Presente() const;
     qint64 Longitud() const { return m_longitud; }
     quint32 Crc() const { return m_crc; }
     QString Ruta() const { return m_ruta; }
@@ -73,6 +78,36 @@ private:
 
 // Whether the name `ruta` may be given to a new generation (see above).
 bool NombreLibre(const QString& ruta);
+
+// The lock under which a run chooses its names and creates its temporary files, so that no
+// other installation (a database of its own) writing into the same folders chooses a name
+// between the two: an exclusive lock on the file ".ventalio.lock" of each folder, taken for
+// all the folders or for none, and let go (the file removed) when the object goes. The kernel
+// lets it go when the process dies; the empty file a killed run leaves is taken over by the
+// next one (and removed by the next recovery). A folder whose file system offers no locks,
+// or where the file cannot be made, goes unlocked (the run's own files then say what fails).
+class CerrojoCarpetas {
+public:
+    // Waits while another process holds a folder's lock (calling `paso` once with
+    // "carpeta_ocupada"), up to the database's lock wait; then raises AppError 75.
+    CerrojoCarpetas(const QStringList& carpetas, const std::function<void(const char*)>& paso = {});
+    ~CerrojoCarpetas();
+    CerrojoCarpetas(const CerrojoCarpetas&) = delete;
+    CerrojoCarpetas& operator=(const CerrojoCarpetas&) = delete;
+
+    // The lock file of a folder.
+    static QString Ruta(const QString& carpeta);
+    // Removes the lock file a killed run left in `carpeta`, unless a process holds it.
+    static void QuitarAbandonado(const QString& carpeta);
+
+private:
+    void Soltar();
+    struct Tomado {
+        int fd = -1;
+        QString ruta;
+    };
+    QList<Tomado> m_tomados;
+};
 
 // A run that has started: recorded (inside the caller's transaction, which commits it before
 // anything is written), asked for, and forgotten.

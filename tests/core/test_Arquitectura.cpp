@@ -1,6 +1,7 @@
 // The house rules of the source tree, read from the files themselves: which folder may include
 // which (the README's "What may include what", with its exceptions), and that no core file
-// shows a message box (stores, rules and engines answer; windows speak).
+// shows a message box or calls the message service (stores, rules and engines answer; windows
+// speak).
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -32,8 +33,7 @@ const QMap<QString, QStringList>& Capas() {
         {"mainwindow", kBase + QStringList{"logon", "companies", "remittances", "documents"}},
         {"entry", kBase + QStringList{"companies", "remittances", "clients", "documents", "mainwindow"}},
         {"sendfile", kBase + QStringList{"logon", "companies", "remittances", "clients", "documents", "importacion"}},
-        {"seqimport",
-         kBase + QStringList{"logon", "companies", "remittances", "clients", "documents", "importacion", "sendfile"}},
+        {"seqimport", kBase + QStringList{"logon", "companies", "remittances", "clients", "documents", "importacion"}},
         {"reports", kBase + QStringList{"companies", "remittances", "sendfile"}},
     };
     return capas;
@@ -56,6 +56,8 @@ const QMap<QString, QString> kExcepcionesMensajes = {
                     "window can take its message"},
     {"app/CicloBBDD.cpp", "the database life cycle, run with the database closed at start, at exit and by the "
                           "main window's maintenance commands, which tell their own outcome"},
+    {"importacion/SalidaImportacion.h", "the import's output port: a run's boxes go by it to the message service "
+                                        "unless the window answers them itself"},
 };
 
 // Built into the UI library (src/CMakeLists.txt): a window file or a file under a ui/ folder.
@@ -132,6 +134,8 @@ QStringList Faltas(const QList<Fuente>& fuentes) {
     static const QRegularExpression inclusion(QStringLiteral(R"re(^\s*#\s*include\s*"([^"]+)")re"),
                                               QRegularExpression::MultilineOption);
     static const QRegularExpression mensaje(QStringLiteral(R"re(\bMsgBox\s*\()re"));
+    // The message service called straight (MessageService::Instance().Show(...), a file box).
+    static const QRegularExpression servicio(QStringLiteral(R"re((\.|->)\s*(Show|OpenFile|SaveFile)\s*\()re"));
     QStringList faltas;
     for (const Fuente& f : fuentes) {
         const auto linea = [&](qsizetype pos) { return f.texto.left(pos).count(QLatin1Char('\n')) + 1; };
@@ -155,6 +159,8 @@ QStringList Faltas(const QList<Fuente>& fuentes) {
         if (EsVentana(f.ruta) || cima || kExcepcionesMensajes.contains(f.ruta)) continue;
         for (auto m = mensaje.globalMatch(codigo); m.hasNext();)
             faltas << QStringLiteral("%1:%2: a core file shows a message box").arg(f.ruta).arg(linea(m.next().capturedStart()));
+        for (auto m = servicio.globalMatch(codigo); m.hasNext();)
+            faltas << QStringLiteral("%1:%2: a core file calls the message service").arg(f.ruta).arg(linea(m.next().capturedStart()));
     }
     return faltas;
 }
@@ -179,10 +185,18 @@ TEST(Arquitectura, CommentsAndTextsAreNotCode) {
                         "const char* t = \"MsgBox(\";\nconst char c = '\"'; int n = 1'000;\n")},
         {QStringLiteral("remittances/CRemesasCtrl.cpp"),
          QStringLiteral("#include \"remittances/Remesa.h\"\n#include \"sendfile/CExportImport.h\"\nvoid f() { MsgBox(x); }\n")},
-        {QStringLiteral("remittances/ui/FrmRemesa.cpp"), QStringLiteral("void f() { MsgBox(x); }\n")},
+        {QStringLiteral("remittances/ui/FrmRemesa.cpp"),
+         QStringLiteral("void f() { MsgBox(x); MessageService::Instance().Show(r); s->SaveFile(q); }\n")},
+        {QStringLiteral("remittances/CHistoricosDB.cpp"),
+         QStringLiteral("// MessageService::Instance().Show(r)\nvoid f() {\n  MessageService::Instance().Show(r);\n"
+                        "  auto& s = MessageService::Instance();\n  s . OpenFile(q);\n  p->SaveFile(q);\n"
+                        "  MessageService::Instance().BusyCursor(true);\n}\n")},
     };
     EXPECT_EQ(Faltas(planta), (QStringList{
                                   "remittances/CRemesasCtrl.cpp:2: remittances/ may not include sendfile/CExportImport.h",
                                   "remittances/CRemesasCtrl.cpp:3: a core file shows a message box",
+                                  "remittances/CHistoricosDB.cpp:3: a core file calls the message service",
+                                  "remittances/CHistoricosDB.cpp:5: a core file calls the message service",
+                                  "remittances/CHistoricosDB.cpp:6: a core file calls the message service",
                               }));
 }

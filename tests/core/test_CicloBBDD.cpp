@@ -186,8 +186,15 @@ TEST_F(CicloTest, ExitCompactionLeavesAnEncryptedFileAndNoTemporary) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_FALSE(f.read(16).startsWith("SQLite format 3"));
     f.close();
-    gobjConexion().openConnection(gstrRutaBBDD, gstrPwdBBDD);
-    EXPECT_EQ(gobjConexion().Scalar(QStringLiteral("PRAGMA user_version")).toInt(), 7);
+    // The schema version travels with the copy (read straight: the program opens no database
+    // of a version above its own).
+    sqlite3* db = Sqlc::OpenKeyed(gstrRutaBBDD, gstrPwdBBDD, false);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(st, 0), 7);
+    sqlite3_finalize(st);
+    Sqlc::Close(db);
 }
 
 TEST_F(CicloTest, ExitCompactionOfAnMdbNameStoresItsMcrForm) {

@@ -55,6 +55,7 @@ TEST_F(EsquemaTest, HoldsTheSixteenTablesUnderTheirNamesAndVersionThree) {
         QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'"), QStringLiteral("name"));
     EXPECT_LT(orden.indexOf(QStringLiteral("Cuentas_Cliente")), orden.indexOf(QStringLiteral("Cuentas_Ordenantes")));
     EXPECT_EQ(gobjConexion().Scalar(QStringLiteral("PRAGMA user_version")).toInt(), 3);
+    EXPECT_EQ(kVersionEsquema, 3);  // the program knows the version its own script makes
 }
 
 TEST_F(EsquemaTest, ColumnsCarryTheDeclaredTypesTheTemplateDesignerReads) {

@@ -234,6 +234,50 @@ TEST_F(ConexionTest, OpenRefusedWhileAnotherCopyReplacesTheFile) {
     EXPECT_FALSE(reemplazo.Exclusivo(db->Path()));  // our open copy holds it shared
 }
 
+// A database a newer release made or upgraded is not opened, and nothing in it changes; the
+// versions this program knows open.
+TEST_F(ConexionTest, ADatabaseOfANewerSchemaIsRefusedUntouched) {
+    gobjConexion().closeConnection();
+    const auto version = [&](int v) {
+        sqlite3* h = Sqlc::OpenKeyed(db->Path(), gstrPwdBBDD, false);
+        Sqlc::Exec(h, QStringLiteral("PRAGMA user_version = %1").arg(v));
+        Sqlc::Close(h);
+    };
+    const auto bytes = [&] {
+        QFile f(db->Path());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    version(kVersionEsquema + 1);
+    const QByteArray antes = bytes();
+    QString descripcion, source;
+    try {
+        gobjConexion().openConnection(db->Path(), gstrPwdBBDD);
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.Number, ErrNum::FormatoNoReconocido);
+        descripcion = e.Description;
+        source = e.Source;
+    }
+    EXPECT_EQ(descripcion, QStringLiteral("La base de datos «%1» es de la versión 4 y este programa solo conoce hasta la "
+                                          "versión 3: la ha creado o actualizado una versión más reciente del programa. "
+                                          "No se abre, para no dañarla. Todos los equipos que comparten la base de datos "
+                                          "deben usar la misma versión del programa.")
+                               .arg(db->Path()));
+    EXPECT_EQ(source, QStringLiteral("CConexion.OpenConnection"));
+    EXPECT_EQ(gdbBBDD, nullptr);
+    EXPECT_FALSE(ExisteConexion());
+    EXPECT_EQ(bytes(), antes);
+    EXPECT_FALSE(QFile::exists(db->Path() + QStringLiteral("-journal")));
+    BloqueoBBDD reemplazo;  // its shared lock was let go
+    EXPECT_TRUE(reemplazo.Exclusivo(db->Path()));
+    reemplazo.Soltar();
+
+    for (const int v : {kVersionEsquema, 1}) {
+        version(v);
+        EXPECT_TRUE(gobjConexion().openConnection(db->Path(), gstrPwdBBDD)) << v;
+        gobjConexion().closeConnection();
+    }
+}
+
 TEST_F(ConexionTest, ReusedStatementsNeverShareARecordset) {
     cConexion& c = gobjConexion();
     const QString sql = QStringLiteral("SELECT Id FROM T WHERE Id >= ? ORDER BY Id");

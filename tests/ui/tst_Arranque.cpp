@@ -147,6 +147,38 @@ private slots:
         QCOMPARE(gstrFormatoFecha, QStringLiteral("dd/mm/yyyy"));
     }
 
+    // A database a newer release made or upgraded: the start says so, naming both versions,
+    // and stops; the file stays as it was (no compaction either).
+    void bbddDeVersionMasNuevaDetieneElArranqueSinTocarla() {
+        InstalacionPrueba::Opciones o;
+        o.primeraVez = false;
+        InstalacionPrueba& inst = Instalar(o);
+        {
+            sqlite3* h = Sqlc::OpenKeyed(inst.RutaBBDD(), LeerClaveBBDDPrueba(), false);
+            Sqlc::Exec(h, QStringLiteral("PRAGMA user_version = %1").arg(kVersionEsquema + 5));
+            Sqlc::Close(h);
+        }
+        const auto bytes = [&] {
+            QFile f(inst.RutaBBDD());
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QByteArray antes = bytes();
+        ScriptedMessages msgs;
+        Iniciar();
+        QVERIFY(!Main(Bloqueo()));
+        Vaciar();
+        QCOMPARE(msgs.shown.size(), 1);
+        QVERIFY2(msgs.shown[0].text.startsWith(
+                     QStringLiteral("La base de datos «%1» es de la versión 8 y este programa solo conoce hasta la versión 3")
+                         .arg(inst.RutaBBDD())),
+                 qPrintable(msgs.shown[0].text));
+        QVERIFY(!LogonCargado());
+        for (QWidget* w : QApplication::topLevelWidgets()) QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
+        QVERIFY(!ExisteConexion() || !gobjConexion().IsOpen());
+        QCOMPARE(bytes(), antes);
+        QVERIFY(!QFileInfo::exists(inst.RutaBBDD() + QStringLiteral("-journal")));
+    }
+
     void passwordIncorrectaYUsuarioInactivo() {
         InstalacionPrueba::Opciones o;
         o.conFicheroEmpresas = true;
