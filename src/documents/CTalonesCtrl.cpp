@@ -324,6 +324,13 @@ void CTalonesCtrl::FilasSprTalones(double IdRemesa, std::span<const double> clav
     }
 }
 
+void CTalonesCtrl::ColumnasSprTalones(double IdRemesa, ColumnasListaTalones columnas,
+                                      const std::function<void(const FilaTalonLista&)>& fila) {
+    RecordsetPtr rs = CTalonesDB().GetColumnasTalonesRemesa(IdRemesa, columnas);
+    const LectorFilasTalon lector(*rs);
+    ParaCadaFila(*rs, [&](const cRecordset& r) { fila(lector.Leer(r, false)); });
+}
+
 QList<FilaTalonLista> CTalonesCtrl::DatosSprTalones(double IdRemesa) {
     QList<FilaTalonLista> filas;
     const long err = LoadSprTalones(filas, IdRemesa);

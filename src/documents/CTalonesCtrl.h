@@ -82,6 +82,10 @@ public:
     // display texts). Errors are raised.
     void FilasSprTalones(double IdRemesa, std::span<const double> claves,
                          const std::function<void(const FilaTalonLista&)>& fila);
+    // Every grid row of the remittance, in no set order, with only the columns asked for
+    // read (the others empty): for a sort by one column. Errors are raised.
+    void ColumnasSprTalones(double IdRemesa, ColumnasListaTalones columnas,
+                            const std::function<void(const FilaTalonLista&)>& fila);
     // The document's references in position order, as the reference grid shows them.
     QList<FilaReferencia> GetMultiReferencias(double dblCodTalon);
     static InstantaneaReferencias GuardaReferencias(const QList<FilaReferencia>& grid) { return grid; }

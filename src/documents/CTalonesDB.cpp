@@ -94,6 +94,27 @@ RecordsetPtr CTalonesDB::GetTalonesPorClave(double dblidremesa, std::span<const 
     });
 }
 
+RecordsetPtr CTalonesDB::GetColumnasTalonesRemesa(double dblidremesa, ColumnasListaTalones columnas) {
+    switch (columnas) {
+    case ColumnasListaTalones::Propias:
+        return Consulta(QStringLiteral("SELECT IdTalon AS CodTalon, IdRemesa AS Remesa, FecVto AS Fecha, Importe AS importe,"
+                                       " NumDoc AS NumDoc, CodDoc AS CodDoc, Estado AS estado, NULL AS CuentaCli,"
+                                       " NULL AS IdCuentaCli, NULL AS Cliente, ROUND(Importe * 100) AS CentimosTotal"
+                                       " FROM Talones WHERE IdRemesa = ?"),
+                        {Id(dblidremesa)});
+    case ColumnasListaTalones::ConCuenta:
+        return Consulta(QStringLiteral("SELECT O.IdTalon AS CodTalon, O.IdRemesa AS Remesa, O.FecVto AS Fecha,"
+                                       " O.Importe AS importe, O.NumDoc AS NumDoc, O.CodDoc AS CodDoc, O.Estado AS estado,"
+                                       " CC.Cuenta AS CuentaCli, CC.IdCuentaCliente AS IdCuentaCli, NULL AS Cliente,"
+                                       " ROUND(O.Importe * 100) AS CentimosTotal"
+                                       " FROM Talones AS O LEFT JOIN Cuentas_Cliente AS CC"
+                                       " ON CC.IdCuentaCliente = O.IdCuentaCliente WHERE O.IdRemesa = ?"),
+                        {Id(dblidremesa)});
+    case ColumnasListaTalones::ConCliente: break;
+    }
+    return Consulta(kSelectTalonesLista + QStringLiteral(" WHERE O.IdRemesa = ?"), {Id(dblidremesa)});
+}
+
 bool CTalonesDB::UpdateTalon(const Talon& t) {
     return gobjConexion().Execute(
         QStringLiteral("UPDATE Talones set IdRemesa=?, IdCuentaCliente=?, CodDoc=?, CCDoc=?, FecVto=?,"

@@ -47,6 +47,10 @@ public:
     // by key, in no set order; a key that is not a document of the remittance gives no row.
     static constexpr int kTalonesPorClave = 128;
     RecordsetPtr GetTalonesPorClave(double dblidremesa, std::span<const double> claves);
+    // The columns of GetTalonesRemesa for every document of the remittance, in no set order,
+    // reading only what is asked: the document's own columns (CuentaCli, IdCuentaCli and
+    // Cliente Null), those and its account (Cliente Null), or everything.
+    RecordsetPtr GetColumnasTalonesRemesa(double dblidremesa, ColumnasListaTalones columnas);
     // Rewrites every column but the key of the document t.id. False when no document has that id.
     bool UpdateTalon(const Talon& t);
     // The document row alone (see CTalonesCtrl::DeleteTalon for the whole document).

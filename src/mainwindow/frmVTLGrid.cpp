@@ -61,6 +61,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 using namespace PiezasVTL;
@@ -100,18 +101,22 @@ void FuenteTalones::LeerFilas(std::span<const double> claves, EscritorFilas& e) 
         if (m_alFallar) m_alFallar(error);
         return;
     }
-    // The documents that are gone keep their id.
+    // The documents that are gone keep their id (a row without key has none to keep).
     std::sort(vistas.begin(), vistas.end());
     for (double clave : claves)
-        if (!std::binary_search(vistas.begin(), vistas.end(), clave) && e.Fila(clave))
+        if (!std::isnan(clave) && !std::binary_search(vistas.begin(), vistas.end(), clave) && e.Fila(clave))
             e.Texto(kColIdTalon, QString::number(qint64(clave)));
 }
 
 void FuenteTalones::LeerColumna(int col, EscritorFilas& e) {
-    const long error = CTalonesCtrl().LoadSprTalones(m_idRemesa, [&](const FilaTalonLista& f) { Escribir(f, e, col); },
-                                                     TextosLista::Sin);
-    if (error != 0 && m_alFallar)
-        m_alFallar(AppError(error, QStringLiteral("No se han podido leer los documentos de la remesa (error %1).").arg(error)));
+    // Only the client and the account need the other tables.
+    using C = ColumnasListaTalones;
+    const C columnas = col == kColCliente ? C::ConCliente : (col == kColCuenta ? C::ConCuenta : C::Propias);
+    try {
+        CTalonesCtrl().ColumnasSprTalones(m_idRemesa, columnas, [&](const FilaTalonLista& f) { Escribir(f, e, col); });
+    } catch (const AppError& error) {
+        if (m_alFallar) m_alFallar(error);
+    }
 }
 
 void frmVTL::AvisarErrorLectura(const AppError& e) {
