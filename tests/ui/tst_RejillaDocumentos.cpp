@@ -207,6 +207,7 @@ private slots:
         Mostrar(t, kDocs);
         QCOMPARE(EnVista(*t).second, kDocs);
         enVistaIguales();
+        Vista(m_v, QStringLiteral("RejillaDocumentos_al_final"));
         Mostrar(t, 1);
         QCOMPARE(EnVista(*t).first, 1);
         enVistaIguales();
@@ -248,6 +249,7 @@ private slots:
             QVERIFY2(d.isEmpty(), qPrintable(QStringLiteral("columna %1: %2").arg(col).arg(d)));
             QCOMPARE(t->SelectedRows().size(), 1);
             QCOMPARE(t->GetText(ColId, t->SelectedRows().first()), QString::number(kDocs));
+            if (col == ColCliente) Vista(m_v, QStringLiteral("RejillaDocumentos_por_cliente"));
         }
         m_v->Carga_Spr_Talones();
         LlenarEntera(entera);
