@@ -326,6 +326,7 @@ void CTalonesCtrl::FilasSprTalones(double IdRemesa, std::span<const double> clav
 
 void CTalonesCtrl::ColumnasSprTalones(double IdRemesa, ColumnasListaTalones columnas,
                                       const std::function<void(const FilaTalonLista&)>& fila) {
+    BusyCursorGuard reloj;
     RecordsetPtr rs = CTalonesDB().GetColumnasTalonesRemesa(IdRemesa, columnas);
     const LectorFilasTalon lector(*rs);
     ParaCadaFila(*rs, [&](const cRecordset& r) { fila(lector.Leer(r, false)); });

@@ -128,8 +128,6 @@ public:
     // SetFilas(0) ends it (the grid holds cells of its own again).
     void CargarPorClave(std::shared_ptr<FuenteFilas> fuente, std::vector<double> claves);
     bool PorClave() const { return m_fuente != nullptr; }
-    // The key of a row (NaN for a row without one, or out of range).
-    double Clave(int fila) const;
     // Every row's cells of columns col..col2 locked or not, those read later too.
     void BloquearColumnas(int col, int col2, bool bloqueada);
     // Calls `f` with each cell of column `col` the model holds: every row's, or only those

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <numeric>
 #include <utility>
 
@@ -107,11 +106,6 @@ void ModeloSpread::CargarPorClave(std::shared_ptr<FuenteFilas> fuente, std::vect
     for (int c = 0; c < m_columnas; ++c) m_bloqueoColumna[size_t(c)] = m_bloqueoTodas || DefColumna(c).bloqueada;
     SoltarPaginas();
     if (n > 0) endInsertRows();
-}
-
-double ModeloSpread::Clave(int fila) const {
-    if (!m_fuente || fila < 0 || size_t(fila) >= m_claves.size()) return std::numeric_limits<double>::quiet_NaN();
-    return m_claves[size_t(fila)];
 }
 
 void ModeloSpread::BloquearColumnas(int col, int col2, bool bloqueada) {
