@@ -46,8 +46,8 @@
 #include <QTableView>
 #include <QTreeWidget>
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -145,7 +145,8 @@ int FilasVisibles(const Spread& s) {
 // The database of size n, and beside it what the baseline runs, one item a line: "sentencia"
 // and the statement that gave the most rows while the window filled its grid; for a type,
 // its values ("t" text); for documents, "pagina" and the statement that read the rows shown
-// (the one with the most rows after it), and "visibles" with the rows in view.
+// (of the others, the one that takes the most values: the keys), and "visibles" with the rows
+// in view.
 void Preparar(long n, const QString& dir) {
     if (!QFile::copy(QStringLiteral(VENTALIO_BENCH_INICIO), Base(dir))) Fallo("no se puede copiar inicio.mcr");
     QFile::setPermissions(Base(dir), QFile::ReadOwner | QFile::WriteOwner);
@@ -173,7 +174,11 @@ void Preparar(long n, const QString& dir) {
     if (g_tipo) {
         f.write("t " + kEmpresa.toUtf8() + "\nt OEN\n");
     } else {
-        f.write("pagina " + QByteArray::fromStdString(porFilas[1].second) + '\n');
+        auto valores = [](const std::string& sql) { return std::count(sql.begin(), sql.end(), '?'); };
+        const auto pagina = std::max_element(porFilas.begin() + 1, porFilas.end(), [&](const auto& a, const auto& b) {
+            return valores(a.second) < valores(b.second);
+        });
+        f.write("pagina " + QByteArray::fromStdString(pagina->second) + '\n');
         f.write("visibles " + QByteArray::number(visibles) + '\n');
     }
 }
