@@ -25,6 +25,7 @@
 #include <QString>
 #include <QTableView>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -176,9 +177,11 @@ inline void AnadirFilas(Huella& h, const Filas& filas, const std::vector<Columna
     }
 }
 
-// The same digest of a Spread: picture cells by their picture's index, the others by their text.
-inline void AnadirFilas(Huella& h, const Spread& spr) {
-    for (int r = 1; r <= spr.MaxRows(); ++r) {
+// The same digest of a Spread (its first `filas` rows; -1: every row): picture cells by their
+// picture's index, the others by their text.
+inline void AnadirFilas(Huella& h, const Spread& spr, int filas = -1) {
+    const int hasta = filas < 0 ? spr.MaxRows() : std::min(filas, spr.MaxRows());
+    for (int r = 1; r <= hasta; ++r) {
         for (int c = 1; c <= spr.MaxCols(); ++c)
             h.Celda(spr.GetCellType(c, r) == Spread::CellType::Picture ? QString::number(spr.PictureIndex(c, r))
                                                                          : spr.GetText(c, r));

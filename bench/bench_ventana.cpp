@@ -1,19 +1,23 @@
-// The main window's lists against the fair baseline: the statement that gives the grid its
-// rows, stepped by hand, its rows kept as the engine gives them and shown in a plain table
-// view (bench/VistaMinima.h). Each road runs in a process of its own (bench/Banco.h), on
-// the database prepared once per size:
+// The main window's lists against the fair baseline. Each road runs in a process of its own
+// (bench/Banco.h), on the database prepared once per size:
 //   * documents (default): a company with one remittance of N documents on 500 clients.
 //     Ours opens the main window on the company (its load and first activation: the tree,
-//     the first type's list) and clicks the remittance's node: the document grid filled
-//     with the remittance's totals, drawn once. The baseline sums the same totals while it
-//     steps the rows.
+//     the first type's list) and clicks the remittance's node: the document grid with the
+//     remittance's totals, drawn once. The grid keeps the keys of the rows and reads the rows
+//     it shows by key. The baseline is the bare statement: the statement that lists the
+//     remittance's documents, stepped to its end with nothing kept, summing the totals, and
+//     the rows the grid shows read with the statement that reads them (by key), formatted as
+//     the grid shows them; no window and no view.
 //   * --tipo: a company with one type of N remittances; ours clicks that type's node (the
-//     remittance grid and the totals of its first row).
+//     remittance grid and the totals of its first row). The baseline: the list's statement
+//     stepped by hand, its rows kept as the engine gives them and shown in a plain table view
+//     (bench/VistaMinima.h).
 // The time runs from the click (the baseline: from the statement) to the grid drawn; the
 // opening of the database and of the window is not in it, but the peak memory is the whole
-// process's. The statement is the one that gave the most rows while the window filled its
-// grid, seen through the engine's trace in the parent and run with the same values. Both
-// roads give the digest of every cell of the grid (and, for documents, of the totals).
+// process's. The statements are those the window ran while it filled its grid, seen through
+// the engine's trace in the parent, run with the same values. Both roads give the digest of
+// what the grid shows: documents, the row count, the rows in view and the totals; a type,
+// every cell of the grid.
 //
 //   bench_ventana [--repeticiones R] [--tipo] [N ...]   (default N: 50000 100000; --tipo: 5000 10000)
 //   bench_ventana --demo     a small demo company in the main window until it is closed (screenshots)
@@ -42,6 +46,7 @@
 #include <QTableView>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -131,8 +136,17 @@ int Trazar(unsigned tipo, void*, void* p, void*) {
     return 0;
 }
 
-// The database of size n, and beside it the statement of the window's grid: its text on the
-// first line, then its values, one a line ("d" number, "t" text).
+// Rows in view in the document grid (those at least partly shown).
+int FilasVisibles(const Spread& s) {
+    const int ultima = s.rowAt(s.viewport()->height() - 1);
+    return ultima < 0 ? s.MaxRows() : ultima + 1;
+}
+
+// The database of size n, and beside it what the baseline runs, one item a line: "sentencia"
+// and the statement that gave the most rows while the window filled its grid; for a type,
+// its values ("t" text); for documents, "pagina" and the statement that read the rows shown
+// (of the others, the one that takes the most values: the keys), and "visibles" with the rows
+// in view.
 void Preparar(long n, const QString& dir) {
     if (!QFile::copy(QStringLiteral(VENTALIO_BENCH_INICIO), Base(dir))) Fallo("no se puede copiar inicio.mcr");
     QFile::setPermissions(Base(dir), QFile::ReadOwner | QFile::WriteOwner);
@@ -144,30 +158,65 @@ void Preparar(long n, const QString& dir) {
     g_filasPorSentencia.clear();
     sqlite3_trace_v2(gdbBBDD, SQLITE_TRACE_ROW, &Trazar, nullptr);
     v->tvwDatos_NodeClick(nodo);
+    v->sprGrid[g_tipo ? 0 : 1]->repaint();
     sqlite3_trace_v2(gdbBBDD, 0, nullptr, nullptr);
-    std::string sql;
-    int filas = -1;
-    for (const auto& [texto, k] : g_filasPorSentencia)
-        if (k > filas) {
-            sql = texto;
-            filas = k;
-        }
+    std::vector<std::pair<int, std::string>> porFilas;
+    for (const auto& [texto, k] : g_filasPorSentencia) porFilas.emplace_back(k, texto);
+    std::sort(porFilas.rbegin(), porFilas.rend());
+    const int visibles = FilasVisibles(*v->sprGrid[1]);
     v->Descargar();
     QApplication::processEvents();
     gobjConexion().closeConnection();
+    if (porFilas.empty() || (!g_tipo && porFilas.size() < 2)) Fallo("la ventana no ha leído sus filas");
     QFile f(FicheroSentencia(dir));
     if (!f.open(QIODevice::WriteOnly)) Fallo("no se puede escribir la sentencia");
-    f.write(QByteArray::fromStdString(sql) + '\n');
-    if (g_tipo) f.write("t " + kEmpresa.toUtf8() + "\nt OEN\n");
-    else f.write("d 1\n");
+    f.write("sentencia " + QByteArray::fromStdString(porFilas[0].second) + '\n');
+    if (g_tipo) {
+        f.write("t " + kEmpresa.toUtf8() + "\nt OEN\n");
+    } else {
+        auto valores = [](const std::string& sql) { return std::count(sql.begin(), sql.end(), '?'); };
+        const auto pagina = std::max_element(porFilas.begin() + 1, porFilas.end(), [&](const auto& a, const auto& b) {
+            return valores(a.second) < valores(b.second);
+        });
+        f.write("pagina " + QByteArray::fromStdString(pagina->second) + '\n');
+        f.write("visibles " + QByteArray::number(visibles) + '\n');
+    }
 }
 
-// The grid's digest, with the totals' labels for documents.
+// What Preparar wrote: the lines by their first word (the values "t" in order).
+struct Preparado {
+    QByteArray sentencia, pagina;
+    int visibles = 0;
+    QList<QByteArray> textos;
+};
+Preparado LeerPreparado(const QString& dir) {
+    QFile f(FicheroSentencia(dir));
+    if (!f.open(QIODevice::ReadOnly)) Fallo("no se puede leer la sentencia");
+    Preparado p;
+    for (const QByteArray& l : f.readAll().split('\n')) {
+        const int blanco = l.indexOf(' ');
+        const QByteArray clave = l.left(blanco), valor = l.mid(blanco + 1);
+        if (clave == "sentencia") p.sentencia = valor;
+        else if (clave == "pagina") p.pagina = valor;
+        else if (clave == "visibles") p.visibles = valor.toInt();
+        else if (clave == "t") p.textos << valor;
+    }
+    return p;
+}
+
+// The digest of what the window shows: a type's grid, every cell; documents, the row count,
+// the rows in view and the totals' labels.
 QByteArray HuellaVentana(frmVTL* v) {
     VistaMinima::Huella h;
-    VistaMinima::AnadirFilas(h, *v->sprGrid[g_tipo ? 0 : 1]);
-    if (!g_tipo)
-        for (QLabel* l : {v->lblNumTalones, v->lblImporteTotal, v->lblTotalAct, v->lblimporteTotalActivadas}) h.Celda(l->text());
+    if (g_tipo) {
+        VistaMinima::AnadirFilas(h, *v->sprGrid[0]);
+        return h.Resultado();
+    }
+    const Spread& s = *v->sprGrid[1];
+    h.Celda(QString::number(s.MaxRows()));
+    h.FinFila();
+    VistaMinima::AnadirFilas(h, s, FilasVisibles(s));
+    for (QLabel* l : {v->lblNumTalones, v->lblImporteTotal, v->lblTotalAct, v->lblimporteTotalActivadas}) h.Celda(l->text());
     return h.Resultado();
 }
 
@@ -204,42 +253,22 @@ std::vector<VistaMinima::Columna> Columnas(sqlite3_stmt* st) {
             {col("NumDoc"), F::Texto},             {col("CodDoc"), F::Texto}};
 }
 
-Banco::Resultado Justo(long, const QString& dir) {
+// A type: the list's statement stepped by hand, every row kept and shown in a plain view.
+Banco::Resultado JustoTipo(long, const QString& dir) {
     gstrPwdBBDD = ClaveBBDDPorDefecto();
     gobjConexion().openConnection(Base(dir), gstrPwdBBDD);
     gstrFormatoFecha = QStringLiteral("dd/mm/yyyy");
-    QFile f(FicheroSentencia(dir));
-    if (!f.open(QIODevice::ReadOnly)) Fallo("no se puede leer la sentencia");
-    const QList<QByteArray> lineas = f.readAll().split('\n');
+    const Preparado p = LeerPreparado(dir);
     const std::unique_ptr<QTableView> vista = VistaMinima::VistaMostrada();
 
     QElapsedTimer reloj;
     reloj.start();
-    sqlite3_stmt* st = VistaMinima::Sentencia(lineas.value(0));
-    int valor = 0;
-    for (int i = 1; i < lineas.size(); ++i) {
-        const QByteArray& l = lineas[i];
-        if (l.startsWith("d ")) sqlite3_bind_double(st, ++valor, l.mid(2).toDouble());
-        else if (l.startsWith("t ")) sqlite3_bind_text(st, ++valor, l.constData() + 2, int(l.size() - 2), SQLITE_STATIC);
-    }
+    sqlite3_stmt* st = VistaMinima::Sentencia(p.sentencia);
+    for (int i = 0; i < p.textos.size(); ++i)
+        sqlite3_bind_text(st, i + 1, p.textos[i].constData(), int(p.textos[i].size()), SQLITE_STATIC);
     const std::vector<VistaMinima::Columna> columnas = Columnas(st);
-    int cEstado = -1, cCentimos = -1;
-    for (int c = 0; c < sqlite3_column_count(st); ++c) {
-        if (qstricmp(sqlite3_column_name(st, c), "estado") == 0) cEstado = c;
-        if (qstricmp(sqlite3_column_name(st, c), "CentimosTotal") == 0) cCentimos = c;
-    }
-    TotalesRemesa t;
     VistaMinima::Filas filas;
-    filas.Leer(st, [&](sqlite3_stmt* s) {
-        if (g_tipo) return;
-        const qint64 centimos = qint64(sqlite3_column_double(s, cCentimos));
-        ++t.numTalones;
-        t.importeTotal += centimos;
-        if (sqlite3_column_type(s, cEstado) != SQLITE_NULL && sqlite3_column_double(s, cEstado) == 1.0) {
-            ++t.activos;
-            t.importeActivos += centimos;
-        }
-    });
+    filas.Leer(st, [](sqlite3_stmt*) {});
     sqlite3_finalize(st);
     VistaMinima::Modelo modelo(filas, columnas);
     vista->setModel(&modelo);
@@ -248,10 +277,73 @@ Banco::Resultado Justo(long, const QString& dir) {
 
     VistaMinima::Huella h;
     VistaMinima::AnadirFilas(h, filas, columnas);
-    if (!g_tipo)
-        for (const QString& l : {t.NumTalones(), t.ImporteTotal(), t.Activos(), t.ImporteActivos()}) h.Celda(l);
     vista->setModel(nullptr);
     return {s, h.Resultado()};
+}
+
+// Documents: the bare statement stepped to its end, nothing kept but the keys of the rows in
+// view, the totals summed on the way; then those rows read and formatted as the grid shows
+// them. No window, no view.
+Banco::Resultado JustoTalones(long, const QString& dir) {
+    gstrPwdBBDD = ClaveBBDDPorDefecto();
+    gobjConexion().openConnection(Base(dir), gstrPwdBBDD);
+    gstrFormatoFecha = QStringLiteral("dd/mm/yyyy");
+    const Preparado p = LeerPreparado(dir);
+
+    QElapsedTimer reloj;
+    reloj.start();
+    sqlite3_stmt* st = VistaMinima::Sentencia(p.sentencia);
+    sqlite3_bind_double(st, 1, 1.0);
+    auto columna = [](sqlite3_stmt* s, const char* nombre) {
+        for (int c = 0; c < sqlite3_column_count(s); ++c)
+            if (qstricmp(sqlite3_column_name(s, c), nombre) == 0) return c;
+        Fallo("la sentencia de la ventana no tiene las columnas esperadas");
+        return -1;
+    };
+    const int cId = columna(st, "CodTalon"), cEstado = columna(st, "estado"), cCentimos = columna(st, "CentimosTotal");
+    TotalesRemesa t;
+    std::vector<double> vistas;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const qint64 centimos = qint64(sqlite3_column_double(st, cCentimos));
+        ++t.numTalones;
+        t.importeTotal += centimos;
+        if (sqlite3_column_type(st, cEstado) != SQLITE_NULL && sqlite3_column_double(st, cEstado) == 1.0) {
+            ++t.activos;
+            t.importeActivos += centimos;
+        }
+        if (int(vistas.size()) < p.visibles) vistas.push_back(sqlite3_column_double(st, cId));
+    }
+    sqlite3_finalize(st);
+
+    // The rows in view, by key, with the statement that reads them (the remittance, then the
+    // keys, Null for the places left).
+    sqlite3_stmt* pg = VistaMinima::Sentencia(p.pagina);
+    const int valores = sqlite3_bind_parameter_count(pg);
+    if (valores < 1 + int(vistas.size())) Fallo("la sentencia de las filas no toma sus claves");
+    sqlite3_bind_double(pg, 1, 1.0);
+    for (int i = 0; i < valores - 1; ++i) {
+        if (i < int(vistas.size())) sqlite3_bind_double(pg, i + 2, vistas[size_t(i)]);
+        else sqlite3_bind_null(pg, i + 2);
+    }
+    const std::vector<VistaMinima::Columna> columnas = Columnas(pg);
+    const int cIdPagina = columna(pg, "CodTalon");
+    VistaMinima::Filas filas;
+    filas.Leer(pg, [](sqlite3_stmt*) {});
+    sqlite3_finalize(pg);
+    VistaMinima::Huella h;
+    h.Celda(QString::number(t.numTalones));
+    h.FinFila();
+    for (double clave : vistas) {
+        for (int f = 0; f < filas.Cuantas(); ++f) {
+            if (filas.Numero(f, cIdPagina) != clave) continue;
+            for (const VistaMinima::Columna& c : columnas) h.Celda(VistaMinima::Texto(filas, f, c));
+            h.FinFila();
+        }
+    }
+    for (const QString& l : {t.NumTalones(), t.ImporteTotal(), t.Activos(), t.ImporteActivos()}) h.Celda(l);
+    const QByteArray huella = h.Resultado();
+    const double s = double(reloj.nsecsElapsed()) / 1e9;
+    return {s, huella};
 }
 
 void Demo() {
@@ -328,12 +420,12 @@ int main(int argc, char** argv) {
 
     Banco::Bench b;
     b.titulo = g_tipo ? "bench_ventana: lista de remesas de un tipo frente a la sentencia y una vista mínima"
-                      : "bench_ventana: documentos de una remesa frente a la sentencia y una vista mínima";
+                      : "bench_ventana: documentos de una remesa frente a la sentencia desnuda";
     b.unidad = g_tipo ? "remesas" : "documentos";
     b.tamanos = g_tipo ? std::vector<long>{5000, 10000} : std::vector<long>{50000, 100000};
     b.repeticiones = 5;
     b.preparar = Preparar;
-    if (g_tipo) b.caminos = {{"ventana-tipo", Ventana}, {"justo-tipo", Justo}};
-    else b.caminos = {{"ventana", Ventana}, {"justo", Justo}};
+    if (g_tipo) b.caminos = {{"ventana-tipo", Ventana}, {"justo-tipo", JustoTipo}};
+    else b.caminos = {{"ventana", Ventana}, {"sentencia", JustoTalones}};
     return Banco::Principal(n, args.data(), b);
 }

@@ -220,57 +220,116 @@ long CTalonesCtrl::LoadSprTalones(QList<FilaTalonLista>& ListaTalones, double Id
     return LoadSprTalones(IdRemesa, [&](const FilaTalonLista& f) { ListaTalones << f; }, textos, totales);
 }
 
+namespace {
+// The totals of a remittance counted row by row, as the totals query counts them: Estado = 1
+// compares numbers; the sums skip Null amounts.
+struct SumaTotales {
+    int cEstado, cCentimos;
+    TotalesRemesa suma;
+    SumaTotales(const cRecordset& rs)
+        : cEstado(rs.Indice(QStringLiteral("estado"))), cCentimos(rs.Indice(QStringLiteral("CentimosTotal"))) {}
+    void Contar(const cRecordset& r) {
+        const QVariant estado = r.Field(cEstado);
+        const bool activo = (estado.typeId() == QMetaType::LongLong && estado.toLongLong() == 1) ||
+                            (estado.typeId() == QMetaType::Double && estado.toDouble() == 1.0);
+        const qint64 centimos = r.IsNull(cCentimos) ? 0 : qint64(r.Number(cCentimos));
+        ++suma.numTalones;
+        suma.importeTotal += centimos;
+        if (activo) {
+            ++suma.activos;
+            suma.importeActivos += centimos;
+        }
+    }
+};
+
+// The rows of the document grid out of a record set with the columns of GetTalonesRemesa
+// (columns found once; every row read by index).
+class LectorFilasTalon {
+public:
+    explicit LectorFilasTalon(const cRecordset& rs)
+        : cEstado(rs.Indice(QStringLiteral("estado"))), cCliente(rs.Indice(QStringLiteral("Cliente"))),
+          cIdCuenta(rs.Indice(QStringLiteral("IdCuentaCli"))), cCuenta(rs.Indice(QStringLiteral("CuentaCli"))),
+          cImporte(rs.Indice(QStringLiteral("importe"))), cFecha(rs.Indice(QStringLiteral("Fecha"))),
+          cId(rs.Indice(QStringLiteral("CodTalon"))), cNumDoc(rs.Indice(QStringLiteral("NumDoc"))),
+          cCodDoc(rs.Indice(QStringLiteral("CodDoc"))) {}
+    FilaTalonLista Leer(const cRecordset& r, bool conTextos) const {
+        FilaTalonLista f;
+        f.estado = int(r.Integer(cEstado));
+        f.imagen = f.estado == int(EstadoTalon::Activo)        ? ImagenTalon::Activo
+                   : f.estado == int(EstadoTalon::Desactivado) ? ImagenTalon::Desactivado
+                                                               : ImagenTalon::Otro;
+        f.cliente = r.Text(cCliente);
+        if (!r.IsNull(cIdCuenta)) f.cuenta = CuentaConPuntos(r.Text(cCuenta));
+        if (!r.IsNull(cImporte)) {
+            f.importeCentimos = ACentimos(r.Number(cImporte));
+            if (conTextos) f.importe = FormatoCentimos(*f.importeCentimos, QStringLiteral("#,##0.00"));
+        }
+        f.fecha = r.Date(cFecha);
+        if (conTextos) f.fechaVto = FechaParaMostrar(f.fecha);
+        f.idTalon = r.Number(cId);
+        f.numDoc = r.Text(cNumDoc);
+        f.codDoc = r.Text(cCodDoc);
+        return f;
+    }
+
+private:
+    int cEstado, cCliente, cIdCuenta, cCuenta, cImporte, cFecha, cId, cNumDoc, cCodDoc;
+};
+}  // namespace
+
 long CTalonesCtrl::LoadSprTalones(double IdRemesa, const std::function<void(const FilaTalonLista&)>& fila,
                                   TextosLista textos, TotalesRemesa* totales) {
     BusyCursorGuard reloj;
     try {
         RecordsetPtr rs = CTalonesDB().GetTalonesRemesa(IdRemesa);
-        // Columns found once; every row is read by index.
-        const int cEstado = rs->Indice(QStringLiteral("estado")), cCliente = rs->Indice(QStringLiteral("Cliente")),
-                  cIdCuenta = rs->Indice(QStringLiteral("IdCuentaCli")), cCuenta = rs->Indice(QStringLiteral("CuentaCli")),
-                  cImporte = rs->Indice(QStringLiteral("importe")), cFecha = rs->Indice(QStringLiteral("Fecha")),
-                  cId = rs->Indice(QStringLiteral("CodTalon")), cNumDoc = rs->Indice(QStringLiteral("NumDoc")),
-                  cCodDoc = rs->Indice(QStringLiteral("CodDoc")), cCentimos = rs->Indice(QStringLiteral("CentimosTotal"));
-        const QString patron = QStringLiteral("#,##0.00");
+        const LectorFilasTalon lector(*rs);
+        SumaTotales suma(*rs);
         const bool conTextos = textos == TextosLista::Con;
-        TotalesRemesa suma;
         ParaCadaFila(*rs, [&](const cRecordset& r) {
-            FilaTalonLista f;
-            f.estado = int(r.Integer(cEstado));
-            f.imagen = f.estado == int(EstadoTalon::Activo)        ? ImagenTalon::Activo
-                       : f.estado == int(EstadoTalon::Desactivado) ? ImagenTalon::Desactivado
-                                                                   : ImagenTalon::Otro;
-            f.cliente = r.Text(cCliente);
-            if (!r.IsNull(cIdCuenta)) f.cuenta = CuentaConPuntos(r.Text(cCuenta));
-            if (!r.IsNull(cImporte)) {
-                f.importeCentimos = ACentimos(r.Number(cImporte));
-                if (conTextos) f.importe = FormatoCentimos(*f.importeCentimos, patron);
-            }
-            f.fecha = r.Date(cFecha);
-            if (conTextos) f.fechaVto = FechaParaMostrar(f.fecha);
-            if (totales) {
-                // As the totals query: Estado = 1 compares numbers; the sums skip Null amounts.
-                const QVariant estado = r.Field(cEstado);
-                const bool activo = (estado.typeId() == QMetaType::LongLong && estado.toLongLong() == 1) ||
-                                    (estado.typeId() == QMetaType::Double && estado.toDouble() == 1.0);
-                const qint64 centimos = r.IsNull(cCentimos) ? 0 : qint64(r.Number(cCentimos));
-                ++suma.numTalones;
-                suma.importeTotal += centimos;
-                if (activo) {
-                    ++suma.activos;
-                    suma.importeActivos += centimos;
-                }
-            }
-            f.idTalon = r.Number(cId);
-            f.numDoc = r.Text(cNumDoc);
-            f.codDoc = r.Text(cCodDoc);
-            fila(f);
+            if (totales) suma.Contar(r);
+            fila(lector.Leer(r, conTextos));
         });
-        if (totales) *totales = suma;
+        if (totales) *totales = suma.suma;
         return 0;
     } catch (const AppError& e) {
         return e.Number;
     }
+}
+
+long CTalonesCtrl::ClavesSprTalones(double IdRemesa, std::vector<double>& claves, TotalesRemesa* totales) {
+    claves.clear();
+    try {
+        RecordsetPtr rs = CTalonesDB().GetClavesTalonesRemesa(IdRemesa);
+        const int cId = rs->Indice(QStringLiteral("CodTalon"));
+        SumaTotales suma(*rs);
+        ParaCadaFila(*rs, [&](const cRecordset& r) {
+            if (totales) suma.Contar(r);
+            claves.push_back(r.Number(cId));
+        });
+        if (totales) *totales = suma.suma;
+        return 0;
+    } catch (const AppError& e) {
+        return e.Number;
+    }
+}
+
+void CTalonesCtrl::FilasSprTalones(double IdRemesa, std::span<const double> claves,
+                                   const std::function<void(const FilaTalonLista&)>& fila) {
+    CTalonesDB db;
+    for (size_t desde = 0; desde < claves.size(); desde += size_t(CTalonesDB::kTalonesPorClave)) {
+        RecordsetPtr rs = db.GetTalonesPorClave(
+            IdRemesa, claves.subspan(desde, std::min(claves.size() - desde, size_t(CTalonesDB::kTalonesPorClave))));
+        const LectorFilasTalon lector(*rs);
+        ParaCadaFila(*rs, [&](const cRecordset& r) { fila(lector.Leer(r, false)); });
+    }
+}
+
+void CTalonesCtrl::ColumnasSprTalones(double IdRemesa, ColumnasListaTalones columnas,
+                                      const std::function<void(const FilaTalonLista&)>& fila) {
+    BusyCursorGuard reloj;
+    RecordsetPtr rs = CTalonesDB().GetColumnasTalonesRemesa(IdRemesa, columnas);
+    const LectorFilasTalon lector(*rs);
+    ParaCadaFila(*rs, [&](const cRecordset& r) { fila(lector.Leer(r, false)); });
 }
 
 QList<FilaTalonLista> CTalonesCtrl::DatosSprTalones(double IdRemesa) {

@@ -14,6 +14,8 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <span>
+#include <vector>
 
 // What a save answers: the document's id, or the refusal the window shows (nothing stored).
 struct ResultadoGrabarTalon {
@@ -71,6 +73,19 @@ public:
     long LoadSprTalones(double IdRemesa, const std::function<void(const FilaTalonLista&)>& fila,
                         TextosLista textos = TextosLista::Con, TotalesRemesa* totales = nullptr);
     QList<FilaTalonLista> DatosSprTalones(double IdRemesa);
+    // The document grid read by key: the keys of the remittance's documents in id order (the
+    // grid's rows), with the totals counted in the same pass. 0 after a complete read, else
+    // the error's number (keys read so far stay; the totals as they were). Never raises.
+    long ClavesSprTalones(double IdRemesa, std::vector<double>& claves, TotalesRemesa* totales = nullptr);
+    // The grid rows of those of `claves` that are documents of the remittance, handed to
+    // `fila` as they are read (in no set order; amount and due date as values, without their
+    // display texts). Errors are raised.
+    void FilasSprTalones(double IdRemesa, std::span<const double> claves,
+                         const std::function<void(const FilaTalonLista&)>& fila);
+    // Every grid row of the remittance, in no set order, with only the columns asked for
+    // read (the others empty): for a sort by one column. Errors are raised.
+    void ColumnasSprTalones(double IdRemesa, ColumnasListaTalones columnas,
+                            const std::function<void(const FilaTalonLista&)>& fila);
     // The document's references in position order, as the reference grid shows them.
     QList<FilaReferencia> GetMultiReferencias(double dblCodTalon);
     static InstantaneaReferencias GuardaReferencias(const QList<FilaReferencia>& grid) { return grid; }

@@ -53,21 +53,6 @@ auto EnTransaccion(F&& f) -> decltype(f()) {
 
 // --- Documents ----------------------------------------------------------------------------
 
-RecordsetPtr CTalonesDB::GetTalonesRemesa(double dblidremesa) {
-    return Consulta(QStringLiteral(
-                        " SELECT O.IdTalon AS CodTalon, O.IdRemesa AS Remesa, "
-                        " O.FecVto AS Fecha, O.Importe AS importe, "
-                        " O.NumDoc AS NumDoc, O.CodDoc AS CodDoc, "
-                        " O.Estado AS estado, CC.Cuenta AS CuentaCli, CC.IdCuentaCliente AS IdCuentaCli, "
-                        " (select C.Nombre from clientes C "
-                        " where C.IdCliente = CC.IdCliente ) AS Cliente,"
-                        " ROUND(O.Importe * 100) AS CentimosTotal"
-                        " FROM Talones AS O LEFT JOIN Cuentas_Cliente AS CC "
-                        " ON CC.IdCuentaCliente = O.IdCuentaCliente"
-                        " WHERE O.IdRemesa = ? ORDER BY O.IdTalon"),
-                    {Id(dblidremesa)});
-}
-
 bool CTalonesDB::UpdateTalon(const Talon& t) {
     return gobjConexion().Execute(
         QStringLiteral("UPDATE Talones set IdRemesa=?, IdCuentaCliente=?, CodDoc=?, CCDoc=?, FecVto=?,"

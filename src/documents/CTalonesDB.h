@@ -23,6 +23,7 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <span>
 
 // Overlap messages of the key retries: the caller shows them (the store stays silent).
 inline const QString kMsgTalonSolapamiento = QString::fromUtf8(
@@ -39,6 +40,17 @@ public:
     // by id: CodTalon, Remesa, Fecha, importe, NumDoc, CodDoc, estado, CuentaCli, Cliente
     // (and IdCuentaCli: the account row's id, Null without one).
     RecordsetPtr GetTalonesRemesa(double dblidremesa);
+    // The rows of the document grid by key: CodTalon, estado and CentimosTotal (the amount
+    // in cents, Null without amount) of every document of the remittance, by id.
+    RecordsetPtr GetClavesTalonesRemesa(double dblidremesa);
+    // The columns of GetTalonesRemesa for at most kTalonesPorClave documents of the remittance
+    // by key, in no set order; a key that is not a document of the remittance gives no row.
+    static constexpr int kTalonesPorClave = 128;
+    RecordsetPtr GetTalonesPorClave(double dblidremesa, std::span<const double> claves);
+    // The columns of GetTalonesRemesa for every document of the remittance, in no set order,
+    // reading only what is asked: the document's own columns (CuentaCli, IdCuentaCli and
+    // Cliente Null), those and its account (Cliente Null), or everything.
+    RecordsetPtr GetColumnasTalonesRemesa(double dblidremesa, ColumnasListaTalones columnas);
     // Rewrites every column but the key of the document t.id. False when no document has that id.
     bool UpdateTalon(const Talon& t);
     // The document row alone (see CTalonesCtrl::DeleteTalon for the whole document).

@@ -140,6 +140,10 @@ struct FilaTalonLista {
     QString codDoc;                  // column 8
 };
 
+// Which columns of the document grid a reading of every row takes from the other tables: the
+// document's own columns only, those and its account, or those, its account and its client.
+enum class ColumnasListaTalones { Propias, ConCuenta, ConCliente };
+
 // Whether LoadSprTalones writes the display texts of amount and due date (importe, fechaVto).
 // A grid that formats the cells it shows takes the values alone.
 enum class TextosLista { Con, Sin };

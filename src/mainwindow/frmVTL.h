@@ -14,6 +14,7 @@
 
 #include <memory>
 
+class AppError;
 class QAction;
 class QFrame;
 class QLabel;
@@ -181,6 +182,9 @@ private:
     QString CodigoTipoSeleccionado() const;
     void SeleccionarFila(Spread* spr, int fila);
     void ClickRemesa(int fila);
+    // A failed reading of the document grid's rows (while the grid draws): shown once the
+    // current event is over, one message for the failures of that moment.
+    void AvisarErrorLectura(const AppError& e);
 
     // Command handlers.
     void mnuArchivo_Generar_Fich_Envio_Click();
@@ -246,6 +250,7 @@ private:
     bool m_descargaDesdeCodigo = false;
     bool m_activada = false;  // Form_Activate has run (at the first show); the base's flag is Form_Load's
     bool m_guardandoCelda = false;
+    bool m_avisoLecturaPendiente = false;
     QString m_claveNodo;  // key of the node lngNodeSeleccionado names
     // The list was loaded by the load and nothing has run since: the first activation does
     // not load it again.

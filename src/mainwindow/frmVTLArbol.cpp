@@ -286,27 +286,16 @@ void frmVTL::Carga_Spr_Talones() {
         BusyCursorGuard reloj;
         try {
             s->SetMaxRows(0);
-            // Each row goes into the grid as it is read, none kept on the way: the grid is
-            // sized once for the count read first (and follows if another copy has changed
-            // the remittance meanwhile). The grid formats the cells it shows: values only,
-            // and the totals in the same pass.
-            s->SetMaxRows(int(CRemesasCtrl().GetNumTalones(IdRemesa)));
-            const QIcon activo = ilsMoreIcons(7), desactivado = ilsMoreIcons(8), erroneo = ilsMoreIcons(9);
-            int r = 0;
-            const long error = CTalonesCtrl().LoadSprTalones(IdRemesa, [&](const FilaTalonLista& f) {
-                if (++r > s->MaxRows()) s->SetMaxRows(r + r / 8 + 16);
-                if (f.estado == 1) s->SetPicture(kColImagen, r, activo, 7);
-                else if (f.estado == 2) s->SetPicture(kColImagen, r, desactivado, 8);
-                else s->SetPicture(kColImagen, r, erroneo, 9);
-                s->SetText(kColCliente, r, f.cliente);
-                s->SetText(kColCuenta, r, f.cuenta);
-                if (f.importeCentimos) s->SetFloat(kColImporteTalon, r, DeCentimos(*f.importeCentimos), 2, true);
-                if (f.fecha.isValid()) s->SetDate(kColFecVto, r, f.fecha);
-                s->SetText(kColIdTalon, r, QString::number(qint64(f.idTalon)));
-                s->SetText(kColNumDoc, r, f.numDoc);
-                s->SetText(kColCodDoc, r, f.codDoc);
-            }, TextosLista::Sin, &totales);
-            s->SetMaxRows(r);
+            // The grid keeps the keys of the remittance's documents, in id order, and reads the
+            // rows it shows by key, a page at a time (FuenteTalones); the totals are counted in
+            // the same pass as the keys.
+            std::vector<double> claves;
+            const long error = CTalonesCtrl().ClavesSprTalones(IdRemesa, claves, &totales);
+            QPointer<frmVTL> ventana(this);
+            s->SetFilasPorClave(std::make_shared<FuenteTalones>(IdRemesa, [ventana](const AppError& e) {
+                                    if (ventana) ventana->AvisarErrorLectura(e);
+                                }),
+                                std::move(claves));
             s->SetLockAll(true);
             if (error != 0) throw AppError(error, QStringLiteral("No se han podido leer los documentos de la remesa (error %1).").arg(error));
         } catch (const AppError& e) {

@@ -61,9 +61,72 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 using namespace PiezasVTL;
+
+// --- The document grid's rows, read by key ---------------------------------------------
+
+FuenteTalones::FuenteTalones(double idRemesa, std::function<void(const AppError&)> alFallar)
+    : m_idRemesa(idRemesa), m_alFallar(std::move(alFallar)), m_activo(frmVTL::ilsMoreIcons(7)),
+      m_desactivado(frmVTL::ilsMoreIcons(8)), m_erroneo(frmVTL::ilsMoreIcons(9)) {}
+
+void FuenteTalones::Escribir(const FilaTalonLista& f, EscritorFilas& e, int soloCol) const {
+    if (!e.Fila(f.idTalon)) return;
+    auto quiere = [soloCol](int col) { return soloCol == 0 || soloCol == col; };
+    if (quiere(kColImagen)) {
+        if (f.estado == 1) e.Imagen(kColImagen, m_activo, 7);
+        else if (f.estado == 2) e.Imagen(kColImagen, m_desactivado, 8);
+        else e.Imagen(kColImagen, m_erroneo, 9);
+    }
+    if (quiere(kColCliente)) e.Texto(kColCliente, f.cliente);
+    if (quiere(kColCuenta)) e.Texto(kColCuenta, f.cuenta);
+    if (f.importeCentimos && quiere(kColImporteTalon)) e.Float(kColImporteTalon, DeCentimos(*f.importeCentimos), 2, true);
+    if (f.fecha.isValid() && quiere(kColFecVto)) e.Fecha(kColFecVto, f.fecha);
+    if (quiere(kColIdTalon)) e.Texto(kColIdTalon, QString::number(qint64(f.idTalon)));
+    if (quiere(kColNumDoc)) e.Texto(kColNumDoc, f.numDoc);
+    if (quiere(kColCodDoc)) e.Texto(kColCodDoc, f.codDoc);
+}
+
+void FuenteTalones::LeerFilas(std::span<const double> claves, EscritorFilas& e) {
+    std::vector<double> vistas;
+    vistas.reserve(claves.size());
+    try {
+        CTalonesCtrl().FilasSprTalones(m_idRemesa, claves, [&](const FilaTalonLista& f) {
+            vistas.push_back(f.idTalon);
+            Escribir(f, e);
+        });
+    } catch (const AppError& error) {
+        if (m_alFallar) m_alFallar(error);
+        return;
+    }
+    // The documents that are gone keep their id (a row without key has none to keep).
+    std::sort(vistas.begin(), vistas.end());
+    for (double clave : claves)
+        if (!std::isnan(clave) && !std::binary_search(vistas.begin(), vistas.end(), clave) && e.Fila(clave))
+            e.Texto(kColIdTalon, QString::number(qint64(clave)));
+}
+
+void FuenteTalones::LeerColumna(int col, EscritorFilas& e) {
+    // Only the client and the account need the other tables.
+    using C = ColumnasListaTalones;
+    const C columnas = col == kColCliente ? C::ConCliente : (col == kColCuenta ? C::ConCuenta : C::Propias);
+    try {
+        CTalonesCtrl().ColumnasSprTalones(m_idRemesa, columnas, [&](const FilaTalonLista& f) { Escribir(f, e, col); });
+    } catch (const AppError& error) {
+        if (m_alFallar) m_alFallar(error);
+    }
+}
+
+void frmVTL::AvisarErrorLectura(const AppError& e) {
+    if (m_avisoLecturaPendiente) return;
+    m_avisoLecturaPendiente = true;
+    QTimer::singleShot(0, this, [this, e] {
+        m_avisoLecturaPendiente = false;
+        MostrarError(e, EstiloError::Descripcion, MsgIcon::Information, TituloPrograma());
+    });
+}
 
 // --- Grid events ----------------------------------------------------------------------
 
@@ -268,10 +331,15 @@ bool frmVTL::SaveImporteTalones(double dblImporte, double dblTalon) {
         if (QTreeWidgetItem* n = Nodo(lngNodeSeleccionado))
             tipo = RV::CodigoDeEtiqueta(RV::EtiquetaDeClave(n->data(0, RolClave).toString()));
         if (tipo.isEmpty()) tipo = CRemesasCtrl().GetTipoRemesa(IdRemesa);
-        // The row's own document code, for the limits of its family.
+        // The row's own document code, for the limits of its family: the edited row's (the
+        // active one), else the row of that document.
         QString codDoc;
-        for (int r = 1; r <= s->MaxRows(); ++r)
-            if (ParteEntera(s->GetText(kColIdTalon, r), SeparadorDecimal()) == dblTalon) codDoc = s->GetText(kColCodDoc, r);
+        if (ParteEntera(s->GetText(kColIdTalon, fila), SeparadorDecimal()) == dblTalon) {
+            codDoc = s->GetText(kColCodDoc, fila);
+        } else {
+            for (int r = 1; r <= s->MaxRows(); ++r)
+                if (ParteEntera(s->GetText(kColIdTalon, r), SeparadorDecimal()) == dblTalon) codDoc = s->GetText(kColCodDoc, r);
+        }
         if (Comprobacion rechazo = RV::ValidarImporteGrid(centimos, tipo, codDoc, glngImporteTruncable, gstrImporteValidacion)) {
             MsgBox(rechazo->texto, MsgButtons::Ok, rechazo->icono, rechazo->titulo);
             restaurar();

@@ -15,7 +15,11 @@
 #include <QStyle>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
+#include <span>
+#include <vector>
 
 namespace {
 class VentanaPrueba : public VentanaVTL {
@@ -30,6 +34,72 @@ protected:
     void Form_Load() override { ++cargas; }
     bool DatosCambiados() const override { return cambios; }
 };
+
+// A source of rows held in memory, as a store would read them; counts its readings.
+struct FilaFuente {
+    double clave;
+    int imagen;
+    QString texto;
+    std::optional<double> importe;
+    QDate fecha;
+};
+
+class FuentePrueba : public FuenteFilas {
+public:
+    std::vector<FilaFuente> filas;
+    int lecturasFilas = 0;
+    int lecturasColumna = 0;
+    void LeerFilas(std::span<const double> claves, EscritorFilas& e) override {
+        ++lecturasFilas;
+        for (const FilaFuente& f : filas)
+            if (std::find(claves.begin(), claves.end(), f.clave) != claves.end()) Escribir(f, e);
+    }
+    void LeerColumna(int, EscritorFilas& e) override {
+        ++lecturasColumna;
+        for (const FilaFuente& f : filas) Escribir(f, e);
+    }
+
+private:
+    const QIcon m_icono = qApp->style()->standardIcon(QStyle::SP_FileIcon);
+    void Escribir(const FilaFuente& f, EscritorFilas& e) {
+        if (!e.Fila(f.clave)) return;
+        e.Imagen(1, m_icono, f.imagen);
+        e.Texto(2, f.texto);
+        if (f.importe) e.Float(3, *f.importe, 2, true);
+        if (f.fecha.isValid()) e.Fecha(4, f.fecha);
+        e.Texto(5, QString::number(qint64(f.clave)));
+    }
+};
+
+// Writes a source's rows into a grid holding every row (row i: the i-th key).
+class EscritorEntero : public EscritorFilas {
+public:
+    EscritorEntero(Spread& spr, const std::vector<double>& claves) : m_spr(spr), m_claves(claves) {}
+    bool Fila(double clave) override {
+        m_fila = int(std::find(m_claves.begin(), m_claves.end(), clave) - m_claves.begin()) + 1;
+        return m_fila <= int(m_claves.size());
+    }
+    void Texto(int col, QStringView t) override { m_spr.SetText(col, m_fila, t.toString()); }
+    void Float(int col, double v, int d, bool miles) override { m_spr.SetFloat(col, m_fila, v, d, miles); }
+    void Fecha(int col, const QDate& f) override { m_spr.SetDate(col, m_fila, f); }
+    void Imagen(int col, const QIcon& i, int n) override { m_spr.SetPicture(col, m_fila, i, n); }
+
+private:
+    Spread& m_spr;
+    const std::vector<double>& m_claves;
+    int m_fila = 0;
+};
+
+void ColumnasPrueba(Spread& spr) {
+    ConfigurarGrid(&spr,
+                   {{1, "Estado", 3, Spread::CellType::Picture},
+                    {2, "Nombre", 12},
+                    {3, "Importe", 12, Spread::CellType::Float},
+                    {4, "Vencimiento", 11, Spread::CellType::Date},
+                    {5, "Clave", 6}},
+                   Spread::OperationMode::ExtendedSelect);
+    spr.resize(600, 300);
+}
 }  // namespace
 
 class TstKitVentana : public QObject {
@@ -298,6 +368,101 @@ private slots:
         spr.DeleteRows(1, 1);
         spr.InsertRows(1, 1);
         QCOMPARE(spr.GetText(0, 1), QString());
+    }
+
+    // Rows read by key show, sort and select as the same rows held whole: every cell, after
+    // reading each page again (a few pages kept), and after sorts by each kind of column in
+    // turn (stable: ties keep the order before; texts without case; empty cells first), with
+    // the selection flags moving with their rows. Locks of whole columns reach rows read
+    // later; a cell written is kept while its page is; rows read again show what the source
+    // holds then, and a key it has lost reads nothing.
+    void rowsReadByKeyMatchRowsHeldWhole() {
+        const int n = 1000;
+        auto fuente = std::make_shared<FuentePrueba>();
+        const QStringList nombres{QStringLiteral("ana"), QStringLiteral("ANA"), QString::fromUtf8("Ñu"),
+                                  QStringLiteral("bea"), QString(), QString::fromUtf8("Álvaro")};
+        std::vector<double> claves;
+        for (int i = 0; i < n; ++i) {
+            const double clave = 5000 - 3 * i;  // the grid's order is the keys', not their values'
+            claves.push_back(clave);
+            FilaFuente f{clave, 7 + i % 3, nombres.at(i % nombres.size()), {}, {}};
+            if (i % 13) f.importe = (i * 37 % 50) / 4.0;
+            if (i % 7) f.fecha = QDate(2027, 1, 1).addDays(i % 20);
+            fuente->filas.push_back(f);
+        }
+        Spread porClave, entera;
+        ColumnasPrueba(porClave);
+        ColumnasPrueba(entera);
+        porClave.SetFilasPorClave(fuente, claves);
+        QVERIFY(porClave.FilasPorClave());
+        QCOMPARE(porClave.MaxRows(), n);
+        QVERIFY(fuente->lecturasFilas <= 1);  // at most the page of the cell cursor's row
+        entera.SetMaxRows(n);
+        EscritorEntero escritor(entera, claves);
+        fuente->LeerColumna(0, escritor);
+        fuente->lecturasColumna = 0;
+
+        auto iguales = [&](const char* cuando) {
+            for (int r = 1; r <= n; ++r)
+                for (int c = 1; c <= 5; ++c)
+                    if (porClave.GetText(c, r) != entera.GetText(c, r) ||
+                        porClave.PictureIndex(c, r) != entera.PictureIndex(c, r) ||
+                        porClave.Value(c, r) != entera.Value(c, r))
+                        QFAIL(qPrintable(QStringLiteral("%1: fila %2, columna %3").arg(QLatin1String(cuando)).arg(r).arg(c)));
+        };
+        iguales("leídas");
+        const int paginas = (n + ModeloSpread::kFilasPagina - 1) / ModeloSpread::kFilasPagina;
+        QVERIFY(paginas > ModeloSpread::kPaginas);
+        QCOMPARE(fuente->lecturasFilas, paginas);
+        iguales("leídas otra vez");
+        QCOMPARE(fuente->lecturasFilas, 2 * paginas);
+
+        for (int r : {3, 500, 999}) {
+            porClave.SetSelModeSelected(r, true);
+            entera.SetSelModeSelected(r, true);
+        }
+        const QList<QPair<int, Qt::SortOrder>> orden{{2, Qt::AscendingOrder},  {3, Qt::DescendingOrder},
+                                                      {4, Qt::AscendingOrder},  {1, Qt::AscendingOrder},
+                                                      {5, Qt::DescendingOrder}, {2, Qt::DescendingOrder}};
+        for (const auto& [col, sentido] : orden) {
+            for (Spread* s : {&porClave, &entera}) {
+                s->SetSortKey(col);
+                s->SetSortKeyOrder(sentido);
+                s->SortRows();
+            }
+            iguales(qPrintable(QStringLiteral("ordenadas por la columna %1").arg(col)));
+            QCOMPARE(porClave.SelectedRows(), entera.SelectedRows());
+        }
+        QCOMPARE(fuente->lecturasColumna, orden.size());
+
+        porClave.SetLockAll(true);
+        porClave.LockBlock(3, 1, 3, -1, false);
+        QVERIFY(!porClave.Lock(3, n));
+        QVERIFY(porClave.Lock(2, n));
+        porClave.SetFloat(3, n, 1.25);
+        QCOMPARE(porClave.GetText(3, n), QStringLiteral("1,25"));
+
+        // The source changes; its rows are read again once their page has gone.
+        const double primera = porClave.GetText(5, 1).toDouble(), segunda = porClave.GetText(5, 2).toDouble();
+        for (FilaFuente& f : fuente->filas)
+            if (f.clave == primera) f.texto = QStringLiteral("cambiada");
+        std::erase_if(fuente->filas, [&](const FilaFuente& f) { return f.clave == segunda; });
+        QVERIFY(porClave.GetText(2, 1) != QStringLiteral("cambiada"));  // its page is kept
+        for (int r = ModeloSpread::kFilasPagina + 1; r <= n; ++r) porClave.GetText(2, r);
+        QCOMPARE(porClave.GetText(2, 1), QStringLiteral("cambiada"));
+        QCOMPARE(porClave.GetText(5, 2), QString());
+        QCOMPARE(porClave.PictureIndex(1, 2), 0);
+        QVERIFY(porClave.Lock(2, 1));  // read again, still locked
+
+        const QString tercera = porClave.GetText(5, 3);
+        porClave.DeleteRows(2, 1);
+        QCOMPARE(porClave.MaxRows(), n - 1);
+        QCOMPARE(porClave.GetText(5, 2), tercera);
+        porClave.SetMaxRows(0);
+        QVERIFY(!porClave.FilasPorClave());
+        porClave.SetMaxRows(1);
+        porClave.SetText(2, 1, QStringLiteral("propia"));
+        QCOMPARE(porClave.GetText(2, 1), QStringLiteral("propia"));
     }
 };
 

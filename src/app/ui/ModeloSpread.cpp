@@ -5,6 +5,7 @@
 #include "app/Numeros.h"
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 
 static_assert(sizeof(ModeloSpread::Celda) == 16, "a grid cell stays within 16 bytes");
@@ -24,13 +25,17 @@ int ModeloSpread::rowCount(const QModelIndex& parent) const { return parent.isVa
 int ModeloSpread::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_columnas; }
 
 const ModeloSpread::Celda* ModeloSpread::CeldaEn(int fila, int col) const {
-    if (fila < 0 || fila >= Filas() || col < 0 || col >= m_columnas) return nullptr;
-    return &m_celdas[size_t(fila) * size_t(m_columnas) + size_t(col)];
+    // Reading a row by key fills a kept page: the cache changes, what the row shows does not.
+    return const_cast<ModeloSpread*>(this)->CeldaEn(fila, col);
 }
 
 ModeloSpread::Celda* ModeloSpread::CeldaEn(int fila, int col) {
     if (fila < 0 || fila >= Filas() || col < 0 || col >= m_columnas) return nullptr;
-    return &m_celdas[size_t(fila) * size_t(m_columnas) + size_t(col)];
+    if (!m_fuente) return &m_celdas[size_t(fila) * size_t(m_columnas) + size_t(col)];
+    const int hueco = Hueco(fila);
+    if (hueco < 0) return nullptr;
+    const size_t enHueco = size_t(hueco) * kFilasPagina + size_t(fila % kFilasPagina);
+    return &m_celdas[enHueco * size_t(m_columnas) + size_t(col)];
 }
 
 bool ModeloSpread::Vacia(const Celda& c) {
@@ -165,7 +170,7 @@ ModeloSpread::Celda ModeloSpread::CeldaNueva(int col) const {
     c.decimales = d.decimales;
     c.miles = d.miles;
     c.alineacion = d.alineacion;
-    c.bloqueada = m_bloqueoTodas || d.bloqueada;
+    c.bloqueada = m_fuente ? m_bloqueoColumna[size_t(col)] != 0 : (m_bloqueoTodas || d.bloqueada);
     return c;
 }
 
@@ -177,6 +182,7 @@ std::vector<ModeloSpread::Celda> ModeloSpread::FilaNueva() const {
 }
 
 void ModeloSpread::ReservarFilas(int n) {
+    if (m_fuente) return;
     n = std::max(n, 0);
     m_celdas.reserve(size_t(n) * size_t(m_columnas));
     m_marcas.reserve(size_t(n));
@@ -185,6 +191,27 @@ void ModeloSpread::ReservarFilas(int n) {
 void ModeloSpread::SetFilas(int n) {
     n = std::max(n, 0);
     const int antes = Filas();
+    if (m_fuente) {
+        if (n == antes) return;
+        // Rows added by hand have no key (they read nothing); 0 rows ends the reading by key.
+        if (n > antes) beginInsertRows({}, antes, n - 1);
+        else beginRemoveRows({}, n, antes - 1);
+        SoltarPaginas();
+        m_claves.resize(size_t(n), std::numeric_limits<double>::quiet_NaN());
+        m_marcas.resize(size_t(n), 0);
+        m_cabecerasFila.erase(m_cabecerasFila.lower_bound(n), m_cabecerasFila.end());
+        if (n == 0) {
+            m_fuente.reset();
+            std::vector<double>().swap(m_claves);
+            std::vector<qint32>().swap(m_marcas);
+            std::vector<Celda>().swap(m_celdas);
+            std::vector<char16_t>().swap(m_textos);
+            m_textosVivos = 0;
+        }
+        if (n > antes) endInsertRows();
+        else endRemoveRows();
+        return;
+    }
     const size_t ancho = size_t(m_columnas);
     if (n > antes) {
         beginInsertRows({}, antes, n - 1);
@@ -219,6 +246,15 @@ void ModeloSpread::SetColumnas(int n) {
     // Every row takes the new width: the cells kept, new ones as their column says.
     m_defColumnas.resize(size_t(n));
     m_cabeceras.resize(n);
+    if (m_fuente) {
+        // The pages are read again at the new width.
+        m_bloqueoColumna.resize(size_t(n), m_bloqueoTodas ? 1 : 0);
+        m_columnas = n;
+        SoltarPaginas();
+        if (n > antes) endInsertColumns();
+        else endRemoveColumns();
+        return;
+    }
     m_columnas = n;
     const std::vector<Celda> modelo = FilaNueva();
     std::vector<Celda> celdas;
@@ -239,6 +275,14 @@ void ModeloSpread::SetColumnas(int n) {
 void ModeloSpread::InsertarFilas(int fila, int cuantas) {
     if (cuantas <= 0 || fila < 0 || fila > Filas()) return;
     beginInsertRows({}, fila, fila + cuantas - 1);
+    if (m_fuente) {
+        SoltarPaginas();
+        m_claves.insert(m_claves.begin() + fila, size_t(cuantas), std::numeric_limits<double>::quiet_NaN());
+        m_marcas.insert(m_marcas.begin() + fila, size_t(cuantas), 0);
+        MoverCabecerasFila(fila, cuantas);
+        endInsertRows();
+        return;
+    }
     const std::vector<Celda> modelo = FilaNueva();
     std::vector<Celda> nuevas;
     nuevas.reserve(size_t(cuantas) * modelo.size());
@@ -253,6 +297,15 @@ void ModeloSpread::BorrarFilas(int fila, int cuantas) {
     if (cuantas <= 0 || fila < 0 || fila >= Filas()) return;
     cuantas = std::min(cuantas, Filas() - fila);
     beginRemoveRows({}, fila, fila + cuantas - 1);
+    if (m_fuente) {
+        SoltarPaginas();
+        m_claves.erase(m_claves.begin() + fila, m_claves.begin() + fila + cuantas);
+        m_marcas.erase(m_marcas.begin() + fila, m_marcas.begin() + fila + cuantas);
+        m_cabecerasFila.erase(m_cabecerasFila.lower_bound(fila), m_cabecerasFila.lower_bound(fila + cuantas));
+        MoverCabecerasFila(fila + cuantas, -cuantas);
+        endRemoveRows();
+        return;
+    }
     const size_t desde = size_t(fila) * size_t(m_columnas), hasta = size_t(fila + cuantas) * size_t(m_columnas);
     SoltarTextos(desde, hasta);
     m_celdas.erase(m_celdas.begin() + std::ptrdiff_t(desde), m_celdas.begin() + std::ptrdiff_t(hasta));
@@ -303,33 +356,37 @@ void ModeloSpread::AvisarTodo() {
 void ModeloSpread::EscribirTexto(int fila, int col, const QString& texto) {
     Celda* c = CeldaEn(fila, col);
     if (!c) return;
-    switch (c->tipo) {
+    PonerTexto(*c, texto);
+    Avisar(fila, col);
+}
+
+void ModeloSpread::PonerTexto(Celda& c, QStringView texto) {
+    switch (c.tipo) {
     case Tipo::Float: {
         double valor = 0;
-        if (!texto.trimmed().isEmpty() && LeerNumeroLocal(texto, valor)) {
-            EscribirFloat(fila, col, valor, c->decimales, c->miles);
+        if (!texto.trimmed().isEmpty() && LeerNumeroLocal(texto.toString(), valor)) {
+            PonerFloat(c, valor, c.decimales, c.miles);
             return;
         }
-        c->conValor = false;
-        c->numero = 0;
-        break;
+        c.conValor = false;
+        c.numero = 0;
+        return;
     }
     case Tipo::Date: {
         QDate fecha;
         if (!texto.trimmed().isEmpty()) {
             try {
-                fecha = ConvertirFecha(texto).date();
+                fecha = ConvertirFecha(texto.toString()).date();
             } catch (...) {
                 fecha = QDate();
             }
         }
-        EscribirFecha(fila, col, fecha);
+        PonerFecha(c, fecha);
         return;
     }
     case Tipo::Picture:
-    case Tipo::Edit: GuardarTexto(*c, texto); break;
+    case Tipo::Edit: GuardarTexto(c, texto); return;
     }
-    Avisar(fila, col);
 }
 
 void ModeloSpread::EscribirTextoUtf8(int fila, int col, QByteArrayView utf8) {
@@ -353,28 +410,36 @@ void ModeloSpread::EscribirTextoUtf8(int fila, int col, QByteArrayView utf8) {
 void ModeloSpread::EscribirFloat(int fila, int col, double valor, int decimales, bool miles) {
     Celda* c = CeldaEn(fila, col);
     if (!c) return;
-    SoltarTexto(*c);
-    c->tipo = Tipo::Float;
-    c->decimales = quint8(std::clamp(decimales, 0, 14));
-    c->miles = miles;
-    c->numero = valor;
-    c->conValor = true;
-    c->icono = 0;
-    c->imagen = 0;
-    c->alineacion = quint16(Qt::AlignRight | Qt::AlignVCenter);
+    PonerFloat(*c, valor, decimales, miles);
     Avisar(fila, col);
+}
+
+void ModeloSpread::PonerFloat(Celda& c, double valor, int decimales, bool miles) {
+    SoltarTexto(c);
+    c.tipo = Tipo::Float;
+    c.decimales = quint8(std::clamp(decimales, 0, 14));
+    c.miles = miles;
+    c.numero = valor;
+    c.conValor = true;
+    c.icono = 0;
+    c.imagen = 0;
+    c.alineacion = quint16(Qt::AlignRight | Qt::AlignVCenter);
 }
 
 void ModeloSpread::EscribirFecha(int fila, int col, const QDate& fecha) {
     Celda* c = CeldaEn(fila, col);
     if (!c) return;
-    SoltarTexto(*c);
-    c->tipo = Tipo::Date;
-    c->conValor = fecha.isValid();
-    c->numero = fecha.isValid() ? double(fecha.toJulianDay()) : 0;
-    c->icono = 0;
-    c->imagen = 0;
+    PonerFecha(*c, fecha);
     Avisar(fila, col);
+}
+
+void ModeloSpread::PonerFecha(Celda& c, const QDate& fecha) {
+    SoltarTexto(c);
+    c.tipo = Tipo::Date;
+    c.conValor = fecha.isValid();
+    c.numero = fecha.isValid() ? double(fecha.toJulianDay()) : 0;
+    c.icono = 0;
+    c.imagen = 0;
 }
 
 int ModeloSpread::IndiceIcono(const QIcon& icono) {
@@ -393,15 +458,27 @@ int ModeloSpread::IndiceIcono(const QIcon& icono) {
 void ModeloSpread::EscribirImagen(int fila, int col, const QIcon& icono, int imagen) {
     Celda* c = CeldaEn(fila, col);
     if (!c) return;
-    SoltarTexto(*c);
-    c->tipo = Tipo::Picture;
-    c->imagen = qint16(std::clamp(imagen, -32768, 32767));
-    c->icono = quint16(IndiceIcono(icono));
-    c->conValor = false;
+    PonerImagen(*c, icono, imagen);
     Avisar(fila, col);
 }
 
+void ModeloSpread::PonerImagen(Celda& c, const QIcon& icono, int imagen) {
+    SoltarTexto(c);
+    c.tipo = Tipo::Picture;
+    c.imagen = qint16(std::clamp(imagen, -32768, 32767));
+    c.icono = quint16(IndiceIcono(icono));
+    c.conValor = false;
+}
+
 void ModeloSpread::Vaciar() {
+    if (m_fuente) {
+        // The rows keep their count and read nothing any more.
+        SoltarPaginas();
+        std::fill(m_claves.begin(), m_claves.end(), std::numeric_limits<double>::quiet_NaN());
+        std::fill(m_marcas.begin(), m_marcas.end(), 0);
+        AvisarTodo();
+        return;
+    }
     const std::vector<Celda> modelo = FilaNueva();
     for (size_t i = 0; i < m_celdas.size(); ++i) {
         const bool bloqueada = m_celdas[i].bloqueada;
@@ -445,6 +522,7 @@ int ModeloSpread::Comparar(const Celda& a, const Celda& b) const {
 }
 
 std::vector<int> ModeloSpread::Ordenar(int col, bool ascendente) {
+    if (m_fuente) return OrdenarPorClave(col, ascendente);
     const size_t filas = m_marcas.size(), ancho = size_t(m_columnas);
     std::vector<int> orden(filas);
     std::iota(orden.begin(), orden.end(), 0);

@@ -5,7 +5,16 @@
 // points into the model's one store of characters (no string object per cell), and a
 // picture cell keeps an index into the model's own table of icons.
 //
+// Rows by key (CargarPorClave): the model keeps only the ordered keys of its rows and reads
+// the cells of a row from its source (FuenteFilas) when the row is first wanted, a page of
+// kFilasPagina rows at a time; the last kPaginas pages read are kept, the oldest one given
+// up for a new one. A cell written there (an edit, a value put back) lives as long as its
+// page is kept: the writers store what they write before the row can be read again. A sort
+// reads the key column of every row from the source and moves the keys.
+//
 // Addressing here is 0-based (Qt's); Spread translates its 1-based rows and columns.
+#include "app/ui/FuenteFilas.h"
+
 #include <QAbstractTableModel>
 #include <QByteArrayView>
 #include <QDate>
@@ -14,6 +23,7 @@
 #include <QList>
 #include <QStringView>
 #include <map>
+#include <memory>
 #include <vector>
 
 class ModeloSpread : public QAbstractTableModel {
@@ -58,6 +68,10 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    // Rows read by key (a page at a time, a few pages kept).
+    static constexpr int kFilasPagina = 128;
+    static constexpr int kPaginas = 6;
 
     int Filas() const { return int(m_marcas.size()); }
     int Columnas() const { return m_columnas; }
@@ -109,6 +123,21 @@ public:
     // Sorts the rows (stable) by the key column; returns the new order (new row -> old row).
     std::vector<int> Ordenar(int col, bool ascendente);
 
+    // --- Rows by key ----------------------------------------------------------------------
+    // The rows become those of `claves`, in that order, read from `fuente` as they are shown.
+    // SetFilas(0) ends it (the grid holds cells of its own again).
+    void CargarPorClave(std::shared_ptr<FuenteFilas> fuente, std::vector<double> claves);
+    bool PorClave() const { return m_fuente != nullptr; }
+    // Every row's cells of columns col..col2 locked or not, those read later too.
+    void BloquearColumnas(int col, int col2, bool bloqueada);
+    // Calls `f` with each cell of column `col` the model holds: every row's, or only those
+    // of the pages kept when the rows are read by key (the others take the column's settings
+    // when they are read).
+    template <typename F> void ParaCadaCelda(int col, F&& f) {
+        if (col < 0 || col >= m_columnas) return;
+        for (size_t i = size_t(col); i < m_celdas.size(); i += size_t(m_columnas)) f(m_celdas[i]);
+    }
+
     // Change notices per cell (on) or none until turned on again, which then reports every
     // cell once (drawing off during a bulk fill).
     void SetAvisos(bool on);
@@ -118,7 +147,24 @@ public:
     void AvisarTodo();
 
 private:
+    class Escritor;
+    class EscritorPagina;
+    class EscritorColumna;
+
     Celda CeldaNueva(int col) const;
+    // Writes into a cell without telling the view (the Escribir* methods tell it).
+    void PonerTexto(Celda& c, QStringView texto);
+    void PonerFloat(Celda& c, double valor, int decimales, bool miles);
+    void PonerFecha(Celda& c, const QDate& fecha);
+    void PonerImagen(Celda& c, const QIcon& icono, int imagen);
+    // Rows by key: the place in m_celdas of the kept page holding `fila`, the page read first
+    // when it is not kept; -1 while another page is being read (a source that asks the grid).
+    int Hueco(int fila);
+    void VaciarHueco(int hueco);
+    // Every kept page given up (the rows will be read again): room for kPaginas empty pages
+    // of the current width.
+    void SoltarPaginas();
+    std::vector<int> OrdenarPorClave(int col, bool ascendente);
     std::vector<Celda> FilaNueva() const;
     int IndiceIcono(const QIcon& icono);
     int Comparar(const Celda& a, const Celda& b) const;
@@ -147,4 +193,14 @@ private:
     bool m_bloqueoTodas = false;
     bool m_avisos = true;
     bool m_pendiente = false;
+
+    // Rows by key (m_fuente set): the rows' keys, and which page each place of m_celdas holds
+    // (-1: none) with when it was last used.
+    std::shared_ptr<FuenteFilas> m_fuente;
+    std::vector<double> m_claves;
+    std::vector<int> m_paginaHueco;
+    std::vector<quint64> m_usoHueco;
+    quint64 m_reloj = 0;
+    std::vector<char> m_bloqueoColumna;  // the lock of every cell of a column read later
+    bool m_leyendo = false;
 };

@@ -70,6 +70,17 @@ void Spread::SetMaxCols(int n) {
     AsegurarCursor();
 }
 
+void Spread::SetFilasPorClave(std::shared_ptr<FuenteFilas> fuente, std::vector<double> claves) {
+    {
+        QScopedValueRollback<bool> guarda(m_cambiandoCursor, true);
+        clearSelection();
+        m_modelo->CargarPorClave(std::move(fuente), std::move(claves));
+    }
+    AsegurarCursor();
+}
+
+bool Spread::FilasPorClave() const { return m_modelo->PorClave(); }
+
 void Spread::ClearData() {
     ClearSelectionFlags();
     m_modelo->Vaciar();
@@ -211,6 +222,11 @@ void Spread::SetLock(int col, int row, bool locked) {
 void Spread::LockBlock(int col, int row, int col2, int row2, bool locked) {
     if (col2 < 0) col2 = MaxCols();
     if (row2 < 0) row2 = MaxRows();
+    // Whole columns: the rows read later by key take the lock too.
+    if (row <= 1 && row2 >= MaxRows()) {
+        m_modelo->BloquearColumnas(std::max(col, 1) - 1, std::min(col2, MaxCols()) - 1, locked);
+        return;
+    }
     for (int r = std::max(row, 1); r <= std::min(row2, MaxRows()); ++r)
         for (int c = std::max(col, 1); c <= std::min(col2, MaxCols()); ++c)
             m_modelo->CeldaEn(r - 1, c - 1)->bloqueada = locked;
@@ -236,14 +252,13 @@ void Spread::SetColType(int col, CellType tipo, int intDecimales, bool blnSepara
     d.decimales = quint8(std::clamp(intDecimales, 0, 14));
     d.miles = blnSeparadorMiles;
     if (tipo == CellType::Float && d.alineacion == 0) d.alineacion = quint16(Qt::AlignRight | Qt::AlignVCenter);
-    for (int r = 0; r < MaxRows(); ++r) {
-        ModeloSpread::Celda* c = m_modelo->CeldaEn(r, col - 1);
-        if (!ModeloSpread::Vacia(*c)) continue;
-        m_modelo->CambiarTipo(*c, d.tipo);
-        c->decimales = d.decimales;
-        c->miles = d.miles;
-        if (d.alineacion) c->alineacion = d.alineacion;
-    }
+    m_modelo->ParaCadaCelda(col - 1, [&](ModeloSpread::Celda& c) {
+        if (!ModeloSpread::Vacia(c)) return;
+        m_modelo->CambiarTipo(c, d.tipo);
+        c.decimales = d.decimales;
+        c.miles = d.miles;
+        if (d.alineacion) c.alineacion = d.alineacion;
+    });
     m_modelo->AvisarTodo();
 }
 
@@ -258,7 +273,7 @@ void Spread::SetColAlignment(int col, Qt::Alignment alignment) {
     if (col < 1 || col > MaxCols()) return;
     // Kept for the column so rows added later take it too.
     m_modelo->DefColumna(col - 1).alineacion = quint16(alignment.toInt());
-    for (int r = 0; r < MaxRows(); ++r) m_modelo->CeldaEn(r, col - 1)->alineacion = quint16(alignment.toInt());
+    m_modelo->ParaCadaCelda(col - 1, [&](ModeloSpread::Celda& c) { c.alineacion = quint16(alignment.toInt()); });
     m_modelo->AvisarTodo();
 }
 

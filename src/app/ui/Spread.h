@@ -23,6 +23,8 @@
 //
 // Typing never starts editing (no edit-on-key); editable cells (unlocked, in the Normal
 // and RowMode operation modes) are edited with a double click or F2.
+#include "app/ui/FuenteFilas.h"
+
 #include <QByteArrayView>
 #include <QColor>
 #include <QDate>
@@ -30,6 +32,9 @@
 #include <QList>
 #include <QTableView>
 #include <QVariant>
+
+#include <memory>
+#include <vector>
 
 class ModeloSpread;
 
@@ -57,6 +62,14 @@ public:
     void ReserveRows(int n);
     // Empties every data cell and every selection flag, keeping MaxRows, MaxCols and headers.
     void ClearData();
+    // The rows become those of `claves`, in that order (every selection flag cleared): the
+    // grid keeps the keys only and reads the cells of the rows it shows, or that a call
+    // addresses, from `fuente`, a page of rows at a time, keeping the last few pages
+    // (ModeloSpread). Everything else works as with cells of its own: sorting reads the key
+    // column of every row from the source and moves the keys; a cell written is kept while
+    // its page is (the caller stores what it writes). SetMaxRows(0) ends it.
+    void SetFilasPorClave(std::shared_ptr<FuenteFilas> fuente, std::vector<double> claves);
+    bool FilasPorClave() const;
     void InsertRows(int row, int count = 1);
     void DeleteRows(int row, int count = 1);
 
