@@ -103,7 +103,7 @@ void EntradaTalon::Cargar() {
     ++versionClientes;
     ++versionCuentas;
     m_refs.filas.clear();
-    m_refs.instantanea = {FilaReferencia{}};
+    m_refs.mtReferencias = {FilaReferencia{}};
     PonerIdTalon(IdTalon);
     tapa = EstadoTapaFecha::SinFecha;
     if (IdTalon != 0) {
@@ -432,7 +432,7 @@ void EntradaTalon::DespuesDeGrabar(bool blnNuevo) {
     for (QString& g : datosIban) g.clear();
     Escribir(C::CodDoc, QString());
     PonerFecha(FechaHoy());
-    m_refs.instantanea = {FilaReferencia{}};
+    m_refs.mtReferencias = {FilaReferencia{}};
     for (C c : {C::NumFactura, C::ConceptoFactura, C::ImporteFactura}) Escribir(c, QString());
     CalculaTotalReferencias();
     PonerIdTalon(0);

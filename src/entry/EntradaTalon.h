@@ -120,24 +120,34 @@ public:
     void MarcarCambio();
 
     // --- The client choice panel ----------------------------------------------------------
+    // cmdSelCliente: the panel opens on the clients, the key's row chosen.
     void AbrirClientes();
+    // A row of sprClientes chosen (its client code): its accounts, the document's one chosen.
     void ClienteElegido(const QString& codigo);
+    // A row of sprCtasCli chosen (from 1).
     void CuentaElegida(int fila);
+    // cmdxAceptarCliente: the chosen client (and account) into the document, then the key is
+    // resolved; cmdxCancelarCliente (and Esc): back to the document, nothing changed.
     void AceptarCliente();
     void CancelarCliente();
 
     // --- The references panel -------------------------------------------------------------
+    // cmdMultiRefer: the panel opens with the first reference from the boxes (the stored ones
+    // read the first time) and takes its copy of the rows.
     void AbrirReferencias();
+    // cmdAltaRef, cmdBajaRef (the grid's current row, from 1).
     void AltaReferencia();
     void BajaReferencia(int filaActual);
     // The grid's rows as they stand now (the grid edited in place).
     void FilasEnRejilla(const QList<FilaReferencia>& filas) { m_refs.filas = filas; }
     // The user finished editing a cell.
     void ReferenciaEditada();
+    // cmdAceptarMultiRefer: every row needs its amount; the first row goes into the boxes.
+    // cmdCancelarMultiRefer (and Esc): the copy taken at the opening is back.
     void AceptarReferencias();
     void CancelarReferencias();
     const QList<FilaReferencia>& Referencias() const { return m_refs.filas; }
-    const QList<FilaReferencia>& Instantanea() const { return m_refs.instantanea; }
+    const QList<FilaReferencia>& Instantanea() const { return m_refs.mtReferencias; }
 
     // --- Aceptar ------------------------------------------------------------------------------
     // The checks, the questions, the save; a new document leaves the window cleared for the

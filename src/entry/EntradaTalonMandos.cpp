@@ -350,7 +350,7 @@ void EntradaTalon::AbrirReferencias() {
                            Texto(CampoTalon::ImporteFactura).trimmed()};
     }
     ActualizarBotonesReferencias();
-    m_refs.Guardar();
+    m_refs.GuardaReferencias();
     mblnCambiosReferencias = false;
     MostrarPanel(PanelTalon::Referencias);
     Enfocar(CampoTalon::Referencias);
@@ -378,7 +378,7 @@ bool EntradaTalon::blnValidaReferencias() {
     Mensaje(QStringLiteral("Debe especificar el Importe de la Factura."), MsgButtons::Ok, MsgIcon::Exclamation, kTitulo);
     // The grid can take the focus only on its own panel: show it first.
     if (mandos.panel != PanelTalon::Referencias) {
-        m_refs.Guardar();
+        m_refs.GuardaReferencias();
         MostrarPanel(PanelTalon::Referencias);
         ActivaTabStop(true);
     }
@@ -427,7 +427,7 @@ void EntradaTalon::AceptarReferencias() {
 }
 
 void EntradaTalon::CancelarReferencias() {
-    m_refs.Restaurar();
+    m_refs.RestauraReferencias();
     MostrarPanel(PanelTalon::Documento);
     mblnCambiosReferencias = false;
     ActivaTabStop(false);

@@ -16,19 +16,19 @@ int ReferenciasTalon::FilaSinImporte() const {
     return 0;
 }
 
-void ReferenciasTalon::Guardar() {
-    instantanea = filas;
-    if (instantanea.isEmpty()) instantanea = {FilaReferencia{}};
+void ReferenciasTalon::GuardaReferencias() {
+    mtReferencias = filas;
+    if (mtReferencias.isEmpty()) mtReferencias = {FilaReferencia{}};
 }
 
-void ReferenciasTalon::Restaurar() {
-    const FilaReferencia primera = instantanea.value(0);
+void ReferenciasTalon::RestauraReferencias() {
+    const FilaReferencia primera = mtReferencias.value(0);
     const auto imp = CentimosDeTexto(primera.importe);
-    if (instantanea.size() <= 1 && primera.numFact.isEmpty() && primera.concepto.isEmpty() && (!imp || *imp <= 0)) {
+    if (mtReferencias.size() <= 1 && primera.numFact.isEmpty() && primera.concepto.isEmpty() && (!imp || *imp <= 0)) {
         filas.clear();
         return;
     }
-    filas = instantanea;
+    filas = mtReferencias;
     for (FilaReferencia& f : filas) f.importe = ImporteRejilla(f.importe);
 }
 

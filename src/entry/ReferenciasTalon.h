@@ -13,17 +13,17 @@ public:
     QList<FilaReferencia> filas;
     // The copy of the rows taken when the panel opened: exactly the rows that were there,
     // blank ones included; one blank row when there were none.
-    QList<FilaReferencia> instantanea = {FilaReferencia{}};
+    QList<FilaReferencia> mtReferencias = {FilaReferencia{}};
 
     // The sum of the amounts that read as amounts, in cents.
     qint64 Total() const;
     // The first row (from 1) without an amount; 0 when every row has one.
     int FilaSinImporte() const;
     // Takes the copy of the rows.
-    void Guardar();
+    void GuardaReferencias();
     // Puts the copy back: no rows when it is the one blank row (no amount above 0), else its
     // rows with every amount that reads as one written "#,##0.00".
-    void Restaurar();
+    void RestauraReferencias();
 
     // An amount of the grid as it shows once accepted ("#,##0.00"); the text as it is when
     // it is blank or no amount.
