@@ -14,6 +14,7 @@
 #include "remittances/Remesa.h"
 
 #include <QFileInfo>
+#include <QScopedValueRollback>
 
 namespace {
 
@@ -255,6 +256,9 @@ void EntradaTalon::DatosLeidos(const QVariantMap& Dato) {
 }
 
 void EntradaTalon::MuestraDatos() {
+    // The read boxes move the focus on only when Aceptar was on before the read: the holder
+    // of the read account, written on the way, turns it on and must not send the focus off.
+    const QScopedValueRollback<bool> quieta(m_lecturaQuieta, !aceptarHabilitado);
     const DatosLectora d = DatosLectora::DesdeMapa(colDatos);
     colDatos.clear();
     const QString entidad = d.entidad.trimmed();

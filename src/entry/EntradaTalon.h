@@ -261,6 +261,9 @@ private:
     void ActivaTabStop(bool blnActivo) { mandos.tabulacion = blnActivo; }
     void MostrarPanel(PanelTalon panel) { mandos.panel = panel; }
     void Avanzar(int veces = 1) { m_salida.Avanzar(veces); }
+    // Whether a box written now moves the focus on by itself: Aceptar on, and not a read
+    // cheque that found Aceptar off.
+    bool AvanzaAlEscribir() const { return aceptarHabilitado && !m_lecturaQuieta; }
     void Enfocar(CampoTalon c, bool diferido = false) { m_salida.Enfocar(c, diferido); }
     MsgAnswer Mensaje(const QString& texto, MsgButtons botones, MsgIcon icono, const QString& titulo);
     void MostrarFallo(const QString& descripcion);
@@ -277,4 +280,5 @@ private:
     bool m_enAceptarRef = false;
     bool m_enVaciado = false;
     bool m_resolverClave = false;
+    bool m_lecturaQuieta = false;  // showing a read cheque that found Aceptar off
 };

@@ -177,7 +177,7 @@ void EntradaTalon::ImporteCambiado() {
 
 void EntradaTalon::NumDocCambiado() {
     espejos.numDoc = Texto(CampoTalon::NumDoc);
-    if (aceptarHabilitado && !m_enVaciado) {
+    if (AvanzaAlEscribir() && !m_enVaciado) {
         if (!m_salida.TieneFoco(CampoTalon::NumDoc)) Enfocar(CampoTalon::NumDoc);
         if (Texto(CampoTalon::NumDoc).size() == 7) Avanzar();
     }
@@ -233,7 +233,7 @@ void EntradaTalon::AplicarFamilia() {
 void EntradaTalon::CodDocCambiado() {
     espejos.codDoc = Texto(CampoTalon::CodDoc);
     AplicarFamilia();
-    if (aceptarHabilitado && Texto(CampoTalon::CodDoc).size() == 4 && m_salida.TieneFoco(CampoTalon::CodDoc)) Avanzar();
+    if (AvanzaAlEscribir() && Texto(CampoTalon::CodDoc).size() == 4 && m_salida.TieneFoco(CampoTalon::CodDoc)) Avanzar();
 }
 
 void EntradaTalon::CodigoElegido() {
@@ -243,13 +243,13 @@ void EntradaTalon::CodigoElegido() {
 }
 
 void EntradaTalon::ChkDocumentoCambiado() {
-    if (aceptarHabilitado && Texto(CampoTalon::ChkDocumento).size() == LongitudCampo(CampoTalon::ChkDocumento) &&
+    if (AvanzaAlEscribir() && Texto(CampoTalon::ChkDocumento).size() == LongitudCampo(CampoTalon::ChkDocumento) &&
         m_salida.TieneFoco(CampoTalon::ChkDocumento))
         Avanzar();
 }
 
 void EntradaTalon::ChkCodDocCambiado() {
-    if (aceptarHabilitado && Texto(CampoTalon::ChkCodDoc).size() == LongitudCampo(CampoTalon::ChkCodDoc) &&
+    if (AvanzaAlEscribir() && Texto(CampoTalon::ChkCodDoc).size() == LongitudCampo(CampoTalon::ChkCodDoc) &&
         m_salida.TieneFoco(CampoTalon::ChkCodDoc))
         Avanzar(fechaHabilitada ? 1 : 2);
 }

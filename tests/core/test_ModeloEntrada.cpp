@@ -234,6 +234,47 @@ TEST_F(ModeloEntrada, KeysAndWhereTheyMoveOn) {
     }
 }
 
+// A cheque read moves the focus only when Aceptar was on before it was read: then the number
+// takes the focus and moves on. With Aceptar off the focus stays where it was, also when the
+// read account's holder fills the client boxes on the way (which turns Aceptar on).
+TEST_F(ModeloEntrada, AReadChequeMovesTheFocusOnlyWhenAceptarWasOnBefore) {
+    const QString ccc = Ccc(QStringLiteral("09990001"), QStringLiteral("1234567890"));
+    Exec(QStringLiteral("INSERT INTO Clientes (IdCliente, Nombre) VALUES ('DUENO', 'Titular')"));
+    Exec(QStringLiteral("INSERT INTO Cuentas_Cliente (IdCuentaCliente, Cuenta, IdCliente) VALUES (1, ?, 'DUENO')"), {ccc});
+    struct Caso {
+        const char* nombre;
+        QString cuenta;      // the account read (the first holds DUENO's)
+        CampoTalon inicio;   // where the focus is when the cheque arrives
+        bool aceptarAntes;   // Aceptar on before the read (a key typed in the amount)
+        CampoTalon foco;
+        int avances;
+        QString clave;       // the client key after the read
+    };
+    const QList<Caso> casos = {
+        {"no holder, Aceptar off: stays in the office", "1234567891", C::Oficina, false, C::Oficina, 0, ""},
+        {"a holder, Aceptar off: stays in the office", "1234567890", C::Oficina, false, C::Oficina, 0, "DUENO"},
+        {"a holder, Aceptar off: stays in the code", "1234567890", C::CodDoc, false, C::CodDoc, 0, "DUENO"},
+        {"a holder, Aceptar off: stays in the client name", "1234567890", C::NombreCli, false, C::NombreCli, 0, "DUENO"},
+        {"Aceptar on: the number, and on past it", "1234567890", C::Oficina, true, C::NumDoc, 1, "DUENO"},
+        {"Aceptar on, from the code: the number, and on past it", "1234567890", C::CodDoc, true, C::NumDoc, 1, "DUENO"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Montaje t(kQVT);
+        if (c.aceptarAntes) t.Pulsar(C::Importe, Qt::Key_Delete);
+        ASSERT_EQ(t.m.aceptarHabilitado, c.aceptarAntes);
+        t.Ir(c.inicio);
+        t.p.avances = 0;
+        t.m.DatosLeidos({{"Entidad", "0999"}, {"Oficina", "0001"}, {"Cuenta", c.cuenta}, {"Importe", "150,25"},
+                         {"NumDoc", "1234567"}, {"TipoDoc", "4201"}, {"FechaVto", ""}});
+        EXPECT_EQ(t.m.Texto(C::ChkDocumento), Mod7Largo("42011234567"));
+        EXPECT_EQ(t.m.Texto(C::ClaveCli), c.clave);
+        EXPECT_EQ(int(t.p.foco), int(c.foco)) << NombreCampo(t.p.foco);
+        EXPECT_EQ(t.p.avances, c.avances);
+        EXPECT_TRUE(t.m.aceptarHabilitado);
+    }
+}
+
 // The panel shown and the tab stops after each choice, and the captions they give.
 TEST_F(ModeloEntrada, CommandStatesOfThePanels) {
     const QString corvanta = Ccc(QStringLiteral("09990001"), QStringLiteral("1111111111"));

@@ -87,6 +87,7 @@ private slots:
     void clientWithSeveralAccountsOpensTheChoicePanel();
     void simulatedReaderDeliversChequesWrongBankAndErrors();
     void aClickOnTheDueDateCoverKeepsTheReadDate();
+    void aReadChequeMovesTheFocusOnlyWhenAceptarWasOn();
     void enterOnAFullInvoiceAmountTheCoverByTabAndTheCodesHelp();
     void readerModelSelectionChecksThePluginFirst();
     void missingReaderConfigurationIsReportedOnce();
@@ -717,6 +718,33 @@ void TstEntradaTalones::enterOnAFullInvoiceAmountTheCoverByTabAndTheCodesHelp() 
     // the client button to the client key.
     Escribir(C("txtImporteFactura"), QStringLiteral("150,2"));
     QTest::keyClick(C("txtImporteFactura"), Qt::Key_Return);
+// The clerk reads cheque after cheque with the focus in the office: a cheque whose account has
+// a holder fills the client on the way, and still the focus stays where it was while Aceptar
+// was off before the read. Once Aceptar is on, a read takes the focus to the number and on.
+void TstEntradaTalones::aReadChequeMovesTheFocusOnlyWhenAceptarWasOn() {
+    InstalacionPrueba inst;
+    const QString entrada = InstalarLectoraSimulada(inst.Carpeta());
+    if (entrada.isEmpty()) QSKIP("the simulated reader is not built");
+    gstrLectora = QStringLiteral("Simulada");
+    Exec(QStringLiteral("INSERT INTO Clientes (IdCliente, Nombre) VALUES ('DUENO', 'Titular')"));
+    Exec(QStringLiteral("INSERT INTO Cuentas_Cliente (IdCuentaCliente, Cuenta, IdCliente) VALUES (1, ?, 'DUENO')"),
+         {Ccc(QStringLiteral("09990001"), QStringLiteral("1234567890"))});
+    Abrir(kQVT);
+    QCOMPARE(Foco(), QStringLiteral("txtOficina"));
+    QVERIFY(!H<QPushButton>("CmdxAceptar")->isEnabled());
+    QVERIFY(SoltarLineaCodigo(entrada, QStringLiteral("1"), QStringLiteral("1234567 0999 0001 1234567890 4201 150.25")));
+    QTRY_COMPARE_WITH_TIMEOUT(T("txtNumDoc"), QStringLiteral("1234567"), 20000);
+    Vaciar();
+    QCOMPARE(T("txtClaveCli"), QStringLiteral("DUENO"));
+    QVERIFY(H<QPushButton>("CmdxAceptar")->isEnabled());
+    QCOMPARE(Foco(), QStringLiteral("txtOficina"));
+    // Aceptar is on now: the next cheque read takes the focus past its number.
+    QVERIFY(SoltarLineaCodigo(entrada, QStringLiteral("2"), QStringLiteral("7654321 0999 0001 1234567890 4201 20,00")));
+    QTRY_COMPARE_WITH_TIMEOUT(T("txtNumDoc"), QStringLiteral("7654321"), 20000);
+    Vaciar();
+    QCOMPARE(Foco(), QStringLiteral("txtChkDocumento"));
+}
+
     Vaciar();
     QCOMPARE(Foco(), QStringLiteral("txtImporteFactura"));
     Escribir(C("txtImporteFactura"), QStringLiteral("150,25"));
