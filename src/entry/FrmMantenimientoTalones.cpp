@@ -35,11 +35,14 @@ FrmMantenimientoTalones::FrmMantenimientoTalones(double idRemesa, double idTalon
     ConstruirControles();
     ConectarEventos();
     PrepararVentana();
+    fraMultiReferencia->EditarAlTeclear();
     // A fixed dialog: as large as its controls need, no minimise or maximise button.
     if (layout()) layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-FrmMantenimientoTalones::~FrmMantenimientoTalones() = default;
+// A grid cell still being edited is written into the grid when the window hides (its editor
+// loses the focus), and the grid's rows go on to the model: hide while the model is here.
+FrmMantenimientoTalones::~FrmMantenimientoTalones() { hide(); }
 
 void FrmMantenimientoTalones::Registrar() {
     RegistrarVentana(QStringLiteral("FrmMantenimientoTalones"), [](QWidget* padre, const QVariantMap& a) {

@@ -107,6 +107,10 @@ void PanelReferenciasTalon::Refrescar() {
         w->setFocusPolicy(m.mandos.tabulacion ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
+void PanelReferenciasTalon::EditarAlTeclear() {
+    sprMultiReferencias->setEditTriggers(sprMultiReferencias->editTriggers() | QAbstractItemView::AnyKeyPressed);
+}
+
 void PanelReferenciasTalon::IrACelda(int col, int fila) { sprMultiReferencias->SetActiveCell(col, fila); }
 
 void PanelReferenciasTalon::Enfocar() { sprMultiReferencias->setFocus(); }

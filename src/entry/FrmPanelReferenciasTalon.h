@@ -20,6 +20,10 @@ public:
     // and tab stops of the command state.
     void Refrescar();
     void IrACelda(int col, int fila);
+    // A key typed into the grid's current cell starts editing it, so that the row Alta adds
+    // is typed straight in, cell after cell (Tab goes on to the next). The window's common
+    // set-up takes that from every grid: the window calls this after it.
+    void EditarAlTeclear();
     // The grid takes the focus; whether it has it.
     void Enfocar();
     bool TieneFoco() const;
