@@ -17,9 +17,13 @@
 #include <gtest/gtest.h>
 #include <functional>
 
-// Rows shown readably in a failure.
+// Rows and command states shown readably in a failure.
 static void PrintTo(const FilaReferencia& f, std::ostream* os) {
     *os << "{" << f.numFact.toStdString() << " | " << f.concepto.toStdString() << " | " << f.importe.toStdString() << "}";
+}
+static void PrintTo(const EstadoMandos& e, std::ostream* os) {
+    const char* panel[] = {"Documento", "Cliente", "Referencias"};
+    *os << "{panel " << panel[int(e.panel)] << ", side tab stops " << (e.tabulacion ? "on" : "off") << "}";
 }
 
 namespace {
@@ -142,11 +146,6 @@ protected:
     QTemporaryDir dir;
     std::unique_ptr<SesionPrueba> sesion;
 };
-
-std::string Nombre(const EstadoMandos& e) {
-    const char* panel[] = {"Documento", "Cliente", "Referencias"};
-    return std::string(panel[int(e.panel)]) + (e.tabulacion ? "" : " sin tabulacion");
-}
 
 }  // namespace
 
@@ -311,6 +310,27 @@ TEST_F(ModeloEntrada, CommandStatesOfThePanels) {
              t.m.Escribir(C::NumFactura, QString());
          },
          Mandos::ReferenciasSinTabulacion, C::Referencias},
+        {"the references' Aceptar with every amount: back to the document, the first row in the boxes",
+         [](Montaje& t) {
+             t.m.AbrirReferencias();
+             t.m.AltaReferencia();
+             t.m.FilasEnRejilla({{"F-1", "Luz", "12,5"}});
+             t.m.ReferenciaEditada();
+             t.m.AceptarReferencias();
+             EXPECT_EQ(t.m.Texto(C::NumFactura), "F-1");
+             EXPECT_EQ(t.m.Texto(C::ImporteFactura), "12,50");
+         },
+         Mandos::Documento, C::Referencias},
+        {"emptying the first reference moves the second up and stays on the document",
+         [](Montaje& t) {
+             t.Teclear(C::NumFactura, "F-1");
+             t.m.FilasEnRejilla({{"F-1", "", ""}, {"F-2", "", "5"}});
+             t.Ir(C::NumFactura);
+             t.m.Escribir(C::NumFactura, QString());
+             EXPECT_EQ(t.m.Texto(C::NumFactura), "F-2");
+             EXPECT_EQ(t.m.Referencias().size(), 1);
+         },
+         Mandos::Documento, C::NumFactura},
         {"the client button", [](Montaje& t) { t.m.AbrirClientes(); }, Mandos::Cliente, C::Clientes},
         {"the client choice's Cancelar", [](Montaje& t) {
              t.m.AbrirClientes();
@@ -344,16 +364,22 @@ TEST_F(ModeloEntrada, CommandStatesOfThePanels) {
         SCOPED_TRACE(c.nombre);
         Montaje t(kQVT);
         c.pasos(t);
-        EXPECT_EQ(t.m.mandos, c.mandos) << Nombre(t.m.mandos);
+        EXPECT_EQ(t.m.mandos, c.mandos);
         EXPECT_EQ(int(t.p.foco), int(c.foco)) << NombreCampo(t.p.foco);
     }
-    // The shown panel's pair carries the access keys, the others the plain captions.
-    for (const PanelTalon panel : {PanelTalon::Documento, PanelTalon::Cliente, PanelTalon::Referencias}) {
-        const EstadoMandos e{panel, true};
-        EXPECT_EQ(CaptionBoton(e, panel, true), "&Aceptar");
-        EXPECT_EQ(CaptionBoton(e, panel, false), "&Cancelar");
-        EXPECT_EQ(CaptionBoton(e, panel == PanelTalon::Documento ? PanelTalon::Cliente : PanelTalon::Documento, true),
-                  "Aceptar");
+    // The captions of the three Aceptar/Cancelar pairs (document, client choice, references)
+    // in each state: the shown panel's pair carries the access keys, the others the plain ones.
+    const QStringList documento = {"&Aceptar", "&Cancelar", "Aceptar", "Cancelar", "Aceptar", "Cancelar"};
+    const QStringList cliente = {"Aceptar", "Cancelar", "&Aceptar", "&Cancelar", "Aceptar", "Cancelar"};
+    const QStringList referencias = {"Aceptar", "Cancelar", "Aceptar", "Cancelar", "&Aceptar", "&Cancelar"};
+    for (const auto& [mandos, captions] :
+         {std::pair{Mandos::Documento, documento}, std::pair{Mandos::Cliente, cliente},
+          std::pair{Mandos::ClienteSinTabulacion, cliente}, std::pair{Mandos::Referencias, referencias},
+          std::pair{Mandos::ReferenciasSinTabulacion, referencias}}) {
+        QStringList vistas;
+        for (const PanelTalon panel : {PanelTalon::Documento, PanelTalon::Cliente, PanelTalon::Referencias})
+            vistas << CaptionBoton(mandos, panel, true) << CaptionBoton(mandos, panel, false);
+        EXPECT_EQ(vistas.join(" | ").toStdString(), captions.join(" | ").toStdString()) << ::testing::PrintToString(mandos);
     }
 }
 
