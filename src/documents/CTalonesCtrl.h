@@ -24,10 +24,6 @@ struct ResultadoGrabarTalon {
     bool Grabado() const { return !rechazo.has_value(); }
 };
 
-// The references panel's copy of its grid, taken when the panel opens and put back when it
-// is cancelled: exactly the rows that were there, blank ones included.
-using InstantaneaReferencias = QList<FilaReferencia>;
-
 class CTalonesCtrl {
 public:
     // --- Records from the entry window --------------------------------------------------
@@ -88,8 +84,6 @@ public:
                             const std::function<void(const FilaTalonLista&)>& fila);
     // The document's references in position order, as the reference grid shows them.
     QList<FilaReferencia> GetMultiReferencias(double dblCodTalon);
-    static InstantaneaReferencias GuardaReferencias(const QList<FilaReferencia>& grid) { return grid; }
-    static QList<FilaReferencia> RestauraReferencias(const InstantaneaReferencias& copia) { return copia; }
 
     // --- Showing a stored document ----------------------------------------------------------
     // What the entry window shows for the document; nullopt when no document has that id.

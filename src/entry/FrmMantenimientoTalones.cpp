@@ -1,69 +1,48 @@
 #include "entry/FrmMantenimientoTalones.h"
 #include "entry/FrmMantenimientoTalonesPiezas.h"
-#include "entry/FrmPanelesTalon.h"
+#include "entry/FrmPanelClientesTalon.h"
+#include "entry/FrmPanelReferenciasTalon.h"
 
 #include "app/CarpetasLectoras.h"
-#include "app/DigitosControl.h"
-#include "app/Fechas.h"
-#include "app/FiltrosTeclado.h"
-#include "app/Formato.h"
 #include "app/Globals.h"
 #include "app/MessageService.h"
-#include "app/Numeros.h"
-#include "app/TiposDocumento.h"
-#include "app/ui/AdaptadorTeclado.h"
 #include "app/ui/CajaFecha.h"
 #include "app/ui/HerramientasVentana.h"
-#include "app/ui/MostrarRechazo.h"
-#include "app/ui/Spread.h"
 #include "base/AppError.h"
-#include "clients/CClientesCtrl.h"
-#include "clients/Cliente.h"
-#include "companies/COrdenantesCtrl.h"
 #include "data/ClassRegistry.h"
-#include "documents/CTalonesCtrl.h"
 #include "entry/Comunica.h"
 #include "mainwindow/ui/FabricaVentanaPrincipal.h"
-#include "remittances/CRemesasCtrl.h"
 
-#include <QApplication>
-#include <QCalendarWidget>
 #include <QComboBox>
-#include <QDateEdit>
-#include <QFileInfo>
-#include <QFocusEvent>
-#include <QFrame>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QAbstractItemView>
+#include <QLayout>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTabBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
-#include <QVBoxLayout>
 
 using namespace PiezasTalon;
 
 FrmMantenimientoTalones::FrmMantenimientoTalones(double idRemesa, double idTalon, const QString& tipoRemesa,
                                                  QWidget* parent)
-    : VentanaVTL(parent), IdRemesa(idRemesa), IdTalon(idTalon), mstrTipoRemesa(tipoRemesa) {
+    : VentanaVTL(parent), m_modelo(idRemesa, idTalon, tipoRemesa, *this) {
     setWindowTitle(QStringLiteral("Mantenimiento de Talones"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     ConstruirControles();
     ConectarEventos();
     PrepararVentana();
+    fraMultiReferencia->EditarAlTeclear();
     // A fixed dialog: as large as its controls need, no minimise or maximise button.
     if (layout()) layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-FrmMantenimientoTalones::~FrmMantenimientoTalones() = default;
+// A grid cell still being edited is written into the grid when the window hides (its editor
+// loses the focus), and the grid's rows go on to the model: hide while the model is here.
+FrmMantenimientoTalones::~FrmMantenimientoTalones() { hide(); }
 
 void FrmMantenimientoTalones::Registrar() {
     RegistrarVentana(QStringLiteral("FrmMantenimientoTalones"), [](QWidget* padre, const QVariantMap& a) {
@@ -76,13 +55,41 @@ void FrmMantenimientoTalones::Registrar() {
 
 QString FrmMantenimientoTalones::TituloCambios() const { return kTitulo; }
 
-void FrmMantenimientoTalones::MostrarFallo(const QString& descripcion) {
-    MsgBox(descripcion, MsgButtons::Ok, MsgIcon::Exclamation, kTitulo);
+void FrmMantenimientoTalones::Actuar(const std::function<void()>& paso) {
+    try {
+        paso();
+    } catch (const AppError& e) {
+        MsgBox(e.Description, MsgButtons::Ok, MsgIcon::Exclamation, kTitulo);
+    }
+    Refrescar();
 }
 
-void FrmMantenimientoTalones::MarcarCambio() {
-    mblnCambios = true;
-    CmdxAceptar->setEnabled(true);
+// --- How the model speaks --------------------------------------------------------------------
+
+MsgAnswer FrmMantenimientoTalones::Mensaje(const MsgRequest& p) {
+    Refrescar();  // the box shows over the state as it stands
+    return MsgBox(p.text, p.buttons, p.icon, p.title);
+}
+
+void FrmMantenimientoTalones::Enfocar(CampoTalon campo, bool diferido) {
+    const auto enfocar = [this, campo] {
+        if (campo == CampoTalon::Clientes) fraListaCliente->Enfocar();
+        else if (campo == CampoTalon::Referencias) fraMultiReferencia->Enfocar();
+        else if (QWidget* w = Control(campo)) w->setFocus();
+    };
+    if (diferido) {
+        QTimer::singleShot(0, this, enfocar);
+        return;
+    }
+    Refrescar();  // a control takes the focus only once its panel shows
+    enfocar();
+}
+
+bool FrmMantenimientoTalones::TieneFoco(CampoTalon campo) const {
+    if (campo == CampoTalon::Clientes) return fraListaCliente->TieneFoco();
+    if (campo == CampoTalon::Referencias) return fraMultiReferencia->TieneFoco();
+    const QWidget* w = Control(campo);
+    return w && w->hasFocus();
 }
 
 void FrmMantenimientoTalones::Avanzar(int veces) {
@@ -105,181 +112,151 @@ void FrmMantenimientoTalones::Avanzar(int veces) {
     });
 }
 
-// --- Load -----------------------------------------------------------------------------------
+void FrmMantenimientoTalones::Celda(RejillaTalon rejilla, int col, int fila) {
+    Refrescar();
+    if (rejilla == RejillaTalon::Referencias) fraMultiReferencia->IrACelda(col, fila);
+    else fraListaCliente->IrACelda(rejilla, col, fila);
+}
+
+void FrmMantenimientoTalones::Cerrar() { accept(); }
+
+// --- Showing the model -----------------------------------------------------------------------
+
+void FrmMantenimientoTalones::Refrescar() {
+    if (m_refrescando) {
+        m_otraVez = true;
+        return;
+    }
+    m_refrescando = true;
+    // Showing can move the focus (a panel hidden), and the model may answer by changing.
+    for (int vuelta = 0; vuelta < 4; ++vuelta) {
+        m_otraVez = false;
+        Pintar();
+        if (!m_otraVez) break;
+    }
+    m_refrescando = false;
+}
+
+void FrmMantenimientoTalones::Pintar() {
+    const EntradaTalon& m = m_modelo;
+    for (int i = 0; i < kCajasTalon; ++i) {
+        const QString& texto = m.Texto(CampoTalon(i));
+        if (CampoTalon(i) == CampoTalon::CodDoc) {
+            if (cboCodDoc->currentText() != texto) cboCodDoc->setEditText(texto);
+        } else {
+            Escribir(m_cajas[i], texto);
+        }
+    }
+    m_cajas[int(CampoTalon::Entidad)]->setReadOnly(m.entidadBloqueada);
+    m_cajas[int(CampoTalon::Entidad)]->setFocusPolicy(m.entidadTabulada ? Qt::StrongFocus : Qt::ClickFocus);
+    Escribir(txtNumDocBis, m.espejos.numDoc);
+    Escribir(txtEntidadBis, m.espejos.entidad);
+    Escribir(txtOficinaBis, m.espejos.oficina);
+    Escribir(txtNumCuentaBis, m.espejos.numCuenta);
+    Escribir(txtCodDocBis, m.espejos.codDoc);
+    Escribir(txtImporteBis, m.espejos.importe);
+    for (QLineEdit* e : {txtNumDocBis, txtEntidadBis, txtOficinaBis, txtNumCuentaBis, txtCodDocBis, txtImporteBis})
+        e->setFocusPolicy(m.mandos.tabulacion ? Qt::StrongFocus : Qt::NoFocus);
+    lblIBAN->setText(m.iban);
+    for (int i = 0; i < 5; ++i) lblDatosIBAN[i]->setText(m.datosIban[size_t(i)]);
+    lblDescBanco->setText(m.descBanco);
+    lblPagueseA->setText(m.pagueseA);
+    lblLetImporte->setText(m.letImporte);
+    lblRemesa->setText(QString::number(qint64(m.IdRemesa)));
+    lblCodTalon->setText(QString::number(qint64(m.idTalonMostrado)));
+
+    dtpFecha->setEnabled(m.fechaHabilitada);
+    if (dtpFecha->date() != m.fecha) dtpFecha->setDate(m.fecha);
+    PonerTapa();
+    for (auto [opcion, marcada] : {std::pair{optAlPortador, m.alPortador}, std::pair{optOtros, m.otros}}) {
+        if (opcion->isChecked() == marcada) continue;
+        opcion->setAutoExclusive(false);
+        opcion->setChecked(marcada);
+        opcion->setAutoExclusive(true);
+    }
+    optAlPortador->setEnabled(m.opcionesHabilitadas);
+    optOtros->setEnabled(m.opcionesHabilitadas);
+    FraCliente->setEnabled(m.clienteHabilitado);
+    CmdxAceptar->setEnabled(m.aceptarHabilitado);
+    CmdxAceptar->setText(CaptionBoton(m.mandos, PanelTalon::Documento, true));
+    cmdxCancelar->setText(CaptionBoton(m.mandos, PanelTalon::Documento, false));
+
+    QStringList codigos;
+    for (int i = 0; i < cboCodDoc->count(); ++i) codigos << cboCodDoc->itemText(i);
+    if (codigos != m.codigosVisibles) {
+        const QString texto = cboCodDoc->currentText();
+        cboCodDoc->blockSignals(true);
+        cboCodDoc->clear();
+        cboCodDoc->addItems(m.codigosVisibles);
+        cboCodDoc->setCurrentIndex(-1);
+        cboCodDoc->setEditText(texto);
+        cboCodDoc->blockSignals(false);
+    }
+    lblTiposValidos->setText(m.ayudaTipos);
+
+    fraListaCliente->Refrescar();
+    fraMultiReferencia->Refrescar();
+    // The panel shown: the others hide first.
+    QWidget* const paneles[] = {fraTalon, fraListaCliente, fraMultiReferencia};
+    QWidget* visible = paneles[int(m.mandos.panel)];
+    for (QWidget* p : paneles)
+        if (p != visible) p->hide();
+    visible->show();
+}
+
+void FrmMantenimientoTalones::PonerTapa() {
+    const EstadoTapaFecha estado = m_modelo.tapa;
+    if (estado == EstadoTapaFecha::Oculta) {
+        picTapaFecha->hide();
+        return;
+    }
+    QPalette pal = picTapaFecha->palette();
+    // Caption-text colour: a date is required; the border colour: the code takes none.
+    pal.setColor(QPalette::Window, estado == EstadoTapaFecha::FechaPendiente ? QColor(0, 0, 0) : QColor(212, 208, 200));
+    picTapaFecha->setPalette(pal);
+    const int boton = dtpFecha->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
+    picTapaFecha->setGeometry(0, 0, qMax(0, dtpFecha->width() - boton), dtpFecha->height());
+    if (!picTapaFecha->isVisible()) {
+        picTapaFecha->show();
+        picTapaFecha->raise();
+    }
+}
+
+QWidget* FrmMantenimientoTalones::Control(CampoTalon c) const {
+    using C = CampoTalon;
+    if (c == C::CodDoc) return cboCodDoc;
+    if (int(c) < kCajasTalon) return m_cajas[int(c)];
+    switch (c) {
+    case C::Fecha: return dtpFecha;
+    case C::AlPortador: return optAlPortador;
+    case C::Otros: return optOtros;
+    case C::MultiRefer: return cmdMultiRefer;
+    case C::SelCliente: return cmdSelCliente;
+    case C::TapaFecha: return picTapaFecha;
+    case C::Aceptar: return CmdxAceptar;
+    default: return nullptr;
+    }
+}
+
+CampoTalon FrmMantenimientoTalones::CampoDe(QObject* o) const {
+    if (o == cboCodDoc) return CampoTalon::CodDoc;
+    for (int i = 0; i < kCajasTalon; ++i)
+        if (o == m_cajas[i]) return CampoTalon(i);
+    for (int i = kCajasTalon; i < int(CampoTalon::Ninguno); ++i)
+        if (o && o == Control(CampoTalon(i))) return CampoTalon(i);
+    return CampoTalon::Ninguno;
+}
+
+// --- Load, the reader, Aceptar ------------------------------------------------------------
 
 void FrmMantenimientoTalones::Form_Load() {
     CentrarFormulario(this);
-    ActivaTabStop(false);
-    mblnCambios = false;
-    mblnCargando = true;
-    mblnReferenciasPorCargar = true;
-    mblnCargado = false;
-    sprClientes->SetMaxRows(0);
-    sprCtasCli->SetMaxRows(0);
-    sprMultiReferencias->SetMaxRows(0);
-    mtReferencias = {FilaReferencia{}};
-    lblRemesa->setText(QString::number(qint64(IdRemesa)));
-    PonerIdTalon(IdTalon);
-    PonerTapa(EstadoTapaFecha::SinFecha);
-    if (IdTalon != 0) {
-        CargaTalon();
-        mblnCuentaTecleada = true;
-        CompruebaClienteGenerico();
-    } else {
-        LimpiarFormulario(this, QDateTime(FechaHoy(), QTime(0, 0)));
-        NuevoTalon();
-    }
-    mblnCargando = false;
-    mblnCargado = true;
     QString formato = gstrFormatoFecha;
     formato.replace(u'm', u'M');
     dtpFecha->setDisplayFormat(formato);
-    CalculaTotalReferencias();
-    try {
-        Comprobacion sinTipos;
-        mstrTiposValidos = GetTiposDocumentoValidos(sinTipos);
-        if (sinTipos) MostrarRechazo(*sinTipos, this);
-        CargaTiposDocumento();
-    } catch (const AppError& e) {
-        MostrarFallo(e.Description);
-    }
+    Actuar([this] { m_modelo.Cargar(); });
     CrearLectora();
 }
-
-void FrmMantenimientoTalones::PonerIdTalon(double id) {
-    m_idTalon = id;
-    lblCodTalon->setText(QString::number(qint64(id)));
-}
-
-void FrmMantenimientoTalones::LeerRemesa() {
-    CRemesasCtrl remesas;
-    const QString tipo = remesas.GetTipoRemesa(IdRemesa);
-    if (!tipo.isEmpty()) mstrTipoRemesa = tipo;
-    mdatFechaProceso = remesas.GetFechaProcesoRemesa(IdRemesa);
-    if (mstrTipoRemesa.isEmpty() || !mdatFechaProceso.isValid())
-        throw AppError(13, QString::fromUtf8("La remesa no existe o no tiene fecha de proceso."),
-                       QStringLiteral("FrmMantenimientoTalones.CargaTalon"));
-    if (EsQV(mstrTipoRemesa)) {
-        txtEntidad->setReadOnly(true);
-        txtEntidad->setFocusPolicy(Qt::ClickFocus);
-    }
-}
-
-void FrmMantenimientoTalones::CargaTalon() {
-    try {
-        LeerRemesa();
-        const auto v = CTalonesCtrl().MostrarTalon(IdTalon, mstrTipoRemesa, gstrIdOrdenante);
-        if (!v) throw AppError(94, QString::fromUtf8("El documento no existe."), QStringLiteral("CTalonesCtrl.MostrarTalon"));
-        PonerIdTalon(IdTalon);
-        txtEntidad->setText(v->entidad);
-        txtOficina->setText(v->oficina);
-        txtDC->setText(v->dc);
-        txtNumCuenta->setText(v->numCuenta);
-        txtNumImporte->setText(v->importe);
-        lblPagueseA->setText(v->pagueseA);
-        lblDescBanco->setText(v->descBanco);
-        txtNumDoc->setText(v->numDoc);
-        txtChkDocumento->setText(v->chkDocumento);
-        cboCodDoc->setEditText(v->codDoc);
-        txtChkCodDoc->setText(v->chkCodDoc);
-        if (v->fecha.isValid()) dtpFecha->setDate(v->fecha);
-        dtpFecha->setEnabled(v->fechaHabilitada);
-        if (!v->tapaFechaVisible) PonerTapa(EstadoTapaFecha::Oculta);
-        else if (!v->fechaHabilitada) PonerTapa(EstadoTapaFecha::SinFecha);
-        LimpiarOpciones();
-        if (v->alPortador) optAlPortador->setChecked(true);
-        if (v->otros) optOtros->setChecked(true);
-        optAlPortador->setEnabled(v->opcionesHabilitadas);
-        optOtros->setEnabled(v->opcionesHabilitadas);
-        if (v->primeraReferencia) {
-            txtNumFactura->setText(v->primeraReferencia->numFact);
-            txtConceptoFactura->setText(v->primeraReferencia->concepto);
-            txtImporteFactura->setText(v->primeraReferencia->importe);
-        }
-        if (v->cliente) {
-            txtClaveCli->setText(v->cliente->codCliente);
-            txtNombreCli->setText(v->cliente->nombre);
-            txtReferenciaCli->setText(v->cliente->referencia);
-            txtTelefonoCli->setText(v->cliente->telefono);
-            txtMovilCli->setText(v->cliente->movil);
-            txtEmailCli->setText(v->cliente->email);
-        }
-        if (EsQV(mstrTipoRemesa) && txtEntidad->text().trimmed() != kCorvanta) txtEntidad->setReadOnly(false);
-    } catch (const AppError& e) {
-        MostrarFallo(e.Description);
-    }
-}
-
-void FrmMantenimientoTalones::NuevoTalon() {
-    try {
-        LeerRemesa();
-        if (EsQV(mstrTipoRemesa)) {
-            txtEntidad->setText(kCorvanta);
-            txtEntidad->setReadOnly(true);
-            lblDescBanco->setText(CTalonesCtrl().GetNombreBanco(kCorvanta));
-            // The window opens with the focus on the office.
-            QTimer::singleShot(0, this, [this] { txtOficina->setFocus(); });
-        } else {
-            QTimer::singleShot(0, this, [this] { txtEntidad->setFocus(); });
-        }
-        lblPagueseA->setText(COrdenantesCtrl().GetDescOrdenante(gstrIdOrdenante));
-    } catch (const AppError& e) {
-        MostrarFallo(e.Description);
-    }
-}
-
-void FrmMantenimientoTalones::CargaTiposDocumento() {
-    const QString fichero = gstrFicheroTiposDoc.trimmed();
-    if (fichero.isEmpty() || !QFileInfo::exists(fichero)) {
-        MsgBox(QString::fromUtf8("No se ha definido un ini para la comprobación de Tipos de Documento Validos"), MsgButtons::Ok,
-               MsgIcon::Information, QString::fromUtf8("Validación de Tipos de Documento"));
-        return;
-    }
-    QString ayuda;
-    const QString texto = cboCodDoc->currentText();
-    cboCodDoc->blockSignals(true);
-    cboCodDoc->clear();
-    for (const TipoDocumentoVisible& t : GetTiposDocumentoVisibles()) {
-        cboCodDoc->addItem(t.codigo);
-        ayuda += t.descripcion + QStringLiteral("\n");  // the help lists the descriptions, one a line
-    }
-    cboCodDoc->setCurrentIndex(-1);
-    cboCodDoc->setEditText(texto);
-    cboCodDoc->blockSignals(false);
-    lblTiposValidos->setText(ayuda.trimmed());
-}
-
-void FrmMantenimientoTalones::ActivaTabStop(bool blnActivo) {
-    const Qt::FocusPolicy p = blnActivo ? Qt::StrongFocus : Qt::NoFocus;
-    for (QWidget* w : std::initializer_list<QWidget*>{sprClientes, sprCtasCli, sprMultiReferencias, cmdAceptarMultiRefer,
-                                                      cmdCancelarMultiRefer, cmdxAceptarCliente, cmdxCancelarCliente})
-        w->setFocusPolicy(blnActivo ? Qt::StrongFocus : Qt::ClickFocus);
-    for (QLineEdit* e : {txtNumDocBis, txtEntidadBis, txtOficinaBis, txtNumCuentaBis, txtCodDocBis, txtImporteBis})
-        e->setFocusPolicy(p);
-}
-
-void FrmMantenimientoTalones::PonCaptionBotones(const QString& strPanel) {
-    QPushButton* const pares[3][2] = {{CmdxAceptar, cmdxCancelar},
-                                      {cmdxAceptarCliente, cmdxCancelarCliente},
-                                      {cmdAceptarMultiRefer, cmdCancelarMultiRefer}};
-    int activo = -1;
-    if (strPanel == QLatin1String("TALON")) activo = 0;
-    else if (strPanel == QLatin1String("CLIENTE")) activo = 1;
-    else if (strPanel == QLatin1String("MULTIREFER")) activo = 2;
-    if (activo < 0) return;
-    for (int i = 0; i < 3; ++i) {
-        pares[i][0]->setText(i == activo ? QStringLiteral("&Aceptar") : QStringLiteral("Aceptar"));
-        pares[i][1]->setText(i == activo ? QStringLiteral("&Cancelar") : QStringLiteral("Cancelar"));
-    }
-}
-
-void FrmMantenimientoTalones::MostrarPanel(QWidget* panel) {
-    for (QWidget* p : std::initializer_list<QWidget*>{fraTalon, fraListaCliente, fraMultiReferencia})
-        if (p != panel) p->hide();
-    panel->show();
-}
-
-// --- Reader ---------------------------------------------------------------------------------
 
 void FrmMantenimientoTalones::IndicadorLectora(bool activo) {
     picLectorON->setVisible(activo);
@@ -318,54 +295,7 @@ void FrmMantenimientoTalones::CrearLectora() {
 }
 
 void FrmMantenimientoTalones::objLectora_LectoraDatos(const QVariantMap& Dato) {
-    if (Dato.isEmpty()) return;
-    colDatos = Dato;
-    try {
-        MuestraDatos();
-    } catch (const AppError& e) {
-        MostrarFallo(e.Description);
-    }
-    MarcarCambio();
-    mblnCuentaTecleada = false;
-}
-
-void FrmMantenimientoTalones::MuestraDatos() {
-    const DatosLectora d = DatosLectora::DesdeMapa(colDatos);
-    colDatos.clear();
-    const QString entidad = d.entidad.trimmed();
-    if (EsQV(mstrTipoRemesa) && entidad != kCorvanta) {
-        MsgBox(QString::fromUtf8("El talón que se quiere procesar no pertenece a Corvanta."), MsgButtons::Ok,
-               MsgIcon::Information, windowTitle());
-        return;
-    }
-    if (EsOE(mstrTipoRemesa) && entidad == kCorvanta) {
-        MsgBox(QString::fromUtf8("El talón que se quiere procesar pertenece a Corvanta."), MsgButtons::Ok,
-               MsgIcon::Information, windowTitle());
-        return;
-    }
-    txtEntidad->setText(d.entidad);
-    txtOficina->setText(d.oficina);
-    txtNumCuenta->setText(d.cuenta);
-    // Check digits are computed from digits only: anything else leaves the box empty.
-    txtDC->setText(SoloDigitos(d.entidad + d.oficina + d.cuenta) ? CalcularDC(d.entidad + d.oficina, d.cuenta) : QString());
-    txtNumImporte->setText(d.importe);
-    txtNumDoc->setText(d.numDoc);
-    if (!d.tipoDoc.isEmpty()) {
-        LimpiarOpciones();
-        cboCodDoc->setEditText(d.tipoDoc);
-        const bool digitos = SoloDigitos(d.tipoDoc);
-        txtChkCodDoc->setText(digitos ? Mod7(d.tipoDoc) : QString());
-        QString chk;
-        if (digitos && SoloDigitos(d.numDoc)) {
-            try {
-                chk = Mod7Largo(d.tipoDoc + d.numDoc);
-            } catch (const AppError&) {
-            }
-        }
-        txtChkDocumento->setText(chk);
-    }
-    if (d.fechaVto.isValid()) dtpFecha->setDate(d.fechaVto);
-    mblnCambios = true;
+    Actuar([this, &Dato] { m_modelo.DatosLeidos(Dato); });
 }
 
 void FrmMantenimientoTalones::objLectora_LectoraError(int Error, const QString& Descripcion) {
@@ -377,176 +307,16 @@ void FrmMantenimientoTalones::objLectora_LectoraError(int Error, const QString& 
 
 void FrmMantenimientoTalones::objLectora_LectoraActiva(bool OnOff) { IndicadorLectora(OnOff); }
 
-// --- Aceptar ------------------------------------------------------------------------------------
-
-DocumentoEntrada FrmMantenimientoTalones::Documento() const {
-    DocumentoEntrada d;
-    d.tipoRemesa = mstrTipoRemesa;
-    d.entidad = txtEntidad->text();
-    d.oficina = txtOficina->text();
-    d.dc = txtDC->text();
-    d.numCuenta = txtNumCuenta->text();
-    d.importe = txtNumImporte->text();
-    d.codDoc = cboCodDoc->currentText();
-    d.chkCodDoc = txtChkCodDoc->text();
-    d.numDoc = txtNumDoc->text();
-    d.chkDocumento = txtChkDocumento->text();
-    d.fecha = dtpFecha->date();
-    d.tapa = m_tapa;
-    d.alPortador = optAlPortador->isChecked();
-    d.otros = optOtros->isChecked();
-    d.filasReferencias = sprMultiReferencias->MaxRows();
-    d.importeFactura = txtImporteFactura->text();
-    d.claveCli = txtClaveCli->text();
-    d.nombreCli = txtNombreCli->text();
-    d.referenciaCli = txtReferenciaCli->text();
-    d.telefonoCli = txtTelefonoCli->text();
-    d.movilCli = txtMovilCli->text();
-    d.emailCli = txtEmailCli->text();
-    return d;
-}
-
-// A failed check: the focus moves first, then the message.
-void FrmMantenimientoTalones::FallaChequeo(const Rechazo& r) {
-    if (!r.campo.isEmpty())
-        if (auto* w = findChild<QWidget*>(r.campo); w && w->isEnabled()) w->setFocus();
-    MsgBox(r.texto, MsgButtons::Ok, r.icono, r.titulo.isEmpty() ? kTitulo : r.titulo);
-}
-
 void FrmMantenimientoTalones::CmdxAceptar_Click() {
     if (m_enAceptar) return;
     m_enAceptar = true;
-    struct Fin { bool& b; ~Fin() { b = false; } } fin{m_enAceptar};
+    struct Fin {
+        bool& b;
+        ~Fin() { b = false; }
+    } fin{m_enAceptar};
     // The button takes the focus, as a click gives it: leaving the client key box resolves
     // the key before the checks.
     if (focusWidget() != CmdxAceptar) CmdxAceptar->setFocus(Qt::OtherFocusReason);
     if (!dtpFecha->ConfirmarTecleo()) return;  // a date still being typed is a date first, or refused
-    if (m_resolverClave) txtClaveCli_LostFocus();
-    try {
-        DocumentoEntrada d = Documento();
-        ContextoValidacion c;
-        c.fechaProceso = mdatFechaProceso;
-        c.tiposValidos = mstrTiposValidos;
-        c.importeTruncable = glngImporteTruncable;
-        c.strImporteTruncable = gstrImporteTruncable;
-        c.importeValidacion = gstrImporteValidacion;
-        if (ReglasDocumento::EsPlazo45(ReglasDocumento::Familia(d.codDoc.trimmed())))
-            c.fechaProceso77 = CRemesasCtrl().GetFProcesoRemesa(gstrIdOrdenante, lblRemesa->text().toDouble());
-        if (const auto r = ComprobarTalon(d, c)) {
-            if (r->desbloquearEntidad) {
-                txtEntidad->setReadOnly(false);
-                txtEntidad->setFocusPolicy(Qt::StrongFocus);
-            }
-            if (!r->importeEdicion.isEmpty()) txtNumImporte->setText(r->importeEdicion);
-            FallaChequeo(r->rechazo);
-            return;
-        }
-        if (AvisoTotalReferencias(d, mdblTotalReferencias) &&
-            MsgBox(kMsgAvisoReferencias, MsgButtons::OkCancel, MsgIcon::Information, kTitulo) != MsgAnswer::Ok) {
-            txtImporteFactura->setFocus();
-            return;
-        }
-        if (d.claveCli.trimmed().isEmpty() && ClienteVacio(d)) {
-            mblnIgnorarClaveCli = true;
-            txtClaveCli->setText(kClienteGenerico);
-            mblnIgnorarClaveCli = false;
-            d.claveCli = kClienteGenerico;
-        }
-        if (const auto r = ComprobarCliente(d)) {
-            FallaChequeo(*r);
-            return;
-        }
-        // An account held by another client: move it to the typed client, or keep it with its
-        // holder and save the document for the holder. The stored key is the one compared.
-        CClientesCtrl clientes;
-        const QString cuenta = CuentaTecleada();
-        CuentaCliente colCuenta;
-        colCuenta.codCliente = txtClaveCli->text().trimmed();
-        colCuenta.cuenta = cuenta;
-        QString titular;
-        if (clientes.blnExisteCuentaOtroCliente(colCuenta, titular) != 0 &&
-            MsgBox(QString::fromUtf8("Esta cuenta está asociada a otro cliente, ¿desea asociarla al cliente indicado?"),
-                   MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Asociar Cuenta Cliente")) != MsgAnswer::Yes) {
-            mblnIgnorarClaveCli = true;
-            EscribirCliente(clientes.GetIdClienteCuenta(cuenta));
-            mblnIgnorarClaveCli = false;
-        }
-        const bool nuevo = m_idTalon == 0;
-        if (const auto r = CTalonesCtrl().ComprobarDocumentoDuplicado(txtEntidad->text(), txtNumDoc->text(), m_idTalon,
-                                                                      gstrIdOrdenante)) {
-            FallaChequeo(*r);
-            return;
-        }
-        DatosTalonEntrada frm;
-        frm.codTalon = m_idTalon;
-        frm.remesa = IdRemesa;
-        frm.codDoc = cboCodDoc->currentText();
-        frm.chkCodDoc = txtChkCodDoc->text();
-        frm.fecha = dtpFecha->date();
-        frm.alPortador = optAlPortador->isChecked();
-        frm.otros = optOtros->isChecked();
-        frm.importe = txtNumImporte->text();
-        frm.numDoc = txtNumDoc->text();
-        frm.chkDocumento = txtChkDocumento->text();
-        frm.entidad = txtEntidad->text();
-        frm.oficina = txtOficina->text();
-        frm.dc = txtDC->text();
-        frm.numCuenta = txtNumCuenta->text();
-        frm.iban = lblIBAN->text();
-        frm.claveCli = txtClaveCli->text();
-        frm.nombreCli = txtNombreCli->text();
-        frm.referenciaCli = txtReferenciaCli->text();
-        frm.telefonoCli = txtTelefonoCli->text();
-        frm.movilCli = txtMovilCli->text();
-        frm.emailCli = txtEmailCli->text();
-        frm.referencias = FilasReferencias();
-        frm.referenciasCargadas = nuevo || !mblnReferenciasPorCargar;
-        const ResultadoGrabarTalon res = CTalonesCtrl().GrabarTalon(frm);
-        if (!res.Grabado()) {  // nothing stored: the window keeps its values
-            MostrarRechazo(*res.rechazo, this);
-            return;
-        }
-        PonerIdTalon(res.idTalon);
-        DespuesDeGrabar(nuevo);
-    } catch (const AppError& e) {
-        MostrarError(e, EstiloError::Descripcion, MsgIcon::Information, kTitulo);
-    }
-}
-
-void FrmMantenimientoTalones::DespuesDeGrabar(bool blnNuevo) {
-    mblnIgnorarClaveCli = true;
-    m_enVaciado = true;
-    sprClientes->SetMaxRows(0);
-    sprCtasCli->SetMaxRows(0);
-    sprMultiReferencias->SetMaxRows(0);
-    const bool entidadBloqueada = txtEntidad->isReadOnly();
-    LimpiarFormulario(this, QDateTime(FechaHoy(), QTime(0, 0)));
-    LimpiarOpciones();
-    m_enVaciado = false;
-    mblnIgnorarClaveCli = false;
-    txtEntidad->setReadOnly(entidadBloqueada);
-    lblIBAN->clear();
-    for (QLabel* l : lblDatosIBAN) l->clear();
-    cboCodDoc->setEditText(QString());
-    dtpFecha->setDate(FechaHoy());
-    mtReferencias = {FilaReferencia{}};
-    txtNumFactura->clear();
-    txtConceptoFactura->clear();
-    txtImporteFactura->clear();
-    CalculaTotalReferencias();
-    PonerIdTalon(0);
-    mblnCambios = false;
-    mblnReferenciasPorCargar = false;
-    if (blnNuevo) {
-        CmdxAceptar->setEnabled(false);
-        if (EsQV(mstrTipoRemesa)) {
-            txtEntidad->setText(kCorvanta);
-            txtOficina->setFocus();
-        } else {
-            txtEntidad->setFocus();
-        }
-        mblnCambios = false;
-        return;
-    }
-    accept();
+    Actuar([this] { m_modelo.Aceptar(); });
 }

@@ -1,37 +1,15 @@
 // The document entry window: how its controls are built, wired and watched.
 #include "entry/FrmMantenimientoTalones.h"
 #include "entry/FrmMantenimientoTalonesPiezas.h"
-#include "entry/FrmPanelesTalon.h"
+#include "entry/FrmPanelClientesTalon.h"
+#include "entry/FrmPanelReferenciasTalon.h"
 
-#include "app/CarpetasLectoras.h"
-#include "app/DigitosControl.h"
-#include "app/Fechas.h"
-#include "app/FiltrosTeclado.h"
-#include "app/Formato.h"
-#include "app/Globals.h"
-#include "app/MessageService.h"
-#include "app/Numeros.h"
-#include "app/TiposDocumento.h"
-#include "app/ui/CajaFecha.h"
 #include "app/ui/AdaptadorTeclado.h"
-#include "app/ui/HerramientasVentana.h"
-#include "app/ui/MostrarRechazo.h"
-#include "app/ui/Spread.h"
-#include "base/AppError.h"
-#include "clients/CClientesCtrl.h"
-#include "clients/Cliente.h"
-#include "companies/COrdenantesCtrl.h"
-#include "data/ClassRegistry.h"
-#include "documents/CTalonesCtrl.h"
-#include "entry/Comunica.h"
-#include "mainwindow/ui/FabricaVentanaPrincipal.h"
-#include "remittances/CRemesasCtrl.h"
+#include "app/ui/CajaFecha.h"
 
-#include <QApplication>
+#include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QComboBox>
-#include <QDateEdit>
-#include <QFileInfo>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
@@ -39,12 +17,9 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QAbstractItemView>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -66,26 +41,26 @@ void FrmMantenimientoTalones::ConstruirControles() {
     ConstruirReferenciaYCliente(pag, g);
     ConstruirBandaYLectora(pag, g);
     raiz->addWidget(fraTalon);
+    using C = CampoTalon;
+    const std::pair<C, QLineEdit*> cajas[] = {
+        {C::Entidad, txtEntidad},       {C::Oficina, txtOficina},
+        {C::DC, txtDC},                 {C::NumCuenta, txtNumCuenta},
+        {C::Importe, txtNumImporte},    {C::NumDoc, txtNumDoc},
+        {C::ChkDocumento, txtChkDocumento}, {C::CodDoc, cboCodDoc->lineEdit()},
+        {C::ChkCodDoc, txtChkCodDoc},   {C::NumFactura, txtNumFactura},
+        {C::ConceptoFactura, txtConceptoFactura}, {C::ImporteFactura, txtImporteFactura},
+        {C::ClaveCli, txtClaveCli},     {C::NombreCli, txtNombreCli},
+        {C::ReferenciaCli, txtReferenciaCli}, {C::TelefonoCli, txtTelefonoCli},
+        {C::MovilCli, txtMovilCli},     {C::EmailCli, txtEmailCli}};
+    for (const auto& [campo, caja] : cajas) m_cajas[int(campo)] = caja;
 
-    // The side panels: the client choice and the invoice references.
-    fraListaCliente = new PanelClientesTalon(this);
-    sprClientes = fraListaCliente->sprClientes;
-    sprCtasCli = fraListaCliente->sprCtasCli;
-    lblCodCli = fraListaCliente->lblCodCli;
-    lblCtaCli = fraListaCliente->lblCtaCli;
-    cmdxAceptarCliente = fraListaCliente->cmdxAceptarCliente;
-    cmdxCancelarCliente = fraListaCliente->cmdxCancelarCliente;
+    // The side panels: the client choice and the invoice references, each with the model.
+    fraListaCliente = new PanelClientesTalon(m_modelo, this);
     raiz->addWidget(fraListaCliente);
     fraListaCliente->hide();
-    fraMultiReferencia = new PanelReferenciasTalon(this);
-    sprMultiReferencias = fraMultiReferencia->sprMultiReferencias;
-    cmdAltaRef = fraMultiReferencia->cmdAltaRef;
-    cmdBajaRef = fraMultiReferencia->cmdBajaRef;
-    cmdAceptarMultiRefer = fraMultiReferencia->cmdAceptarMultiRefer;
-    cmdCancelarMultiRefer = fraMultiReferencia->cmdCancelarMultiRefer;
+    fraMultiReferencia = new PanelReferenciasTalon(m_modelo, this);
     raiz->addWidget(fraMultiReferencia);
     fraMultiReferencia->hide();
-
 
     auto* botones = new QHBoxLayout;
     botones->addStretch();
@@ -340,314 +315,153 @@ void FrmMantenimientoTalones::OrdenDeTabulacion() {
                                    cmdMultiRefer, txtNumFactura, txtConceptoFactura, txtImporteFactura,
                                    cmdSelCliente, txtClaveCli, txtNombreCli, txtReferenciaCli, txtTelefonoCli,
                                    txtMovilCli, txtEmailCli, txtNumDocBis, txtEntidadBis, txtOficinaBis,
-                                   txtCodDocBis, txtImporteBis, cmdAltaRef, cmdBajaRef, cmdAceptarMultiRefer,
-                                   cmdCancelarMultiRefer, sprMultiReferencias, sprClientes, sprCtasCli,
-                                   cmdxAceptarCliente, cmdxCancelarCliente, txtNumCuentaBis, CmdxAceptar,
-                                   cmdxCancelar, picTapaFecha};
+                                   txtCodDocBis, txtImporteBis};
     for (int i = 1; i < orden.size(); ++i) setTabOrder(orden[i - 1], orden[i]);
+    QWidget* ultimo = fraMultiReferencia->EncadenarTabulacion(txtImporteBis);
+    ultimo = fraListaCliente->EncadenarTabulacion(ultimo);
+    const QList<QWidget*> fin = {ultimo, txtNumCuentaBis, CmdxAceptar, cmdxCancelar, picTapaFecha};
+    for (int i = 1; i < fin.size(); ++i) setTabOrder(fin[i - 1], fin[i]);
 }
 
 // --- Events ---------------------------------------------------------------------------------
 
 void FrmMantenimientoTalones::ConectarEventos() {
-    FiltrosDeTeclas();
-    InstalarFiltros();
-    ConectarSenales();
-}
-
-// The key filters of the boxes.
-void FrmMantenimientoTalones::FiltrosDeTeclas() {
-    // Digit boxes of the account and the document number: an accepted key marks a change.
-    auto digitos = [this](QLineEdit* caja, bool cuenta) {
-        new AdaptadorTeclado(caja, [this, caja, cuenta](EstadoCaja&, int& k, bool) {
-            if (caja == txtEntidad && !EsOE(mstrTipoRemesa)) return false;  // no filter, no change
-            SoloNumeros(k);
-            if (k != 0) {
-                MarcarCambio();
-                if (cuenta) mblnCuentaTecleada = true;
-            }
-            return false;
-        });
+    using C = CampoTalon;
+    // The key filters of the boxes: the model decides.
+    const auto filtro = [this](C campo) {
+        return [this, campo](EstadoCaja& caja, int& tecla, bool suprimir) {
+            bool r = false;
+            Actuar([&] { r = m_modelo.FiltrarTecla(campo, caja, tecla, suprimir); });
+            return r;
+        };
     };
-    digitos(txtEntidad, true);
-    digitos(txtOficina, true);
-    digitos(txtDC, true);
-    digitos(txtNumCuenta, true);
-    digitos(txtNumDoc, false);
+    for (C c : {C::Entidad, C::Oficina, C::DC, C::NumCuenta, C::NumDoc, C::ChkDocumento, C::ChkCodDoc, C::TelefonoCli,
+                C::MovilCli})
+        new AdaptadorTeclado(m_cajas[int(c)], filtro(c));
+    new AdaptadorTeclado(txtNumImporte, filtro(C::Importe), true);
+    new AdaptadorTeclado(txtImporteFactura, filtro(C::ImporteFactura), true);
+    new AdaptadorTeclado(cboCodDoc, filtro(C::CodDoc));
 
-    // Document amount: every key marks a change; a refused digit, Backspace moves on to the
-    // number and a refused digit is carried into it.
-    new AdaptadorTeclado(
-        txtNumImporte,
-        [this](EstadoCaja& c, int& k, bool supr) {
-            MarcarCambio();
-            const int tecla = k;
-            const EstadoCaja antes = c;
-            const bool r = ValidarTeclaImporte(c, k, 10, 2, supr);
-            const bool digito = tecla >= '0' && tecla <= '9';
-            if (!supr && k == 0 && c == antes && (digito || tecla == Tecla::Retroceso)) {
-                if (digito && txtNumDoc->text().size() < 7) mintTeclaPendiente = tecla;
-                Avanzar();
-            }
-            return r;
-        },
-        true);
-    // First invoice amount: a full box refusing a key moves on to the client key with it.
-    new AdaptadorTeclado(
-        txtImporteFactura,
-        [this](EstadoCaja& c, int& k, bool supr) {
-            const int tecla = k;
-            const EstadoCaja antes = c;
-            const bool r = ValidarTeclaImporte(c, k, 10, 2, supr);
-            const QString sep = SeparadorDecimalTeclas();
-            if (!supr && k == 0 && c == antes && CmdxAceptar->isEnabled() && tecla != '.' && tecla != ',' &&
-                QString(QChar(tecla)) != sep) {
-                if (ImporteFacturaLleno(c.Text)) {
-                    Avanzar(2);
-                    if (txtClaveCli->text().size() < 12 && tecla != Tecla::Intro && tecla != Tecla::Retroceso)
-                        mintTeclaPendiente = tecla;
-                }
-            }
-            return r;
-        },
-        true);
-    // Check digits: one digit; every key marks a change.
-    for (QLineEdit* chk : {txtChkDocumento, txtChkCodDoc})
-        new AdaptadorTeclado(chk, [this](EstadoCaja& c, int& k, bool supr) {
-            const bool r = ValidarTeclaImporte(c, k, 1, 0, supr);
-            MarcarCambio();
-            return r;
-        });
-    for (QLineEdit* tel : {txtTelefonoCli, txtMovilCli})
-        new AdaptadorTeclado(tel, [](EstadoCaja& c, int& k, bool supr) { return ValidarTeclaImporte(c, k, 9, 0, supr); });
-    // Document code: four digits; whatever the filter did, the window counts as changed.
-    new AdaptadorTeclado(cboCodDoc, [this](EstadoCaja& c, int& k, bool supr) {
-        const bool r = ValidarTeclaImporte(c, k, 4, 0, supr);
-        MarcarCambio();
-        return r;
-    });
-}
-
-// The controls whose keys, focus and size the window watches (eventFilter).
-void FrmMantenimientoTalones::InstalarFiltros() {
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             txtEntidad, txtOficina, txtDC, txtNumCuenta, txtNumImporte, txtNumDoc, txtChkDocumento, txtChkCodDoc,
-             txtNumFactura, txtConceptoFactura, txtImporteFactura, txtClaveCli, txtNombreCli, txtReferenciaCli,
-             txtTelefonoCli, txtMovilCli, txtEmailCli, dtpFecha, picTapaFecha, sprMultiReferencias, cmdAltaRef,
-             cmdBajaRef, cmdAceptarMultiRefer, cmdCancelarMultiRefer, cmdxAceptarCliente, cmdxCancelarCliente})
+    // The controls whose keys, focus and size the window watches (eventFilter).
+    for (QWidget* w : m_cajas) w->installEventFilter(this);
+    for (QWidget* w : std::initializer_list<QWidget*>{cboCodDoc, dtpFecha, picTapaFecha, dtpFecha->calendarWidget(),
+                                                      cboCodDoc->view()})
         w->installEventFilter(this);
-    cboCodDoc->installEventFilter(this);
-    cboCodDoc->lineEdit()->installEventFilter(this);
-    dtpFecha->calendarWidget()->installEventFilter(this);
-    cboCodDoc->view()->installEventFilter(this);
-}
 
-void FrmMantenimientoTalones::ConectarSenales() {
-    connect(txtEntidad, &QLineEdit::textChanged, this, [this] { CuentaCambiada(txtEntidad); });
-    connect(txtOficina, &QLineEdit::textChanged, this, [this] { CuentaCambiada(txtOficina); });
-    connect(txtDC, &QLineEdit::textChanged, this, [this] { CuentaCambiada(txtDC); });
-    connect(txtNumCuenta, &QLineEdit::textChanged, this, [this] { CuentaCambiada(txtNumCuenta); });
-    connect(txtNumImporte, &QLineEdit::textChanged, this, &FrmMantenimientoTalones::ImporteCambiado);
-    connect(txtNumDoc, &QLineEdit::textChanged, this, &FrmMantenimientoTalones::NumDocCambiado);
-    connect(cboCodDoc, &QComboBox::editTextChanged, this, &FrmMantenimientoTalones::CodDocCambiado);
-    connect(cboCodDoc, qOverload<int>(&QComboBox::activated), this, &FrmMantenimientoTalones::cboCodDoc_Click);
-    connect(txtChkDocumento, &QLineEdit::textChanged, this, &FrmMantenimientoTalones::ChkDocumentoCambiado);
-    connect(txtChkCodDoc, &QLineEdit::textChanged, this, &FrmMantenimientoTalones::ChkCodDocCambiado);
-    connect(dtpFecha, &QDateEdit::dateChanged, this, [this] {
-        if (!mblnCargando) MarcarCambio();
+    // A box's text changed: the model's change handling (not while the window shows the model).
+    for (int i = 0; i < kCajasTalon; ++i)
+        connect(m_cajas[i], &QLineEdit::textChanged, this, [this, i](const QString& texto) {
+            if (!m_refrescando) Actuar([&] { m_modelo.Escribir(CampoTalon(i), texto); });
+        });
+    connect(cboCodDoc, qOverload<int>(&QComboBox::activated), this, [this] {
+        // Only a choice from the list counts (an editable combo also reports one when it
+        // loses the focus with a text of the list).
+        if (!m_eleccionLista) return;
+        m_eleccionLista = false;
+        Actuar([this] { m_modelo.CodigoElegido(); });
+        cboCodDoc->lineEdit()->setCursorPosition(cboCodDoc->currentText().size());
+        cboCodDoc->setFocus();
     });
-    for (QRadioButton* o : {optAlPortador, optOtros})
-        connect(o, &QRadioButton::toggled, this, [this](bool on) {
-            if (on && !mblnCargando) MarcarCambio();
+    connect(dtpFecha, &QDateEdit::dateChanged, this, [this](const QDate& fecha) {
+        if (!m_refrescando) Actuar([&] { m_modelo.FechaCambiada(fecha); });
+    });
+    for (auto [opcion, campo] : {std::pair{optAlPortador, C::AlPortador}, std::pair{optOtros, C::Otros}})
+        connect(opcion, &QRadioButton::toggled, this, [this, campo](bool on) {
+            if (!m_refrescando) Actuar([&] { m_modelo.OpcionCambiada(campo, on); });
         });
-    connect(txtNumFactura, &QLineEdit::textChanged, this, [this] { ReferenciaCambiada(1); });
-    connect(txtConceptoFactura, &QLineEdit::textChanged, this, [this] { ReferenciaCambiada(2); });
-    connect(txtImporteFactura, &QLineEdit::textChanged, this, [this] { ReferenciaCambiada(3); });
-    for (QLineEdit* c : {txtNombreCli, txtReferenciaCli, txtTelefonoCli, txtMovilCli, txtEmailCli})
-        connect(c, &QLineEdit::textChanged, this, [this] {
-            if (!mblnCargando) MarcarCambio();
-        });
-    connect(txtClaveCli, &QLineEdit::textChanged, this, [this] { CompruebaClienteGenerico(); });
 
-    connect(cmdMultiRefer, &QPushButton::clicked, this, &FrmMantenimientoTalones::cmdMultiRefer_Click);
-    connect(cmdSelCliente, &QPushButton::clicked, this, &FrmMantenimientoTalones::cmdSelCliente_Click);
+    connect(cmdMultiRefer, &QPushButton::clicked, this, [this] { Actuar([this] { m_modelo.AbrirReferencias(); }); });
+    connect(cmdSelCliente, &QPushButton::clicked, this, [this] { Actuar([this] { m_modelo.AbrirClientes(); }); });
     connect(CmdxAceptar, &QPushButton::clicked, this, &FrmMantenimientoTalones::CmdxAceptar_Click);
     connect(cmdxCancelar, &QPushButton::clicked, this, &QDialog::reject);
-    connect(cmdAltaRef, &QPushButton::clicked, this, &FrmMantenimientoTalones::cmdAltaRef_Click);
-    connect(cmdBajaRef, &QPushButton::clicked, this, &FrmMantenimientoTalones::cmdBajaRef_Click);
-    connect(cmdAceptarMultiRefer, &QPushButton::clicked, this, &FrmMantenimientoTalones::cmdAceptarMultiRefer_Click);
-    connect(cmdCancelarMultiRefer, &QPushButton::clicked, this, &FrmMantenimientoTalones::cmdCancelarMultiRefer_Click);
-    connect(cmdxAceptarCliente, &QPushButton::clicked, this, &FrmMantenimientoTalones::cmdxAceptarCliente_Click);
-    connect(cmdxCancelarCliente, &QPushButton::clicked, this, &FrmMantenimientoTalones::cmdxCancelarCliente_Click);
-    connect(sprMultiReferencias, &Spread::Change, this, [this](int, int) { sprMultiReferencias_Change(); });
-    connect(sprMultiReferencias, &Spread::KeyDown, this, [this](int tecla, int) {
-        // Keys reach the grid itself only while no cell is being edited.
-        if (tecla == Tecla::Escape)
-            cmdCancelarMultiRefer_Click();
-    });
-    connect(sprClientes, &Spread::Click, this, &FrmMantenimientoTalones::sprClientes_Click);
-    connect(sprCtasCli, &Spread::Click, this, &FrmMantenimientoTalones::sprCtasCli_Click);
-    for (Spread* s : {sprClientes, sprCtasCli}) {
-        connect(s, &Spread::KeyUp, this, [this, s](int tecla, int) {
-            if ((tecla == 38 || tecla == 40 || tecla == 33 || tecla == 34) && s->MaxRows() > 0 && s->ActiveRow() > 0) {
-                if (s == sprClientes) sprClientes_Click(s->ActiveCol(), s->ActiveRow());
-                else sprCtasCli_Click(s->ActiveCol(), s->ActiveRow());
-            }
-        });
-        connect(s, &Spread::KeyDown, this, [this](int tecla, int) {
-            if (tecla == Tecla::Escape) cmdxCancelarCliente_Click();
-        });
-    }
+    // What the side panels did with the model shows in the whole window.
+    connect(fraListaCliente, &PanelClientesTalon::ClienteAceptado, this, &FrmMantenimientoTalones::Refrescar);
+    connect(fraListaCliente, &PanelClientesTalon::Cancelado, this, &FrmMantenimientoTalones::Refrescar);
+    connect(fraListaCliente, &PanelClientesTalon::Cambiado, this, &FrmMantenimientoTalones::Refrescar);
+    connect(fraMultiReferencia, &PanelReferenciasTalon::ReferenciasAceptadas, this, &FrmMantenimientoTalones::Refrescar);
+    connect(fraMultiReferencia, &PanelReferenciasTalon::Cancelado, this, &FrmMantenimientoTalones::Refrescar);
+    connect(fraMultiReferencia, &PanelReferenciasTalon::Cambiado, this, &FrmMantenimientoTalones::Refrescar);
 }
 
 bool FrmMantenimientoTalones::eventFilter(QObject* o, QEvent* e) {
-    try {
-        switch (e->type()) {
-        case QEvent::KeyPress:
-            if (TeclaPulsada(o, static_cast<QKeyEvent*>(e))) return true;
-            break;
-        case QEvent::KeyRelease:
-            TeclaSoltada(o, static_cast<QKeyEvent*>(e));
-            break;
-        case QEvent::FocusIn:
-            FocoEntra(o);
-            break;
-        case QEvent::FocusOut:
-            FocoSale(o, static_cast<QFocusEvent*>(e));
-            break;
-        case QEvent::Show:
-            if (o == dtpFecha->calendarWidget()) dtpFecha_DropDown();
-            if (o == cboCodDoc->view()) m_eleccionLista = true;
-            break;
-        case QEvent::Hide:
-            if (o == cboCodDoc->view()) QTimer::singleShot(0, this, [this] { m_eleccionLista = false; });
-            break;
-        case QEvent::MouseButtonPress:
-            if (o == dtpFecha) MarcarCambio();
-            break;
-        case QEvent::Resize:
-            if (o == dtpFecha) PonerTapa(m_tapa);
-            break;
-        default:
-            break;
+    switch (e->type()) {
+    case QEvent::KeyPress: {
+        auto* k = static_cast<QKeyEvent*>(e);
+        const CampoTalon c = CampoDe(o);
+        bool tomada = false;
+        if (c != CampoTalon::Ninguno)
+            Actuar([&] { tomada = m_modelo.TeclaPulsada(c, k->key(), k->modifiers(), !k->text().isEmpty()); });
+        if (tomada) return true;
+        break;
+    }
+    case QEvent::KeyRelease:
+        if (const CampoTalon c = CampoDe(o); c != CampoTalon::Ninguno) {
+            const bool repetida = static_cast<QKeyEvent*>(e)->isAutoRepeat();
+            Actuar([&] { m_modelo.TeclaSoltada(c, repetida); });
         }
-    } catch (const AppError& err) {
-        MostrarFallo(err.Description);
+        break;
+    case QEvent::FocusIn:
+        FocoEntra(o);
+        break;
+    case QEvent::FocusOut:
+        FocoSale(o, static_cast<QFocusEvent*>(e)->reason());
+        break;
+    case QEvent::Show:
+        if (o == dtpFecha->calendarWidget()) Actuar([this] { m_modelo.CalendarioAbierto(); });
+        if (o == cboCodDoc->view()) m_eleccionLista = true;
+        break;
+    case QEvent::Hide:
+        if (o == cboCodDoc->view()) QTimer::singleShot(0, this, [this] { m_eleccionLista = false; });
+        break;
+    case QEvent::MouseButtonPress:
+        if (o == dtpFecha) Actuar([this] { m_modelo.MarcarCambio(); });
+        break;
+    case QEvent::Resize:
+        if (o == dtpFecha) PonerTapa();
+        break;
+    default:
+        break;
     }
     return VentanaVTL::eventFilter(o, e);
 }
 
-// Escape on a side panel's buttons, keys that mark a change, the calendar keys, Enter on the
-// amount. True when the key was taken.
-bool FrmMantenimientoTalones::TeclaPulsada(QObject* o, QKeyEvent* k) {
-    if (k->key() == Qt::Key_Escape) {
-        if (o == cmdAltaRef || o == cmdBajaRef || o == cmdAceptarMultiRefer || o == cmdCancelarMultiRefer) {
-            cmdCancelarMultiRefer_Click();
-            return true;
-        }
-        if (o == cmdxAceptarCliente || o == cmdxCancelarCliente) {
-            cmdxCancelarCliente_Click();
-            return true;
-        }
-    }
-    if (k->key() == Qt::Key_Delete && k->modifiers() == Qt::NoModifier) {
-        if (o == txtOficina || o == txtDC || o == txtNumCuenta || (o == txtEntidad && EsOE(mstrTipoRemesa))) {
-            MarcarCambio();
-            mblnCuentaTecleada = true;
-        } else if (o == txtNumImporte || o == txtNumDoc || o == txtChkDocumento || o == txtChkCodDoc ||
-                   o == dtpFecha || o == txtImporteFactura) {
-            MarcarCambio();
-        }
-    } else if (o == dtpFecha && !k->text().isEmpty()) {
-        MarcarCambio();
-    }
-    // The calendar's keys (F4, Alt+Down) open it: the date counts as taken.
-    if (o == dtpFecha && (k->key() == Qt::Key_F4 || (k->key() == Qt::Key_Down && (k->modifiers() & Qt::AltModifier))))
-        dtpFecha_DropDown();
-    if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && o == txtNumImporte) {
-        Avanzar();
-        return true;
-    }
-    // Enter in a full first invoice amount moves on past the client button to the client key.
-    if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && o == txtImporteFactura) {
-        if (CmdxAceptar->isEnabled() && ImporteFacturaLleno(txtImporteFactura->text())) Avanzar(2);
-        return true;
-    }
-    if (o == txtClaveCli && !k->text().isEmpty()) mblnClienteDeCuenta = false;
-    return false;
-}
-
-bool FrmMantenimientoTalones::ImporteFacturaLleno(const QString& texto) {
-    const int pos = int(texto.indexOf(SeparadorDecimalTeclas()));
-    return pos == 9 || (pos >= 0 && texto.size() - pos - 1 == 2) || (pos < 0 && texto.size() == 10);
-}
-
-// A box filled to its length moves on.
-void FrmMantenimientoTalones::TeclaSoltada(QObject* o, QKeyEvent* k) {
-    if (k->isAutoRepeat() || !CmdxAceptar->isEnabled()) return;
-    auto* caja = qobject_cast<QLineEdit*>(o);
-    if (!caja) return;
-    if (caja == txtEntidad || caja == txtOficina || caja == txtDC || caja == txtNumCuenta ||
-        caja == txtNombreCli || caja == txtReferenciaCli || caja == txtEmailCli || caja == txtTelefonoCli ||
-        caja == txtMovilCli || caja == txtClaveCli) {
-        if (caja->text().size() == caja->maxLength() && !caja->isReadOnly()) Avanzar();
-    } else if (caja == txtNumImporte && caja->text().size() > 12) {
-        Avanzar();
-    } else if (caja == txtImporteFactura && caja->text().size() > 12) {
-        Avanzar(2);
-    }
-}
-
-// Amounts show without thousands, a carried key lands, the valid codes help shows.
+// A carried key lands (the caret behind it), the valid codes help shows.
 void FrmMantenimientoTalones::FocoEntra(QObject* o) {
-    if (o == txtNumImporte || o == txtImporteFactura) {
-        auto* caja = static_cast<QLineEdit*>(o);
-        if (const auto n = CentimosDeTexto(caja->text()); n && !caja->text().trimmed().isEmpty())
-            caja->setText(FormatoCentimos(*n, QStringLiteral("#0.#0")).trimmed());
-    } else if ((o == txtNumDoc || o == txtClaveCli) && mintTeclaPendiente != 0) {
-        auto* caja = static_cast<QLineEdit*>(o);
-        if (caja->text().size() < caja->maxLength()) {
-            caja->setText(caja->text() + QChar(mintTeclaPendiente));
-            mintTeclaPendiente = 0;
-            // The caret behind the carried character, once the box has taken the focus
-            // (a box entered by Tab selects its text).
-            QTimer::singleShot(0, caja, [caja] {
-                caja->deselect();
-                caja->setCursorPosition(caja->text().size());
-            });
-        }
-    } else if (o == cboCodDoc || o == cboCodDoc->lineEdit()) {
+    if (o == cboCodDoc || o == cboCodDoc->lineEdit()) {
         cboCodDoc->lineEdit()->setCursorPosition(cboCodDoc->currentText().size());
         picCodDocValidos->adjustSize();
         picCodDocValidos->move(cboCodDoc->mapTo(picCodDocValidos->parentWidget(), QPoint(0, cboCodDoc->height() + 2)));
         picCodDocValidos->raise();
         picCodDocValidos->show();
-    } else if (o == picTapaFecha) {
-        if (m_tapa == EstadoTapaFecha::FechaPendiente) {
-            PonerTapa(EstadoTapaFecha::Oculta);
-            dtpFecha->setFocus();
-        }
+        return;
+    }
+    const CampoTalon c = CampoDe(o);
+    if (c == CampoTalon::Ninguno) return;
+    bool llevada = false;
+    Actuar([&] { llevada = m_modelo.FocoEntra(c); });
+    if (llevada) {
+        // The caret behind the carried character, once the box has taken the focus (a box
+        // entered by Tab selects its text).
+        auto* caja = m_cajas[int(c)];
+        QTimer::singleShot(0, caja, [caja] {
+            caja->deselect();
+            caja->setCursorPosition(caja->text().size());
+        });
     }
 }
 
-// Amounts show with thousands, the number fills with zeros, the client key resolves.
-void FrmMantenimientoTalones::FocoSale(QObject* o, QFocusEvent* e) {
-    const auto razon = e->reason();
-    if (o == txtNumImporte || o == txtImporteFactura) {
-        auto* caja = static_cast<QLineEdit*>(o);
-        if (const auto n = CentimosDeTexto(caja->text()); n && !caja->text().trimmed().isEmpty())
-            caja->setText(FormatoCentimos(*n, QStringLiteral("#,##0.#0")).trimmed());
-    } else if (o == txtNumDoc) {
-        const QString t = txtNumDoc->text().trimmed();
-        if (!t.isEmpty() && t.size() < 7 && SoloDigitos(t)) txtNumDoc->setText(t.rightJustified(7, u'0'));
-    } else if (o == cboCodDoc || o == cboCodDoc->lineEdit()) {
+// The codes help hides; leaving the client key for another control resolves it once the
+// focus has settled.
+void FrmMantenimientoTalones::FocoSale(QObject* o, Qt::FocusReason razon) {
+    if (o == cboCodDoc || o == cboCodDoc->lineEdit()) {
         picCodDocValidos->hide();
-    } else if (o == txtClaveCli && razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason) {
-        // Leaving the key box for another control of this window resolves the key once
-        // the focus has settled (Aceptar runs a pending resolution first).
-        m_resolverClave = true;
-        QTimer::singleShot(0, this, [this] {
-            if (m_resolverClave) txtClaveCli_LostFocus();
-        });
+        return;
     }
+    const CampoTalon c = CampoDe(o);
+    if (c == CampoTalon::Ninguno) return;
+    const bool aOtroControl = razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason;
+    bool resolver = false;
+    Actuar([&] { resolver = m_modelo.FocoSale(c, aOtroControl); });
+    if (resolver)
+        QTimer::singleShot(0, this, [this] { Actuar([this] { m_modelo.ResolverClavePendiente(); }); });
 }

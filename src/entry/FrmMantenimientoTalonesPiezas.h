@@ -1,9 +1,7 @@
 #pragma once
-// What the files of the document entry window share: its titles, the remittance-type tests,
-// the reader pictures and the small builders of its controls. Only for entry/Frm*.cpp.
+// What the files of the document entry window and its panels share: its titles, the reader
+// pictures and the small builders of their controls. Only for entry/Frm*.cpp.
 #include "app/ui/KitVentana.h"
-#include "documents/ReglasDocumento.h"
-#include "remittances/Remesa.h"
 
 #include <QColor>
 #include <QFont>
@@ -21,11 +19,6 @@ namespace PiezasTalon {
 
 inline const QString kTitulo = QStringLiteral("Zidurad ed Izedire Quorvel");
 inline const QString kTituloLectora = QStringLiteral("Lectora de Cheques");
-inline const QString& kCorvanta = ReglasDocumento::EntidadPropia;
-
-inline bool EsOE(const QString& tipo) { return TipoRemesa::EsOtrasEntidades(tipo); }
-inline bool EsQV(const QString& tipo) { return TipoRemesa::EsPropia(tipo); }
-
 // Pictures of the reader light (ImageList2): 1 on, 2 off, 3 error.
 inline QPixmap Led(int imagen) {
     QPixmap p(14, 14);

@@ -84,8 +84,10 @@ private slots:
     void storedDocumentIsShownAndEdited();
     void referencesPanelAndTheirWarning();
     void cancellingTheReferencesPanelPutsBackItsRows();
+    void typingIntoANewReferenceRowFillsIt();
     void clientWithSeveralAccountsOpensTheChoicePanel();
     void simulatedReaderDeliversChequesWrongBankAndErrors();
+    void aReadChequeMovesTheFocusOnlyWhenAceptarWasOn();
     void aClickOnTheDueDateCoverKeepsTheReadDate();
     void enterOnAFullInvoiceAmountTheCoverByTabAndTheCodesHelp();
     void readerModelSelectionChecksThePluginFirst();
@@ -580,6 +582,50 @@ void TstEntradaTalones::cancellingTheReferencesPanelPutsBackItsRows() {
     QCOMPARE(T("txtNumFactura"), QStringLiteral("F-1"));
 }
 
+// Alta leaves the new row's first cell current with the focus in the grid: the clerk types
+// the reference straight in, cell by cell, as into the document's boxes.
+void TstEntradaTalones::typingIntoANewReferenceRowFillsIt() {
+    Abrir(kQVT);
+    TeclearCheque();
+    H<QPushButton>("cmdMultiRefer")->click();
+    Vaciar();
+    auto* grid = H<Spread>("sprMultiReferencias");
+    // Each key goes where the focus is, as the keyboard sends it (the first one opens the cell).
+    const auto teclear = [](const QString& texto, Qt::Key fin) {
+        for (const QChar c : texto) Teclear(QApplication::focusWidget(), QString(c));
+        QTest::keyClick(QApplication::focusWidget(), fin);
+        Vaciar();
+    };
+    const QList<QStringList> filas = {{"F-7", "Luz", "12,5"}, {"F-8", QString::fromUtf8("Calefacción"), "100"}};
+    for (const QStringList& f : filas) {
+        H<QPushButton>("cmdAltaRef")->click();
+        Vaciar();
+        const int fila = grid->MaxRows();
+        QCOMPARE(Foco(), QStringLiteral("sprMultiReferencias"));
+        teclear(f[0], Qt::Key_Tab);
+        teclear(f[1], Qt::Key_Tab);
+        teclear(f[2], Qt::Key_Return);
+        QCOMPARE(grid->GetText(1, fila), f[0]);
+        QCOMPARE(grid->GetText(2, fila), f[1]);
+    }
+    QVERIFY(H<QPushButton>("cmdAceptarMultiRefer")->isEnabled());
+    H<QPushButton>("cmdAceptarMultiRefer")->click();
+    Vaciar();
+    QVERIFY(H<QTabWidget>("fraTalon")->isVisible());
+    QCOMPARE(T("txtNumFactura"), QStringLiteral("F-7"));
+    QCOMPARE(T("txtConceptoFactura"), QStringLiteral("Luz"));
+    QCOMPARE(T("txtImporteFactura"), QStringLiteral("12,50"));
+    QCOMPARE(m_w->TotalReferenciasCentimos(), 11250);
+    // A window that goes while a cell is still being typed takes the cell with it, safely.
+    H<QPushButton>("cmdMultiRefer")->click();
+    Vaciar();
+    H<QPushButton>("cmdAltaRef")->click();
+    Vaciar();
+    Teclear(QApplication::focusWidget(), QStringLiteral("F"));
+    QVERIFY(QApplication::focusWidget() != grid);  // the cell's editor
+    m_w.reset();
+}
+
 void TstEntradaTalones::clientWithSeveralAccountsOpensTheChoicePanel() {
     const QString corvanta = Ccc(QStringLiteral("09990001"), QStringLiteral("1111111111"));
     const QString otra = Ccc(QStringLiteral("00490002"), QStringLiteral("2222222222"));
@@ -670,6 +716,33 @@ void TstEntradaTalones::simulatedReaderDeliversChequesWrongBankAndErrors() {
     QTRY_COMPARE_WITH_TIMEOUT(H<QLabel>("lblLector")->text(), QStringLiteral("Sin Lector"), 20000);
     QVERIFY(QDir().mkpath(entrada));
     QTRY_COMPARE_WITH_TIMEOUT(H<QLabel>("lblLector")->text(), QStringLiteral("Lector de Cheques"), 20000);
+}
+
+// The clerk reads cheque after cheque with the focus in the office: a cheque whose account has
+// a holder fills the client on the way, and still the focus stays where it was while Aceptar
+// was off before the read. Once Aceptar is on, a read takes the focus to the number and on.
+void TstEntradaTalones::aReadChequeMovesTheFocusOnlyWhenAceptarWasOn() {
+    InstalacionPrueba inst;
+    const QString entrada = InstalarLectoraSimulada(inst.Carpeta());
+    if (entrada.isEmpty()) QSKIP("the simulated reader is not built");
+    gstrLectora = QStringLiteral("Simulada");
+    Exec(QStringLiteral("INSERT INTO Clientes (IdCliente, Nombre) VALUES ('DUENO', 'Titular')"));
+    Exec(QStringLiteral("INSERT INTO Cuentas_Cliente (IdCuentaCliente, Cuenta, IdCliente) VALUES (1, ?, 'DUENO')"),
+         {Ccc(QStringLiteral("09990001"), QStringLiteral("1234567890"))});
+    Abrir(kQVT);
+    QCOMPARE(Foco(), QStringLiteral("txtOficina"));
+    QVERIFY(!H<QPushButton>("CmdxAceptar")->isEnabled());
+    QVERIFY(SoltarLineaCodigo(entrada, QStringLiteral("1"), QStringLiteral("1234567 0999 0001 1234567890 4201 150.25")));
+    QTRY_COMPARE_WITH_TIMEOUT(T("txtNumDoc"), QStringLiteral("1234567"), 20000);
+    Vaciar();
+    QCOMPARE(T("txtClaveCli"), QStringLiteral("DUENO"));
+    QVERIFY(H<QPushButton>("CmdxAceptar")->isEnabled());
+    QCOMPARE(Foco(), QStringLiteral("txtOficina"));
+    // Aceptar is on now: the next cheque read takes the focus past its number.
+    QVERIFY(SoltarLineaCodigo(entrada, QStringLiteral("2"), QStringLiteral("7654321 0999 0001 1234567890 4201 20,00")));
+    QTRY_COMPARE_WITH_TIMEOUT(T("txtNumDoc"), QStringLiteral("7654321"), 20000);
+    Vaciar();
+    QCOMPARE(Foco(), QStringLiteral("txtChkDocumento"));
 }
 
 // A promissory note read with its due date: one click on the cover shows the date, which then
