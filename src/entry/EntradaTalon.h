@@ -71,8 +71,8 @@ enum class RejillaTalon { Clientes, CuentasCliente, Referencias };
 class SalidaEntradaTalon {
 public:
     virtual ~SalidaEntradaTalon() = default;
-    // A message box or question, and its answer.
-    virtual MsgAnswer Mensaje(const MsgRequest& peticion) { return MessageService::Instance().Show(peticion); }
+    // A message box or question, and its answer (the window shows it).
+    virtual MsgAnswer Mensaje(const MsgRequest& peticion) = 0;
     // The focus goes to the control (`diferido`: once the events waiting now have run).
     virtual void Enfocar(CampoTalon campo, bool diferido) = 0;
     virtual bool TieneFoco(CampoTalon campo) const = 0;
