@@ -142,7 +142,18 @@ void frmVTL::sprGrid_Click(int Index, int Col, int Row) {
         if (Index == 0 && sprGrid[0]->isVisible() && Row <= sprGrid[0]->MaxRows()) ClickRemesa(Row);
         return;
     }
-    if (Col != 0) OrdenarSpread(sprGrid[Index], Col);
+    if (Col == 0) return;
+    // A cell being edited ends first, as leaving it does: what was typed is stored (or
+    // refused) for its own row before the sort moves the rows. (The click has usually
+    // closed the editor already, taking the focus from it; the save that closing asked for
+    // would come after the sort and read whatever row then stands where the edited one was.)
+    Spread* s = sprGrid[Index];
+    if (s->GetOperationMode() == Spread::OperationMode::Normal) {
+        s->EndEditMode();
+        bool cancelar = false;
+        sprGrid_LeaveCell(Index, s->ActiveCol(), s->ActiveRow(), 0, 0, &cancelar);
+    }
+    OrdenarSpread(s, Col);
 }
 
 void frmVTL::sprGrid_KeyUp(int Index, int KeyCode, int) {

@@ -468,6 +468,22 @@ void Spread::keyReleaseEvent(QKeyEvent* event) {
     QTableView::keyReleaseEvent(event);
 }
 
+bool Spread::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    // The view keeps its editors to itself: the one this call opens is the viewport's new child.
+    const QObjectList antes = viewport()->children();
+    if (!QTableView::edit(index, trigger, event)) return false;
+    for (QObject* hijo : viewport()->children())
+        if (hijo->isWidgetType() && !antes.contains(hijo)) m_editor = static_cast<QWidget*>(hijo);
+    return true;
+}
+
+void Spread::EndEditMode() {
+    QWidget* editor = m_editor;
+    if (!editor || state() != EditingState) return;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
 void Spread::commitData(QWidget* editor) {
     const QModelIndex indice = currentIndex();
     // The model reads the edited text by the cell's type.
