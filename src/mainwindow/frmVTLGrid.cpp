@@ -145,8 +145,9 @@ void frmVTL::sprGrid_Click(int Index, int Col, int Row) {
     if (Col == 0) return;
     // A cell being edited ends first, as leaving it does: what was typed is stored (or
     // refused) for its own row before the sort moves the rows. (The click has usually
-    // closed the editor already, taking the focus from it; the save that closing asked for
-    // would come after the sort and read whatever row then stands where the edited one was.)
+    // closed the editor already, taking the focus from it; when its press and release are
+    // handled together, the save that closing asked for comes only after the sort, and would
+    // read whatever row then stands where the edited one was.)
     Spread* s = sprGrid[Index];
     if (s->GetOperationMode() == Spread::OperationMode::Normal) {
         s->EndEditMode();
