@@ -142,7 +142,19 @@ void frmVTL::sprGrid_Click(int Index, int Col, int Row) {
         if (Index == 0 && sprGrid[0]->isVisible() && Row <= sprGrid[0]->MaxRows()) ClickRemesa(Row);
         return;
     }
-    if (Col != 0) OrdenarSpread(sprGrid[Index], Col);
+    if (Col == 0) return;
+    // A cell being edited ends first, as leaving it does: what was typed is stored (or
+    // refused) for its own row before the sort moves the rows. (The click has usually
+    // closed the editor already, taking the focus from it; when its press and release are
+    // handled together, the save that closing asked for comes only after the sort, and would
+    // read whatever row then stands where the edited one was.)
+    Spread* s = sprGrid[Index];
+    if (s->GetOperationMode() == Spread::OperationMode::Normal) {
+        s->EndEditMode();
+        bool cancelar = false;
+        sprGrid_LeaveCell(Index, s->ActiveCol(), s->ActiveRow(), 0, 0, &cancelar);
+    }
+    OrdenarSpread(s, Col);
 }
 
 void frmVTL::sprGrid_KeyUp(int Index, int KeyCode, int) {

@@ -11,6 +11,7 @@
 #include "support/ScriptedMessages.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QtTest>
@@ -463,6 +464,62 @@ private slots:
         porClave.SetMaxRows(1);
         porClave.SetText(2, 1, QStringLiteral("propia"));
         QCOMPARE(porClave.GetText(2, 1), QStringLiteral("propia"));
+    }
+
+    // Every row of a grid reading its rows by key selected: sorting it and drawing it (its
+    // headers ask the selection about every row of each column) read the sorted column and
+    // the page in view, never every row. The selection moves with its rows: a block and
+    // single rows, broken up and brought together again by sorts, stay selected under
+    // their keys.
+    void selectionOfRowsReadByKeyMovesWithoutReadingThem() {
+        const int n = 3000;
+        auto fuente = std::make_shared<FuentePrueba>();
+        std::vector<double> claves;
+        for (int i = 0; i < n; ++i) {
+            claves.push_back(i + 1);
+            fuente->filas.push_back({double(i + 1), 7, QStringLiteral("n%1").arg(i % 17), (i * 37 % 101) / 4.0, {}});
+        }
+        Spread s;
+        ColumnasPrueba(s);
+        s.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&s));
+        s.SetFilasPorClave(fuente, claves);
+        auto dibujar = [&] {
+            s.viewport()->repaint();
+            s.horizontalHeader()->repaint();
+            s.verticalHeader()->repaint();
+        };
+        auto ordenar = [&](int col, Qt::SortOrder orden) {
+            s.SetSortKey(col);
+            s.SetSortKeyOrder(orden);
+            s.SortRows();
+            dibujar();
+        };
+        dibujar();
+
+        s.selectAll();
+        fuente->lecturasFilas = 0;
+        ordenar(3, Qt::AscendingOrder);
+        ordenar(2, Qt::DescendingOrder);
+        QCOMPARE(s.SelModeSelCount(), n);
+        QVERIFY2(fuente->lecturasFilas <= 2, qPrintable(QString::number(fuente->lecturasFilas)));
+
+        auto elegidas = [&] {
+            QList<double> k;
+            for (int r : s.SelectedRows()) k << s.GetText(5, r).toDouble();
+            std::sort(k.begin(), k.end());
+            return k;
+        };
+        s.ClearSelectionFlags();
+        s.selectionModel()->select(QItemSelection(s.model()->index(99, 0), s.model()->index(599, 0)),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        for (int r : {1, 1000, n}) s.SetSelModeSelected(r, true);
+        const QList<double> antes = elegidas();
+        QCOMPARE(antes.size(), 504);
+        for (const auto& [col, orden] : {std::pair{3, Qt::DescendingOrder}, {2, Qt::AscendingOrder}, {4, Qt::AscendingOrder}}) {
+            ordenar(col, orden);
+            QCOMPARE(elegidas(), antes);
+        }
     }
 };
 

@@ -19,7 +19,10 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <QAction>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <QtTest>
 #include <memory>
@@ -119,6 +122,13 @@ QMap<QString, int> FilasPorSentencia(const std::function<void()>& f) {
     return filas;
 }
 
+// What comes while an amount is being typed into its cell editor.
+enum class Durante {
+    Cabecera,        // a click on a column header (the grid takes the focus from the editor)
+    ClickConEditor,  // a header click reported while the editor is still open
+    Desplazar,       // the view scrolled to the end, every page read, and back; then Enter
+};
+
 // Runs statements on the database through a connection of its own, as another copy would.
 void OtraCopia(const QString& sql) {
     sqlite3* db = Sqlc::OpenKeyed(gobjConexion().RutaFichero(), gstrPwdBBDD, false);
@@ -126,6 +136,8 @@ void OtraCopia(const QString& sql) {
     Sqlc::Close(db);
 }
 }  // namespace
+
+Q_DECLARE_METATYPE(Durante)
 
 class tst_RejillaDocumentos : public QObject {
     Q_OBJECT
@@ -298,6 +310,80 @@ private slots:
         QCOMPARE(t->GetText(ColId, nueva), QStringLiteral("900"));
         QCOMPARE(t->GetText(ColImporte, nueva), QStringLiteral("3.600,25"));
         TotalesComoLaBase();
+    }
+
+    // An amount being typed when a header is clicked: the typing ends as leaving the cell
+    // ends it, for the document it was typed into (stored, or refused with its message and
+    // the stored amount back), the grid back to browse mode, and only then are the rows
+    // sorted, that document's row showing what is stored. The page of the edited row given
+    // up while the view is far away loses nothing typed either.
+    void ordenarDuranteEdicion_data() {
+        QTest::addColumn<Durante>("durante");
+        QTest::addColumn<int>("col");  // the header clicked
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("mensaje");  // resource of the message shown; 0 none
+        QTest::addColumn<double>("guardado");
+        const double antes = 3000.5 + (5 * 37 % 400);  // document 5's amount
+        QTest::newRow("por número: la fila no se mueve") << Durante::Cabecera << int(ColNumDoc) << "3555" << 0 << 3555.0;
+        QTest::newRow("por importe: la fila se mueve") << Durante::Cabecera << int(ColImporte) << "3555" << 0 << 3555.0;
+        QTest::newRow("importe cero rechazado") << Durante::Cabecera << int(ColImporte) << "0" << 17901 << antes;
+        QTest::newRow("con el editor abierto") << Durante::ClickConEditor << int(ColCliente) << "3555,75" << 0 << 3555.75;
+        QTest::newRow("desplazada lejos") << Durante::Desplazar << 0 << "3555" << 0 << 3555.0;
+    }
+    void ordenarDuranteEdicion() {
+        QFETCH(Durante, durante);
+        QFETCH(int, col);
+        QFETCH(QString, texto);
+        QFETCH(int, mensaje);
+        QFETCH(double, guardado);
+        Abrir();
+        m_v->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_v));
+        const int fila = 5;
+        QCOMPARE(t->GetText(ColId, fila), QStringLiteral("5"));
+        const QRect celda = t->visualRect(t->model()->index(fila - 1, ColImporte - 1));
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, celda.center());
+        emit t->DblClick(ColImporte, fila);
+        auto* editor = t->findChild<QLineEdit*>(QStringLiteral("txtImporteCelda"));
+        QVERIFY(editor && editor->hasFocus());
+        editor->clear();
+        Teclear(editor, texto);
+        m_msg->shown.clear();
+
+        QHeaderView* cabecera = t->horizontalHeader();
+        const QPoint enCabecera(cabecera->sectionViewportPosition(col - 1) + cabecera->sectionSize(col - 1) / 2,
+                                cabecera->height() / 2);
+        switch (durante) {
+        case Durante::Cabecera: QTest::mouseClick(cabecera->viewport(), Qt::LeftButton, {}, enCabecera); break;
+        case Durante::ClickConEditor: emit t->Click(col, 0); break;
+        case Durante::Desplazar:
+            t->verticalScrollBar()->setValue(t->verticalScrollBar()->maximum());
+            for (int r = 1; r <= kDocs; ++r) t->GetText(ColCliente, r);  // every page read, row 5's given up
+            t->repaint();
+            t->verticalScrollBar()->setValue(0);
+            t->repaint();
+            QCOMPARE(editor->text(), texto);
+            QTest::keyClick(editor, Qt::Key_Return);
+            break;
+        }
+        Vaciar();
+
+        QCOMPARE(t->GetOperationMode(), Spread::OperationMode::ExtendedSelect);
+        QVERIFY(!t->findChild<QLineEdit*>(QStringLiteral("txtImporteCelda")));
+        QCOMPARE(Sql(QStringLiteral("SELECT Importe FROM Talones WHERE IdTalon = 5")).toDouble(), guardado);
+        QCOMPARE(m_msg->LastText(), mensaje ? CargarRecurso(mensaje) : QString());
+        TotalesComoLaBase();
+        // The grid as the whole list sorted the same way shows it.
+        Spread entera;
+        LlenarEntera(entera);
+        if (col) {
+            QCOMPARE(t->SortKey(), col);
+            entera.SetSortKey(col);
+            entera.SetSortKeyOrder(t->SortKeyOrder());
+            entera.SortRows();
+        }
+        const QString d = Diferencia(*t, entera, 1, kDocs);
+        QVERIFY2(d.isEmpty(), qPrintable(d));
     }
 
     // With the view scrolled down: Bajas deletes the two selected rows' documents and the

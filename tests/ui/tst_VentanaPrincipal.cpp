@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -416,6 +417,54 @@ private slots:
         QCOMPARE(gobjConexion().Scalar(QStringLiteral("SELECT Descripcion FROM Remesas WHERE IdRemesa = 2")).toString(),
                  QStringLiteral("Tres"));
         QCOMPARE(NodoTipo(v, gstrEtiquetaQVT)->child(0)->text(0), QStringLiteral("Tres"));
+    }
+
+    // A description being typed when a header is clicked: the typing ends as leaving the
+    // cell ends it, for the remittance it was typed into (stored and shown in the tree, or
+    // refused with its message and the list reloaded), and only then are the rows sorted.
+    void renombrarYOrdenar() {
+        Remesa(1, QStringLiteral("Uno"), QStringLiteral("QVT"));
+        Remesa(2, QStringLiteral("Dos"), QStringLiteral("QVT"));
+        Remesa(3, QStringLiteral("Tres"), QStringLiteral("QVT"));
+        frmVTL* v = Abrir();
+        v->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(v));
+        v->tvwDatos->setCurrentItem(NodoTipo(v, gstrEtiquetaQVT));
+        Spread* r = v->sprGrid[0];
+        QCOMPARE(Columna(r, 2), (QStringList{"Dos", "Tres", "Uno"}));
+        struct Caso {
+            QString texto;
+            QString mensaje;
+            QString guardadas;  // by id
+            QStringList grid;   // sorted ascending, then descending
+        };
+        const QList<Caso> casos{
+            {QStringLiteral("Zeta"), QString(), QStringLiteral("Uno,Zeta,Tres"), {"Tres", "Uno", "Zeta"}},
+            {QStringLiteral("uno"), CargarRecurso(17908), QStringLiteral("Uno,Zeta,Tres"), {"Zeta", "Uno", "Tres"}},
+        };
+        QHeaderView* cabecera = r->horizontalHeader();
+        const QPoint enCabecera(cabecera->sectionViewportPosition(1) + cabecera->sectionSize(1) / 2, cabecera->height() / 2);
+        for (const Caso& c : casos) {
+            QTest::mouseClick(r->viewport(), Qt::LeftButton, {}, r->visualRect(r->model()->index(0, 1)).center());
+            emit r->DblClick(2, 1);
+            auto* editor = r->findChild<QLineEdit*>(QStringLiteral("txtDescripcionCelda"));
+            QVERIFY(editor && editor->hasFocus());
+            editor->clear();
+            Teclear(editor, c.texto);
+            m_msg->shown.clear();
+            QTest::mouseClick(cabecera->viewport(), Qt::LeftButton, {}, enCabecera);
+            Vaciar();
+            QCOMPARE(r->GetOperationMode(), Spread::OperationMode::ExtendedSelect);
+            QCOMPARE(m_msg->LastText(), c.mensaje);
+            QCOMPARE(gobjConexion().Scalar(QStringLiteral("SELECT group_concat(Descripcion) FROM"
+                                                          " (SELECT Descripcion FROM Remesas ORDER BY IdRemesa)")).toString(),
+                     c.guardadas);
+            QCOMPARE(Columna(r, 2), c.grid);
+        }
+        QTreeWidgetItem* qvt = NodoTipo(v, gstrEtiquetaQVT);
+        QStringList arbol;
+        for (int i = 0; i < qvt->childCount(); ++i) arbol << qvt->child(i)->text(0);
+        QVERIFY2(arbol.contains(QStringLiteral("Zeta")), qPrintable(arbol.join(u',')));
     }
 
     // Bajas on several selected rows asks once; Delete in the grid does the same.

@@ -154,10 +154,17 @@ QVariant ModeloSpread::headerData(int section, Qt::Orientation orientation, int 
 }
 
 Qt::ItemFlags ModeloSpread::flags(const QModelIndex& index) const {
-    const Celda* c = CeldaEn(index.row(), index.column());
-    if (!c) return Qt::NoItemFlags;
+    const int fila = index.row(), col = index.column();
+    if (fila < 0 || fila >= Filas() || col < 0 || col >= m_columnas) return Qt::NoItemFlags;
+    // Rows by key: a row whose page is not kept answers as its column's cells are read, and
+    // is not read. The selection model asks this of every row of a selection (and the
+    // headers ask it of every row of each column as they draw): with every row selected,
+    // reading them read the whole list page by page.
+    const Celda* c = m_fuente ? CeldaGuardada(fila, col) : CeldaEn(fila, col);
+    const bool bloqueada = c ? c->bloqueada : m_bloqueoColumna[size_t(col)] != 0;
+    const Tipo tipo = c ? c->tipo : m_defColumnas[size_t(col)].tipo;
     Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
-    if (!c->bloqueada && c->tipo != Tipo::Picture) f |= Qt::ItemIsEditable;
+    if (!bloqueada && tipo != Tipo::Picture) f |= Qt::ItemIsEditable;
     return f;
 }
 

@@ -160,6 +160,8 @@ private:
     // Rows by key: the place in m_celdas of the kept page holding `fila`, the page read first
     // when it is not kept; -1 while another page is being read (a source that asks the grid).
     int Hueco(int fila);
+    // Rows by key: the cell when its row's page is kept, else nullptr (nothing is read).
+    const Celda* CeldaGuardada(int fila, int col) const;
     void VaciarHueco(int hueco);
     // Every kept page given up (the rows will be read again): room for kPaginas empty pages
     // of the current width.

@@ -139,6 +139,16 @@ void ModeloSpread::VaciarHueco(int hueco) {
         std::copy(fila.begin(), fila.end(), m_celdas.begin() + std::ptrdiff_t(desde + r * ancho));
 }
 
+const ModeloSpread::Celda* ModeloSpread::CeldaGuardada(int fila, int col) const {
+    const int pagina = fila / kFilasPagina;
+    for (size_t h = 0; h < m_paginaHueco.size(); ++h)
+        if (m_paginaHueco[h] == pagina) {
+            const size_t enHueco = h * kFilasPagina + size_t(fila % kFilasPagina);
+            return &m_celdas[enHueco * size_t(m_columnas) + size_t(col)];
+        }
+    return nullptr;
+}
+
 int ModeloSpread::Hueco(int fila) {
     const int pagina = fila / kFilasPagina;
     for (size_t h = 0; h < m_paginaHueco.size(); ++h)

@@ -361,9 +361,23 @@ int Spread::SelModeSelCount() const { return int(SelectedRows().size()); }
 
 QList<int> Spread::SelectedRows() const {
     QList<int> filas;
-    if (MaxCols() == 0) return filas;
-    for (const QModelIndex& i : selectionModel()->selectedRows()) filas.append(i.row() + 1);
-    std::sort(filas.begin(), filas.end());
+    const int maxRows = MaxRows(), maxCols = MaxCols();
+    if (maxCols == 0 || maxRows == 0) return filas;
+    // From the selection's ranges: a row inside a range of whole rows is selected; one that
+    // ranges only cross in part is asked as SelModeSelected asks. (The selection model's own
+    // list of selected rows looks through every range for each row it holds: a selection
+    // broken into many ranges, as a sort leaves a block of rows, took quadratic time.)
+    enum : char { Fuera, Entera, EnParte };
+    std::vector<char> marca(size_t(maxRows), Fuera);
+    for (const QItemSelectionRange& rango : selectionModel()->selection()) {
+        if (!rango.isValid() || rango.parent().isValid()) continue;
+        const bool entera = rango.left() == 0 && rango.right() == maxCols - 1;
+        for (int r = std::max(rango.top(), 0); r <= std::min(rango.bottom(), maxRows - 1); ++r)
+            if (marca[size_t(r)] != Entera) marca[size_t(r)] = entera ? Entera : EnParte;
+    }
+    for (int r = 0; r < maxRows; ++r)
+        if (marca[size_t(r)] == Entera || (marca[size_t(r)] == EnParte && selectionModel()->isRowSelected(r, {})))
+            filas.append(r + 1);
     return filas;
 }
 
@@ -442,12 +456,19 @@ void Spread::SortRows() {
     std::vector<bool> seleccionadas(size_t(filas), false);
     for (int r : SelectedRows()) seleccionadas[size_t(r - 1)] = true;
     const std::vector<int> orden = m_modelo->Ordenar(m_sortKey - 1, m_sortOrder == Qt::AscendingOrder);
-    // The selection flags move with their rows.
+    // The selection flags move with their rows: each run of selected rows as one range, set
+    // on an emptied selection. (The selection model compares the old selection with the new
+    // one range by range: one range a row, with every row selected, took minutes.)
+    auto elegida = [&](int r) { return seleccionadas[size_t(orden[size_t(r)])]; };
     QItemSelection seleccion;
-    for (int r = 0; r < filas; ++r)
-        if (seleccionadas[size_t(orden[size_t(r)])])
-            seleccion.select(m_modelo->index(r, 0), m_modelo->index(r, MaxCols() - 1));
-    selectionModel()->select(seleccion, QItemSelectionModel::ClearAndSelect);
+    for (int r = 0; r < filas; ++r) {
+        if (!elegida(r)) continue;
+        const int desde = r;
+        while (r + 1 < filas && elegida(r + 1)) ++r;
+        seleccion.select(m_modelo->index(desde, 0), m_modelo->index(r, MaxCols() - 1));
+    }
+    selectionModel()->clearSelection();
+    selectionModel()->select(seleccion, QItemSelectionModel::Select);
     viewport()->update();
 }
 
@@ -466,6 +487,22 @@ void Spread::keyPressEvent(QKeyEvent* event) {
 void Spread::keyReleaseEvent(QKeyEvent* event) {
     emit KeyUp(CodigoTecla(event), EstadoMayusculas(event));
     QTableView::keyReleaseEvent(event);
+}
+
+bool Spread::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    // The view keeps its editors to itself: the one this call opens is the viewport's new child.
+    const QObjectList antes = viewport()->children();
+    if (!QTableView::edit(index, trigger, event)) return false;
+    for (QObject* hijo : viewport()->children())
+        if (hijo->isWidgetType() && !antes.contains(hijo)) m_editor = static_cast<QWidget*>(hijo);
+    return true;
+}
+
+void Spread::EndEditMode() {
+    QWidget* editor = m_editor;
+    if (!editor || state() != EditingState) return;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
 void Spread::commitData(QWidget* editor) {

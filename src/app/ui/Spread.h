@@ -22,7 +22,9 @@
 //    change the flags, and setting a flag does not move the cursor.
 //
 // Typing never starts editing (no edit-on-key); editable cells (unlocked, in the Normal
-// and RowMode operation modes) are edited with a double click or F2.
+// and RowMode operation modes) are edited with a double click or F2. What is typed stays in
+// the cell's editor until the edit ends (Enter, Tab, the cursor or the focus leaving it, or
+// EndEditMode), which writes it into the cell and emits Change.
 #include "app/ui/FuenteFilas.h"
 
 #include <QByteArrayView>
@@ -30,6 +32,7 @@
 #include <QDate>
 #include <QIcon>
 #include <QList>
+#include <QPointer>
 #include <QTableView>
 #include <QVariant>
 
@@ -188,6 +191,14 @@ public:
     // The grid's model (0-based).
     ModeloSpread* Modelo() const { return m_modelo; }
 
+    // --- Editing --------------------------------------------------------------------------
+    // Ends the typing into a cell now: the open editor's text goes into its cell (Change is
+    // emitted, as when the user leaves the cell) and the editor closes. Nothing when no
+    // editor is open. Before the rows move (a sort), so that what was typed is not left in
+    // an editor standing over another row.
+    void EndEditMode();
+    using QTableView::edit;
+
 signals:
     // A click on a cell; row 0 is the header row, column 0 the row header.
     void Click(int col, int row);
@@ -204,6 +215,7 @@ signals:
     void Change(int col, int row);
 
 protected:
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
 
@@ -227,4 +239,5 @@ private:
     int m_sortKey = 0;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     QList<double> m_anchos;  // width in characters per column, index = column (0: row header)
+    QPointer<QWidget> m_editor;  // the cell editor opened last (gone or closed: none open)
 };
