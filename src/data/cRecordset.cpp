@@ -138,6 +138,17 @@ QByteArrayView cRecordset::Utf8(int index) const {
     return m_utf8;
 }
 
+QByteArrayView cRecordset::Utf8(int index, QByteArray& almacen) const {
+    if (sqlite3_column_type(m_stmt, Columna(index)) == SQLITE_TEXT) {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index));
+        return QByteArrayView(p, sqlite3_column_bytes(m_stmt, index));
+    }
+    almacen = Text(index).toUtf8();
+    return almacen;
+}
+
+double cRecordset::Real(int index) const { return sqlite3_column_double(m_stmt, Columna(index)); }
+
 double cRecordset::Number(const QString& name) const { return Number(IndexOf(name)); }
 
 double cRecordset::Number(int index) const {
