@@ -32,6 +32,43 @@ bool EsAscii(QByteArrayView v) {
     return true;
 }
 
+// The windows-1252 bytes of a UTF-8 text, each character its byte or its best fit, as
+// CodePages::TextoAAnsi gives them for the decoded text, into `destino`: false when there are
+// more than `maximo` characters, or bytes that a decoder might take otherwise (not valid
+// UTF-8, a noncharacter, a byte order mark).
+bool EnAnsi(QByteArrayView v, char* destino, qsizetype maximo, qsizetype& n) {
+    const auto* p = reinterpret_cast<const unsigned char*>(v.data());
+    const qsizetype largo = v.size();
+    n = 0;
+    for (qsizetype i = 0; i < largo;) {
+        if (n == maximo) return false;
+        const unsigned char b = p[i];
+        if (b < 0x80) {
+            destino[n++] = char(b);
+            ++i;
+            continue;
+        }
+        char32_t cp;
+        int resto;
+        if (b >= 0xC2 && b <= 0xDF) cp = b & 0x1F, resto = 1;
+        else if (b >= 0xE0 && b <= 0xEF) cp = b & 0x0F, resto = 2;
+        else if (b >= 0xF0 && b <= 0xF4) cp = b & 0x07, resto = 3;
+        else return false;
+        if (i + resto >= largo) return false;
+        for (int k = 1; k <= resto; ++k) {
+            const unsigned char c = p[i + k];
+            if ((c & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (c & 0x3F);
+        }
+        if ((resto == 2 && cp < 0x800) || (resto == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+            (cp >= 0xD800 && cp <= 0xDFFF) || (cp >= 0xFDD0 && cp <= 0xFDEF) || (cp & 0xFFFE) == 0xFFFE || cp == 0xFEFF)
+            return false;
+        destino[n++] = char(CodePages::CaracterAAnsi(cp));
+        i += resto + 1;
+    }
+    return true;
+}
+
 // A text as the record holds it: one windows-1252 byte per character (a surrogate pair is one
 // character).
 QByteArray EnBytes(const QString& s) {
@@ -191,19 +228,24 @@ void EscritorRegistro::Texto(int campo, const QString& valor) {
 void EscritorRegistro::TextoUtf8(int campo, QByteArrayView utf8) {
     const CampoFijo& c = Campo(campo);
     const qsizetype n = utf8.size();
-    // Plain ASCII that fits, and no filter to pass through: its bytes are the field's.
-    if (EsAscii(utf8) && n <= c.longitud && !(c.tipo == TipoCampo::Filtrado && m_filtro && n > 0)) {
-        switch (c.tipo) {
-        case TipoCampo::Filtrado:
-        case TipoCampo::Texto:
-        case TipoCampo::Derecha:
-            Poner(Destino(c), c.longitud, utf8.data(), n, c.tipo == TipoCampo::Derecha, false);
-            return;
-        case TipoCampo::TextoCeros:
-            Poner(Destino(c), c.longitud, utf8.data(), n, false, true);
-            return;
-        default:
-            break;  // the other kinds by their own rules below
+    // A value that fits, with no filter to pass through: its bytes are the field's.
+    const bool filtrar = c.tipo == TipoCampo::Filtrado && m_filtro && n > 0;
+    const bool deTexto = c.tipo == TipoCampo::Filtrado || c.tipo == TipoCampo::Texto || c.tipo == TipoCampo::Derecha ||
+                       c.tipo == TipoCampo::TextoCeros;
+    if (deTexto && !filtrar) {
+        if (EsAscii(utf8)) {
+            if (n <= c.longitud) {
+                Poner(Destino(c), c.longitud, utf8.data(), n, c.tipo == TipoCampo::Derecha,
+                      c.tipo == TipoCampo::TextoCeros);
+                return;
+            }
+        } else {
+            char bytes[256];
+            qsizetype k = 0;
+            if (c.longitud < qsizetype(sizeof bytes) && EnAnsi(utf8, bytes, c.longitud, k)) {
+                Poner(Destino(c), c.longitud, bytes, k, c.tipo == TipoCampo::Derecha, c.tipo == TipoCampo::TextoCeros);
+                return;
+            }
         }
     }
     // Anything else goes the way of a text, as the file will hold it (a filter then sees the

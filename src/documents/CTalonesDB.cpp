@@ -320,11 +320,11 @@ Referencia LeerReferencia(const cRecordset& r, const ColumnasReferencia& c) {
 // engine that no two rows of the documents' loop share an id, so no sorting is needed for the
 // positions (the order is the one the ORDER BY names, ties among Null positions as stored).
 namespace {
-enum ColumnaNumerica { kImporte = FilaExportacion::kTextos, kFecVto, kIdTalon, kEstado, kCodTalon, kPosicion, kImporteRef };
+enum ColumnaNumerica { kImporte = FilaExportacion::kTextos, kFecVto, kIdTalon, kEstado, kCodTalon, kImporteRef };
 const QString kFilasExportacion = QStringLiteral(
     "SELECT T.NumDoc, T.ChkDoc, CC.Cuenta, CC.Iban, T.CodDoc, T.CCDoc, T.RefTal, C.Nombre, C.Telefono, C.Movil,"
     " C.Email, C.IdCliente, T.IndCobroTimbre, M.NumFact, M.Concepto,"
-    " T.Importe, T.FecVto, T.IdTalon, T.Estado, M.IdTalon, M.Posicion, M.Importe"
+    " T.Importe, T.FecVto, T.IdTalon, T.Estado, M.IdTalon, M.Importe"
     " FROM Talones AS T CROSS JOIN Cuentas_Cliente AS CC ON CC.IdCuentaCliente = T.IdCuentaCliente"
     " CROSS JOIN Clientes AS C ON C.IdCliente = CC.IdCliente"
     " LEFT JOIN Multireferencia AS M ON M.IdTalon = T.IdTalon"
@@ -351,8 +351,6 @@ std::optional<qint64> FilaExportacion::ImporteCentimos() const {
 QDate FilaExportacion::FecVto() const { return m_rs.Date(kFecVto); }
 
 bool FilaExportacion::ConReferencia() const { return !m_rs.IsNull(kCodTalon); }
-
-int FilaExportacion::Posicion() const { return int(m_rs.Integer(kPosicion)); }
 
 std::optional<qint64> FilaExportacion::ImporteReferencia() const { return Centimos(m_rs, kImporteRef); }
 

@@ -55,9 +55,8 @@ public:
     QDate FecVto() const;
     // Whether this is the first row of its document.
     bool Primera() const { return m_primera; }
-    // Whether the row carries a reference (Posicion, NumFact, Concepto, ImporteReferencia).
+    // Whether the row carries a reference (NumFact, Concepto, ImporteReferencia).
     bool ConReferencia() const;
-    int Posicion() const;
     std::optional<qint64> ImporteReferencia() const;  // cents, signed; nullopt when Null
 
 private:

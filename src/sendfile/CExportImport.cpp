@@ -16,6 +16,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstring>
+
 namespace {
 
 const QString kFuente = QStringLiteral("CExportImport");
@@ -159,7 +161,11 @@ bool EsAscii(QByteArrayView v) {
 void CExportImport::RellenaTalon(const FilaExportacion& f) {
     using F = FilaExportacion;
     m_talon = {};
-    m_talon.codCliente = f.Texto(F::IdCliente);  // normalised by the records, once
+    // The client key stands in every record of the document: kept beyond its first row.
+    const QByteArrayView cliente = f.Texto(F::IdCliente);
+    m_clienteTalon.resize(cliente.size());
+    if (!cliente.isEmpty()) std::memcpy(m_clienteTalon.data(), cliente.data(), size_t(cliente.size()));
+    m_talon.codCliente = m_clienteTalon;  // normalised by the records, once
     m_talon.numDoc = f.Texto(F::NumDoc);
     m_talon.chkNumDoc = f.Texto(F::CheckNumDoc);
     m_talon.codDoc = f.Texto(F::TipoDoc);
@@ -240,7 +246,7 @@ void CExportImport::rellenar_MultiRefer(const FilaExportacion& fila) {
     const Envio::ReferenciaEnvio referencia{fila.Texto(F::NumFact), fila.Texto(F::Concepto),
                                             fila.ImporteReferencia().value_or(0)};
     try {
-        Envio::AnadirRegistro3056(m_bufer, m_claveOrdenante, fila.Texto(F::IdCliente), referencia, m_ajustes.filtro);
+        Envio::AnadirRegistro3056(m_bufer, m_claveOrdenante, m_clienteTalon, referencia, m_ajustes.filtro);
         Escrito();
     } catch (const AppError& e) {
         Contexto(e, m_talon.numDoc.isNull() ? QByteArrayView("") : m_talon.numDoc);

@@ -133,6 +133,7 @@ private:
     QByteArray m_claveOrdenante;  // the company key as stored, UTF-8
     Envio::DocumentoEnvio m_talon;  // the current document: views of the current row
     QByteArray m_partesCuenta[4];   // the parts of a client account that is not plain ASCII
+    QByteArray m_clienteTalon;      // the current document's client key, as stored
     std::unique_ptr<cTransaccion> m_transaccion;  // the run's, from the choice of the names
     std::unique_ptr<ConfirmacionEnvio::FicheroNuevo> m_envio;      // under their temporary names
     std::unique_ptr<ConfirmacionEnvio::FicheroNuevo> m_historico;

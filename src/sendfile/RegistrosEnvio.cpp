@@ -272,7 +272,6 @@ struct Utf8DeRegistros {
 
 void Anadir(const EscritorRegistro& e, QByteArray& destino) {
     const QByteArrayView b = e.Bytes();
-    destino.reserve(destino.size() + b.size() + 2);
     destino.append(b.data(), b.size());
     destino.append("\r\n", 2);
 }
