@@ -232,6 +232,19 @@ void EscritorRegistro::TextoUtf8(int campo, QByteArrayView utf8) {
     const bool filtrar = c.tipo == TipoCampo::Filtrado && m_filtro && n > 0;
     const bool deTexto = c.tipo == TipoCampo::Filtrado || c.tipo == TipoCampo::Texto || c.tipo == TipoCampo::Derecha ||
                        c.tipo == TipoCampo::TextoCeros;
+    if (deTexto && !filtrar && n <= c.longitud) {
+        // The common case, text on the left: copied as it is checked.
+        if (c.tipo == TipoCampo::Filtrado || c.tipo == TipoCampo::Texto) {
+            char* d = Destino(c);
+            const char* v = utf8.data();
+            unsigned char alto = 0;
+            for (qsizetype i = 0; i < n; ++i) alto |= static_cast<unsigned char>(d[i] = v[i]);
+            if (alto < 0x80) {
+                std::memset(d + n, ' ', size_t(c.longitud - n));
+                return;
+            }
+        }
+    }
     if (deTexto && !filtrar) {
         if (EsAscii(utf8)) {
             if (n <= c.longitud) {
