@@ -4,6 +4,8 @@
 #include "app/DigitosControl.h"
 #include "base/AppError.h"
 
+#include <cstring>
+
 namespace Envio {
 
 namespace {
@@ -89,6 +91,12 @@ void PartirCuentaCliente(const QString& cuenta, tBenefImport& c) {
 
 namespace {
 
+// `desde` into `a`, reusing its room.
+void Copiar(QByteArrayView desde, QByteArray& a) {
+    a.resize(desde.size());
+    if (!desde.isEmpty()) std::memcpy(a.data(), desde.data(), size_t(desde.size()));
+}
+
 // The keys repeat on every record of a run: the last key normalised by each rule is kept,
 // per thread, as the file will hold it (in UTF-8).
 template <QString (*Normalizar)(const QString&)>
@@ -96,8 +104,12 @@ QByteArrayView ClaveNormalizada(QByteArrayView clave) {
     thread_local QByteArray ultima, normalizada;
     thread_local bool hay = false;
     if (!hay || ultima != clave) {
-        normalizada = Ansi(Normalizar(QString::fromUtf8(clave.data(), clave.size()))).toUtf8();
-        ultima = clave.toByteArray();
+        const QString leida = QString::fromUtf8(clave.data(), clave.size());
+        const QString lista = Ansi(Normalizar(leida));
+        // Mostly the key as stored: its bytes are copied into the room already there.
+        if (lista == leida) Copiar(clave, normalizada);
+        else normalizada = lista.toUtf8();
+        Copiar(clave, ultima);
         hay = true;
     }
     return normalizada;
