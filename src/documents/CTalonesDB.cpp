@@ -8,6 +8,7 @@
 #include "documents/ReglasDocumento.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -294,12 +295,10 @@ RecordsetPtr CTalonesDB::GetTalonesBenefRemesaExport(double dblidremesa) {
 namespace {
 // The columns of a GetMultireferenciasTalon-shaped record set, found once for all its rows.
 struct ColumnasReferencia {
-    // `importe`: the amount's column (a query that joins the document names it otherwise).
-    explicit ColumnasReferencia(const cRecordset& rs, const QString& importe = QStringLiteral("Importe"))
-        : talon(rs.Indice(QStringLiteral("CodTalon"))), posicion(rs.Indice(QStringLiteral("Posicion"))),
-          numFact(rs.Indice(QStringLiteral("NumFact"))), concepto(rs.Indice(QStringLiteral("Concepto"))),
-          importe(rs.Indice(importe)) {}
-    int talon, posicion, numFact, concepto, importe;
+    explicit ColumnasReferencia(const cRecordset& rs)
+        : posicion(rs.Indice(QStringLiteral("Posicion"))), numFact(rs.Indice(QStringLiteral("NumFact"))),
+          concepto(rs.Indice(QStringLiteral("Concepto"))), importe(rs.Indice(QStringLiteral("Importe"))) {}
+    int posicion, numFact, concepto, importe;
 };
 
 // The reference of the current row.

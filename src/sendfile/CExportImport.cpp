@@ -249,7 +249,9 @@ void CExportImport::rellenar_MultiRefer(const FilaExportacion& fila) {
         Envio::AnadirRegistro3056(m_bufer, m_claveOrdenante, m_clienteTalon, referencia, m_ajustes.filtro);
         Escrito();
     } catch (const AppError& e) {
-        Contexto(e, m_talon.numDoc.isNull() ? QByteArrayView("") : m_talon.numDoc);
+        // The document's views are its first row's: its number is read again from this one.
+        const QByteArrayView numDoc = fila.Texto(F::NumDoc);
+        Contexto(e, numDoc.isNull() ? QByteArrayView("") : numDoc);
     }
 }
 

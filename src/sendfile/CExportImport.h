@@ -99,10 +99,10 @@ public:
     void Rellena_Type_ordenante(const cRecordset& rs);
     void Rellena_Type_Remesa(const Remesa& remesa);
 
-    // Each builds one record (two for a document whose client has data) from the held
-    // records, the current row and the counters, and writes it to the run's file. A value
-    // that does not fit its field stops the run with an error naming the remittance, the
-    // document and the field.
+    // Each builds one record (two for a document whose client has data) from the held company
+    // and remittance, the current document (RellenaTalon) or the reference of `fila`, and the
+    // counters, and writes it to the run's file. A value that does not fit its field stops the
+    // run with an error naming the remittance, the document and the field.
     void Rellena_Cabeceras();
     void rellenar_Detalle();
     void rellenar_MultiRefer(const FilaExportacion& fila);
@@ -131,7 +131,7 @@ private:
     Comprobacion m_rechazo;
     QByteArray m_bufer;  // written lines not yet handed to the two files
     QByteArray m_claveOrdenante;  // the company key as stored, UTF-8
-    Envio::DocumentoEnvio m_talon;  // the current document: views of the current row
+    Envio::DocumentoEnvio m_talon;  // the current document: views of its first row, valid on it
     QByteArray m_partesCuenta[4];   // the parts of a client account that is not plain ASCII
     QByteArray m_clienteTalon;      // the current document's client key, as stored
     std::unique_ptr<cTransaccion> m_transaccion;  // the run's, from the choice of the names

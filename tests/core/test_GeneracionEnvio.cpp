@@ -215,6 +215,12 @@ TEST_F(GeneracionEnvio, FailuresLeaveNothingBehind) {
         {"account not of the company",
          [](AjustesEnvio&, PeticionEnvio& p) { p.IdCuenta = QString::fromUtf8("0999·0001·12·0000000000"); },
          "no tiene la cuenta"},
+        {"overlong concept in the second reference of a document",
+         [](AjustesEnvio&, PeticionEnvio&) {
+             gobjConexion().Execute(QStringLiteral("UPDATE Multireferencia SET Concepto = ? WHERE NumFact = 'FAC2'"), false,
+                                    {QString(51, QLatin1Char('C'))});
+         },
+         "Remesa «Remesa uno» (1), documento nº 1234: El campo Concepto"},
         {"negative document amount",
          [](AjustesEnvio&, PeticionEnvio&) {
              gobjConexion().Execute(QStringLiteral("UPDATE Talones SET Importe = -1 WHERE IdTalon = 20"), false, {});
@@ -236,6 +242,8 @@ TEST_F(GeneracionEnvio, FailuresLeaveNothingBehind) {
         NadaQueda();
         gobjConexion().Execute(QStringLiteral("UPDATE Clientes SET Nombre = NULL WHERE IdCliente = 'CLI2'"), false, {});
         gobjConexion().Execute(QStringLiteral("UPDATE Talones SET Importe = 8.40 WHERE IdTalon = 20"), false, {});
+        gobjConexion().Execute(QStringLiteral("UPDATE Multireferencia SET Concepto = 'Concepto 2' WHERE NumFact = 'FAC2'"),
+                               false, {});
     }
 }
 
