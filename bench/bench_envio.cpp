@@ -284,10 +284,12 @@ Banco::Resultado Justo(long n, const QString& dir) {
     Sentencia rem("SELECT IdRemesa, IdTipo, Referencia12, Referencia16 FROM Remesas ORDER BY IdRemesa");
     Sentencia doc("SELECT T.IdRemesa, T.IdTalon, C.IdCliente, T.NumDoc, T.ChkDoc, CC.IBAN, CC.Cuenta, T.CodDoc, T.CCDoc,"
                   " T.Importe, T.FecVto, T.IndCobroTimbre, C.Nombre, C.Telefono, M.NumFact, M.Concepto, M.Importe"
-                  // The documents in the order of their remittance's index, each joined once.
+                  // The documents in the order of their remittance's index, each joined once. The
+                  // rowid tells the engine that the index gives each document once, so the
+                  // references come by position from theirs, without a sort.
                   " FROM Talones T CROSS JOIN Cuentas_Cliente CC ON CC.IdCuentaCliente = T.IdCuentaCliente"
                   " CROSS JOIN Clientes C ON C.IdCliente = CC.IdCliente LEFT JOIN Multireferencia M ON M.IdTalon = T.IdTalon"
-                  " WHERE T.Estado = 1 ORDER BY T.IdRemesa, T.IdTalon, M.Posicion");
+                  " WHERE T.Estado = 1 ORDER BY T.IdRemesa, T.IdTalon, T.rowid, M.Posicion");
     bool hayDoc = sqlite3_step(doc.st) == SQLITE_ROW;
     while (sqlite3_step(rem.st) == SQLITE_ROW) {
         const long long idRemesa = sqlite3_column_int64(rem.st, 0);

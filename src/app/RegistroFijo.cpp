@@ -1,5 +1,6 @@
 #include "app/RegistroFijo.h"
 
+#include "app/CodePages.h"
 #include "base/AppError.h"
 
 #include <algorithm>
@@ -25,25 +26,82 @@ bool SoloDigitos(const QString& s) {
     return true;
 }
 
-// Writes `valor` into its field at `destino` (the field's own `longitud` characters) by the
-// rules of the text kinds and of N over text.
-void PonerTexto(QChar* destino, const CampoFijo& c, const QString& valor, const FiltroTexto& filtro) {
+bool EsAscii(QByteArrayView v) {
+    for (char ch : v)
+        if (static_cast<unsigned char>(ch) >= 0x80) return false;
+    return true;
+}
+
+// The windows-1252 bytes of a UTF-8 text, each character its byte or its best fit, as
+// CodePages::TextoAAnsi gives them for the decoded text, into `destino`: false when there are
+// more than `maximo` characters, or bytes that a decoder might take otherwise (not valid
+// UTF-8, a noncharacter, a byte order mark).
+bool EnAnsi(QByteArrayView v, char* destino, qsizetype maximo, qsizetype& n) {
+    const auto* p = reinterpret_cast<const unsigned char*>(v.data());
+    const qsizetype largo = v.size();
+    n = 0;
+    for (qsizetype i = 0; i < largo;) {
+        if (n == maximo) return false;
+        const unsigned char b = p[i];
+        if (b < 0x80) {
+            destino[n++] = char(b);
+            ++i;
+            continue;
+        }
+        char32_t cp;
+        int resto;
+        if (b >= 0xC2 && b <= 0xDF) cp = b & 0x1F, resto = 1;
+        else if (b >= 0xE0 && b <= 0xEF) cp = b & 0x0F, resto = 2;
+        else if (b >= 0xF0 && b <= 0xF4) cp = b & 0x07, resto = 3;
+        else return false;
+        if (i + resto >= largo) return false;
+        for (int k = 1; k <= resto; ++k) {
+            const unsigned char c = p[i + k];
+            if ((c & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (c & 0x3F);
+        }
+        if ((resto == 2 && cp < 0x800) || (resto == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+            (cp >= 0xD800 && cp <= 0xDFFF) || (cp >= 0xFDD0 && cp <= 0xFDEF) || (cp & 0xFFFE) == 0xFFFE || cp == 0xFEFF)
+            return false;
+        destino[n++] = char(CodePages::CaracterAAnsi(cp));
+        i += resto + 1;
+    }
+    return true;
+}
+
+// A text as the record holds it: one windows-1252 byte per character (a surrogate pair is one
+// character).
+QByteArray EnBytes(const QString& s) {
+    for (QChar ch : s)
+        if (ch.unicode() >= 0x80) return CodePages::TextoAAnsi(s);
+    return s.toLatin1();
+}
+
+// `n` bytes of `valor` into a field of `w` at `destino`: blanks after them, or before them
+// (`derecha`), or zeros before them (`ceros`).
+void Poner(char* destino, qsizetype w, const char* valor, qsizetype n, bool derecha, bool ceros) {
+    const qsizetype relleno = w - n;
+    if (ceros) std::memset(destino, '0', size_t(relleno));
+    else if (derecha) std::memset(destino, ' ', size_t(relleno));
+    if (n > 0) std::memcpy(destino + ((ceros || derecha) ? relleno : 0), valor, size_t(n));
+    if (!ceros && !derecha) std::memset(destino + n, ' ', size_t(relleno));
+}
+
+// Writes `valor` into its field at `destino` (the field's own `longitud` bytes) by the rules
+// of the text kinds and of N over text.
+void PonerTexto(char* destino, const CampoFijo& c, const QString& valor, const FiltroTexto& filtro) {
     const qsizetype w = c.longitud;
     switch (c.tipo) {
     case TipoCampo::Filtrado:
     case TipoCampo::Texto:
     case TipoCampo::Derecha: {
-        // Only a filtered value is copied: the rest is written straight from the caller's text.
         QString filtrado;
         const bool filtrar = c.tipo == TipoCampo::Filtrado && filtro && !valor.isEmpty();
         if (filtrar) filtrado = filtro(valor);
         const QString& s = filtrar ? filtrado : valor;
         if (s.size() > w) throw Desborde(c, QStringLiteral("no admite «%1»: tiene más de %2 caracteres").arg(s).arg(w));
-        const qsizetype relleno = w - s.size();
-        QChar* p = destino;
-        if (c.tipo == TipoCampo::Derecha) p = std::fill_n(p, relleno, QLatin1Char(' '));
-        p = std::copy_n(s.constData(), s.size(), p);
-        if (c.tipo != TipoCampo::Derecha) std::fill_n(p, relleno, QLatin1Char(' '));
+        const QByteArray b = EnBytes(s);
+        Poner(destino, w, b.constData(), b.size(), c.tipo == TipoCampo::Derecha, false);
         return;
     }
     case TipoCampo::Numero:
@@ -56,11 +114,12 @@ void PonerTexto(QChar* destino, const CampoFijo& c, const QString& valor, const 
     default:
         throw Desborde(c, QStringLiteral("no admite un texto"));
     }
-    std::copy_n(valor.constData(), valor.size(), std::fill_n(destino, w - valor.size(), QLatin1Char('0')));
+    const QByteArray b = EnBytes(valor);
+    Poner(destino, w, b.constData(), b.size(), false, true);
 }
 
 // Digits of a non-negative whole number, right-aligned over zeros (0 gives only zeros).
-void PonerCifras(QChar* destino, const CampoFijo& c, qint64 valor, const QString& queEs) {
+void PonerCifras(char* destino, const CampoFijo& c, qint64 valor, const QString& queEs) {
     char cifras[24];
     int n = 0;
     for (qint64 v = valor; v > 0; v /= 10) cifras[n++] = char('0' + v % 10);
@@ -68,56 +127,50 @@ void PonerCifras(QChar* destino, const CampoFijo& c, qint64 valor, const QString
         const QString s = QString::number(valor);
         throw Desborde(c, QStringLiteral("no admite %1%2: tiene más de %3 dígitos").arg(queEs, s).arg(c.longitud));
     }
-    QChar* p = std::fill_n(destino, c.longitud - n, QLatin1Char('0'));
-    while (n > 0) *p++ = QLatin1Char(cifras[--n]);
+    char* p = destino;
+    std::memset(p, '0', size_t(c.longitud - n));
+    p += c.longitud - n;
+    while (n > 0) *p++ = cifras[--n];
 }
 
-void PonerEntero(QChar* destino, const CampoFijo& c, qint64 valor) {
-    switch (c.tipo) {
-    case TipoCampo::Importe:
-        if (valor < 0) throw Desborde(c, QStringLiteral("no admite un importe negativo"));
-        PonerCifras(destino, c, valor, QStringLiteral("el importe "));
-        return;
-    default:
-        PonerTexto(destino, c, QString::number(valor), {});
-    }
-}
-
-void PonerFecha(QChar* destino, const CampoFijo& c, const QDate& d) {
+void PonerFecha(char* destino, const CampoFijo& c, const QDate& d) {
     if (!d.isValid()) {
-        std::fill_n(destino, c.longitud, QLatin1Char(' '));
+        std::memset(destino, ' ', size_t(c.longitud));
         return;
     }
     const int y = d.year();
     if (c.longitud == 6 && y > 0 && y <= 9999) {
-        const int partes[3] = {d.day(), d.month(), y % 100};
+        int dia = 0, mes = 0, anio = 0;
+        d.getDate(&anio, &mes, &dia);
+        const int partes[3] = {dia, mes, y % 100};
         for (int i = 0; i < 3; ++i) {
-            destino[2 * i] = QLatin1Char(char('0' + partes[i] / 10));
-            destino[2 * i + 1] = QLatin1Char(char('0' + partes[i] % 10));
+            destino[2 * i] = char('0' + partes[i] / 10);
+            destino[2 * i + 1] = char('0' + partes[i] % 10);
         }
         return;
     }
     const QString s = d.toString(QStringLiteral("ddMMyy"));
     if (s.size() != c.longitud) throw Desborde(c, QStringLiteral("no admite una fecha de %1 caracteres").arg(s.size()));
-    std::copy_n(s.constData(), s.size(), destino);
+    const QByteArray b = EnBytes(s);
+    std::memcpy(destino, b.constData(), size_t(b.size()));
 }
 
 // The field's value when none is given: the constant, blanks, or zeros for the numeric kinds.
-void PonerVacio(QChar* destino, const CampoFijo& c) {
+void PonerVacio(char* destino, const CampoFijo& c) {
     switch (c.tipo) {
     case TipoCampo::Constante: {
-        const QLatin1String k(c.constante ? c.constante : "");
+        const QByteArrayView k(c.constante ? c.constante : "");
         if (k.size() != c.longitud) throw Desborde(c, QStringLiteral("no tiene la longitud de su constante"));
-        std::copy(k.begin(), k.end(), destino);
+        std::memcpy(destino, k.data(), size_t(k.size()));
         return;
     }
     case TipoCampo::Numero:
     case TipoCampo::TextoCeros:
     case TipoCampo::Importe:
-        std::fill_n(destino, c.longitud, QLatin1Char('0'));
+        std::memset(destino, '0', size_t(c.longitud));
         return;
     default:
-        std::fill_n(destino, c.longitud, QLatin1Char(' '));
+        std::memset(destino, ' ', size_t(c.longitud));
     }
 }
 
@@ -130,50 +183,112 @@ int LongitudRegistro(std::span<const CampoFijo> campos) {
 }
 
 EscritorRegistro::EscritorRegistro(std::span<const CampoFijo> campos, const FiltroTexto& filtro)
-    : m_campos(campos), m_filtro(filtro), m_vacia(LongitudRegistro(campos), QLatin1Char(' ')) {
-    QChar* linea = m_vacia.data();
+    : m_campos(campos), m_filtro(filtro), m_vacia(LongitudRegistro(campos), ' ') {
+    char* linea = m_vacia.data();
     for (const CampoFijo& c : m_campos) PonerVacio(linea + c.inicio - 1, c);
-    m_linea = QString(m_vacia.constData(), m_vacia.size());  // a copy of its own, written in place
+    m_linea = QByteArray(m_vacia.constData(), m_vacia.size());  // a copy of its own, written in place
 }
 
 void EscritorRegistro::Vaciar() {
     m_siguiente = 0;
-    std::copy_n(m_vacia.constData(), m_vacia.size(), m_linea.data());
+    std::memcpy(m_linea.data(), m_vacia.constData(), size_t(m_vacia.size()));
 }
 
-const CampoFijo& EscritorRegistro::Campo(const char* nombre) const {
+QString EscritorRegistro::Linea() const { return CodePages::AnsiATexto(m_linea); }
+
+int EscritorRegistro::Indice(const char* nombre) const {
     // Fields are mostly filled in layout order: the search starts after the last one found.
     const size_t n = m_campos.size();
     for (size_t k = 0; k < n; ++k) {
         const size_t i = (m_siguiente + k) % n;
         if (std::strcmp(m_campos[i].nombre, nombre) == 0) {
             m_siguiente = i + 1;
-            return m_campos[i];
+            return int(i);
         }
     }
     throw AppError(ErrNum::ArgumentoInvalido, QStringLiteral("El registro no tiene el campo %1.").arg(QLatin1String(nombre)),
                    QStringLiteral("RegistroFijo.EscribirRegistro"));
 }
 
-void EscritorRegistro::Texto(const char* nombre, const QString& valor) {
-    const CampoFijo& c = Campo(nombre);
-    if (c.tipo == TipoCampo::Constante || c.tipo == TipoCampo::Blancos) return;
-    if (c.tipo == TipoCampo::Importe) return Entero(nombre, valor.toLongLong());
-    if (c.tipo == TipoCampo::Fecha) return Fecha(nombre, QVariant(valor).toDate());
-    PonerTexto(m_linea.data() + c.inicio - 1, c, valor, m_filtro);
+const CampoFijo& EscritorRegistro::Campo(int campo) const {
+    if (campo < 0 || size_t(campo) >= m_campos.size())
+        throw AppError(ErrNum::ArgumentoInvalido, QStringLiteral("El registro no tiene el campo %1.").arg(campo),
+                       QStringLiteral("RegistroFijo.EscribirRegistro"));
+    return m_campos[size_t(campo)];
 }
 
-void EscritorRegistro::Entero(const char* nombre, qint64 valor) {
-    const CampoFijo& c = Campo(nombre);
+void EscritorRegistro::Texto(int campo, const QString& valor) {
+    const CampoFijo& c = Campo(campo);
     if (c.tipo == TipoCampo::Constante || c.tipo == TipoCampo::Blancos) return;
-    if (c.tipo == TipoCampo::Fecha) return Fecha(nombre, QVariant(valor).toDate());
-    PonerEntero(m_linea.data() + c.inicio - 1, c, valor);
+    if (c.tipo == TipoCampo::Importe) return Entero(campo, valor.toLongLong());
+    if (c.tipo == TipoCampo::Fecha) return Fecha(campo, QVariant(valor).toDate());
+    PonerTexto(Destino(c), c, valor, m_filtro);
 }
 
-void EscritorRegistro::Fecha(const char* nombre, const QDate& valor) {
-    const CampoFijo& c = Campo(nombre);
-    if (c.tipo != TipoCampo::Fecha) return Texto(nombre, QVariant(valor).toString());
-    PonerFecha(m_linea.data() + c.inicio - 1, c, valor);
+void EscritorRegistro::TextoUtf8(int campo, QByteArrayView utf8) {
+    const CampoFijo& c = Campo(campo);
+    const qsizetype n = utf8.size();
+    // A value that fits, with no filter to pass through: its bytes are the field's.
+    const bool filtrar = c.tipo == TipoCampo::Filtrado && m_filtro && n > 0;
+    const bool deTexto = c.tipo == TipoCampo::Filtrado || c.tipo == TipoCampo::Texto || c.tipo == TipoCampo::Derecha ||
+                       c.tipo == TipoCampo::TextoCeros;
+    if (deTexto && !filtrar && n <= c.longitud) {
+        // The common case, text on the left: copied as it is checked.
+        if (c.tipo == TipoCampo::Filtrado || c.tipo == TipoCampo::Texto) {
+            char* d = Destino(c);
+            const char* v = utf8.data();
+            unsigned char alto = 0;
+            for (qsizetype i = 0; i < n; ++i) alto |= static_cast<unsigned char>(d[i] = v[i]);
+            if (alto < 0x80) {
+                std::memset(d + n, ' ', size_t(c.longitud - n));
+                return;
+            }
+        }
+    }
+    if (deTexto && !filtrar) {
+        if (EsAscii(utf8)) {
+            if (n <= c.longitud) {
+                Poner(Destino(c), c.longitud, utf8.data(), n, c.tipo == TipoCampo::Derecha,
+                      c.tipo == TipoCampo::TextoCeros);
+                return;
+            }
+        } else {
+            char bytes[256];
+            qsizetype k = 0;
+            if (c.longitud < qsizetype(sizeof bytes) && EnAnsi(utf8, bytes, c.longitud, k)) {
+                Poner(Destino(c), c.longitud, bytes, k, c.tipo == TipoCampo::Derecha, c.tipo == TipoCampo::TextoCeros);
+                return;
+            }
+        }
+    }
+    // Anything else goes the way of a text, as the file will hold it (a filter then sees the
+    // characters of the file, and an error quotes them).
+    const QString texto = QString::fromUtf8(utf8.data(), n);
+    if (EsAscii(utf8)) return Texto(campo, texto);
+    Texto(campo, CodePages::AnsiATexto(CodePages::TextoAAnsi(texto)));
+}
+
+void EscritorRegistro::Entero(int campo, qint64 valor) {
+    const CampoFijo& c = Campo(campo);
+    switch (c.tipo) {
+    case TipoCampo::Constante:
+    case TipoCampo::Blancos:
+        return;
+    case TipoCampo::Fecha:
+        return Fecha(campo, QVariant(valor).toDate());
+    case TipoCampo::Importe:
+        if (valor < 0) throw Desborde(c, QStringLiteral("no admite un importe negativo"));
+        PonerCifras(Destino(c), c, valor, QStringLiteral("el importe "));
+        return;
+    default:
+        PonerTexto(Destino(c), c, QString::number(valor), {});
+    }
+}
+
+void EscritorRegistro::Fecha(int campo, const QDate& valor) {
+    const CampoFijo& c = Campo(campo);
+    if (c.tipo != TipoCampo::Fecha) return Texto(campo, QVariant(valor).toString());
+    PonerFecha(Destino(c), c, valor);
 }
 
 QString EscribirRegistro(const ValoresRegistro& valores, std::span<const CampoFijo> campos, const FiltroTexto& filtro) {

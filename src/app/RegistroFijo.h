@@ -1,10 +1,13 @@
 #pragma once
 // Fixed-width records as data: a layout is a table of fields (start, width, name, kind),
 // read by one reader and written by one writer. Widths count windows-1252 bytes, one per
-// character, so a record is built as text and converted once at the end.
+// character: the writer builds the record as those bytes (a character the code page lacks
+// takes its best-fit byte).
 //
 // The writer never cuts a value: a value longer than its field raises an error naming the
 // field, and a caller that can say more (the remittance, the document) adds it.
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QDate>
 #include <QHash>
 #include <QString>
@@ -52,7 +55,8 @@ QString EscribirRegistro(const ValoresRegistro& valores, std::span<const CampoFi
                          const FiltroTexto& filtro = {});
 
 // The same writer, field by field and without a table of values: every field starts empty
-// (as a missing name above) and each call fills one by its name. The rules and errors are
+// (as a missing name above) and each call fills one, by its name or by its place in the
+// layout (Indice, found once for records written again and again). The rules and errors are
 // those of EscribirRegistro. One writer can build many records of its layout: Vaciar()
 // starts the next one in the same line.
 class EscritorRegistro {
@@ -62,17 +66,31 @@ public:
     void Filtro(const FiltroTexto& filtro) {
         if (filtro || m_filtro) m_filtro = filtro;
     }
-    void Texto(const char* nombre, const QString& valor);  // text kinds, N and N over text
-    void Entero(const char* nombre, qint64 valor);         // N and amounts (cents)
-    void Fecha(const char* nombre, const QDate& valor);
-    const QString& Linea() const { return m_linea; }
+    void Texto(const char* nombre, const QString& valor) { Texto(Indice(nombre), valor); }  // text kinds, N and N over text
+    void Entero(const char* nombre, qint64 valor) { Entero(Indice(nombre), valor); }       // N and amounts (cents)
+    void Fecha(const char* nombre, const QDate& valor) { Fecha(Indice(nombre), valor); }
+
+    // The place of a field in the layout; AppError 5 when the layout has no such field.
+    int Indice(const char* nombre) const;
+    void Texto(int campo, const QString& valor);
+    // A text given as UTF-8 (as the database keeps it): taken as the file will hold it (each
+    // character its windows-1252 byte, or its best fit), then written as Texto writes it. An
+    // ASCII value goes straight into the record.
+    void TextoUtf8(int campo, QByteArrayView utf8);
+    void Entero(int campo, qint64 valor);
+    void Fecha(int campo, const QDate& valor);
+
+    // The record: its windows-1252 bytes, and the same as text (one character per byte).
+    QByteArrayView Bytes() const { return m_linea; }
+    QString Linea() const;
 
 private:
-    const CampoFijo& Campo(const char* nombre) const;
+    const CampoFijo& Campo(int campo) const;
+    char* Destino(const CampoFijo& c) { return m_linea.data() + c.inicio - 1; }
     std::span<const CampoFijo> m_campos;
     FiltroTexto m_filtro;
-    QString m_vacia;  // the record with every field empty
-    QString m_linea;
+    QByteArray m_vacia;  // the record with every field empty
+    QByteArray m_linea;
     mutable size_t m_siguiente = 0;  // where the next field search starts
 };
 

@@ -1,5 +1,7 @@
 #include "data/Consultas.h"
 
+#include <sqlcipher/sqlite3.h>
+
 #include <QDate>
 #include <cmath>
 
@@ -23,6 +25,12 @@ QVariant FechaBBDD(const QDate& fecha) {
 }
 
 QVariant ImporteBBDD(qint64 centimos) { return QVariant(double(centimos) / 100.0); }
+
+QString DosDecimalesBBDD(double x) {
+    char texto[400];  // the largest real has 309 digits before the point
+    sqlite3_snprintf(int(sizeof texto), texto, "%.2f", x);
+    return QString::fromLatin1(texto);
+}
 
 RecordsetPtr Consulta(const QString& sql, const Params& params) {
     RecordsetPtr rs;

@@ -20,6 +20,9 @@ QVariant FechaBBDD(const QDate& fecha);
 // An amount in cents as a bound value: euros with two decimals.
 QVariant ImporteBBDD(qint64 centimos);
 
+// A real as the engine's printf('%.2f', x) writes it ("1234.50", "-0.13").
+QString DosDecimalesBBDD(double x);
+
 // A forward-only record set for `sql` (empty when no database is open).
 RecordsetPtr Consulta(const QString& sql, const Params& params = {});
 // Whether `sql` gives at least one row.

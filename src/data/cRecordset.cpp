@@ -138,6 +138,22 @@ QByteArrayView cRecordset::Utf8(int index) const {
     return m_utf8;
 }
 
+QByteArrayView cRecordset::Utf8(int index, QByteArray& almacen) const {
+    // The column's value taken once and read in place: a connection of this program is used
+    // by one thread and opened without the engine's mutex, so the value needs no protection.
+    sqlite3_value* valor = sqlite3_column_value(m_stmt, Columna(index));
+    const int tipo = sqlite3_value_type(valor);
+    if (tipo == SQLITE_TEXT) {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(valor));
+        return QByteArrayView(p, sqlite3_value_bytes(valor));
+    }
+    if (tipo == SQLITE_NULL) return {};
+    almacen = Text(index).toUtf8();
+    return almacen;
+}
+
+double cRecordset::Real(int index) const { return sqlite3_column_double(m_stmt, Columna(index)); }
+
 double cRecordset::Number(const QString& name) const { return Number(IndexOf(name)); }
 
 double cRecordset::Number(int index) const {

@@ -62,6 +62,12 @@ public:
     // text column, what Text(index) gives for any other. Valid until the row moves or the
     // next call.
     QByteArrayView Utf8(int index) const;
+    // The same, a column that is not text converted into `almacen` (so that the views of
+    // several columns of the row stand together).
+    QByteArrayView Utf8(int index, QByteArray& almacen) const;
+    // The column as a real as the engine converts it (a text by its leading number, Null as
+    // 0): the value the engine's own functions, printf among them, take.
+    double Real(int index) const;
 
     // The column names of a statement, read once and shared by every record set of a
     // compiled statement that is run again and again.

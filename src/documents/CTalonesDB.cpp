@@ -8,6 +8,7 @@
 #include "documents/ReglasDocumento.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -294,12 +295,10 @@ RecordsetPtr CTalonesDB::GetTalonesBenefRemesaExport(double dblidremesa) {
 namespace {
 // The columns of a GetMultireferenciasTalon-shaped record set, found once for all its rows.
 struct ColumnasReferencia {
-    // `importe`: the amount's column (a query that joins the document names it otherwise).
-    explicit ColumnasReferencia(const cRecordset& rs, const QString& importe = QStringLiteral("Importe"))
-        : talon(rs.Indice(QStringLiteral("CodTalon"))), posicion(rs.Indice(QStringLiteral("Posicion"))),
-          numFact(rs.Indice(QStringLiteral("NumFact"))), concepto(rs.Indice(QStringLiteral("Concepto"))),
-          importe(rs.Indice(importe)) {}
-    int talon, posicion, numFact, concepto, importe;
+    explicit ColumnasReferencia(const cRecordset& rs)
+        : posicion(rs.Indice(QStringLiteral("Posicion"))), numFact(rs.Indice(QStringLiteral("NumFact"))),
+          concepto(rs.Indice(QStringLiteral("Concepto"))), importe(rs.Indice(QStringLiteral("Importe"))) {}
+    int posicion, numFact, concepto, importe;
 };
 
 // The reference of the current row.
@@ -312,69 +311,60 @@ Referencia LeerReferencia(const cRecordset& r, const ColumnasReferencia& c) {
     return ref;
 }
 
-// The columns of a send-file document row, found once; every row is read by index (a send
-// file reads every document).
-struct ColumnasTalonExportacion {
-    explicit ColumnasTalonExportacion(const cRecordset& rs) {
-        const auto c = [&](const char* nombre) { return rs.Indice(QLatin1String(nombre)); };
-        refCli = c("RefCli"), numDoc = c("NumDoc"), checkNumDoc = c("CheckNumDoc"), cuenta = c("CuentaAdeudo"),
-        iban = c("IBAN"), tipoDoc = c("TipoDoc"), checkTipo = c("CheckTipoDoc"), importe = c("Importe"),
-        fecVto = c("FecVto"), ref12 = c("Referencia12"), nombre = c("NombreCli"), telefono = c("Telefono"),
-        movil = c("Movil"), email = c("Email"), idCliente = c("IdCliente"), idTalon = c("IdTalon"),
-        idRemesa = c("IdRemesa"), idCuenta = c("IdCuenta"), estado = c("Estado"), timbre = c("IndCobroTimbre");
-    }
-    void Leer(const cRecordset& r, TalonExportacion& f) const {
-        using T = TalonExportacion;
-        using C = ColumnasTalonExportacion;
-        static constexpr std::pair<QString T::*, int C::*> kTextos[] = {
-            {&T::refCli, &C::refCli},       {&T::numDoc, &C::numDoc},          {&T::checkNumDoc, &C::checkNumDoc},
-            {&T::cuentaAdeudo, &C::cuenta}, {&T::iban, &C::iban},              {&T::tipoDoc, &C::tipoDoc},
-            {&T::checkTipoDoc, &C::checkTipo}, {&T::importe, &C::importe},     {&T::referencia12, &C::ref12},
-            {&T::nombreCli, &C::nombre},    {&T::telefono, &C::telefono},      {&T::movil, &C::movil},
-            {&T::email, &C::email},         {&T::idCliente, &C::idCliente},    {&T::indCobroTimbre, &C::timbre},
-        };
-        for (const auto& [campo, columna] : kTextos) f.*campo = r.Text(this->*columna);
-        // The query writes the amount as "0.00" text: it is read back from the text just taken.
-        f.importeCentimos.reset();
-        if (!r.IsNull(importe)) f.importeCentimos = ACentimos(f.importe.toDouble());
-        f.fecVto = r.Date(fecVto);
-        f.idTalon = r.Number(idTalon);
-        f.idRemesa = r.Number(idRemesa);
-        f.idCuenta = r.Number(idCuenta);
-        f.estado = int(r.Integer(estado));
-    }
-    int refCli, numDoc, checkNumDoc, cuenta, iban, tipoDoc, checkTipo, importe, fecVto, ref12, nombre, telefono, movil,
-        email, idCliente, idTalon, idRemesa, idCuenta, estado, timbre;
-};
 }  // namespace
 
-void CTalonesDB::ParaCadaTalonExportacion(double dblidremesa,
-                                          const std::function<void(const TalonExportacion&, const QList<Referencia>&)>& porTalon) {
-    // GetTalonesBenefRemesaExport and GetMultireferenciasTalon in one reading: each document's
-    // rows come together, its references by position.
-    RecordsetPtr rs = Consulta(kColumnasExportacion +
-                                   QStringLiteral(", M.IdTalon as CodTalon, M.Posicion as Posicion, M.NumFact as NumFact, "
-                                                  " M.Concepto as Concepto, M.Importe as ImporteReferencia FROM (") +
-                                   kTablasExportacion +
-                                   QStringLiteral(") LEFT JOIN Multireferencia AS M ON M.IdTalon = T.IdTalon "
-                                                  " Where T.IdRemesa = ? order by T.IdTalon, M.Posicion"),
-                               {Id(dblidremesa)});
-    const ColumnasTalonExportacion c(*rs);
-    const ColumnasReferencia cr(*rs, QStringLiteral("ImporteReferencia"));
-    TalonExportacion talon;
-    QList<Referencia> referencias;
+// The reading of the send file. Inner joins as GetTalonesBenefRemesaExport's, in the order
+// that lets the engine hand the rows over as its indexes hold them: the remittance's documents
+// by id, each with its references by position. The document's rowid after its id tells the
+// engine that no two rows of the documents' loop share an id, so no sorting is needed for the
+// positions (the order is the one the ORDER BY names, ties among Null positions as stored).
+namespace {
+enum ColumnaNumerica { kImporte = FilaExportacion::kTextos, kFecVto, kIdTalon, kEstado, kCodTalon, kImporteRef };
+const QString kFilasExportacion = QStringLiteral(
+    "SELECT T.NumDoc, T.ChkDoc, CC.Cuenta, CC.Iban, T.CodDoc, T.CCDoc, T.RefTal, C.Nombre, C.Telefono, C.Movil,"
+    " C.Email, C.IdCliente, T.IndCobroTimbre, M.NumFact, M.Concepto,"
+    " T.Importe, T.FecVto, T.IdTalon, T.Estado, M.IdTalon, M.Importe"
+    " FROM Talones AS T CROSS JOIN Cuentas_Cliente AS CC ON CC.IdCuentaCliente = T.IdCuentaCliente"
+    " CROSS JOIN Clientes AS C ON C.IdCliente = CC.IdCliente"
+    " LEFT JOIN Multireferencia AS M ON M.IdTalon = T.IdTalon"
+    " WHERE T.IdRemesa = ? ORDER BY T.IdTalon, T.rowid, M.Posicion");
+}  // namespace
+
+double FilaExportacion::IdTalon() const { return m_rs.Number(kIdTalon); }
+
+int FilaExportacion::Estado() const { return int(m_rs.Integer(kEstado)); }
+
+std::optional<qint64> FilaExportacion::ImporteCentimos() const {
+    if (m_rs.IsNull(kImporte)) return std::nullopt;
+    // The engine's value as its printf takes it; an amount of whole cents (the stored form)
+    // has its "0.00" text without writing it.
+    const double x = m_rs.Real(kImporte);
+    const double centimos = x * 100.0;
+    if (std::fabs(centimos) < 1e12) {
+        const double r = std::nearbyint(centimos);
+        if (std::fabs(centimos - r) < 1e-4) return qint64(r);
+    }
+    return ACentimos(DosDecimalesBBDD(x).toDouble());
+}
+
+QDate FilaExportacion::FecVto() const { return m_rs.Date(kFecVto); }
+
+bool FilaExportacion::ConReferencia() const { return !m_rs.IsNull(kCodTalon); }
+
+std::optional<qint64> FilaExportacion::ImporteReferencia() const { return Centimos(m_rs, kImporteRef); }
+
+void CTalonesDB::ParaCadaFilaExportacion(double dblidremesa, const std::function<void(const FilaExportacion&)>& porFila) {
+    RecordsetPtr rs = gobjConexion().Abrir(kFilasExportacion, [&](cValores& v) { v.Numero(dblidremesa); });
+    FilaExportacion fila(*rs);
     bool hay = false;
-    ParaCadaFila(*rs, [&](const cRecordset& r) {
-        const double id = r.Number(c.idTalon);
-        if (!hay || id != talon.idTalon) {
-            if (hay) porTalon(talon, referencias);
-            c.Leer(r, talon);
-            referencias.clear();
-            hay = true;
-        }
-        if (!r.IsNull(cr.talon)) referencias.append(LeerReferencia(r, cr));
+    double talon = 0;
+    ParaCadaFila(*rs, [&](const cRecordset&) {
+        const double id = fila.IdTalon();
+        fila.m_primera = !hay || id != talon;
+        talon = id;
+        hay = true;
+        porFila(fila);
     });
-    if (hay) porTalon(talon, referencias);
 }
 
 bool CTalonesDB::DeleteTalonesRemesa(double dblidremesa) {

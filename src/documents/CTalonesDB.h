@@ -15,6 +15,9 @@
 #include "data/cConexion.h"
 #include "documents/Talon.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QDate>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -32,6 +35,37 @@ inline const QString kTituloGrabarTalones = QStringLiteral("Grabar Talones");
 inline const QString kMsgReferenciaSolapamiento = QString::fromUtf8(
     "El Registro de multireferencia no se pudo grabar por solapamiento con otro usuario que está realizando la misma acción ");
 inline const QString kTituloGrabarReferencias = QStringLiteral("Grabar Referencias de Talones");
+
+// A row of the send file's reading (CTalonesDB::ParaCadaFilaExportacion): a document with its
+// client account and client, and one of its invoice references. The texts are the engine's
+// UTF-8 bytes (a Null is empty), valid while the row is current.
+class FilaExportacion {
+public:
+    enum Columna {
+        NumDoc, CheckNumDoc, CuentaAdeudo, IBAN, TipoDoc, CheckTipoDoc, Referencia12, NombreCli, Telefono, Movil, Email,
+        IdCliente, IndCobroTimbre,
+        NumFact, Concepto,  // of the reference
+        kTextos
+    };
+    QByteArrayView Texto(Columna c) const { return m_rs.Utf8(c, m_almacen[c]); }
+    double IdTalon() const;
+    int Estado() const;
+    // The amount read with two decimals (as "0.00" text), in cents; nullopt when Null.
+    std::optional<qint64> ImporteCentimos() const;
+    QDate FecVto() const;
+    // Whether this is the first row of its document.
+    bool Primera() const { return m_primera; }
+    // Whether the row carries a reference (NumFact, Concepto, ImporteReferencia).
+    bool ConReferencia() const;
+    std::optional<qint64> ImporteReferencia() const;  // cents, signed; nullopt when Null
+
+private:
+    friend class CTalonesDB;
+    explicit FilaExportacion(const cRecordset& rs) : m_rs(rs) {}
+    const cRecordset& m_rs;
+    bool m_primera = false;
+    mutable QByteArray m_almacen[kTextos];  // the columns that are not text, as UTF-8
+};
 
 class CTalonesDB {
 public:
@@ -97,9 +131,10 @@ public:
     // Estado, IndCobroTimbre.
     RecordsetPtr GetTalonesBenefRemesaExport(double dblidremesa);
     // The same documents, each with its invoice references by position (what
-    // GetMultireferenciasTalon gives), read in one pass and handed over one by one.
-    void ParaCadaTalonExportacion(double dblidremesa,
-                                  const std::function<void(const TalonExportacion&, const QList<Referencia>&)>& porTalon);
+    // GetMultireferenciasTalon gives), read in one pass: one row for each reference of a
+    // document (one row without reference for a document that has none), handed over as
+    // the engine holds it.
+    void ParaCadaFilaExportacion(double dblidremesa, const std::function<void(const FilaExportacion&)>& porFila);
     // References, import-log rows and documents of a remittance, in that order, in one transaction.
     bool DeleteTalonesRemesa(double dblidremesa);
     // Description of the remittance of an active document with that number whose account

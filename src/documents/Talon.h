@@ -148,31 +148,6 @@ enum class ColumnasListaTalones { Propias, ConCuenta, ConCliente };
 // A grid that formats the cells it shows takes the values alone.
 enum class TextosLista { Con, Sin };
 
-// A document of a remittance with its client and account, for the send file.
-struct TalonExportacion {
-    QString refCli;           // RefCli: client reference
-    QString numDoc;           // NumDoc
-    QString checkNumDoc;      // CheckNumDoc
-    QString cuentaAdeudo;     // CuentaAdeudo: the drawer's 20-digit account
-    QString iban;             // IBAN: four-character prefix
-    QString tipoDoc;          // TipoDoc: document code
-    QString checkTipoDoc;     // CheckTipoDoc
-    QString importe;          // Importe: "0.00" text, "." as decimal point; empty when Null
-    std::optional<qint64> importeCentimos;
-    QDate fecVto;             // FecVto
-    QString referencia12;     // Referencia12 (RefTal)
-    QString nombreCli;        // NombreCli
-    QString telefono;         // Telefono
-    QString movil;            // Movil
-    QString email;            // Email
-    QString idCliente;        // IdCliente
-    double idTalon = 0;       // IdTalon
-    double idRemesa = 0;      // IdRemesa
-    double idCuenta = 0;      // IdCuenta
-    int estado = 0;           // Estado
-    QString indCobroTimbre;   // IndCobroTimbre
-};
-
 // A stored active document found by the duplicate search.
 struct DocumentoExistente {
     double idTalon = 0;

@@ -16,6 +16,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstring>
+
 namespace {
 
 const QString kFuente = QStringLiteral("CExportImport");
@@ -90,7 +92,8 @@ bool CExportImport::bBuscarArchivos() {
                 m_envio = std::make_unique<ConfirmacionEnvio::FicheroNuevo>();
                 m_envio->Crear(ConfirmacionEnvio::Temporal(m_rutaEnvio, m_clave), modo, m_rutaEnvio);
                 m_historico = std::make_unique<ConfirmacionEnvio::FicheroNuevo>();
-                m_historico->Crear(ConfirmacionEnvio::Temporal(m_rutaHistorico, m_clave), modo, m_rutaHistorico);
+                // The copy gets the same bytes: the send file's CRC stands for both.
+                m_historico->Crear(ConfirmacionEnvio::Temporal(m_rutaHistorico, m_clave), modo, m_rutaHistorico, false);
             }
             Paso("temporales_creados");
             m_transaccion = std::make_unique<cTransaccion>(gobjConexion());
@@ -139,39 +142,72 @@ void CExportImport::Rellena_Type_Remesa(const Remesa& r) {
     tRemesa.Importe = r.importeCentimos.value_or(0);
 }
 
-void CExportImport::RellenaTalon(const TalonExportacion& f) {
-    tTalon = {};
-    tBenef = {};
-    tTalon.IdTalon = f.idTalon;
-    tTalon.IdRemesa = QString::number(f.idRemesa, 'f', 0);
-    tTalon.IdCtaCliente = QString::number(f.idCuenta, 'f', 0);
-    tTalon.FechaVto = f.fecVto;
-    tTalon.RefTal = f.referencia12;
-    tTalon.Estado = f.estado;
-    tTalon.CodDoc = f.tipoDoc;
-    tTalon.ChkCodDoc = f.checkTipoDoc;
-    tTalon.NumDoc = f.numDoc;
-    tTalon.ChkNumDoc = f.checkNumDoc;
-    tTalon.Importe = f.importeCentimos.value_or(0);
-    tTalon.CobroTimbre = f.indCobroTimbre;
-    tBenef.CodCliente = f.idCliente;  // normalised by the records, once
-    tBenef.Nombre = f.nombreCli;
-    tBenef.Telefono = f.telefono;
-    tBenef.Email = f.email;
-    tBenef.Movil = f.movil;
-    tBenef.Referencia = f.refCli;
-    tBenef.IBAN = f.iban;
-    Envio::PartirCuentaCliente(f.cuentaAdeudo, tBenef);
+namespace {
+
+// Characters `desde` to `desde + n` of an ASCII text (fewer, or none, past its end).
+QByteArrayView Parte(QByteArrayView v, qsizetype desde, qsizetype n) {
+    if (desde >= v.size()) return {};
+    return v.sliced(desde, std::min(n, v.size() - desde));
 }
 
-void CExportImport::Contexto(const AppError& e, bool conDocumento) const {
+bool EsAscii(QByteArrayView v) {
+    for (char c : v)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+}  // namespace
+
+void CExportImport::RellenaTalon(const FilaExportacion& f) {
+    using F = FilaExportacion;
+    m_talon = {};
+    // The client key stands in every record of the document: kept beyond its first row.
+    const QByteArrayView cliente = f.Texto(F::IdCliente);
+    m_clienteTalon.resize(cliente.size());
+    if (!cliente.isEmpty()) std::memcpy(m_clienteTalon.data(), cliente.data(), size_t(cliente.size()));
+    m_talon.codCliente = m_clienteTalon;  // normalised by the records, once
+    m_talon.numDoc = f.Texto(F::NumDoc);
+    m_talon.chkNumDoc = f.Texto(F::CheckNumDoc);
+    m_talon.codDoc = f.Texto(F::TipoDoc);
+    m_talon.chkCodDoc = f.Texto(F::CheckTipoDoc);
+    m_talon.cobroTimbre = f.Texto(F::IndCobroTimbre);
+    m_talon.refTal = f.Texto(F::Referencia12);
+    m_talon.iban = f.Texto(F::IBAN);
+    m_talon.nombre = f.Texto(F::NombreCli);
+    m_talon.telefono = f.Texto(F::Telefono);
+    m_talon.movil = f.Texto(F::Movil);
+    m_talon.email = f.Texto(F::Email);
+    m_talon.importe = f.ImporteCentimos().value_or(0);
+    m_talon.fechaVto = f.FecVto();
+    // The client account's parts by their characters (entity 1-4, office 5-8, check digits
+    // 9-10, number 11-20).
+    const QByteArrayView cuenta = f.Texto(F::CuentaAdeudo);
+    if (EsAscii(cuenta)) {
+        m_talon.entidad = Parte(cuenta, 0, 4);
+        m_talon.oficina = Parte(cuenta, 4, 4);
+        m_talon.dc = Parte(cuenta, 8, 2);
+        m_talon.cuenta = Parte(cuenta, 10, 10);
+    } else {
+        tBenefImport partes;
+        Envio::PartirCuentaCliente(QString::fromUtf8(cuenta.data(), cuenta.size()), partes);
+        const QString* de[] = {&partes.Entidad, &partes.Oficina, &partes.DC, &partes.Cuenta};
+        QByteArrayView* a[] = {&m_talon.entidad, &m_talon.oficina, &m_talon.dc, &m_talon.cuenta};
+        for (int i = 0; i < 4; ++i) *a[i] = m_partesCuenta[i] = de[i]->toUtf8();
+    }
+}
+
+void CExportImport::Contexto(const AppError& e, QByteArrayView numDoc) const {
     QString donde = QStringLiteral("Remesa «%1» (%2)").arg(tRemesa.Descripcion).arg(m_idRemesa, 0, 'f', 0);
-    if (conDocumento) donde += QStringLiteral(", documento nº %1").arg(tTalon.NumDoc);
+    if (!numDoc.isNull()) donde += QStringLiteral(", documento nº %1").arg(QString::fromUtf8(numDoc.data(), numDoc.size()));
     throw AppError(e.Number, donde + QStringLiteral(": ") + e.Description, kFuente);
 }
 
 void CExportImport::Escribir(const QString& registro) {
     Envio::AnadirLineaEnvio(registro, m_bufer);
+    Escrito();
+}
+
+void CExportImport::Escrito() {
     ++m_registrosBloque;
     if (m_bufer.size() >= kBufer) Volcar();
 }
@@ -187,25 +223,35 @@ void CExportImport::Rellena_Cabeceras() {
         Escribir(Envio::Registro1056(tOrdenante, tRemesa, m_hoy.isValid() ? m_hoy : m_ajustes.hoy(), m_fechaProceso,
                                      m_ajustes.filtro));
     } catch (const AppError& e) {
-        Contexto(e, false);
+        Contexto(e);
     }
 }
 
 void CExportImport::rellenar_Detalle() {
     try {
-        Escribir(Envio::Registro2056(tOrdenante, tTalon, tBenef, m_ajustes.filtro));
+        Envio::AnadirRegistro2056(m_bufer, m_claveOrdenante, m_talon, m_ajustes.filtro);
+        Escrito();
         ++m_talonesBloque;
-        if (Envio::ClienteConDatos(tBenef)) Escribir(Envio::Registro2556(tOrdenante, tBenef, m_ajustes.filtro));
+        if (Envio::ClienteConDatos(m_talon)) {
+            Envio::AnadirRegistro2556(m_bufer, m_claveOrdenante, m_talon, m_ajustes.filtro);
+            Escrito();
+        }
     } catch (const AppError& e) {
-        Contexto(e, true);
+        Contexto(e, m_talon.numDoc.isNull() ? QByteArrayView("") : m_talon.numDoc);
     }
 }
 
-void CExportImport::rellenar_MultiRefer() {
+void CExportImport::rellenar_MultiRefer(const FilaExportacion& fila) {
+    using F = FilaExportacion;
+    const Envio::ReferenciaEnvio referencia{fila.Texto(F::NumFact), fila.Texto(F::Concepto),
+                                            fila.ImporteReferencia().value_or(0)};
     try {
-        Escribir(Envio::Registro3056(tOrdenante, tBenef, tMultirefer, m_ajustes.filtro));
+        Envio::AnadirRegistro3056(m_bufer, m_claveOrdenante, m_clienteTalon, referencia, m_ajustes.filtro);
+        Escrito();
     } catch (const AppError& e) {
-        Contexto(e, true);
+        // The document's views are its first row's: its number is read again from this one.
+        const QByteArrayView numDoc = fila.Texto(F::NumDoc);
+        Contexto(e, numDoc.isNull() ? QByteArrayView("") : numDoc);
     }
 }
 
@@ -215,7 +261,7 @@ void CExportImport::Rellenar_Pie(qint64 sumaCentimos) {
         Escribir(Envio::Registro4056(tOrdenante, sumaCentimos, m_talonesBloque, m_registrosBloque + 1,
                                      m_ajustes.filtro));
     } catch (const AppError& e) {
-        Contexto(e, false);
+        Contexto(e);
     }
 }
 
@@ -249,6 +295,7 @@ std::optional<TotalesExportacion> CExportImport::Exportacion_global(const Petici
                                kFuente);
             Rellena_Type_ordenante(*rs);
         }
+        m_claveOrdenante = tOrdenante.IdOrdenante.toUtf8();
 
         TotalesExportacion& totales = resultado;
         CRemesasDB remesas;
@@ -268,22 +315,16 @@ std::optional<TotalesExportacion> CExportImport::Exportacion_global(const Petici
             m_sumaBloque = 0;
             Rellena_Cabeceras();
 
-            talones.ParaCadaTalonExportacion(m_idRemesa, [&](const TalonExportacion& fila, const QList<Referencia>& refs) {
-                if (fila.estado != 1) return;
-                RellenaTalon(fila);
-                m_sumaBloque += tTalon.Importe;
-
-                if (!refs.isEmpty()) tTalon.RefTal = refs.first().numFact;
-                rellenar_Detalle();
-                for (const Referencia& r : refs) {
-                    tMultirefer = {};
-                    tMultirefer.CodTalon = tTalon.IdTalon;
-                    tMultirefer.Posicion = r.posicion;
-                    tMultirefer.NumFact = r.numFact;
-                    tMultirefer.Concepto = r.concepto;
-                    tMultirefer.Importe = r.importeCentimos.value_or(0);
-                    rellenar_MultiRefer();
+            talones.ParaCadaFilaExportacion(m_idRemesa, [&](const FilaExportacion& fila) {
+                if (fila.Estado() != 1) return;
+                if (fila.Primera()) {
+                    RellenaTalon(fila);
+                    m_sumaBloque += m_talon.importe;
+                    // The first reference's invoice number stands for the document's own.
+                    if (fila.ConReferencia()) m_talon.refTal = fila.Texto(FilaExportacion::NumFact);
+                    rellenar_Detalle();
                 }
+                if (fila.ConReferencia()) rellenar_MultiRefer(fila);
             });
             Rellenar_Pie(m_sumaBloque);
             totales.Talones += m_talonesBloque;

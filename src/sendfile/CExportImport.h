@@ -13,6 +13,7 @@
 #include "app/RegistroFijo.h"
 #include "data/cRecordset.h"
 #include "remittances/Remesa.h"
+#include "sendfile/RegistrosEnvio.h"
 #include "sendfile/RegistrosImportacion.h"
 
 #include <QByteArray>
@@ -29,6 +30,7 @@ namespace ConfirmacionEnvio {
 class FicheroNuevo;
 }
 class cTransaccion;
+class FilaExportacion;
 
 // mColordenante: the company and the account chosen, as the account list shows it (its four
 // groups joined by "·").
@@ -86,34 +88,37 @@ public:
     QString RutaEnvio() const { return m_rutaEnvio; }
     QString RutaHistorico() const { return m_rutaHistorico; }
 
-    // The current rows of the run.
+    // The current rows of the run. The current document with its client and client account is
+    // the reading's current row, taken where the engine holds it (RellenaTalon); so is the
+    // current invoice reference.
     tRemesaImport tRemesa;
     tOrdenanteImport tOrdenante;
-    tBenefImport tBenef;
-    tTalonImport tTalon;
-    tMultireferImport tMultirefer;
 
     // Copy the current row of a record set into the held company; the remittance into the
     // held remittance.
     void Rellena_Type_ordenante(const cRecordset& rs);
     void Rellena_Type_Remesa(const Remesa& remesa);
 
-    // Each builds one record (two for a document whose client has data) from the held
-    // records and counters and writes it to the run's file. A value that does not fit its
-    // field stops the run with an error naming the remittance, the document and the field.
+    // Each builds one record (two for a document whose client has data) from the held company
+    // and remittance, the current document (RellenaTalon) or the reference of `fila`, and the
+    // counters, and writes it to the run's file. A value that does not fit its field stops the
+    // run with an error naming the remittance, the document and the field.
     void Rellena_Cabeceras();
     void rellenar_Detalle();
-    void rellenar_MultiRefer();
+    void rellenar_MultiRefer(const FilaExportacion& fila);
     void Rellenar_Pie(qint64 sumaCentimos);
 
 private:
     void Escribir(const QString& registro);
-    [[noreturn]] void Contexto(const class AppError& e, bool conDocumento) const;
+    void Escrito();  // a record more in the block (written to the buffer)
+    // `numDoc`: the document's number, as stored; null for a record of no document.
+    [[noreturn]] void Contexto(const class AppError& e, QByteArrayView numDoc = {}) const;
     void Descartar();
     void Paso(const char* nombre) const {
         if (m_ajustes.paso) m_ajustes.paso(nombre);
     }
-    void RellenaTalon(const struct TalonExportacion& fila);
+    // Takes the document of the row (its first) as the current one.
+    void RellenaTalon(const FilaExportacion& fila);
     void Volcar();
 
     AjustesEnvio m_ajustes;
@@ -125,6 +130,10 @@ private:
     QString m_clave;  // the run's key, recorded until the run commits or gives up
     Comprobacion m_rechazo;
     QByteArray m_bufer;  // written lines not yet handed to the two files
+    QByteArray m_claveOrdenante;  // the company key as stored, UTF-8
+    Envio::DocumentoEnvio m_talon;  // the current document: views of its first row, valid on it
+    QByteArray m_partesCuenta[4];   // the parts of a client account that is not plain ASCII
+    QByteArray m_clienteTalon;      // the current document's client key, as stored
     std::unique_ptr<cTransaccion> m_transaccion;  // the run's, from the choice of the names
     std::unique_ptr<ConfirmacionEnvio::FicheroNuevo> m_envio;      // under their temporary names
     std::unique_ptr<ConfirmacionEnvio::FicheroNuevo> m_historico;

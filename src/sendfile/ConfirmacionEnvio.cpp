@@ -245,8 +245,9 @@ FicheroNuevo::~FicheroNuevo() {
     if (!m_conservar && !m_ruta.isEmpty()) QFile::remove(m_ruta);
 }
 
-void FicheroNuevo::Crear(const QString& ruta, mode_t modo, const QString& mostrar) {
+void FicheroNuevo::Crear(const QString& ruta, mode_t modo, const QString& mostrar, bool conCrc) {
     m_mostrar = mostrar;
+    m_conCrc = conCrc;
     m_fd = ::open(QFile::encodeName(ruta).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, modo);
     if (m_fd < 0) throw ErrorFichero(mostrar, ErrorSistema());
     m_ruta = ruta;  // ours from here: removed unless kept
@@ -265,7 +266,7 @@ void FicheroNuevo::Escribir(const char* datos, qsizetype n) {
         p += k;
         falta -= k;
     }
-    m_crc = SumarCrc(m_crc, datos, n);
+    if (m_conCrc) m_crc = SumarCrc(m_crc, datos, n);
     m_longitud += n;
 }
 

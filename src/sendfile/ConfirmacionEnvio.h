@@ -55,8 +55,9 @@ public:
     FicheroNuevo(const FicheroNuevo&) = delete;
     FicheroNuevo& operator=(const FicheroNuevo&) = delete;
 
-    // `mostrar`: the name the errors give (the file's final name).
-    void Crear(const QString& ruta, mode_t modo, const QString& mostrar);
+    // `mostrar`: the name the errors give (the file's final name). `conCrc`: whether Crc()
+    // is kept (a copy of a file whose CRC is kept needs none of its own).
+    void Crear(const QString& ruta, mode_t modo, const QString& mostrar, bool conCrc = true);
     void Escribir(const QByteArray& datos);
     void Escribir(const char* datos, qsizetype n);
     void Sincronizar();  // to the disk, then closed
@@ -64,7 +65,7 @@ public:
     // Whether the file created is still there under its name (false once synced).
     bool Presente() const;
     qint64 Longitud() const { return m_longitud; }
-    quint32 Crc() const { return m_crc; }
+    quint32 Crc() const { return m_crc; }  // CRC-32 of what was written (0 without conCrc)
     QString Ruta() const { return m_ruta; }
 
 private:
@@ -73,6 +74,7 @@ private:
     QString m_mostrar;
     qint64 m_longitud = 0;
     quint32 m_crc = 0;
+    bool m_conCrc = true;
     bool m_conservar = false;
 };
 

@@ -4,6 +4,8 @@
 #include "app/DigitosControl.h"
 #include "base/AppError.h"
 
+#include <cstring>
+
 namespace Envio {
 
 namespace {
@@ -18,19 +20,17 @@ bool EsAscii(const QString& s) {
 // code page lacks takes its best-fit byte), so counting characters counts bytes.
 QString Ansi(const QString& s) {
     if (EsAscii(s)) return s;
-    QString r(s.size(), Qt::Uninitialized);
-    QChar* d = r.data();
-    for (QChar c : s) {
-        if (c.isSurrogate()) return CodePages::AnsiATexto(CodePages::TextoAAnsi(s));  // pairs become one byte
-        *d++ = QChar(CodePages::AnsiACaracter(CodePages::CaracterAAnsi(c.unicode())));
-    }
-    return r;
+    return CodePages::AnsiATexto(CodePages::TextoAAnsi(s));
 }
 
-// Fills a text field with `s` as the file will hold it, copying nothing when it is ASCII.
-void Poner(EscritorRegistro& e, const char* campo, const QString& s) {
-    if (EsAscii(s)) e.Texto(campo, s);
-    else e.Texto(campo, Ansi(s));
+// Null, empty or only blanks (as QString::trimmed counts them).
+bool EsBlanco(QByteArrayView v) {
+    for (char ch : v) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c >= 0x80) return QString::fromUtf8(v.data(), v.size()).trimmed().isEmpty();
+        if (c != ' ' && (c < '\t' || c > '\r')) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -64,6 +64,10 @@ bool ClienteConDatos(const tBenefImport& c) {
            !c.Email.trimmed().isEmpty();
 }
 
+bool ClienteConDatos(const DocumentoEnvio& d) {
+    return !EsBlanco(d.nombre) || !EsBlanco(d.telefono) || !EsBlanco(d.movil) || !EsBlanco(d.email);
+}
+
 void PartirCuentaOrdenante(const QString& cuenta, tOrdenanteImport& o) {
     if (cuenta.size() >= 20) {
         o.Entidad = cuenta.mid(0, 4);
@@ -87,109 +91,244 @@ void PartirCuentaCliente(const QString& cuenta, tBenefImport& c) {
 
 namespace {
 
+// `desde` into `a`, reusing its room.
+void Copiar(QByteArrayView desde, QByteArray& a) {
+    a.resize(desde.size());
+    if (!desde.isEmpty()) std::memcpy(a.data(), desde.data(), size_t(desde.size()));
+}
+
 // The keys repeat on every record of a run: the last key normalised by each rule is kept,
-// per thread.
+// per thread, as the file will hold it (in UTF-8).
 template <QString (*Normalizar)(const QString&)>
-const QString& ClaveNormalizada(const QString& clave) {
-    thread_local QString ultima, normalizada;
+QByteArrayView ClaveNormalizada(QByteArrayView clave) {
+    thread_local QByteArray ultima, normalizada;
     thread_local bool hay = false;
     if (!hay || ultima != clave) {
-        normalizada = Ansi(Normalizar(clave));
-        ultima = clave;
+        const QString leida = QString::fromUtf8(clave.data(), clave.size());
+        const QString lista = Ansi(Normalizar(leida));
+        // Mostly the key as stored: its bytes are copied into the room already there.
+        if (lista == leida) Copiar(clave, normalizada);
+        else normalizada = lista.toUtf8();
+        Copiar(clave, ultima);
         hay = true;
     }
     return normalizada;
 }
 
-const QString& ClaveOrdenante(const QString& clave) { return ClaveNormalizada<NormalizarClaveOrdenante>(clave); }
-const QString& ClaveCliente(const QString& clave) { return ClaveNormalizada<NormalizarClaveCliente>(clave); }
+QByteArrayView ClaveOrdenante(QByteArrayView clave) { return ClaveNormalizada<NormalizarClaveOrdenante>(clave); }
+QByteArrayView ClaveCliente(QByteArrayView clave) { return ClaveNormalizada<NormalizarClaveCliente>(clave); }
 
-// One writer per layout and thread, reused record after record. The filter is set anew
-// for every record.
-EscritorRegistro& Escritor(std::span<const CampoFijo> campos, const FiltroTexto& filtro) {
-    thread_local EscritorRegistro e1056(kRegistro1056), e2056(kRegistro2056), e2556(kRegistro2556),
-        e3056(kRegistro3056), e4056(kRegistro4056);
-    EscritorRegistro& e = campos.data() == kRegistro1056   ? e1056
-                          : campos.data() == kRegistro2056 ? e2056
-                          : campos.data() == kRegistro2556 ? e2556
-                          : campos.data() == kRegistro3056 ? e3056
-                                                           : e4056;
+// One writer per layout and thread, reused record after record, with the places of its
+// fields found once. The filter is set anew for every record.
+struct Campos1056 {
+    int ordenante, tipo, generacion, proceso, iban, entidad, oficina, cuenta, dc, ref12, ref16;
+};
+struct Campos2056 {
+    int ordenante, cliente, numDoc, chkNumDoc, iban, entidad, oficina, cuenta, dc, codDoc, chkCodDoc, importe, vto, timbre,
+        refTal;
+};
+struct Campos2556 {
+    int ordenante, cliente, nombre, telefono, movil, email;
+};
+struct Campos3056 {
+    int ordenante, cliente, numFact, concepto, signo, importe;
+};
+struct Campos4056 {
+    int ordenante, suma, documentos, registros;
+};
+
+EscritorRegistro& Preparado(EscritorRegistro& e, const FiltroTexto& filtro) {
     e.Filtro(filtro);
     e.Vaciar();
     return e;
+}
+
+EscritorRegistro& Escritor1056(const Campos1056*& c) {
+    thread_local EscritorRegistro e(kRegistro1056);
+    thread_local const Campos1056 campos{e.Indice("IdOrdenante"), e.Indice("IdTipo"), e.Indice("FechaGeneracion"),
+                                         e.Indice("FechaProceso"), e.Indice("IBAN"), e.Indice("Entidad"),
+                                         e.Indice("Oficina"), e.Indice("Cuenta"), e.Indice("DC"),
+                                         e.Indice("Referencia12"), e.Indice("Referencia16")};
+    c = &campos;
+    return e;
+}
+EscritorRegistro& Escritor2056(const Campos2056*& c) {
+    thread_local EscritorRegistro e(kRegistro2056);
+    thread_local const Campos2056 campos{e.Indice("IdOrdenante"), e.Indice("CodCliente"), e.Indice("NumDoc"),
+                                         e.Indice("ChkNumDoc"), e.Indice("IBAN"), e.Indice("Entidad"),
+                                         e.Indice("Oficina"), e.Indice("Cuenta"), e.Indice("DC"),
+                                         e.Indice("CodDoc"), e.Indice("ChkCodDoc"), e.Indice("Importe"),
+                                         e.Indice("FechaVto"), e.Indice("CobroTimbre"), e.Indice("RefTal")};
+    c = &campos;
+    return e;
+}
+EscritorRegistro& Escritor2556(const Campos2556*& c) {
+    thread_local EscritorRegistro e(kRegistro2556);
+    thread_local const Campos2556 campos{e.Indice("IdOrdenante"), e.Indice("CodCliente"), e.Indice("Nombre"),
+                                         e.Indice("Telefono"), e.Indice("Movil"), e.Indice("Email")};
+    c = &campos;
+    return e;
+}
+EscritorRegistro& Escritor3056(const Campos3056*& c) {
+    thread_local EscritorRegistro e(kRegistro3056);
+    thread_local const Campos3056 campos{e.Indice("IdOrdenante"), e.Indice("CodCliente"), e.Indice("NumFact"),
+                                         e.Indice("Concepto"), e.Indice("Signo"), e.Indice("Importe")};
+    c = &campos;
+    return e;
+}
+EscritorRegistro& Escritor4056(const Campos4056*& c) {
+    thread_local EscritorRegistro e(kRegistro4056);
+    thread_local const Campos4056 campos{e.Indice("IdOrdenante"), e.Indice("SumaImportes"), e.Indice("NumDocumentos"),
+                                         e.Indice("NumRegistros")};
+    c = &campos;
+    return e;
+}
+
+// The records, each built in its writer from the values as the file takes them.
+const EscritorRegistro& Construir1056(const tOrdenanteImport& o, const tRemesaImport& r, const QDate& fechaGeneracion,
+                                      const QDate& fechaProceso, const FiltroTexto& filtro) {
+    const Campos1056* c = nullptr;
+    EscritorRegistro& e = Preparado(Escritor1056(c), filtro);
+    e.TextoUtf8(c->ordenante, ClaveOrdenante(o.IdOrdenante.toUtf8()));
+    e.TextoUtf8(c->tipo, r.IdTipo.toUtf8());
+    e.Fecha(c->generacion, fechaGeneracion);
+    e.Fecha(c->proceso, fechaProceso);
+    e.TextoUtf8(c->iban, o.IBAN.toUtf8());
+    e.TextoUtf8(c->entidad, o.Entidad.toUtf8());
+    e.TextoUtf8(c->oficina, o.Oficina.toUtf8());
+    e.TextoUtf8(c->cuenta, o.Cuenta.toUtf8());
+    e.TextoUtf8(c->dc, o.DC.toUtf8());
+    e.TextoUtf8(c->ref12, r.Referencia12.toUtf8());
+    e.TextoUtf8(c->ref16, r.Referencia16.toUtf8());
+    return e;
+}
+
+const EscritorRegistro& Construir2056(QByteArrayView claveOrdenante, const DocumentoEnvio& d, const FiltroTexto& filtro) {
+    const Campos2056* c = nullptr;
+    EscritorRegistro& e = Preparado(Escritor2056(c), filtro);
+    e.TextoUtf8(c->ordenante, ClaveOrdenante(claveOrdenante));
+    e.TextoUtf8(c->cliente, ClaveCliente(d.codCliente));
+    e.TextoUtf8(c->numDoc, d.numDoc);
+    e.TextoUtf8(c->chkNumDoc, d.chkNumDoc);
+    e.TextoUtf8(c->iban, d.iban);
+    e.TextoUtf8(c->entidad, d.entidad);
+    e.TextoUtf8(c->oficina, d.oficina);
+    e.TextoUtf8(c->cuenta, d.cuenta);
+    e.TextoUtf8(c->dc, d.dc);
+    e.TextoUtf8(c->codDoc, d.codDoc);
+    e.TextoUtf8(c->chkCodDoc, d.chkCodDoc);
+    e.Entero(c->importe, d.importe);  // a negative amount is refused by the field
+    e.Fecha(c->vto, d.fechaVto);
+    // Null, empty or blank: one blank.
+    if (!EsBlanco(d.cobroTimbre)) e.TextoUtf8(c->timbre, d.cobroTimbre);
+    e.TextoUtf8(c->refTal, d.refTal);
+    return e;
+}
+
+const EscritorRegistro& Construir2556(QByteArrayView claveOrdenante, const DocumentoEnvio& d, const FiltroTexto& filtro) {
+    const Campos2556* c = nullptr;
+    EscritorRegistro& e = Preparado(Escritor2556(c), filtro);
+    e.TextoUtf8(c->ordenante, ClaveOrdenante(claveOrdenante));
+    e.TextoUtf8(c->cliente, ClaveCliente(d.codCliente));
+    e.TextoUtf8(c->nombre, d.nombre);
+    e.TextoUtf8(c->telefono, d.telefono);
+    e.TextoUtf8(c->movil, d.movil);
+    e.TextoUtf8(c->email, d.email);
+    return e;
+}
+
+const EscritorRegistro& Construir3056(QByteArrayView claveOrdenante, QByteArrayView codCliente, const ReferenciaEnvio& m,
+                                      const FiltroTexto& filtro) {
+    const Campos3056* c = nullptr;
+    EscritorRegistro& e = Preparado(Escritor3056(c), filtro);
+    e.TextoUtf8(c->ordenante, ClaveOrdenante(claveOrdenante));
+    e.TextoUtf8(c->cliente, ClaveCliente(codCliente));
+    e.TextoUtf8(c->numFact, m.numFact);
+    e.TextoUtf8(c->concepto, m.concepto);
+    e.TextoUtf8(c->signo, m.importe < 0 ? "-" : "+");
+    e.Entero(c->importe, m.importe < 0 ? -m.importe : m.importe);
+    return e;
+}
+
+const EscritorRegistro& Construir4056(const tOrdenanteImport& o, qint64 sumaCentimos, qint64 numDocumentos,
+                                      qint64 numRegistros, const FiltroTexto& filtro) {
+    const Campos4056* c = nullptr;
+    EscritorRegistro& e = Preparado(Escritor4056(c), filtro);
+    e.TextoUtf8(c->ordenante, ClaveOrdenante(o.IdOrdenante.toUtf8()));
+    e.Entero(c->suma, sumaCentimos);
+    e.Entero(c->documentos, numDocumentos);
+    e.Entero(c->registros, numRegistros);
+    return e;
+}
+
+// The values of the held records as the byte-level records take them; the texts live as
+// long as this object.
+struct Utf8DeRegistros {
+    Utf8DeRegistros(const tTalonImport& t, const tBenefImport& b) {
+        const QString* fuentes[] = {&b.CodCliente, &t.NumDoc, &t.ChkNumDoc, &t.CodDoc,  &t.ChkCodDoc, &t.CobroTimbre,
+                                    &t.RefTal,     &b.IBAN,   &b.Entidad,   &b.Oficina, &b.Cuenta,    &b.DC,
+                                    &b.Nombre,     &b.Telefono, &b.Movil,   &b.Email};
+        QByteArrayView* destinos[] = {&d.codCliente, &d.numDoc, &d.chkNumDoc, &d.codDoc,  &d.chkCodDoc, &d.cobroTimbre,
+                                      &d.refTal,     &d.iban,   &d.entidad,   &d.oficina, &d.cuenta,    &d.dc,
+                                      &d.nombre,     &d.telefono, &d.movil,   &d.email};
+        for (std::size_t i = 0; i < std::size(fuentes); ++i) {
+            textos[i] = fuentes[i]->toUtf8();
+            *destinos[i] = textos[i];
+        }
+        d.importe = t.Importe;
+        d.fechaVto = t.FechaVto;
+    }
+    QByteArray textos[16];
+    DocumentoEnvio d;
+};
+
+void Anadir(const EscritorRegistro& e, QByteArray& destino) {
+    const QByteArrayView b = e.Bytes();
+    destino.append(b.data(), b.size());
+    destino.append("\r\n", 2);
 }
 
 }  // namespace
 
 QString Registro1056(const tOrdenanteImport& o, const tRemesaImport& r, const QDate& fechaGeneracion,
                      const QDate& fechaProceso, const FiltroTexto& filtro) {
-    EscritorRegistro& e = Escritor(kRegistro1056, filtro);
-    e.Texto("IdOrdenante", ClaveOrdenante(o.IdOrdenante));
-    Poner(e, "IdTipo", r.IdTipo);
-    e.Fecha("FechaGeneracion", fechaGeneracion);
-    e.Fecha("FechaProceso", fechaProceso);
-    Poner(e, "IBAN", o.IBAN);
-    Poner(e, "Entidad", o.Entidad);
-    Poner(e, "Oficina", o.Oficina);
-    Poner(e, "Cuenta", o.Cuenta);
-    Poner(e, "DC", o.DC);
-    Poner(e, "Referencia12", r.Referencia12);
-    Poner(e, "Referencia16", r.Referencia16);
-    return e.Linea();
+    return Construir1056(o, r, fechaGeneracion, fechaProceso, filtro).Linea();
 }
 
 QString Registro2056(const tOrdenanteImport& o, const tTalonImport& t, const tBenefImport& c, const FiltroTexto& filtro) {
-    EscritorRegistro& e = Escritor(kRegistro2056, filtro);
-    e.Texto("IdOrdenante", ClaveOrdenante(o.IdOrdenante));
-    e.Texto("CodCliente", ClaveCliente(c.CodCliente));
-    Poner(e, "NumDoc", t.NumDoc);
-    Poner(e, "ChkNumDoc", t.ChkNumDoc);
-    Poner(e, "IBAN", c.IBAN);
-    Poner(e, "Entidad", c.Entidad);
-    Poner(e, "Oficina", c.Oficina);
-    Poner(e, "Cuenta", c.Cuenta);
-    Poner(e, "DC", c.DC);
-    Poner(e, "CodDoc", t.CodDoc);
-    Poner(e, "ChkCodDoc", t.ChkCodDoc);
-    e.Entero("Importe", t.Importe);  // a negative amount is refused by the field
-    e.Fecha("FechaVto", t.FechaVto);
-    // Null, empty or blank: one blank.
-    if (!t.CobroTimbre.trimmed().isEmpty()) Poner(e, "CobroTimbre", t.CobroTimbre);
-    Poner(e, "RefTal", t.RefTal);
-    return e.Linea();
+    const Utf8DeRegistros v(t, c);
+    return Construir2056(o.IdOrdenante.toUtf8(), v.d, filtro).Linea();
 }
 
 QString Registro2556(const tOrdenanteImport& o, const tBenefImport& c, const FiltroTexto& filtro) {
-    EscritorRegistro& e = Escritor(kRegistro2556, filtro);
-    e.Texto("IdOrdenante", ClaveOrdenante(o.IdOrdenante));
-    e.Texto("CodCliente", ClaveCliente(c.CodCliente));
-    Poner(e, "Nombre", c.Nombre);
-    Poner(e, "Telefono", c.Telefono);
-    Poner(e, "Movil", c.Movil);
-    Poner(e, "Email", c.Email);
-    return e.Linea();
+    const Utf8DeRegistros v(tTalonImport{}, c);
+    return Construir2556(o.IdOrdenante.toUtf8(), v.d, filtro).Linea();
 }
 
 QString Registro3056(const tOrdenanteImport& o, const tBenefImport& c, const tMultireferImport& m,
                      const FiltroTexto& filtro) {
-    EscritorRegistro& e = Escritor(kRegistro3056, filtro);
-    e.Texto("IdOrdenante", ClaveOrdenante(o.IdOrdenante));
-    e.Texto("CodCliente", ClaveCliente(c.CodCliente));
-    Poner(e, "NumFact", m.NumFact);
-    Poner(e, "Concepto", m.Concepto);
-    e.Texto("Signo", m.Importe < 0 ? QStringLiteral("-") : QStringLiteral("+"));
-    e.Entero("Importe", m.Importe < 0 ? -m.Importe : m.Importe);
-    return e.Linea();
+    const QByteArray numFact = m.NumFact.toUtf8(), concepto = m.Concepto.toUtf8();
+    return Construir3056(o.IdOrdenante.toUtf8(), c.CodCliente.toUtf8(), {numFact, concepto, m.Importe}, filtro).Linea();
 }
 
 QString Registro4056(const tOrdenanteImport& o, qint64 sumaCentimos, qint64 numDocumentos, qint64 numRegistros,
                      const FiltroTexto& filtro) {
-    EscritorRegistro& e = Escritor(kRegistro4056, filtro);
-    e.Texto("IdOrdenante", ClaveOrdenante(o.IdOrdenante));
-    e.Entero("SumaImportes", sumaCentimos);
-    e.Entero("NumDocumentos", numDocumentos);
-    e.Entero("NumRegistros", numRegistros);
-    return e.Linea();
+    return Construir4056(o, sumaCentimos, numDocumentos, numRegistros, filtro).Linea();
+}
+
+void AnadirRegistro2056(QByteArray& destino, QByteArrayView claveOrdenante, const DocumentoEnvio& documento,
+                        const FiltroTexto& filtro) {
+    Anadir(Construir2056(claveOrdenante, documento, filtro), destino);
+}
+
+void AnadirRegistro2556(QByteArray& destino, QByteArrayView claveOrdenante, const DocumentoEnvio& documento,
+                        const FiltroTexto& filtro) {
+    Anadir(Construir2556(claveOrdenante, documento, filtro), destino);
+}
+
+void AnadirRegistro3056(QByteArray& destino, QByteArrayView claveOrdenante, QByteArrayView codCliente,
+                        const ReferenciaEnvio& referencia, const FiltroTexto& filtro) {
+    Anadir(Construir3056(claveOrdenante, codCliente, referencia, filtro), destino);
 }
 
 void AnadirLineaEnvio(const QString& registro, QByteArray& destino) {

@@ -9,6 +9,7 @@
 #include "sendfile/RegistrosImportacion.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDate>
 #include <QString>
 
@@ -102,8 +103,27 @@ QString NormalizarClaveOrdenante(const QString& clave);
 // most ten characters); upper-cased when either accepts it.
 QString NormalizarClaveCliente(const QString& clave);
 
+// A document with its client and client account as its records take them: texts as UTF-8,
+// as stored (a Null is empty; the client key is normalised by the records), the amount in
+// cents. The texts are views: they must outlive the call that writes the records.
+struct DocumentoEnvio {
+    QByteArrayView codCliente;
+    QByteArrayView numDoc, chkNumDoc, codDoc, chkCodDoc, cobroTimbre, refTal;
+    QByteArrayView iban, entidad, oficina, cuenta, dc;  // the client account's parts
+    qint64 importe = 0;
+    QDate fechaVto;
+    QByteArrayView nombre, telefono, movil, email;
+};
+
+// An invoice reference as its 3056 record takes it (the amount signed, in cents).
+struct ReferenciaEnvio {
+    QByteArrayView numFact, concepto;
+    qint64 importe = 0;
+};
+
 // Whether the client gets a 2556 record: name, phone, mobile or e-mail not blank.
 bool ClienteConDatos(const tBenefImport& cliente);
+bool ClienteConDatos(const DocumentoEnvio& documento);
 
 // Account parts. Company account: only an account of at least 20 characters is split
 // (entity 1-4, office 5-8, check digits 9-10, the last ten characters as number).
@@ -125,6 +145,16 @@ QString Registro3056(const tOrdenanteImport& ordenante, const tBenefImport& clie
                      const FiltroTexto& filtro = {});
 QString Registro4056(const tOrdenanteImport& ordenante, qint64 sumaCentimos, qint64 numDocumentos, qint64 numRegistros,
                      const FiltroTexto& filtro = {});
+
+// The same records appended to `destino` as lines of the file (windows-1252 and CR LF), from
+// the company key as stored (UTF-8) and the document's values; `destino` is left as it was
+// when a value does not fit.
+void AnadirRegistro2056(QByteArray& destino, QByteArrayView claveOrdenante, const DocumentoEnvio& documento,
+                        const FiltroTexto& filtro = {});
+void AnadirRegistro2556(QByteArray& destino, QByteArrayView claveOrdenante, const DocumentoEnvio& documento,
+                        const FiltroTexto& filtro = {});
+void AnadirRegistro3056(QByteArray& destino, QByteArrayView claveOrdenante, QByteArrayView codCliente,
+                        const ReferenciaEnvio& referencia, const FiltroTexto& filtro = {});
 
 // One line of the file: the record in windows-1252 followed by CR LF. Raises AppError
 // when the record is not 150 bytes long.

@@ -215,6 +215,12 @@ TEST_F(GeneracionEnvio, FailuresLeaveNothingBehind) {
         {"account not of the company",
          [](AjustesEnvio&, PeticionEnvio& p) { p.IdCuenta = QString::fromUtf8("0999·0001·12·0000000000"); },
          "no tiene la cuenta"},
+        {"overlong concept in the second reference of a document",
+         [](AjustesEnvio&, PeticionEnvio&) {
+             gobjConexion().Execute(QStringLiteral("UPDATE Multireferencia SET Concepto = ? WHERE NumFact = 'FAC2'"), false,
+                                    {QString(51, QLatin1Char('C'))});
+         },
+         "Remesa «Remesa uno» (1), documento nº 1234: El campo Concepto"},
         {"negative document amount",
          [](AjustesEnvio&, PeticionEnvio&) {
              gobjConexion().Execute(QStringLiteral("UPDATE Talones SET Importe = -1 WHERE IdTalon = 20"), false, {});
@@ -236,6 +242,8 @@ TEST_F(GeneracionEnvio, FailuresLeaveNothingBehind) {
         NadaQueda();
         gobjConexion().Execute(QStringLiteral("UPDATE Clientes SET Nombre = NULL WHERE IdCliente = 'CLI2'"), false, {});
         gobjConexion().Execute(QStringLiteral("UPDATE Talones SET Importe = 8.40 WHERE IdTalon = 20"), false, {});
+        gobjConexion().Execute(QStringLiteral("UPDATE Multireferencia SET Concepto = 'Concepto 2' WHERE NumFact = 'FAC2'"),
+                               false, {});
     }
 }
 
@@ -252,4 +260,69 @@ TEST_F(GeneracionEnvio, ClientKeyIsNormalisedOnceCifAsReadThenNif) {
     ASSERT_EQ(f.size(), 4 * 152);
     EXPECT_EQ(f.mid(152 + 14, 12), QByteArray("b1234567d   "));  // 2056
     EXPECT_EQ(f.mid(2 * 152 + 14, 12), QByteArray("b1234567d   "));  // 2556
+}
+
+// Values off the usual road: letters outside ASCII (with and without a byte of their own in
+// the file's code page) in keyed and filtered fields, an account with such a letter, amounts
+// that are not whole cents, a due date with a time and one that is no date, an indicator of a
+// tab, references without position. Each goes into the file as its windows-1252 bytes, the
+// filter sees the file's characters, and amounts are read with two decimals as the engine
+// writes them (0.125 gives 13 cents and 2.675 gives 267).
+TEST_F(GeneracionEnvio, UnusualValuesAreWrittenAsTheFileHoldsThem) {
+    const auto U = [](const char* s) { return QString::fromUtf8(s); };
+    Remesa(1, U("Remesa ñ"), U("Réf€"));
+    Cliente(QStringLiteral("12345678z"), U("José Ω 😀"), QStringLiteral("912345678"), 11, U("0011ñ23456123456789"),
+            U("ÉS"));
+    Cliente(QStringLiteral("k6"), QStringLiteral("   "), {}, 12, QStringLiteral("0011123456"), QString());
+    Talon(10, 1, 11, "8201", "3", "2026-12-20 10:00:00", "\t", 0.125, "PROPIA", "12", "5", 1);
+    Talon(11, 1, 12, "9001", "7", "no es fecha", "S", 2.675, "R", "7654321", "0", 1);
+    Sql("INSERT INTO Multireferencia (IdTalon, Posicion, NumFact, Concepto, Importe) VALUES (10, 1, 'P1', NULL, NULL)", {});
+    Sql("INSERT INTO Multireferencia (IdTalon, Posicion, NumFact, Concepto, Importe) VALUES (10, NULL, 'N1', ?, -0.125)",
+        {U("Concepto ñ")});
+    Sql("INSERT INTO Multireferencia (IdTalon, Posicion, NumFact, Concepto, Importe) VALUES (10, NULL, 'N2', NULL, 1.005)",
+        {});
+
+    const QByteArray empresa = "B12345674 ", cliente = "12345678Z   ";
+    struct Caso {
+        const char* nombre;
+        FiltroTexto filtro;
+        QByteArray ref12, nombreCliente, concepto;
+    } casos[] = {
+        {"without filter", {}, "R\xE9" "f\x80", "Jos\xE9 ? ?", "Concepto \xF1"},
+        {"with a filter that blanks every letter beyond ASCII and upper-cases the e",
+         [](const QString& s) {
+             QString r = s;
+             for (QChar& c : r) c = c.unicode() >= 0x80 ? QLatin1Char(' ') : c == QLatin1Char('e') ? QLatin1Char('E') : c;
+             return r;
+         },
+         "R f ", "Jos  ? ?", "ConcEpto  "},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QByteArray esperado =
+            Linea(k1056 + c.ref12 + Bl(12 - c.ref12.size()) + Bl(16) + Bl(57)) +
+            Linea("2056" + empresa + cliente + "0000012" + "5" + "\xC9S  " + "0011" + "\xF1" "234" + "123456789 " + "56" +
+                  "8201" + "3" + "0000000000013" + "201226" + " " + "N1" + Bl(10) + Bl(55)) +
+            Linea("2556" + empresa + cliente + c.nombreCliente + Bl(35 - c.nombreCliente.size()) + "912345678" + Bl(9) +
+                  Bl(62) + Bl(9)) +
+            Linea("3056" + empresa + cliente + "N1" + Bl(10) + c.concepto + Bl(50 - c.concepto.size()) + "-" +
+                  "0000000000013" + Bl(48)) +
+            Linea("3056" + empresa + cliente + "N2" + Bl(10) + Bl(50) + "+" + "0000000000101" + Bl(48)) +
+            Linea("3056" + empresa + cliente + "P1" + Bl(10) + Bl(50) + "+" + "0000000000000" + Bl(48)) +
+            // no client record: a blank name and nothing else
+            Linea("2056" + empresa + "k6" + Bl(10) + "7654321" + "0" + Bl(4) + "0011" + "1234" + Bl(10) + "56" + "9001" +
+                  "7" + "0000000000267" + Bl(6) + "S" + "R" + Bl(11) + Bl(55)) +
+            Linea(QByteArray("4056") + "B12345674" + Bl(13) + "000000000000280" + "0000000002" + "0000000008" + Bl(89));
+        QDir(Exp()).removeRecursively();
+        QDir(Hist()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(Exp()) && QDir().mkpath(Hist()));
+        AjustesEnvio a = Ajustes();
+        a.filtro = c.filtro;
+        CExportImport exp(a);
+        const auto totales = exp.Exportacion_global(Peticion(), QStringLiteral("1~"), QDate(2026, 12, 15));
+        ASSERT_TRUE(totales);
+        EXPECT_EQ(totales->ImporteCentimos, 280);
+        EXPECT_EQ(Leer(exp.RutaEnvio()), esperado);
+        EXPECT_EQ(Leer(exp.RutaHistorico()), esperado);
+    }
 }

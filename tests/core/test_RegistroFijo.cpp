@@ -1,3 +1,4 @@
+#include "app/CodePages.h"
 #include "app/RegistroFijo.h"
 #include "base/AppError.h"
 
@@ -107,4 +108,42 @@ TEST(RegistroFijo, ReaderRefusesAShortLineUnlessAskedToTakeIt) {
     EXPECT_EQ(v.value(QStringLiteral("ciudad")).toString(), QStringLiteral("  "));  // cut by the end
     EXPECT_EQ(v.value(QStringLiteral("fecha")).toString(), QString());             // beyond it
     EXPECT_TRUE(LeerRegistro(linea + QStringLiteral("resto"), kPrueba, v));       // longer lines are read
+}
+
+// A value given as UTF-8 (as the database keeps it) is written as its text as the file holds
+// it: each character its windows-1252 byte or best fit, then the rules of its kind, the
+// filter included; so are its errors. Plain ASCII, letters of the code page, letters beyond
+// it, characters beyond the BMP, bytes that are not UTF-8, too long and not digits.
+TEST(RegistroFijo, Utf8ValuesAreWrittenAsTheirTextAsTheFileHoldsIt) {
+    const QByteArray valores[] = {"",      "ANA",          "SEISSS",       "DEMASIADO",   "12",           "12a",
+                                  " 7 ",   "\xC3\xB1u",    "\xE2\x82\xAC", "\xCE\xA9x",   "\xF0\x9F\x98\x80z",
+                                  "\xC3(", "\xC0\xAF",     "\xED\xA0\x80", "\xEF\xBB\xBF" "a", "\xC3\xB1\xC3\xB1\xC3\xB1\xC3\xB1\xC3\xB1\xC3\xB1",
+                                  "a\xC2\xA0", "\xEF\xBF\xBF"};
+    const FiltroTexto filtros[] = {{}, [](const QString& s) { return s.toUpper(); }};
+    for (const FiltroTexto& filtro : filtros)
+        for (int campo = 1; campo < int(std::size(kPrueba)); ++campo)
+            for (const QByteArray& v : valores) {
+                SCOPED_TRACE(std::string(kPrueba[campo].nombre) + " «" + v.toHex().toStdString() + "»" +
+                             (filtro ? " filtered" : ""));
+                if (kPrueba[campo].tipo == TipoCampo::Importe || kPrueba[campo].tipo == TipoCampo::Fecha) continue;
+                EscritorRegistro utf8(kPrueba, filtro), texto(kPrueba, filtro);
+                QString falloUtf8, falloTexto;
+                try {
+                    utf8.TextoUtf8(campo, v);
+                } catch (const AppError& e) {
+                    falloUtf8 = e.Description;
+                }
+                try {
+                    texto.Texto(campo, CodePages::AnsiATexto(CodePages::TextoAAnsi(QString::fromUtf8(v))));
+                } catch (const AppError& e) {
+                    falloTexto = e.Description;
+                }
+                EXPECT_EQ(falloUtf8, falloTexto);
+                EXPECT_EQ(utf8.Bytes(), texto.Bytes());
+            }
+    // The record holds the code page's bytes; as text it reads back.
+    EscritorRegistro e(kPrueba);
+    e.TextoUtf8(e.Indice("nombre"), "\xC3\xB1u");
+    EXPECT_EQ(e.Bytes().sliced(4, 6), QByteArrayView("\xF1u    "));
+    EXPECT_EQ(e.Linea().mid(4, 6), QString::fromUtf8("ñu    "));
 }

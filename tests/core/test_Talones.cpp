@@ -2,6 +2,7 @@
 // deletions, saving from the entry window's boxes in one transaction, the reference grid,
 // the document grid's data and what the entry window shows for a stored document.
 #include "app/Fechas.h"
+#include "app/Formato.h"
 #include "app/Globals.h"
 #include "base/AppError.h"
 #include "data/Consultas.h"
@@ -294,27 +295,92 @@ TEST_F(TalonesTest, ExportQueryReturnsTheRemittancesDocumentsWithClientAndAccoun
     ASSERT_EQ(rs->FieldCount(), columnas.size());
     for (int i = 0; i < columnas.size(); ++i) EXPECT_EQ(rs->FieldName(i), columnas[i]);
 
-    QList<TalonExportacion> filas;
-    CTalonesDB().ParaCadaTalonExportacion(1, [&](const TalonExportacion& t, const QList<Referencia>&) { filas << t; });
-    ASSERT_EQ(filas.size(), 2);
-    EXPECT_EQ(filas[0].idTalon, 4.0);
-    EXPECT_EQ(filas[0].importe, QStringLiteral("7.00"));
-    const TalonExportacion& f = filas[1];
-    EXPECT_EQ(f.idTalon, 9.0);
-    EXPECT_EQ(f.refCli, QStringLiteral("RC1"));
-    EXPECT_EQ(f.cuentaAdeudo, kCuenta);
-    EXPECT_EQ(f.iban, QStringLiteral("ES12"));
-    EXPECT_EQ(f.tipoDoc, QStringLiteral("8200"));
-    EXPECT_EQ(f.checkTipoDoc, QStringLiteral("1"));
-    EXPECT_EQ(f.importe, QStringLiteral("1234.50"));
-    EXPECT_EQ(f.importeCentimos, 123450);
-    EXPECT_EQ(f.fecVto, QDate(2027, 2, 1));
-    EXPECT_EQ(f.referencia12, QStringLiteral("R12"));
-    EXPECT_EQ(f.nombreCli, QStringLiteral("Uno"));
-    EXPECT_EQ(f.idCliente, QStringLiteral("C1"));
-    EXPECT_EQ(f.idCuenta, 1.0);
-    EXPECT_EQ(f.estado, 2);  // not filtered: the generation writes only the active ones
-    EXPECT_EQ(f.indCobroTimbre, QStringLiteral("N"));
+    // The send file's reading: the same documents, a row for each reference (by position, a
+    // Null position first and ties as stored), with the values the records take.
+    Exec("INSERT INTO Multireferencia (IdTalon, Posicion, NumFact) VALUES (9, 2, 'P2')");
+    Exec("INSERT INTO Multireferencia (IdTalon, Posicion, NumFact, Importe) VALUES (9, NULL, 'N1', -7.25)");
+    Exec("INSERT INTO Multireferencia (IdTalon, Posicion, NumFact) VALUES (9, 1, 'P1')");
+    Exec("INSERT INTO Multireferencia (IdTalon, Posicion, NumFact) VALUES (9, NULL, 'N2')");
+    struct Leida {
+        double talon;
+        bool primera, conReferencia;
+        QByteArray numFact;
+        std::optional<qint64> importeReferencia;
+    };
+    QList<Leida> filas;
+    CTalonesDB().ParaCadaFilaExportacion(1, [&](const FilaExportacion& f) {
+        filas.append({f.IdTalon(), f.Primera(), f.ConReferencia(), f.Texto(FilaExportacion::NumFact).toByteArray(),
+                      f.ImporteReferencia()});
+        if (f.IdTalon() == 4) {
+            EXPECT_EQ(f.ImporteCentimos(), 700);
+            EXPECT_EQ(f.Texto(FilaExportacion::NumDoc), "0000004");
+            EXPECT_TRUE(f.Texto(FilaExportacion::TipoDoc).isEmpty());
+            EXPECT_FALSE(f.FecVto().isValid());
+            return;
+        }
+        using F = FilaExportacion;
+        EXPECT_EQ(f.Texto(F::CuentaAdeudo), kCuenta.toUtf8());
+        EXPECT_EQ(f.Texto(F::IBAN), "ES12");
+        EXPECT_EQ(f.Texto(F::TipoDoc), "8200");
+        EXPECT_EQ(f.Texto(F::CheckTipoDoc), "1");
+        EXPECT_EQ(f.Texto(F::NumDoc), "0000009");
+        EXPECT_EQ(f.Texto(F::CheckNumDoc), "2");
+        EXPECT_EQ(f.ImporteCentimos(), 123450);
+        EXPECT_EQ(f.FecVto(), QDate(2027, 2, 1));
+        EXPECT_EQ(f.Texto(F::Referencia12), "R12");
+        EXPECT_EQ(f.Texto(F::NombreCli), "Uno");
+        EXPECT_EQ(f.Texto(F::Telefono), "912345678");
+        EXPECT_TRUE(f.Texto(F::Movil).isEmpty());
+        EXPECT_EQ(f.Texto(F::IdCliente), "C1");
+        EXPECT_EQ(f.Estado(), 2);  // not filtered: the generation writes only the active ones
+        EXPECT_EQ(f.Texto(F::IndCobroTimbre), "N");
+    });
+    ASSERT_EQ(filas.size(), 5);
+    EXPECT_EQ(filas[0].talon, 4.0);
+    EXPECT_TRUE(filas[0].primera);
+    EXPECT_FALSE(filas[0].conReferencia);
+    const char* orden[] = {"N1", "N2", "P1", "P2"};
+    for (int i = 1; i < 5; ++i) {
+        EXPECT_EQ(filas[i].talon, 9.0);
+        EXPECT_EQ(filas[i].primera, i == 1);
+        EXPECT_TRUE(filas[i].conReferencia);
+        EXPECT_EQ(filas[i].numFact, orden[i - 1]);
+    }
+    EXPECT_EQ(filas[1].importeReferencia, -725);
+    EXPECT_FALSE(filas[2].importeReferencia);
+}
+
+// The reading takes a document's amount as its text with two decimals, as the engine writes
+// it: for amounts that are not whole cents too (the engine's rounding, not the C library's).
+TEST_F(TalonesTest, ExportReadingTakesTheAmountAsTheEnginesTextWithTwoDecimals) {
+    Cliente("C1", "Uno");
+    Cuenta(1, kCuenta, "C1");
+    const QVariant importes[] = {7,    1234.5, 0.125,  1.005,        2.675, -3.335, 12345678.905, 99999999999.99,
+                                 1e15, -0.001, 1e300,  QString("12abc"), QString("x"), 0.0,   -0.0};
+    double id = 0;
+    for (const QVariant& importe : importes)
+        Exec("INSERT INTO Talones (IdTalon, IdRemesa, IdCuentaCliente, NumDoc, Importe, Estado) VALUES (?, 1, 1, '1', ?, 1)",
+             {++id, importe});
+    Exec("INSERT INTO Talones (IdTalon, IdRemesa, IdCuentaCliente, NumDoc, Importe, Estado) VALUES (?, 1, 1, '1', NULL, 1)",
+         {++id});
+    int leidas = 0;
+    CTalonesDB().ParaCadaFilaExportacion(1, [&](const FilaExportacion& f) {
+        ++leidas;
+        const QVariant texto = Valor("SELECT printf('%.2f', Importe) FROM Talones WHERE Importe IS NOT NULL AND IdTalon = ?",
+                                     {f.IdTalon()});
+        SCOPED_TRACE(texto.toString().toStdString());
+        if (!texto.isValid()) {
+            EXPECT_FALSE(f.ImporteCentimos());
+            return;
+        }
+        try {
+            const qint64 esperado = ACentimos(texto.toString().toDouble());
+            EXPECT_EQ(f.ImporteCentimos(), esperado);
+        } catch (const AppError&) {
+            EXPECT_THROW(f.ImporteCentimos(), AppError);  // too large for cents either way
+        }
+    });
+    EXPECT_EQ(leidas, int(std::size(importes)) + 1);
 }
 
 TEST_F(TalonesTest, DeletionsTakeLogRowsReferencesAndDocumentTogether) {
