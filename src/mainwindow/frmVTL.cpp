@@ -227,6 +227,11 @@ void frmVTL::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
+    // The close box is a command too: an edit in progress ends first (see Conectar).
+    if (!TerminarEdicion()) {
+        event->ignore();
+        return;
+    }
     if (!ConfirmarSalidaPrograma(event, TmrInactividad)) return;
     m_descargaDesdeCodigo = true;
     OlvidarVTL(this);
@@ -518,4 +523,8 @@ void frmVTL::CierreInactividad() {
                                    QuitarHookRaton(glngInactividad);
                                    FinPrograma(0);
                                });
+    // What is being typed is stored before the database is put away; once the close is
+    // under way, so that a refusal's message is closed with the other windows instead of
+    // waiting for someone to answer it.
+    TerminarEdicion();
 }

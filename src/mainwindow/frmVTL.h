@@ -227,10 +227,18 @@ private:
     void sprGrid_LeaveCell(int Index, int Col, int Row, int NewCol, int NewRow, bool* Cancel);
     void FinEdicionDescripcion(int Row);
     void FinEdicionImporte(int Row);
+    // A cell of either grid is being typed into (the grid in edit mode).
+    bool EdicionEnCurso() const;
+    // Ends an edit in progress as leaving its cell ends it: what was typed is stored for the
+    // row it was typed into, or refused with its message (an error is shown, as there). Run
+    // before anything replaces the grid's rows, acts on them or takes the window away. False
+    // when ending it reloaded a list (a refused description): the rows chosen are gone.
+    bool TerminarEdicion();
     void tvwDatos_Expand(QTreeWidgetItem* nodo);
     void CargaRemesasTipo(const QString& strTipo);
     void tvwDatos_KeyDown(int KeyCode);
     void ResituarNodo();
+    QTreeWidgetItem* NodoDeClave(const QString& clave) const;  // nullptr when none
 
     void TmrInactividad_Timer();
     void CierreInactividad();
@@ -250,6 +258,7 @@ private:
     bool m_descargaDesdeCodigo = false;
     bool m_activada = false;  // Form_Activate has run (at the first show); the base's flag is Form_Load's
     bool m_guardandoCelda = false;
+    long m_cargasListas = 0;  // loads of either list so far (TerminarEdicion tells one apart)
     bool m_avisoLecturaPendiente = false;
     QString m_claveNodo;  // key of the node lngNodeSeleccionado names
     // The list was loaded by the load and nothing has run since: the first activation does

@@ -110,6 +110,16 @@ void frmVTL::ResituarNodo() {
     lngNodeSeleccionado = IndiceNodo(tipo);
 }
 
+QTreeWidgetItem* frmVTL::NodoDeClave(const QString& clave) const {
+    for (int i = 0; i < tvwDatos->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* t = tvwDatos->topLevelItem(i);
+        if (t->data(0, RolClave).toString() == clave) return t;
+        for (int c = 0; c < t->childCount(); ++c)
+            if (t->child(c)->data(0, RolClave).toString() == clave) return t->child(c);
+    }
+    return nullptr;
+}
+
 void frmVTL::CargaRemesasTipo(const QString& strTipo) {
     QTreeWidgetItem* tipo = nullptr;
     for (int i = 0; i < tvwDatos->topLevelItemCount(); ++i)
@@ -205,6 +215,17 @@ int frmVTL::intGet_Nivel_Nodo(QTreeWidgetItem* nodo) const {
 }
 
 void frmVTL::tvwDatos_NodeClick(QTreeWidgetItem* nodo) {
+    // An edit in progress ends before the click changes the current remittance and the
+    // lists. A description stored rebuilds the tree (and selects the node of the list it was
+    // typed in): the clicked node is found again by its key and selected.
+    if (EdicionEnCurso()) {
+        const QString clave = nodo->data(0, RolClave).toString();
+        TerminarEdicion();
+        nodo = NodoDeClave(clave);
+        if (!nodo) return;
+        QSignalBlocker b(tvwDatos);
+        tvwDatos->setCurrentItem(nodo);
+    }
     const int nivel = intGet_Nivel_Nodo(nodo);
     if (nivel != 0) {
         IdRemesa = RV::IdDeClave(nodo->data(0, RolClave).toString());
@@ -228,7 +249,11 @@ void frmVTL::tvwDatos_NodeClick(QTreeWidgetItem* nodo) {
 }
 
 void frmVTL::Carga_Spr_remesas(const QString& strTipo) {
+    // What is being typed into either grid is stored (or refused) before the rows go.
+    TerminarEdicion();
+    ++m_cargasListas;
     Spread* s = sprGrid[0];
+    // An edit that leaving its cell leaves open (the document grid off the amount column).
     if (s->GetOperationMode() == Spread::OperationMode::Normal) s->SetOperationMode(Spread::OperationMode::ExtendedSelect);
     s->SetReDraw(false);
     {
@@ -277,7 +302,11 @@ void frmVTL::Carga_Spr_remesas(const QString& strTipo) {
 }
 
 void frmVTL::Carga_Spr_Talones() {
+    // What is being typed into either grid is stored (or refused) before the rows go.
+    TerminarEdicion();
+    ++m_cargasListas;
     Spread* s = sprGrid[1];
+    // An edit that leaving its cell leaves open (the document grid off the amount column).
     if (s->GetOperationMode() == Spread::OperationMode::Normal) s->SetOperationMode(Spread::OperationMode::ExtendedSelect);
     s->SetReDraw(false);
     bool correcto = true;

@@ -476,8 +476,14 @@ void frmVTL::ConfigurarGrids() {
 }
 
 void frmVTL::Conectar() {
+    // A command (menu, toolbar button or shortcut, none of which takes the focus from a cell
+    // editor) first ends the edit in progress, so that it acts on what is stored and never
+    // drops what was typed. When that reloaded the list (a refused description), the rows the
+    // command was meant for are no longer chosen: it does not run.
     auto con = [this](QAction* a, void (frmVTL::*f)()) {
-        connect(a, &QAction::triggered, this, [this, f] { Proteger([&] { (this->*f)(); }); });
+        connect(a, &QAction::triggered, this, [this, f] {
+            if (TerminarEdicion()) Proteger([&] { (this->*f)(); });
+        });
     };
     con(mnuArchivo_Generar_Fich_Envio, &frmVTL::mnuArchivo_Generar_Fich_Envio_Click);
     con(mnuArchivo_Importar_CSB, &frmVTL::mnuArchivo_Importar_CSB_Click);

@@ -148,13 +148,8 @@ void frmVTL::sprGrid_Click(int Index, int Col, int Row) {
     // closed the editor already, taking the focus from it; when its press and release are
     // handled together, the save that closing asked for comes only after the sort, and would
     // read whatever row then stands where the edited one was.)
-    Spread* s = sprGrid[Index];
-    if (s->GetOperationMode() == Spread::OperationMode::Normal) {
-        s->EndEditMode();
-        bool cancelar = false;
-        sprGrid_LeaveCell(Index, s->ActiveCol(), s->ActiveRow(), 0, 0, &cancelar);
-    }
-    OrdenarSpread(s, Col);
+    TerminarEdicion();
+    OrdenarSpread(sprGrid[Index], Col);
 }
 
 void frmVTL::sprGrid_KeyUp(int Index, int KeyCode, int) {
@@ -204,6 +199,28 @@ void frmVTL::sprGrid_LeaveCell(int Index, int Col, int Row, int, int, bool*) {
     if (s->GetOperationMode() != Spread::OperationMode::Normal || Row < 1 || Row > s->MaxRows()) return;
     if (Index == 0) FinEdicionDescripcion(Row);
     else if (Col == kColImporteTalon) FinEdicionImporte(Row);
+}
+
+bool frmVTL::EdicionEnCurso() const {
+    return sprGrid[0]->GetOperationMode() == Spread::OperationMode::Normal ||
+           sprGrid[1]->GetOperationMode() == Spread::OperationMode::Normal;
+}
+
+// The save that the closing editor queues (Change) finds the grid back in browse mode and
+// does nothing: the typing is ended once. While a save is under way (its message up) the
+// grid is already in browse mode and nothing more happens, as when the cell is left then.
+bool frmVTL::TerminarEdicion() {
+    const long cargas = m_cargasListas;
+    for (int i = 0; i < 2; ++i) {
+        Spread* s = sprGrid[i];
+        if (s->GetOperationMode() != Spread::OperationMode::Normal) continue;
+        Proteger([&] {
+            s->EndEditMode();
+            bool cancelar = false;
+            sprGrid_LeaveCell(i, s->ActiveCol(), s->ActiveRow(), 0, 0, &cancelar);
+        });
+    }
+    return m_cargasListas == cargas;
 }
 
 void frmVTL::FinEdicionDescripcion(int Row) {
