@@ -260,12 +260,24 @@ Banco::Resultado JustoTipo(long, const QString& dir) {
     gstrFormatoFecha = QStringLiteral("dd/mm/yyyy");
     const Preparado p = LeerPreparado(dir);
     const std::unique_ptr<QTableView> vista = VistaMinima::VistaMostrada();
+    // The window's opening has read every remittance for its tree before its node is clicked,
+    // so the list's pages are in the engine's cache when it is timed: the same here.
+    auto ligar = [&p](sqlite3_stmt* st) {
+        for (int i = 0; i < p.textos.size(); ++i)
+            sqlite3_bind_text(st, i + 1, p.textos[i].constData(), int(p.textos[i].size()), SQLITE_STATIC);
+    };
+    {
+        sqlite3_stmt* st = VistaMinima::Sentencia(p.sentencia);
+        ligar(st);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+        }
+        sqlite3_finalize(st);
+    }
 
     QElapsedTimer reloj;
     reloj.start();
     sqlite3_stmt* st = VistaMinima::Sentencia(p.sentencia);
-    for (int i = 0; i < p.textos.size(); ++i)
-        sqlite3_bind_text(st, i + 1, p.textos[i].constData(), int(p.textos[i].size()), SQLITE_STATIC);
+    ligar(st);
     const std::vector<VistaMinima::Columna> columnas = Columnas(st);
     VistaMinima::Filas filas;
     filas.Leer(st, [](sqlite3_stmt*) {});
