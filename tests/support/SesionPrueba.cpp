@@ -1,5 +1,6 @@
 #include "support/SesionPrueba.h"
 
+#include "app/Arranque.h"
 #include "app/Globals.h"
 #include "data/cConexion.h"
 
@@ -8,4 +9,12 @@ SesionPrueba::GlobalesIniciales::GlobalesIniciales() { ReiniciarGlobales(); }
 SesionPrueba::SesionPrueba() {
     admin = long(gobjConexion().Scalar(QStringLiteral("SELECT IdUsuario FROM Usuarios WHERE Permisos LIKE '1%'")).toLongLong());
     glngIdUsuario = admin;
+}
+
+void SesionPrueba::EmpresaDeVentana(const QString& empresa, const QString& importeValidacion) {
+    gstrIdOrdenante = empresa;
+    glngImporteTruncable = 3000;
+    gstrImporteTruncable = QStringLiteral("3.000");
+    gstrImporteValidacion = importeValidacion;
+    ConstruirEtiquetasRemesa(true);
 }

@@ -4,7 +4,6 @@
 // the inactivity close): the typing ends first as leaving the cell ends it, for the row it
 // was typed into (stored, or refused with its message, shown once), and only then does the
 // other thing go on.
-#include "app/Arranque.h"
 #include "app/Formato.h"
 #include "app/Globals.h"
 #include "app/Inactividad.h"
@@ -195,11 +194,7 @@ private slots:
     void init() {
         m_sesion = std::make_unique<SesionPrueba>();
         m_msg = &m_sesion->mensajes;
-        gstrIdOrdenante = kEmpresa;
-        glngImporteTruncable = 3000;
-        gstrImporteTruncable = QStringLiteral("3.000");
-        gstrImporteValidacion = QStringLiteral("600000");
-        ConstruirEtiquetasRemesa(true);
+        m_sesion->EmpresaDeVentana(kEmpresa, QStringLiteral("600000"));
         m_vistoAlAbrir.clear();
         // Two remittances of the type up to the threshold and one of another type; the first
         // has two documents, the second one.

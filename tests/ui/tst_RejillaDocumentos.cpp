@@ -3,7 +3,6 @@
 // what is done on those rows (scrolling, sorting, searching, in-place editing, the row
 // commands, the totals) reaches the right documents; a row another copy of the program
 // changed or deleted meanwhile shows what the database holds when it is read.
-#include "app/Arranque.h"
 #include "app/Formato.h"
 #include "app/Globals.h"
 #include "app/Recursos.h"
@@ -180,11 +179,7 @@ private slots:
     void init() {
         m_sesion = std::make_unique<SesionPrueba>();
         m_msg = &m_sesion->mensajes;
-        gstrIdOrdenante = kEmpresa;
-        glngImporteTruncable = 3000;
-        gstrImporteTruncable = QStringLiteral("3.000");
-        gstrImporteValidacion = QStringLiteral("600000");
-        ConstruirEtiquetasRemesa(true);
+        m_sesion->EmpresaDeVentana(kEmpresa, QStringLiteral("600000"));
         RemesaGrande();
     }
     void cleanup() {

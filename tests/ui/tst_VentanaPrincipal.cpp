@@ -1,6 +1,5 @@
 // The main window on a session: tree, grids and totals, command states, row commands,
 // searches, in-place editing, the remittance form, the logo and the help file.
-#include "app/Arranque.h"
 #include "app/Globals.h"
 #include "app/Recursos.h"
 #include "app/ui/Aplicacion.h"
@@ -109,11 +108,7 @@ private slots:
     void init() {
         m_sesion = std::make_unique<SesionPrueba>();
         m_msg = &m_sesion->mensajes;
-        gstrIdOrdenante = kEmpresa;
-        glngImporteTruncable = 3000;
-        gstrImporteTruncable = QStringLiteral("3.000");
-        gstrImporteValidacion = QStringLiteral("6000");
-        ConstruirEtiquetasRemesa(true);
+        m_sesion->EmpresaDeVentana(kEmpresa, QStringLiteral("6000"));
     }
     void cleanup() {
         if (m_v) m_v->Descargar();
