@@ -182,7 +182,7 @@ QStringList TextoIncidencias::Lineas(qsizetype desde, qsizetype cuantas) const {
 
 bool TextoIncidencias::EscribirErr(const QString& rutaEntrada) const {
     return ConFicheroErr(rutaEntrada, [&](QSaveFile& f) {
-        for (const Bloque& b : m_bloques) f.write(CodePages::TextoAAnsi(QString::fromUtf8(Bytes(b))));
+        for (const Bloque& b : m_bloques) f.write(CodePages::Utf8AAnsi(Bytes(b)));
     });
 }
 
