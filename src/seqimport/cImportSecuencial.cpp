@@ -238,7 +238,7 @@ int cImportSecuencial::ConseguirDatos(const QString& strNbLinea, const QString& 
             const QDateTime yaFecha = ConvertirFecha(d.valor, m_ctx.hoy);
             d.fecha = yaFecha.isValid() ? yaFecha.date() : CambiaFormato(c.Tipo, d.valor, c.Asociacion);
         }
-        datos << d;
+        datos.append(std::move(d));
     }
     return int(datos.size());
 }
@@ -264,14 +264,13 @@ QDate cImportSecuencial::CambiaFormato(const QString& strTipo, const QString& st
 void cImportSecuencial::GrabarDatos(const QList<Dato>& datos) {
     using D = CampoMotor::Destino;
     for (const Dato& d : datos) {
-        const QString& campo = d.campo->CampoMayusculas;
         switch (d.campo->Registro) {
-        case D::Cliente: AnadirDatoCliente(campo, d.valor); break;
-        case D::Ordenante: AnadirDatoordenante(campo, d.valor); break;
-        case D::Talon: AnadirDatoTalones(campo, d); break;
-        case D::Remesa: AnadirDatoRemesas(campo, d); break;
+        case D::Cliente: AnadirDatoCliente(d.campo->Columna, d.valor); break;
+        case D::Ordenante: AnadirDatoordenante(d.campo->Columna, d.valor); break;
+        case D::Talon: AnadirDatoTalones(d); break;
+        case D::Remesa: AnadirDatoRemesas(d); break;
         case D::Multireferencia:
-            AnadirDatoMultireferencia(campo, d);
+            AnadirDatoMultireferencia(d);
             e.mblnMultireferencia = true;
             break;
         case D::Ninguno: break;

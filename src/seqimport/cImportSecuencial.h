@@ -176,12 +176,12 @@ private:
     void LineaOtroTipo();
     void ReferenciaPendiente();
 
-    // Records. The field names come in upper case.
-    void AnadirDatoRemesas(const QString& strCampo, const Dato& d);
-    void AnadirDatoordenante(const QString& strCampo, const QString& strValor);
-    void AnadirDatoCliente(const QString& strCampo, const QString& strValor);
-    void AnadirDatoTalones(const QString& strCampo, const Dato& d);
-    void AnadirDatoMultireferencia(const QString& strCampo, const Dato& d);
+    // Records: each value goes to the member its field fills (CampoMotor::Columna).
+    void AnadirDatoRemesas(const Dato& d);
+    void AnadirDatoordenante(CampoMotor::Miembro miembro, const QString& strValor);
+    void AnadirDatoCliente(CampoMotor::Miembro miembro, const QString& strValor);
+    void AnadirDatoTalones(const Dato& d);
+    void AnadirDatoMultireferencia(const Dato& d);
     bool TypeRemesaRelleno() const;
     bool TypeordenanteRelleno() const;
     bool TypeBenefRelleno() const;

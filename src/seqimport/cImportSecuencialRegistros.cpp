@@ -13,9 +13,10 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-bool Es(const QString& campo, const char* a, const char* b = nullptr) {
-    return campo == QLatin1String(a) || (b && campo == QLatin1String(b));
-}
+// Blanks alone, or nothing.
+bool Blanco(const QString& s) { return QStringView(s).trimmed().isEmpty(); }
+
+using M = CampoMotor::Miembro;
 
 }  // namespace
 
@@ -52,32 +53,39 @@ qint64 cImportSecuencial::ImporteDeDato(const Dato& d, RegistroIncidencia r) {
 }
 
 // --- Remittance ------------------------------------------------------------------------------
-void cImportSecuencial::AnadirDatoRemesas(const QString& strCampo, const Dato& d) {
-    const QString& campo = strCampo;
+void cImportSecuencial::AnadirDatoRemesas(const Dato& d) {
     tRemesaImport& r = e.tRemesa;
     const auto etiqueta = RegistroIncidencia::Remesa;
-    if (Es(campo, "DESCRIPCION")) {
-        if (r.Descripcion.trimmed().isEmpty()) r.Descripcion = d.valor;
-    } else if (Es(campo, "FECHA ALTA", "FALTA")) {
+    switch (d.campo->Columna) {
+    case M::RemDescripcion:
+        if (Blanco(r.Descripcion)) r.Descripcion = d.valor;
+        break;
+    case M::RemFAlta:
         if (!r.FAlta.isValid()) r.FAlta = FechaDeDato(d, etiqueta);
-    } else if (Es(campo, "FECHA EMISION", "FEMISION")) {
+        break;
+    case M::RemFEmision:
         if (!r.FEmision.isValid()) {
             r.FEmision = FechaDeDato(d, etiqueta);
             e.mdtFechaProceso = r.FEmision;
         }
-    } else if (Es(campo, "IMPORTE")) {
+        break;
+    case M::RemImporte:
         if (r.Importe == 0) r.Importe = ImporteDeDato(d, etiqueta);
-    } else if (Es(campo, "IDORDENANTE")) {
+        break;
+    case M::RemIdordenante:
         if (r.Idordenante.isEmpty()) {
             r.Idordenante = d.valor;
             e.tOrdenante.Idordenante = d.valor;
         }
-    } else if (Es(campo, "TIPO REMESA", "IDTIPO")) {
-        r.IdTipo = (d.valor.trimmed().isEmpty() ? mstrTipoRemesa : d.valor).toUpper();
-    } else if (Es(campo, "REFERENCIA12")) {
+        break;
+    case M::RemIdTipo: r.IdTipo = (Blanco(d.valor) ? mstrTipoRemesa : d.valor).toUpper(); break;
+    case M::RemReferencia12:
         if (r.Referencia12.isEmpty()) r.Referencia12 = d.valor;
-    } else if (Es(campo, "REFERENCIA16")) {
+        break;
+    case M::RemReferencia16:
         if (r.Referencia16.isEmpty()) r.Referencia16 = d.valor;
+        break;
+    default: break;
     }
 }
 
@@ -154,30 +162,33 @@ void cImportSecuencial::VaciaTypeRemesa() {
 }
 
 // --- Company ---------------------------------------------------------------------------------
-void cImportSecuencial::AnadirDatoordenante(const QString& strCampo, const QString& v) {
-    const QString& campo = strCampo;
+void cImportSecuencial::AnadirDatoordenante(CampoMotor::Miembro m, const QString& v) {
     tOrdenanteImport& o = e.tOrdenante;
-    auto primero = [&](QString& destino, const QString& valor) {
-        if (destino.trimmed().isEmpty()) destino = valor;
+    auto primero = [](QString& destino, const QString& valor) {
+        if (Blanco(destino)) destino = valor;
     };
-    if (Es(campo, "CLAVE ORDENANTE", "IDORDENANTE")) {
-        if (o.Idordenante.trimmed().isEmpty()) {
+    switch (m) {
+    case M::OrdIdordenante:
+        if (Blanco(o.Idordenante)) {
             o.Idordenante = v;
             e.tRemesa.Idordenante = v;
         }
-    } else if (Es(campo, "NOMBRE")) primero(o.Nombre, v);
-    else if (Es(campo, "PLAZA")) primero(o.Plaza, v);
-    else if (Es(campo, "NUMERO")) primero(o.Numero, v);
-    else if (Es(campo, "LOCALIDAD")) primero(o.Localidad, v);
-    else if (Es(campo, "NOMBREREPRESENTANTE")) primero(o.NombreRepresentante, v);
-    else if (Es(campo, "DOMICILIOREPRESENTANTE")) primero(o.DomicilioRepresentante, v);
-    else if (Es(campo, "IBAN")) primero(o.IBAN, v.toUpper());
-    else if (Es(campo, "ENTIDAD")) primero(o.Entidad, v);
-    else if (Es(campo, "OFICINA")) primero(o.Oficina, v);
-    else if (Es(campo, "DC")) primero(o.DC, v);
-    else if (Es(campo, "CUENTA")) primero(o.Cuenta, v);
-    else if (Es(campo, "DESCRIPCION CUENTA", "DESCCUENTA")) primero(o.DescCuenta, v);
-    else if (Es(campo, "ALIAS CUENTA", "ALIASCUENTA")) primero(o.AliasCuenta, v);
+        break;
+    case M::OrdNombre: primero(o.Nombre, v); break;
+    case M::OrdPlaza: primero(o.Plaza, v); break;
+    case M::OrdNumero: primero(o.Numero, v); break;
+    case M::OrdLocalidad: primero(o.Localidad, v); break;
+    case M::OrdNombreRepresentante: primero(o.NombreRepresentante, v); break;
+    case M::OrdDomicilioRepresentante: primero(o.DomicilioRepresentante, v); break;
+    case M::OrdIBAN: primero(o.IBAN, v.toUpper()); break;
+    case M::OrdEntidad: primero(o.Entidad, v); break;
+    case M::OrdOficina: primero(o.Oficina, v); break;
+    case M::OrdDC: primero(o.DC, v); break;
+    case M::OrdCuenta: primero(o.Cuenta, v); break;
+    case M::OrdDescCuenta: primero(o.DescCuenta, v); break;
+    case M::OrdAliasCuenta: primero(o.AliasCuenta, v); break;
+    default: break;
+    }
 }
 
 bool cImportSecuencial::TypeordenanteRelleno() const {
@@ -252,32 +263,44 @@ void cImportSecuencial::Grabarordenante() {
 void cImportSecuencial::VaciaTypeordenante() { e.tOrdenante = tOrdenanteImport{}; }
 
 // --- Client ----------------------------------------------------------------------------------
-void cImportSecuencial::AnadirDatoCliente(const QString& strCampo, const QString& v) {
-    const QString& campo = strCampo;
+void cImportSecuencial::AnadirDatoCliente(CampoMotor::Miembro m, const QString& v) {
     tBenefImport& b = e.tBenef;
-    const bool blanco = v.trimmed().isEmpty();
-    if (Es(campo, "CLAVE CLIENTE", "IDCLIENTE")) {
-        if (b.IdCliente.trimmed().isEmpty()) b.IdCliente = v.trimmed();
-    } else if (Es(campo, "IBAN")) {
-        if (b.IBAN.trimmed().isEmpty()) b.IBAN = v.toUpper();
-    } else if (Es(campo, "NOMBRE")) {
-        if (b.Nombre.trimmed().isEmpty()) b.Nombre = v;
-    } else if (Es(campo, "REFERENCIA")) {
+    const bool blanco = Blanco(v);
+    switch (m) {
+    case M::CliIdCliente:
+        if (Blanco(b.IdCliente)) b.IdCliente = v.trimmed();
+        break;
+    case M::CliIBAN:
+        if (Blanco(b.IBAN)) b.IBAN = v.toUpper();
+        break;
+    case M::CliNombre:
+        if (Blanco(b.Nombre)) b.Nombre = v;
+        break;
+    case M::CliReferencia:
         if (!blanco) b.Referencia = v.trimmed();
-    } else if (Es(campo, "TELEFONO")) {
-        if (b.Telefono.trimmed().isEmpty()) b.Telefono = blanco ? QString() : v;
-    } else if (Es(campo, "MOVIL")) {
-        if (b.Movil.trimmed().isEmpty()) b.Movil = blanco ? QString() : v;
-    } else if (Es(campo, "EMAIL")) {
+        break;
+    case M::CliTelefono:
+        if (Blanco(b.Telefono)) b.Telefono = blanco ? QString() : v;
+        break;
+    case M::CliMovil:
+        if (Blanco(b.Movil)) b.Movil = blanco ? QString() : v;
+        break;
+    case M::CliEmail:
         if (!blanco) b.Email += v.trimmed();
-    } else if (Es(campo, "ENTIDAD")) {
+        break;
+    case M::CliEntidad:
         if (!blanco) b.Entidad = v.trimmed();
-    } else if (Es(campo, "OFICINA")) {
+        break;
+    case M::CliOficina:
         if (!blanco) b.Oficina = v.trimmed();
-    } else if (Es(campo, "DC")) {
+        break;
+    case M::CliDC:
         if (!blanco) b.DC = v.trimmed();
-    } else if (Es(campo, "CUENTA")) {
+        break;
+    case M::CliCuenta:
         if (!blanco) b.Cuenta = v.trimmed();
+        break;
+    default: break;
     }
 }
 
@@ -311,27 +334,30 @@ void cImportSecuencial::GrabarCliente() {
 void cImportSecuencial::VaciaTypeBenef() { e.tBenef = tBenefImport{}; }
 
 // --- Document --------------------------------------------------------------------------------
-void cImportSecuencial::AnadirDatoTalones(const QString& strCampo, const Dato& d) {
-    const QString& campo = strCampo;
+void cImportSecuencial::AnadirDatoTalones(const Dato& d) {
     tTalonImport& t = e.tTalon;
     const auto etiqueta = RegistroIncidencia::Talon;
     auto primero = [&](QString& destino) {
-        if (destino.trimmed().isEmpty()) destino = d.valor;
+        if (Blanco(destino)) destino = d.valor;
     };
-    if (Es(campo, "FECHA VENCIMIENTO", "FECVTO")) {
+    switch (d.campo->Columna) {
+    case M::TalFecVto:
         if (!t.FecVto.isValid() || t.FecVto == QDate(1900, 1, 1)) {
             const QDate f = FechaDeDato(d, etiqueta);
             if (f.isValid() || !t.FecVto.isValid()) t.FecVto = f;
         }
-    } else if (Es(campo, "IMPORTE")) {
+        break;
+    case M::TalImporte:
         if (t.Importe == 0) t.Importe = ImporteDeDato(d, etiqueta);
-    } else if (Es(campo, "REFTAL")) {
-        t.RefTal = d.valor;
-    } else if (Es(campo, "CODDOC")) primero(t.CodDoc);
-    else if (Es(campo, "CCDOC")) primero(t.CCDoc);
-    else if (Es(campo, "NUMDOC")) primero(t.NumDoc);
-    else if (Es(campo, "CHKDOC")) primero(t.ChkDoc);
-    else if (Es(campo, "INDCOBROTIMBRE")) primero(t.IndCobroTimbre);
+        break;
+    case M::TalRefTal: t.RefTal = d.valor; break;
+    case M::TalCodDoc: primero(t.CodDoc); break;
+    case M::TalCCDoc: primero(t.CCDoc); break;
+    case M::TalNumDoc: primero(t.NumDoc); break;
+    case M::TalChkDoc: primero(t.ChkDoc); break;
+    case M::TalIndCobroTimbre: primero(t.IndCobroTimbre); break;
+    default: break;
+    }
 }
 
 bool cImportSecuencial::TypeTalonesRelleno() const {
@@ -403,17 +429,23 @@ void cImportSecuencial::VaciaTypeTalones() {
 }
 
 // --- Invoice reference -----------------------------------------------------------------------
-void cImportSecuencial::AnadirDatoMultireferencia(const QString& campo, const Dato& d) {
+void cImportSecuencial::AnadirDatoMultireferencia(const Dato& d) {
     tMultireferImport& m = e.tMultirefer;
     const QString& v = d.valor;
-    if (Es(campo, "NUMFACT")) {
-        if (m.NumFact.trimmed().isEmpty()) m.NumFact = v;
-    } else if (Es(campo, "CONCEPTO")) {
+    switch (d.campo->Columna) {
+    case M::RefNumFact:
+        if (Blanco(m.NumFact)) m.NumFact = v;
+        break;
+    case M::RefConcepto:
         if (m.Concepto.isEmpty()) m.Concepto = v;
-    } else if (Es(campo, "SIGNO_IMPORTE")) {
+        break;
+    case M::RefSigno:
         if (m.Signo.isEmpty()) m.Signo = v;
-    } else if (Es(campo, "IMPORTE")) {
+        break;
+    case M::RefImporte:
         if (m.Importe == 0) m.Importe = ImporteDeDato(d, RegistroIncidencia::Referencia);
+        break;
+    default: break;
     }
 }
 
@@ -425,16 +457,19 @@ bool cImportSecuencial::TypeMultireferRelleno() const {
 bool cImportSecuencial::ComprobarTypeMultirefer() {
     const tMultireferImport& m = e.tMultirefer;
     const OpcionesImportacion& op = m_def->Opciones;
-    const QString numeros = QString::number(e.mlngNumReferencias + 1) + QStringLiteral(" del Talon nº ") +
-                            QString::number(e.c.TalonesImportados) + QStringLiteral(" - ");
+    // The reference's numbers, written only with an incidence.
+    auto numeros = [&] {
+        return QString::number(e.mlngNumReferencias + 1) + QStringLiteral(" del Talon nº ") +
+               QString::number(e.c.TalonesImportados) + QStringLiteral(" - ");
+    };
     if (m.CodTalon == 0) {
-        Anadir(QStringLiteral("Error en la Referencia nº ") + numeros +
+        Anadir(QStringLiteral("Error en la Referencia nº ") + numeros() +
                QStringLiteral(" Datos de Talon erronea, no se puede asociar la referencia a ningún documento") + kCrLf);
         return false;
     }
     if (!m.Signo.trimmed().isEmpty() && m.Signo != op[OpcionesImportacion::Positivo] &&
         m.Signo != op[OpcionesImportacion::Negativo])
-        Anadir(QStringLiteral("Error en la referencia nº ") + numeros +
+        Anadir(QStringLiteral("Error en la referencia nº ") + numeros() +
                QStringLiteral("El signo del importe no es valido, se tomará el importe como positivo") + kCrLf);
     return true;
 }
