@@ -10,7 +10,7 @@
 
 namespace {
 
-bool SoloDigitos(const QString& t) {
+bool SoloDigitos(QStringView t) {
     if (t.isEmpty()) return false;
     for (QChar c : t)
         if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
@@ -47,6 +47,15 @@ constexpr qint64 kMaxDigitos = 15;  // amounts beyond this are no amounts
 
 }  // namespace
 
+QString Unir(std::initializer_list<QStringView> partes) {
+    qsizetype n = 0;
+    for (QStringView p : partes) n += p.size();
+    QString r;
+    r.reserve(n);
+    for (QStringView p : partes) r.append(p);
+    return r;
+}
+
 QDate FechaDeTipo(const QString& strTipo, const QString& strValor, const QDate& hoy) {
     const QString v = strValor.trimmed();
     const auto pos = PosicionesDeTipo(strTipo);
@@ -77,11 +86,11 @@ LectorImportes::LectorImportes(const OpcionesImportacion& o) {
 }
 
 std::optional<qint64> LectorImportes::Leer(const QString& texto) const {
-    QString t = texto.trimmed();
+    QStringView t = QStringView(texto).trimmed();
     if (t.isEmpty()) return 0;
     if (m_modo == Modo::Local) {
         double v = 0;
-        if (!LeerNumeroLocal(t, v) || !(v < 1e13 && v > -1e13)) return std::nullopt;
+        if (!LeerNumeroLocal(t.toString(), v) || !(v < 1e13 && v > -1e13)) return std::nullopt;
         return ACentimos(v);
     }
     bool negativo = false;
@@ -99,8 +108,8 @@ std::optional<qint64> LectorImportes::Leer(const QString& texto) const {
     // Read in place: the whole part without its group marks, then the decimals.
     const qsizetype sep = t.indexOf(m_separador);
     if (sep >= 0 && t.indexOf(m_separador, sep + 1) >= 0) return std::nullopt;
-    const QStringView entera = sep < 0 ? QStringView(t) : QStringView(t).left(sep);
-    const QStringView decimales = sep < 0 ? QStringView() : QStringView(t).sliced(sep + 1);
+    const QStringView entera = sep < 0 ? t : t.left(sep);
+    const QStringView decimales = sep < 0 ? QStringView() : t.sliced(sep + 1);
     auto digito = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
     qint64 e = 0;
     qsizetype digitos = 0;

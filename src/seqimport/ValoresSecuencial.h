@@ -6,7 +6,14 @@
 #include <QDate>
 #include <QString>
 
+#include <initializer_list>
 #include <optional>
+
+// Blanks alone, or nothing.
+inline bool Blanco(QStringView s) { return s.trimmed().isEmpty(); }
+
+// Texts one after another (the parts of an account), put together in one go.
+QString Unir(std::initializer_list<QStringView> partes);
 
 // The date of a value of a date field type ("FECHA_DDMMAA", "FECHA_DDMMAAAA", "FECHA_MMDDAA",
 // "FECHA_MMDDAAAA", "FECHA_AAAAMMDD", "FECHA_AAMMDD"): the trimmed value's characters at the

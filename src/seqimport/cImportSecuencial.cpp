@@ -167,7 +167,7 @@ void cImportSecuencial::LeerFichero(QIODevice& fichero) {
         e.mblnMultireferencia = false;
         const QString tipoAnterior = e.mstrTipoLinea;
         const QString nombre = ReconocerLinea(linea);
-        if (nombre.trimmed().isEmpty()) continue;
+        if (Blanco(nombre)) continue;
         if (!lector.ConFinDeLinea() && LineaCortada(nombre, linea)) {
             // The file ends inside a line the template reads further: what it holds is half
             // a record, and nothing of it is stored.
@@ -309,7 +309,7 @@ void cImportSecuencial::CompruebaUltimaLinea(const QString& strTipoLinea) {
 }
 
 bool cImportSecuencial::EsDelTipoElegido() const {
-    return e.tRemesa.IdTipo.trimmed().isEmpty() || e.tRemesa.IdTipo == mstrTipoRemesa;
+    return Blanco(e.tRemesa.IdTipo) || e.tRemesa.IdTipo == mstrTipoRemesa;
 }
 
 void cImportSecuencial::LineaOtroTipo() {

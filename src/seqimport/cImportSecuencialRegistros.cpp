@@ -13,9 +13,6 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-// Blanks alone, or nothing.
-bool Blanco(const QString& s) { return QStringView(s).trimmed().isEmpty(); }
-
 using M = CampoMotor::Miembro;
 
 }  // namespace
@@ -36,7 +33,7 @@ QString cImportSecuencial::EtiquetaDe(RegistroIncidencia r) const {
 
 QDate cImportSecuencial::FechaDeDato(const Dato& d, RegistroIncidencia r) {
     if (d.esFecha) return d.fecha;
-    if (d.valor.trimmed().isEmpty()) return {};
+    if (Blanco(d.valor)) return {};
     const QDateTime f = ConvertirFecha(d.valor, m_ctx.hoy);
     if (f.isValid()) return f.date();
     Anadir(kCrLf + EtiquetaDe(r) + QStringLiteral(" - La fecha \"") + d.valor.trimmed() + QStringLiteral("\" del campo ") +
@@ -97,7 +94,7 @@ bool cImportSecuencial::TypeRemesaRelleno() const {
 
 bool cImportSecuencial::ComprobarTypeRemesa() {
     tRemesaImport& r = e.tRemesa;
-    if (r.Descripcion.trimmed().isEmpty()) {
+    if (Blanco(r.Descripcion)) {
         if (!m_txtRemesa.isEmpty()) r.Descripcion = m_txtRemesa;
         return true;
     }
@@ -220,7 +217,7 @@ bool cImportSecuencial::ComprobarTypeordenante() {
         return error(QStringLiteral("La empresa no coincide con la de la sesión"));
     o.Idordenante = o.Idordenante.toUpper();
     const QString iban = CalcularDCIBAN(o.Entidad + o.Oficina + o.DC + o.Cuenta);
-    if (!o.IBAN.trimmed().isEmpty() && o.IBAN.toUpper() != iban) o.IBAN = iban;
+    if (!Blanco(o.IBAN) && o.IBAN.toUpper() != iban) o.IBAN = iban;
     if (o.Plaza.trimmed() == QLatin1String("..")) o.Plaza.clear();
     if (o.Localidad.trimmed() == QLatin1String("..")) o.Localidad.clear();
     return true;
@@ -320,7 +317,7 @@ ClienteImportado cImportSecuencial::ConstruirColCliente() const {
     c.referencia = m_salida.Filtrar(b.Referencia);
     c.telefono = b.Telefono;
     c.movil = b.Movil;
-    c.cuenta = b.Entidad + b.Oficina + b.DC + b.Cuenta;
+    c.cuenta = Unir({b.Entidad, b.Oficina, b.DC, b.Cuenta});
     c.iban = b.IBAN;
     c.email = m_salida.Filtrar(b.Email);
     return c;
@@ -397,7 +394,7 @@ void cImportSecuencial::GrabarTalon() {
     e.mblnRefTalGrabada = false;
     if (id != 0) {
         m_servicios.SumarImporteRemesa(talon.idRemesa, t.Importe);
-        if (!t.RefTal.trimmed().isEmpty()) {
+        if (!Blanco(t.RefTal)) {
             // The document's own reference, its first invoice reference until the file gives one.
             Referencia r;
             r.numFact = talon.refTal;
@@ -467,7 +464,7 @@ bool cImportSecuencial::ComprobarTypeMultirefer() {
                QStringLiteral(" Datos de Talon erronea, no se puede asociar la referencia a ningún documento") + kCrLf);
         return false;
     }
-    if (!m.Signo.trimmed().isEmpty() && m.Signo != op[OpcionesImportacion::Positivo] &&
+    if (!Blanco(m.Signo) && m.Signo != op[OpcionesImportacion::Positivo] &&
         m.Signo != op[OpcionesImportacion::Negativo])
         Anadir(QStringLiteral("Error en la referencia nº ") + numeros() +
                QStringLiteral("El signo del importe no es valido, se tomará el importe como positivo") + kCrLf);
