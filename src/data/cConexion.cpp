@@ -49,7 +49,7 @@ void Bind(sqlite3* db, sqlite3_stmt* stmt, const Params& params, const QString& 
         int rc = SQLITE_OK;
         if (rapido && v.typeId() == QMetaType::QString && !v.isNull()) {
             const QString& s = *static_cast<const QString*>(v.constData());
-            const char16_t* u = reinterpret_cast<const char16_t*>(s.utf16());
+            const char16_t* u = reinterpret_cast<const char16_t*>(s.constData());
             const qsizetype n = s.size();
             qsizetype k = 0;
             for (; k < n && u[k] < 0x80; ++k) libre[k] = char(u[k]);

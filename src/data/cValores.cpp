@@ -19,7 +19,7 @@ thread_local char g_copia[kCopia];
 
 // The text's UTF-8 bytes into `destino` when it is plain ASCII ("|" as "/", as stored).
 bool CopiarAscii(const QString& s, char* destino) {
-    const char16_t* u = reinterpret_cast<const char16_t*>(s.utf16());
+    const char16_t* u = reinterpret_cast<const char16_t*>(s.constData());  // its length bounds it: no terminator needed
     const qsizetype n = s.size();
     for (qsizetype k = 0; k < n; ++k) {
         if (u[k] >= 0x80) return false;

@@ -50,9 +50,14 @@ constexpr qint64 kMaxDigitos = 15;  // amounts beyond this are no amounts
 QString Unir(std::initializer_list<QStringView> partes) {
     qsizetype n = 0;
     for (QStringView p : partes) n += p.size();
-    QString r;
-    r.reserve(n);
-    for (QStringView p : partes) r.append(p);
+    if (n == 0) {  // as the parts added up would be: null only when all of them are
+        for (QStringView p : partes)
+            if (!p.isNull()) return QStringLiteral("");
+        return {};
+    }
+    QString r(n, Qt::Uninitialized);
+    QChar* d = r.data();
+    for (QStringView p : partes) d = std::copy(p.begin(), p.end(), d);
     return r;
 }
 

@@ -12,7 +12,8 @@
 // Blanks alone, or nothing.
 inline bool Blanco(QStringView s) { return s.trimmed().isEmpty(); }
 
-// Texts one after another (the parts of an account), put together in one go.
+// Texts one after another (the parts of an account), put together in one go; null when all
+// of them are.
 QString Unir(std::initializer_list<QStringView> partes);
 
 // The date of a value of a date field type ("FECHA_DDMMAA", "FECHA_DDMMAAAA", "FECHA_MMDDAA",

@@ -25,11 +25,14 @@ bool cImportSecuencial::ComprobarTypeTalones() {
     const OpcionesImportacion& op = m_def->Opciones;
     // The document's number, written only with an incidence (the counters do not change in here).
     auto n = [&] { return QString::number(e.c.TalonesImportados + 1); };
+    auto incidencia = [&](const QString& mensaje) {
+        Anadir(Unir({kCrLf, u"Error en el documento nº ", n(), u" - ", mensaje}));
+    };
     bool erroneo = false, clienteErroneo = false;
     QString ultimo;
     auto fallo = [&](const QString& mensaje) {
         ultimo = mensaje;
-        Anadir(kCrLf + QStringLiteral("Error en el documento nº ") + n() + QStringLiteral(" - ") + mensaje);
+        incidencia(mensaje);
         t.Estado = 3;
         erroneo = true;
     };
@@ -151,7 +154,7 @@ bool cImportSecuencial::ComprobarTypeTalones() {
         if (!Blanco(b.IBAN) && b.IBAN.toUpper() != iban) b.IBAN = iban;
         auto aviso = [&](const QString& mensaje) {
             ultimo = mensaje;
-            Anadir(kCrLf + QStringLiteral("Error en el documento nº ") + n() + QStringLiteral(" - ") + mensaje);
+            incidencia(mensaje);
         };
         if (!Blanco(b.Email) && !blnValidarEmail(b.Email.trimmed())) {
             aviso(QStringLiteral(" Email del Cliente incorrecto, no se actualizará este campo "));
@@ -167,7 +170,7 @@ bool cImportSecuencial::ComprobarTypeTalones() {
         }
     } catch (const AppError&) {
         t.Estado = 3;
-        Anadir(kCrLf + QStringLiteral("Error en el documento nº ") + n() + QStringLiteral(" - ") + ultimo);
+        incidencia(ultimo);
         return true;
     }
     if (erroneo) ++e.c.TalonesErroneos;
