@@ -151,9 +151,9 @@ struct PlantillaMotor {
 // entry of a section the engine uses with such a start or size.
 PlantillaMotor LeerPlantillaMotor(const QByteArray& contenido, const QString& ruta);
 
-// The text of a line from `inicio` (from 1), `longitud` characters, shorter at its end, empty
-// past it.
-inline QString Zona(const QString& linea, int inicio, int longitud) {
+// The text of a line from `inicio` (from 1), `longitud` characters, shorter at its end, null
+// past it: a view into the line.
+inline QStringView Zona(QStringView linea, int inicio, int longitud) {
     if (inicio < 1 || inicio > linea.size() || longitud <= 0) return {};
     return linea.mid(inicio - 1, longitud);
 }

@@ -90,8 +90,8 @@ LectorImportes::LectorImportes(const OpcionesImportacion& o) {
     }
 }
 
-std::optional<qint64> LectorImportes::Leer(const QString& texto) const {
-    QStringView t = QStringView(texto).trimmed();
+std::optional<qint64> LectorImportes::Leer(QStringView texto) const {
+    QStringView t = texto.trimmed();
     if (t.isEmpty()) return 0;
     if (m_modo == Modo::Local) {
         double v = 0;

@@ -32,7 +32,7 @@ public:
     // the smallest unit with the options' implied decimals; without options, in the locale's
     // notation. Rounded to cents half away from zero. Blanks alone give 0; nullopt when the
     // text is no amount.
-    std::optional<qint64> Leer(const QString& texto) const;
+    std::optional<qint64> Leer(QStringView texto) const;
 
 private:
     enum class Modo { Separador, Implicitos, Local } m_modo;

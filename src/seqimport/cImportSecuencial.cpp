@@ -235,8 +235,9 @@ int cImportSecuencial::ConseguirDatos(const QString& strNbLinea, const QString& 
     for (const CampoMotor& c : *it) {
         Dato d{&c, Zona(strLineaFichero, c.Inicio, c.Longitud), {}, c.EsFecha};
         if (c.EsFecha) {
-            const QDateTime yaFecha = ConvertirFecha(d.valor, m_ctx.hoy);
-            d.fecha = yaFecha.isValid() ? yaFecha.date() : CambiaFormato(c.Tipo, d.valor, c.Asociacion);
+            const QString valor = d.valor.toString();
+            const QDateTime yaFecha = ConvertirFecha(valor, m_ctx.hoy);
+            d.fecha = yaFecha.isValid() ? yaFecha.date() : CambiaFormato(c.Tipo, valor, c.Asociacion);
         }
         datos.append(std::move(d));
     }

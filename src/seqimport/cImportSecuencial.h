@@ -117,7 +117,7 @@ private:
     // One value cut from a line (mDatos).
     struct Dato {
         const CampoMotor* campo;
-        QString valor;
+        QStringView valor;    // in the line: a record keeps a copy of what it takes
         QDate fecha;          // a value of a date type, converted
         bool esFecha = false;
     };
@@ -178,8 +178,8 @@ private:
 
     // Records: each value goes to the member its field fills (CampoMotor::Columna).
     void AnadirDatoRemesas(const Dato& d);
-    void AnadirDatoordenante(CampoMotor::Miembro miembro, const QString& strValor);
-    void AnadirDatoCliente(CampoMotor::Miembro miembro, const QString& strValor);
+    void AnadirDatoordenante(CampoMotor::Miembro miembro, QStringView strValor);
+    void AnadirDatoCliente(CampoMotor::Miembro miembro, QStringView strValor);
     void AnadirDatoTalones(const Dato& d);
     void AnadirDatoMultireferencia(const Dato& d);
     bool TypeRemesaRelleno() const;

@@ -34,9 +34,9 @@ QString cImportSecuencial::EtiquetaDe(RegistroIncidencia r) const {
 QDate cImportSecuencial::FechaDeDato(const Dato& d, RegistroIncidencia r) {
     if (d.esFecha) return d.fecha;
     if (Blanco(d.valor)) return {};
-    const QDateTime f = ConvertirFecha(d.valor, m_ctx.hoy);
+    const QDateTime f = ConvertirFecha(d.valor.toString(), m_ctx.hoy);
     if (f.isValid()) return f.date();
-    Anadir(kCrLf + EtiquetaDe(r) + QStringLiteral(" - La fecha \"") + d.valor.trimmed() + QStringLiteral("\" del campo ") +
+    Anadir(kCrLf + EtiquetaDe(r) + QStringLiteral(" - La fecha \"") + d.valor.trimmed().toString() + QStringLiteral("\" del campo ") +
            d.campo->Campo + QStringLiteral(" no es válida, se deja vacía."));
     return {};
 }
@@ -44,7 +44,7 @@ QDate cImportSecuencial::FechaDeDato(const Dato& d, RegistroIncidencia r) {
 qint64 cImportSecuencial::ImporteDeDato(const Dato& d, RegistroIncidencia r) {
     const auto c = m_importes->Leer(d.valor);
     if (!c)
-        Anadir(kCrLf + EtiquetaDe(r) + QStringLiteral(" - El importe \"") + d.valor.trimmed() + QStringLiteral("\" del campo ") +
+        Anadir(kCrLf + EtiquetaDe(r) + QStringLiteral(" - El importe \"") + d.valor.trimmed().toString() + QStringLiteral("\" del campo ") +
                d.campo->Campo + QStringLiteral(" no es válido, se deja vacío."));
     return c.value_or(0);
 }
@@ -55,7 +55,7 @@ void cImportSecuencial::AnadirDatoRemesas(const Dato& d) {
     const auto etiqueta = RegistroIncidencia::Remesa;
     switch (d.campo->Columna) {
     case M::RemDescripcion:
-        if (Blanco(r.Descripcion)) r.Descripcion = d.valor;
+        if (Blanco(r.Descripcion)) r.Descripcion = d.valor.toString();
         break;
     case M::RemFAlta:
         if (!r.FAlta.isValid()) r.FAlta = FechaDeDato(d, etiqueta);
@@ -71,16 +71,16 @@ void cImportSecuencial::AnadirDatoRemesas(const Dato& d) {
         break;
     case M::RemIdordenante:
         if (r.Idordenante.isEmpty()) {
-            r.Idordenante = d.valor;
-            e.tOrdenante.Idordenante = d.valor;
+            r.Idordenante = d.valor.toString();
+            e.tOrdenante.Idordenante = r.Idordenante;
         }
         break;
-    case M::RemIdTipo: r.IdTipo = (Blanco(d.valor) ? mstrTipoRemesa : d.valor).toUpper(); break;
+    case M::RemIdTipo: r.IdTipo = (Blanco(d.valor) ? mstrTipoRemesa : d.valor.toString()).toUpper(); break;
     case M::RemReferencia12:
-        if (r.Referencia12.isEmpty()) r.Referencia12 = d.valor;
+        if (r.Referencia12.isEmpty()) r.Referencia12 = d.valor.toString();
         break;
     case M::RemReferencia16:
-        if (r.Referencia16.isEmpty()) r.Referencia16 = d.valor;
+        if (r.Referencia16.isEmpty()) r.Referencia16 = d.valor.toString();
         break;
     default: break;
     }
@@ -159,16 +159,16 @@ void cImportSecuencial::VaciaTypeRemesa() {
 }
 
 // --- Company ---------------------------------------------------------------------------------
-void cImportSecuencial::AnadirDatoordenante(CampoMotor::Miembro m, const QString& v) {
+void cImportSecuencial::AnadirDatoordenante(CampoMotor::Miembro m, QStringView v) {
     tOrdenanteImport& o = e.tOrdenante;
-    auto primero = [](QString& destino, const QString& valor) {
-        if (Blanco(destino)) destino = valor;
+    auto primero = [](QString& destino, QStringView valor) {
+        if (Blanco(destino)) destino = valor.toString();
     };
     switch (m) {
     case M::OrdIdordenante:
         if (Blanco(o.Idordenante)) {
-            o.Idordenante = v;
-            e.tRemesa.Idordenante = v;
+            o.Idordenante = v.toString();
+            e.tRemesa.Idordenante = o.Idordenante;
         }
         break;
     case M::OrdNombre: primero(o.Nombre, v); break;
@@ -177,7 +177,7 @@ void cImportSecuencial::AnadirDatoordenante(CampoMotor::Miembro m, const QString
     case M::OrdLocalidad: primero(o.Localidad, v); break;
     case M::OrdNombreRepresentante: primero(o.NombreRepresentante, v); break;
     case M::OrdDomicilioRepresentante: primero(o.DomicilioRepresentante, v); break;
-    case M::OrdIBAN: primero(o.IBAN, v.toUpper()); break;
+    case M::OrdIBAN: primero(o.IBAN, v.toString().toUpper()); break;
     case M::OrdEntidad: primero(o.Entidad, v); break;
     case M::OrdOficina: primero(o.Oficina, v); break;
     case M::OrdDC: primero(o.DC, v); break;
@@ -260,42 +260,43 @@ void cImportSecuencial::Grabarordenante() {
 void cImportSecuencial::VaciaTypeordenante() { e.tOrdenante = tOrdenanteImport{}; }
 
 // --- Client ----------------------------------------------------------------------------------
-void cImportSecuencial::AnadirDatoCliente(CampoMotor::Miembro m, const QString& v) {
+void cImportSecuencial::AnadirDatoCliente(CampoMotor::Miembro m, QStringView v) {
     tBenefImport& b = e.tBenef;
-    const bool blanco = Blanco(v);
+    const QStringView recortado = v.trimmed();
+    const bool blanco = recortado.isEmpty();
     switch (m) {
     case M::CliIdCliente:
-        if (Blanco(b.IdCliente)) b.IdCliente = v.trimmed();
+        if (Blanco(b.IdCliente)) b.IdCliente = recortado.toString();
         break;
     case M::CliIBAN:
-        if (Blanco(b.IBAN)) b.IBAN = v.toUpper();
+        if (Blanco(b.IBAN)) b.IBAN = v.toString().toUpper();
         break;
     case M::CliNombre:
-        if (Blanco(b.Nombre)) b.Nombre = v;
+        if (Blanco(b.Nombre)) b.Nombre = v.toString();
         break;
     case M::CliReferencia:
-        if (!blanco) b.Referencia = v.trimmed();
+        if (!blanco) b.Referencia = recortado.toString();
         break;
     case M::CliTelefono:
-        if (Blanco(b.Telefono)) b.Telefono = blanco ? QString() : v;
+        if (Blanco(b.Telefono)) b.Telefono = blanco ? QString() : v.toString();
         break;
     case M::CliMovil:
-        if (Blanco(b.Movil)) b.Movil = blanco ? QString() : v;
+        if (Blanco(b.Movil)) b.Movil = blanco ? QString() : v.toString();
         break;
     case M::CliEmail:
-        if (!blanco) b.Email += v.trimmed();
+        if (!blanco) b.Email += recortado;
         break;
     case M::CliEntidad:
-        if (!blanco) b.Entidad = v.trimmed();
+        if (!blanco) b.Entidad = recortado.toString();
         break;
     case M::CliOficina:
-        if (!blanco) b.Oficina = v.trimmed();
+        if (!blanco) b.Oficina = recortado.toString();
         break;
     case M::CliDC:
-        if (!blanco) b.DC = v.trimmed();
+        if (!blanco) b.DC = recortado.toString();
         break;
     case M::CliCuenta:
-        if (!blanco) b.Cuenta = v.trimmed();
+        if (!blanco) b.Cuenta = recortado.toString();
         break;
     default: break;
     }
@@ -335,7 +336,7 @@ void cImportSecuencial::AnadirDatoTalones(const Dato& d) {
     tTalonImport& t = e.tTalon;
     const auto etiqueta = RegistroIncidencia::Talon;
     auto primero = [&](QString& destino) {
-        if (Blanco(destino)) destino = d.valor;
+        if (Blanco(destino)) destino = d.valor.toString();
     };
     switch (d.campo->Columna) {
     case M::TalFecVto:
@@ -347,7 +348,7 @@ void cImportSecuencial::AnadirDatoTalones(const Dato& d) {
     case M::TalImporte:
         if (t.Importe == 0) t.Importe = ImporteDeDato(d, etiqueta);
         break;
-    case M::TalRefTal: t.RefTal = d.valor; break;
+    case M::TalRefTal: t.RefTal = d.valor.toString(); break;
     case M::TalCodDoc: primero(t.CodDoc); break;
     case M::TalCCDoc: primero(t.CCDoc); break;
     case M::TalNumDoc: primero(t.NumDoc); break;
@@ -428,16 +429,16 @@ void cImportSecuencial::VaciaTypeTalones() {
 // --- Invoice reference -----------------------------------------------------------------------
 void cImportSecuencial::AnadirDatoMultireferencia(const Dato& d) {
     tMultireferImport& m = e.tMultirefer;
-    const QString& v = d.valor;
+    const QStringView v = d.valor;
     switch (d.campo->Columna) {
     case M::RefNumFact:
-        if (Blanco(m.NumFact)) m.NumFact = v;
+        if (Blanco(m.NumFact)) m.NumFact = v.toString();
         break;
     case M::RefConcepto:
-        if (m.Concepto.isEmpty()) m.Concepto = v;
+        if (m.Concepto.isEmpty()) m.Concepto = v.toString();
         break;
     case M::RefSigno:
-        if (m.Signo.isEmpty()) m.Signo = v;
+        if (m.Signo.isEmpty()) m.Signo = v.toString();
         break;
     case M::RefImporte:
         if (m.Importe == 0) m.Importe = ImporteDeDato(d, RegistroIncidencia::Referencia);
