@@ -6,6 +6,8 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <cstring>
+
 namespace {
 // The plain ASCII texts of the statement being bound, side by side as UTF-8 (the same bytes),
 // bound without a copy of their own when the statement is stepped at once. A text that does
@@ -17,14 +19,18 @@ thread_local char g_bloque[kBloque];
 constexpr qsizetype kCopia = 1024;
 thread_local char g_copia[kCopia];
 
-// The text's UTF-8 bytes into `destino` when it is plain ASCII ("|" as "/", as stored).
+// The text's UTF-8 bytes into `destino` when it is plain ASCII ("|" as "/", as stored). The
+// copy goes on to the end before the text is judged, so that it runs without a branch.
 bool CopiarAscii(const QString& s, char* destino) {
     const char16_t* u = reinterpret_cast<const char16_t*>(s.constData());  // its length bounds it: no terminator needed
     const qsizetype n = s.size();
+    char16_t todos = 0;
     for (qsizetype k = 0; k < n; ++k) {
-        if (u[k] >= 0x80) return false;
-        destino[k] = u[k] == u'|' ? '/' : char(u[k]);
+        todos |= u[k];
+        destino[k] = char(u[k]);
     }
+    if (todos >= 0x80) return false;
+    for (char* p = destino; (p = static_cast<char*>(std::memchr(p, '|', size_t(destino + n - p)))) != nullptr;) *p++ = '/';
     return true;
 }
 }  // namespace

@@ -108,7 +108,7 @@ void TextoIncidencias::Anadir(const QString& texto) {
     Bloque& b = m_bloques.last();
     b.datos += utf8;
     b.tamano += utf8.size();
-    const qsizetype saltos = utf8.count('\n');
+    const qsizetype saltos = std::count(utf8.cbegin(), utf8.cend(), '\n');
     b.saltos += saltos;
     m_saltos += saltos;
     m_tamano += utf8.size();

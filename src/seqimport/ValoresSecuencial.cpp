@@ -91,7 +91,7 @@ LectorImportes::LectorImportes(const OpcionesImportacion& o) {
 }
 
 std::optional<qint64> LectorImportes::Leer(QStringView texto) const {
-    QStringView t = texto.trimmed();
+    QStringView t = Recortado(texto);
     if (t.isEmpty()) return 0;
     if (m_modo == Modo::Local) {
         double v = 0;
@@ -101,7 +101,7 @@ std::optional<qint64> LectorImportes::Leer(QStringView texto) const {
     bool negativo = false;
     if (t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+'))) {
         negativo = t[0] == QLatin1Char('-');
-        t = t.mid(1).trimmed();
+        t = Recortado(t.sliced(1));
     }
     if (m_modo == Modo::Implicitos) {
         if (!SoloDigitos(t) || t.size() > kMaxDigitos) return std::nullopt;
@@ -111,8 +111,12 @@ std::optional<qint64> LectorImportes::Leer(QStringView texto) const {
         return negativo ? -c : c;
     }
     // Read in place: the whole part without its group marks, then the decimals.
-    const qsizetype sep = t.indexOf(m_separador);
-    if (sep >= 0 && t.indexOf(m_separador, sep + 1) >= 0) return std::nullopt;
+    qsizetype sep = -1;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (t[i] != m_separador) continue;
+        if (sep >= 0) return std::nullopt;  // a second separator
+        sep = i;
+    }
     const QStringView entera = sep < 0 ? t : t.left(sep);
     const QStringView decimales = sep < 0 ? QStringView() : t.sliced(sep + 1);
     auto digito = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };

@@ -9,8 +9,20 @@
 #include <initializer_list>
 #include <optional>
 
-// Blanks alone, or nothing.
-inline bool Blanco(QStringView s) { return s.trimmed().isEmpty(); }
+// Blanks alone, or nothing (blanks as trimmed() takes them).
+inline bool Blanco(QStringView s) {
+    for (const QChar c : s)
+        if (!c.isSpace()) return false;
+    return true;
+}
+
+// The text without the blanks at both ends, as trimmed() gives it.
+inline QStringView Recortado(QStringView s) {
+    qsizetype a = 0, b = s.size();
+    while (a < b && s[a].isSpace()) ++a;
+    while (b > a && s[b - 1].isSpace()) --b;
+    return s.sliced(a, b - a);
+}
 
 // Texts one after another (the parts of an account), put together in one go; null when all
 // of them are.

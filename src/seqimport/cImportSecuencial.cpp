@@ -157,7 +157,7 @@ void cImportSecuencial::LeerFichero(QIODevice& fichero) {
     LectorLineasFichero lector(fichero);
     const qint64 total = fichero.size();
     QString linea;
-    QList<Dato> datos;
+    std::vector<Dato> datos;
     qint64 n = 0;
     while (lector.Siguiente(linea)) {
         if (++n % 256 == 0) {
@@ -228,7 +228,7 @@ bool cImportSecuencial::LineaCortada(const QString& strNbLinea, const QString& s
     return false;
 }
 
-int cImportSecuencial::ConseguirDatos(const QString& strNbLinea, const QString& strLineaFichero, QList<Dato>& datos) {
+int cImportSecuencial::ConseguirDatos(const QString& strNbLinea, const QString& strLineaFichero, std::vector<Dato>& datos) {
     datos.clear();
     const auto it = m_def->Plantilla.Campos.constFind(strNbLinea);
     if (it == m_def->Plantilla.Campos.cend()) return 0;
@@ -239,7 +239,7 @@ int cImportSecuencial::ConseguirDatos(const QString& strNbLinea, const QString& 
             const QDateTime yaFecha = ConvertirFecha(valor, m_ctx.hoy);
             d.fecha = yaFecha.isValid() ? yaFecha.date() : CambiaFormato(c.Tipo, valor, c.Asociacion);
         }
-        datos.append(std::move(d));
+        datos.push_back(d);
     }
     return int(datos.size());
 }
@@ -262,7 +262,7 @@ QDate cImportSecuencial::CambiaFormato(const QString& strTipo, const QString& st
     return {};
 }
 
-void cImportSecuencial::GrabarDatos(const QList<Dato>& datos) {
+void cImportSecuencial::GrabarDatos(const std::vector<Dato>& datos) {
     using D = CampoMotor::Destino;
     for (const Dato& d : datos) {
         switch (d.campo->Registro) {

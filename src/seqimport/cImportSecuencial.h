@@ -24,6 +24,7 @@
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace Secuencial {
 
@@ -156,8 +157,8 @@ private:
     // No remittance, document, company or client was imported, and no remittance of another
     // type was dropped: the run ends with "demasiados datos erróneos" and stores nothing.
     bool NadaImportado() const;
-    void GrabarDatos(const QList<Dato>& datos);
-    int ConseguirDatos(const QString& strNbLinea, const QString& strLineaFichero, QList<Dato>& datos);
+    void GrabarDatos(const std::vector<Dato>& datos);
+    int ConseguirDatos(const QString& strNbLinea, const QString& strLineaFichero, std::vector<Dato>& datos);
     // Whether the line ends before a zone the template reads from it (a file cut inside it).
     bool LineaCortada(const QString& strNbLinea, const QString& strLineaFichero) const;
     QDate CambiaFormato(const QString& strTipo, const QString& strValor, const QString& strCampo);

@@ -262,7 +262,7 @@ void cImportSecuencial::VaciaTypeordenante() { e.tOrdenante = tOrdenanteImport{}
 // --- Client ----------------------------------------------------------------------------------
 void cImportSecuencial::AnadirDatoCliente(CampoMotor::Miembro m, QStringView v) {
     tBenefImport& b = e.tBenef;
-    const QStringView recortado = v.trimmed();
+    const QStringView recortado = Recortado(v);
     const bool blanco = recortado.isEmpty();
     switch (m) {
     case M::CliIdCliente:
