@@ -47,6 +47,22 @@ constexpr qint64 kMaxDigitos = 15;  // amounts beyond this are no amounts
 
 }  // namespace
 
+void Poner(QString& destino, QStringView valor) {
+    if (valor.isNull()) {
+        destino = QString();
+    } else if (destino.isDetached() && destino.capacity() >= valor.size()) {
+        destino.resize(valor.size());
+        std::copy(valor.begin(), valor.end(), destino.data());
+    } else {
+        destino = valor.toString();
+    }
+}
+
+void Vaciar(QString& destino) {
+    if (destino.isDetached() && destino.capacity() > 0) destino.resize(0);
+    else destino = QString();
+}
+
 QString Unir(std::initializer_list<QStringView> partes) {
     qsizetype n = 0;
     for (QStringView p : partes) n += p.size();

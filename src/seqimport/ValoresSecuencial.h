@@ -24,6 +24,13 @@ inline QStringView Recortado(QStringView s) {
     return s.sliced(a, b - a);
 }
 
+// `destino` takes the characters of `valor` (null: null), in the room it already has when no
+// one else shares it: the records take values from every line, and their texts are used again
+// rather than made anew for each document.
+void Poner(QString& destino, QStringView valor);
+// Empties `destino`, keeping its room when no one else shares it.
+void Vaciar(QString& destino);
+
 // Texts one after another (the parts of an account), put together in one go; null when all
 // of them are.
 QString Unir(std::initializer_list<QStringView> partes);

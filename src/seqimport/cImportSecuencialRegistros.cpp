@@ -266,37 +266,37 @@ void cImportSecuencial::AnadirDatoCliente(CampoMotor::Miembro m, QStringView v) 
     const bool blanco = recortado.isEmpty();
     switch (m) {
     case M::CliIdCliente:
-        if (Blanco(b.IdCliente)) b.IdCliente = recortado.toString();
+        if (Blanco(b.IdCliente)) Poner(b.IdCliente, recortado);
         break;
     case M::CliIBAN:
         if (Blanco(b.IBAN)) b.IBAN = v.toString().toUpper();
         break;
     case M::CliNombre:
-        if (Blanco(b.Nombre)) b.Nombre = v.toString();
+        if (Blanco(b.Nombre)) Poner(b.Nombre, v);
         break;
     case M::CliReferencia:
-        if (!blanco) b.Referencia = recortado.toString();
+        if (!blanco) Poner(b.Referencia, recortado);
         break;
     case M::CliTelefono:
-        if (Blanco(b.Telefono)) b.Telefono = blanco ? QString() : v.toString();
+        if (Blanco(b.Telefono)) Poner(b.Telefono, blanco ? QStringView() : v);
         break;
     case M::CliMovil:
-        if (Blanco(b.Movil)) b.Movil = blanco ? QString() : v.toString();
+        if (Blanco(b.Movil)) Poner(b.Movil, blanco ? QStringView() : v);
         break;
     case M::CliEmail:
         if (!blanco) b.Email += recortado;
         break;
     case M::CliEntidad:
-        if (!blanco) b.Entidad = recortado.toString();
+        if (!blanco) Poner(b.Entidad, recortado);
         break;
     case M::CliOficina:
-        if (!blanco) b.Oficina = recortado.toString();
+        if (!blanco) Poner(b.Oficina, recortado);
         break;
     case M::CliDC:
-        if (!blanco) b.DC = recortado.toString();
+        if (!blanco) Poner(b.DC, recortado);
         break;
     case M::CliCuenta:
-        if (!blanco) b.Cuenta = recortado.toString();
+        if (!blanco) Poner(b.Cuenta, recortado);
         break;
     default: break;
     }
@@ -329,14 +329,19 @@ void cImportSecuencial::GrabarCliente() {
     e.tTalon.IdCtaCliente = m_servicios.GuardarCliente(c);
 }
 
-void cImportSecuencial::VaciaTypeBenef() { e.tBenef = tBenefImport{}; }
+void cImportSecuencial::VaciaTypeBenef() {
+    tBenefImport& b = e.tBenef;
+    for (QString* s : {&b.IdCliente, &b.Nombre, &b.Referencia, &b.Telefono, &b.Movil, &b.Email, &b.Entidad, &b.Oficina,
+                       &b.DC, &b.Cuenta, &b.IBAN})
+        Vaciar(*s);
+}
 
 // --- Document --------------------------------------------------------------------------------
 void cImportSecuencial::AnadirDatoTalones(const Dato& d) {
     tTalonImport& t = e.tTalon;
     const auto etiqueta = RegistroIncidencia::Talon;
     auto primero = [&](QString& destino) {
-        if (Blanco(destino)) destino = d.valor.toString();
+        if (Blanco(destino)) Poner(destino, d.valor);
     };
     switch (d.campo->Columna) {
     case M::TalFecVto:
@@ -348,7 +353,7 @@ void cImportSecuencial::AnadirDatoTalones(const Dato& d) {
     case M::TalImporte:
         if (t.Importe == 0) t.Importe = ImporteDeDato(d, etiqueta);
         break;
-    case M::TalRefTal: t.RefTal = d.valor.toString(); break;
+    case M::TalRefTal: Poner(t.RefTal, d.valor); break;
     case M::TalCodDoc: primero(t.CodDoc); break;
     case M::TalCCDoc: primero(t.CCDoc); break;
     case M::TalNumDoc: primero(t.NumDoc); break;
@@ -389,25 +394,28 @@ Talon cImportSecuencial::ConstruirColTalon() const {
 
 void cImportSecuencial::GrabarTalon() {
     tTalonImport& t = e.tTalon;
-    const Talon talon = ConstruirColTalon();
-    const double id = m_servicios.InsertarTalon(talon);
-    e.mdblIdTalonGrabado = id;
-    e.mblnRefTalGrabada = false;
-    if (id != 0) {
-        m_servicios.SumarImporteRemesa(talon.idRemesa, t.Importe);
-        if (!Blanco(t.RefTal)) {
-            // The document's own reference, its first invoice reference until the file gives one.
-            Referencia r;
-            r.numFact = talon.refTal;
-            r.concepto = QStringLiteral("");
-            r.importeCentimos = 0;
-            m_servicios.InsertarReferencia(id, r);
-            e.mblnRefTalGrabada = true;
+    double id = 0;
+    {  // the stores' copy of the record goes before the record is emptied, whose texts serve again
+        const Talon talon = ConstruirColTalon();
+        id = m_servicios.InsertarTalon(talon);
+        e.mdblIdTalonGrabado = id;
+        e.mblnRefTalGrabada = false;
+        if (id != 0) {
+            m_servicios.SumarImporteRemesa(talon.idRemesa, t.Importe);
+            if (!Blanco(t.RefTal)) {
+                // The document's own reference, its first invoice reference until the file gives one.
+                Referencia r;
+                r.numFact = talon.refTal;
+                r.concepto = QStringLiteral("");
+                r.importeCentimos = 0;
+                m_servicios.InsertarReferencia(id, r);
+                e.mblnRefTalGrabada = true;
+            }
         }
     }
     e.tMultirefer.CodTalon = id;
     // The reference text belongs to this document only.
-    t.RefTal.clear();
+    Vaciar(t.RefTal);
     VaciaTypeBenef();
     VaciaTypeTalones();
 }
@@ -416,14 +424,14 @@ void cImportSecuencial::VaciaTypeTalones() {
     tTalonImport& t = e.tTalon;
     t.IdTalon = 0;
     t.IdCtaCliente = 0;
-    t.CodDoc.clear();
-    t.CCDoc.clear();
+    Vaciar(t.CodDoc);
+    Vaciar(t.CCDoc);
     t.FecVto = QDate();
     t.Importe = 0;
-    t.NumDoc.clear();
-    t.ChkDoc.clear();
+    Vaciar(t.NumDoc);
+    Vaciar(t.ChkDoc);
     t.Estado = 0;
-    t.IndCobroTimbre.clear();
+    Vaciar(t.IndCobroTimbre);
 }
 
 // --- Invoice reference -----------------------------------------------------------------------
@@ -432,13 +440,13 @@ void cImportSecuencial::AnadirDatoMultireferencia(const Dato& d) {
     const QStringView v = d.valor;
     switch (d.campo->Columna) {
     case M::RefNumFact:
-        if (Blanco(m.NumFact)) m.NumFact = v.toString();
+        if (Blanco(m.NumFact)) Poner(m.NumFact, v);
         break;
     case M::RefConcepto:
-        if (m.Concepto.isEmpty()) m.Concepto = v.toString();
+        if (m.Concepto.isEmpty()) Poner(m.Concepto, v);
         break;
     case M::RefSigno:
-        if (m.Signo.isEmpty()) m.Signo = v.toString();
+        if (m.Signo.isEmpty()) Poner(m.Signo, v);
         break;
     case M::RefImporte:
         if (m.Importe == 0) m.Importe = ImporteDeDato(d, RegistroIncidencia::Referencia);
@@ -500,8 +508,8 @@ void cImportSecuencial::GrabarMultiRefer() {
 
 void cImportSecuencial::VaciaTypeMultirefer() {
     tMultireferImport& m = e.tMultirefer;
-    m.NumFact.clear();
-    m.Concepto.clear();
-    m.Signo.clear();
+    Vaciar(m.NumFact);
+    Vaciar(m.Concepto);
+    Vaciar(m.Signo);
     m.Importe = 0;
 }
