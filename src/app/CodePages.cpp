@@ -4,6 +4,8 @@
 #include <QHash>
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 // Best fit for characters a code page lacks (what the platform's conversions do with them,
 // in our own terms):
@@ -142,7 +144,19 @@ void Decodificar(QByteArrayView bytes, const Pagina& p, QString& destino) {
     destino.resize(bytes.size());
     char16_t* d = reinterpret_cast<char16_t*>(destino.data());
     const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
-    for (qsizetype i = 0; i < bytes.size(); ++i) d[i] = p.aCaracter[b[i]];
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    // Eight bytes at a time: ASCII ones (the same characters in both pages) straight across.
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, b + i, 8);
+        if (w & 0x8080808080808080ull) {
+            for (int k = 0; k < 8; ++k) d[i + k] = p.aCaracter[b[i + k]];
+        } else {
+            for (int k = 0; k < 8; ++k) d[i + k] = b[i + k];
+        }
+    }
+    for (; i < n; ++i) d[i] = p.aCaracter[b[i]];
 }
 
 QString Decodificar(QByteArrayView bytes, const Pagina& p) {

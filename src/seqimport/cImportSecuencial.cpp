@@ -183,7 +183,8 @@ void cImportSecuencial::LeerFichero(QIODevice& fichero) {
             if (e.mstrLineasLeidas.contains(nombre)) {
                 e.mblnLineaRepetida = true;
                 CompruebaUltimaLinea(e.mstrTipoLinea);
-                e.mstrLineasLeidas = QStringList{nombre};
+                e.mstrLineasLeidas.clear();  // keeps its room
+                e.mstrLineasLeidas << nombre;
             } else {
                 e.mstrLineasLeidas << nombre;
             }
@@ -191,7 +192,8 @@ void cImportSecuencial::LeerFichero(QIODevice& fichero) {
             if (e.mstrCabecerasLeidas.contains(nombre)) {
                 e.mblnCabeceraRepetida = true;
                 CompruebaUltimaLinea(e.mstrTipoLinea);
-                e.mstrCabecerasLeidas = QStringList{nombre};
+                e.mstrCabecerasLeidas.clear();
+                e.mstrCabecerasLeidas << nombre;
             } else {
                 e.mstrCabecerasLeidas << nombre;
             }
