@@ -86,6 +86,10 @@ bool blnValidarNIF(QString& strNIF) {
     if (strNIF.size() > 10) return false;
     strNIF = strNIF.trimmed();
     if (strNIF.isEmpty()) return false;
+    // A text that begins with a letter holds no number before its last character (a client's
+    // code, asked for every document of an import).
+    const char16_t primero = strNIF.front().unicode();
+    if (strNIF.size() > 1 && ((primero >= u'a' && primero <= u'z') || (primero >= u'A' && primero <= u'Z'))) return false;
     const QString numero = strNIF.left(strNIF.size() - 1);
     double valor = 0;
     if (!LeerNumeroLocal(numero, valor)) return false;

@@ -174,8 +174,9 @@ public:
             entrada->stmt = nullptr;
             return;
         }
+        // Its values stay bound until its next use binds them all again (every road checks
+        // that each of them is given), so they need no clearing.
         sqlite3_reset(entrada->stmt);
-        sqlite3_clear_bindings(entrada->stmt);
         entrada->enUso = false;
     }
     void Vaciar() {

@@ -107,7 +107,7 @@ bool cImportSecuencial::ComprobarTypeTalones() {
                 fallo(QStringLiteral("El código de documento es incorrecto"));
                 codigoRechazado = true;
             }
-            if (ReglasDocumento::EsPlazo45(ReglasDocumento::Familia(codDoc)) && qv) {
+            if (qv && QStringView(codDoc).left(2) == ReglasDocumento::FamiliaPlazo45) {  // its family
                 fallo(QStringLiteral("El código de Documento es incorrecto si la remesa es Corvanta"));
                 codigoRechazado = true;
             }
