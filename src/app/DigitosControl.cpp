@@ -40,15 +40,22 @@ QString CalcularDC(const QString& strEntidadOficina, const QString& strCuenta) {
 }
 
 QString CalcularDCIBAN(const QString& strCuenta) {
-    // The account's digits followed by those of "ES00" ("142800"), modulo 97.
+    // The account's digits followed by those of "ES00" ("142800"), modulo 97: fifteen digits
+    // at a time between divisions (a division costs a processor as much as the rest together).
     int resto = 0;
     auto sumar = [&resto](QStringView digitos) {
+        qint64 valor = resto;  // below 97 * 10^15 with fifteen digits more
+        int seguidos = 0;
         for (const QChar c : digitos) {
             if (!EsDigitoAscii(c))
                 throw AppError(ErrConversion::TiposNoCoinciden, QStringLiteral("No coinciden los tipos"));
-            const int valor = resto * 10 + (c.unicode() - '0');
-            resto = valor < 97 ? valor : valor % 97;
+            valor = valor * 10 + (c.unicode() - '0');
+            if (++seguidos == 15) {
+                valor %= 97;
+                seguidos = 0;
+            }
         }
+        resto = int(valor % 97);
     };
     sumar(strCuenta);
     sumar(u"142800");

@@ -141,12 +141,17 @@ struct SentenciaCacheada {
 using EntradaCache = std::shared_ptr<SentenciaCacheada>;
 
 class CacheSentencias {
+    // The kept copy of a text shares its characters: the same characters need no comparing.
+    static bool MismoTexto(const QString& a, const QString& b) {
+        return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+    }
+
 public:
     EntradaCache Obtener(sqlite3* db, const QString& sql, const QString& source) {
         // The same text object comes back again and again (a literal run in a loop): it is
         // found by its address, confirmed by its text, before its text is hashed.
         EntradaCache cacheada;
-        if (auto r = m_porDireccion.find(sql.constData()); r != m_porDireccion.end() && r->second.texto == sql) {
+        if (auto r = m_porDireccion.find(sql.constData()); r != m_porDireccion.end() && MismoTexto(r->second.texto, sql)) {
             cacheada = r->second.entrada;
         } else if (auto it = m_sentencias.find(sql); it != m_sentencias.end()) {
             cacheada = it->second;

@@ -115,9 +115,19 @@ public:
     static constexpr int kReintentos = 3;
 
 private:
+    // A field of a line as the run cuts it, in few bytes (it is read at every line of the
+    // file, between documents that leave little of it in the processor's caches): the
+    // template's field, its zone and the record member it fills.
+    struct CampoLinea {
+        const CampoMotor* campo;
+        int inicio, longitud;
+        CampoMotor::Destino registro;
+        CampoMotor::Miembro miembro;
+        bool esFecha;
+    };
     // One value cut from a line (mDatos).
     struct Dato {
-        const CampoMotor* campo;
+        const CampoLinea* campo;
         QStringView valor;    // in the line: a record keeps a copy of what it takes
         QDate fecha;          // a value of a date type, converted
         bool esFecha = false;
@@ -158,9 +168,14 @@ private:
     // type was dropped: the run ends with "demasiados datos erróneos" and stores nothing.
     bool NadaImportado() const;
     void GrabarDatos(const std::vector<Dato>& datos);
-    int ConseguirDatos(const QString& strNbLinea, const QString& strLineaFichero, std::vector<Dato>& datos);
+    // The fields of each entry of the line table (those of the first section of its name),
+    // laid out for the run.
+    void PrepararCampos();
+    // The entry of the line table the line matches first; -1 when none.
+    int Reconocer(const QString& strLineaFichero) const;
+    int ConseguirDatos(int linea, const QString& strLineaFichero, std::vector<Dato>& datos);
     // Whether the line ends before a zone the template reads from it (a file cut inside it).
-    bool LineaCortada(const QString& strNbLinea, const QString& strLineaFichero) const;
+    bool LineaCortada(int linea, const QString& strLineaFichero) const;
     QDate CambiaFormato(const QString& strTipo, const QString& strValor, const QString& strCampo);
     void Anadir(const QString& texto);
     void VolcarIncidencias();
@@ -220,6 +235,7 @@ private:
     ContextoImportacion m_ctx;
     const Secuencial::DefinicionSecuencial* m_def = nullptr;
     std::optional<LectorImportes> m_importes;
+    std::vector<std::vector<CampoLinea>> m_camposLinea;  // by entry of the line table
     QString mstrTipoRemesa;
     QString m_txtRemesa;
     QString m_remesaObjetivo;  // the name the run looks its remittance up by: as it stores it

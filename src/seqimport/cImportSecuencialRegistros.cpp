@@ -37,7 +37,7 @@ QDate cImportSecuencial::FechaDeDato(const Dato& d, RegistroIncidencia r) {
     const QDateTime f = ConvertirFecha(d.valor.toString(), m_ctx.hoy);
     if (f.isValid()) return f.date();
     Anadir(kCrLf + EtiquetaDe(r) + QStringLiteral(" - La fecha \"") + d.valor.trimmed().toString() + QStringLiteral("\" del campo ") +
-           d.campo->Campo + QStringLiteral(" no es válida, se deja vacía."));
+           d.campo->campo->Campo + QStringLiteral(" no es válida, se deja vacía."));
     return {};
 }
 
@@ -45,7 +45,7 @@ qint64 cImportSecuencial::ImporteDeDato(const Dato& d, RegistroIncidencia r) {
     const auto c = m_importes->Leer(d.valor);
     if (!c)
         Anadir(kCrLf + EtiquetaDe(r) + QStringLiteral(" - El importe \"") + d.valor.trimmed().toString() + QStringLiteral("\" del campo ") +
-               d.campo->Campo + QStringLiteral(" no es válido, se deja vacío."));
+               d.campo->campo->Campo + QStringLiteral(" no es válido, se deja vacío."));
     return c.value_or(0);
 }
 
@@ -53,7 +53,7 @@ qint64 cImportSecuencial::ImporteDeDato(const Dato& d, RegistroIncidencia r) {
 void cImportSecuencial::AnadirDatoRemesas(const Dato& d) {
     tRemesaImport& r = e.tRemesa;
     const auto etiqueta = RegistroIncidencia::Remesa;
-    switch (d.campo->Columna) {
+    switch (d.campo->miembro) {
     case M::RemDescripcion:
         if (Blanco(r.Descripcion)) r.Descripcion = d.valor.toString();
         break;
@@ -343,7 +343,7 @@ void cImportSecuencial::AnadirDatoTalones(const Dato& d) {
     auto primero = [&](QString& destino) {
         if (Blanco(destino)) Poner(destino, d.valor);
     };
-    switch (d.campo->Columna) {
+    switch (d.campo->miembro) {
     case M::TalFecVto:
         if (!t.FecVto.isValid() || t.FecVto == QDate(1900, 1, 1)) {
             const QDate f = FechaDeDato(d, etiqueta);
@@ -438,7 +438,7 @@ void cImportSecuencial::VaciaTypeTalones() {
 void cImportSecuencial::AnadirDatoMultireferencia(const Dato& d) {
     tMultireferImport& m = e.tMultirefer;
     const QStringView v = d.valor;
-    switch (d.campo->Columna) {
+    switch (d.campo->miembro) {
     case M::RefNumFact:
         if (Blanco(m.NumFact)) Poner(m.NumFact, v);
         break;
