@@ -65,8 +65,12 @@ QString CalcularDCIBAN(const QString& strCuenta) {
 }
 
 namespace {
-// A remainder modulo 7 as its digit.
-QString Digito7(qint64 r) { return QString(QChar(char16_t(u'0' + r))); }
+// A remainder modulo 7 as its digit (texts of their own, shared: no text is made for each).
+QString Digito7(qint64 r) {
+    static const QString kDigitos[7] = {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                                        QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6")};
+    return kDigitos[r];
+}
 }  // namespace
 
 QString Mod7(const QString& strCodigo) {

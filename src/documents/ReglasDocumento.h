@@ -46,11 +46,11 @@ inline bool EsUnaDe(const QStringList& familias, QStringView familia) {
         if (f.size() == familia.size() && std::equal(f.cbegin(), f.cend(), familia.cbegin())) return true;
     return false;
 }
-inline bool ConVencimiento(const QString& familia) { return EsUnaDe(FamiliasConVencimiento(), familia); }
-inline bool ConLimiteImporte(const QString& familia) { return EsUnaDe(FamiliasConLimiteImporte(), familia); }
+inline bool ConVencimiento(QStringView familia) { return EsUnaDe(FamiliasConVencimiento(), familia); }
+inline bool ConLimiteImporte(QStringView familia) { return EsUnaDe(FamiliasConLimiteImporte(), familia); }
 // Families with a due date whose documents carry the note type (all but the 45-day one).
-inline bool ConCobroTimbre(const QString& familia) { return ConVencimiento(familia) && familia != FamiliaPlazo45; }
-inline bool EsPlazo45(const QString& familia) { return familia == FamiliaPlazo45; }
+inline bool ConCobroTimbre(QStringView familia) { return ConVencimiento(familia) && familia != FamiliaPlazo45; }
+inline bool EsPlazo45(QStringView familia) { return familia == FamiliaPlazo45; }
 
 inline bool EsEntidadPropia(const QString& entidad) { return entidad == EntidadPropia; }
 // Whether the document number of this code carries a check digit.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -75,6 +76,18 @@ QString Unir(std::initializer_list<QStringView> partes) {
     QChar* d = r.data();
     for (QStringView p : partes) d = std::copy(p.begin(), p.end(), d);
     return r;
+}
+
+Juntos::Juntos(std::initializer_list<QStringView> partes) {
+    qsizetype n = 0;
+    for (QStringView p : partes) n += p.size();
+    if (n == 0 || n > qsizetype(std::size(m_sitio))) {
+        m_texto = Unir(partes);
+        return;
+    }
+    char16_t* d = m_sitio;
+    for (QStringView p : partes) d = std::copy(p.utf16(), p.utf16() + p.size(), d);
+    m_texto = QString::fromRawData(reinterpret_cast<const QChar*>(m_sitio), n);
 }
 
 QDate FechaDeTipo(const QString& strTipo, const QString& strValor, const QDate& hoy) {

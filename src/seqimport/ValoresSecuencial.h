@@ -35,6 +35,21 @@ void Vaciar(QString& destino);
 // of them are.
 QString Unir(std::initializer_list<QStringView> partes);
 
+// The same put together in room of its own when they are short (the parts of an account, a
+// code and its number): for a computation that only reads them, with no text made for it.
+// It must outlive every use of Texto().
+class Juntos {
+public:
+    explicit Juntos(std::initializer_list<QStringView> partes);
+    Juntos(const Juntos&) = delete;
+    Juntos& operator=(const Juntos&) = delete;
+    const QString& Texto() const { return m_texto; }
+
+private:
+    char16_t m_sitio[48];
+    QString m_texto;  // over m_sitio when they fit
+};
+
 // The date of a value of a date field type ("FECHA_DDMMAA", "FECHA_DDMMAAAA", "FECHA_MMDDAA",
 // "FECHA_MMDDAAAA", "FECHA_AAAAMMDD", "FECHA_AAMMDD"): the trimmed value's characters at the
 // type's positions for day, month and year. A two-digit year is read as the send-file import

@@ -377,7 +377,7 @@ Talon cImportSecuencial::ConstruirColTalon() const {
     if (t.IdCtaCliente != 0) talon.idCuentaCliente = t.IdCtaCliente;
     talon.idRemesa = t.IdRemesa;
     talon.refTal = m_salida.Filtrar(t.RefTal);
-    if (ReglasDocumento::ConVencimiento(ReglasDocumento::Familia(t.CodDoc))) talon.fechaVto = t.FecVto;
+    if (ReglasDocumento::ConVencimiento(QStringView(t.CodDoc).left(2))) talon.fechaVto = t.FecVto;  // its family
     talon.importeCentimos = t.Importe;
     talon.codDoc = t.CodDoc;
     talon.chkCodDoc = t.CCDoc;

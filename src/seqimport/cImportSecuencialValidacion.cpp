@@ -44,7 +44,7 @@ bool cImportSecuencial::ComprobarTypeTalones() {
     try {
         t.Estado = 1;
         if (!e.mdtFechaProceso.isValid()) e.mdtFechaProceso = m_ctx.hoy;
-        const QString familia = ReglasDocumento::Familia(t.CodDoc);
+        const QStringView familia = QStringView(t.CodDoc).left(2);  // ReglasDocumento::Familia, in place
         if (ReglasDocumento::ConVencimiento(familia)) {
             if (!t.FecVto.isValid()) {
                 t.FecVto = m_ctx.hoy;
@@ -107,7 +107,7 @@ bool cImportSecuencial::ComprobarTypeTalones() {
                 fallo(QStringLiteral("El código de documento es incorrecto"));
                 codigoRechazado = true;
             }
-            if (qv && QStringView(codDoc).left(2) == ReglasDocumento::FamiliaPlazo45) {  // its family
+            if (qv && ReglasDocumento::EsPlazo45(QStringView(codDoc).left(2))) {  // its family
                 fallo(QStringLiteral("El código de Documento es incorrecto si la remesa es Corvanta"));
                 codigoRechazado = true;
             }
@@ -126,7 +126,7 @@ bool cImportSecuencial::ComprobarTypeTalones() {
             // that gives no number ends the check as a failure (Mod7Largo raises).
             const bool codigoCortoRechazado = codigoRechazado && codDoc.size() < t.CodDoc.size();
             if (!t.NumDoc.isEmpty() && numDocNumerico && ReglasDocumento::ControlaNumero(codDoc) && !Blanco(t.ChkDoc) &&
-                !codigoCortoRechazado && t.ChkDoc != Mod7Largo(Unir({t.CodDoc, t.NumDoc})))
+                !codigoCortoRechazado && t.ChkDoc != Mod7Largo(Juntos({t.CodDoc, t.NumDoc}).Texto()))
                 fallo(QStringLiteral("El dígito de control del Número de documento es incorrecto."));
         }
 
@@ -141,7 +141,7 @@ bool cImportSecuencial::ComprobarTypeTalones() {
                    QStringLiteral(" - Se actualizará con el genérico."));
             ultimo = CargarRecurso(10788);
         }
-        if (b.DC != CalcularDC(Unir({b.Entidad, b.Oficina}), b.Cuenta)) {
+        if (b.DC != CalcularDC(Juntos({b.Entidad, b.Oficina}).Texto(), b.Cuenta)) {
             t.IdCtaCliente = 0;
             b.Cuenta.clear();
             b.DC.clear();
@@ -150,7 +150,7 @@ bool cImportSecuencial::ComprobarTypeTalones() {
             fallo(QStringLiteral("Cuenta de Cliente erronea, no se asociará el documento a ninguna cuenta") + kCrLf);
             clienteErroneo = true;
         }
-        const QString iban = CalcularDCIBAN(Unir({b.Entidad, b.Oficina, b.DC, b.Cuenta}));
+        const QString iban = CalcularDCIBAN(Juntos({b.Entidad, b.Oficina, b.DC, b.Cuenta}).Texto());
         if (!Blanco(b.IBAN) && b.IBAN.toUpper() != iban) b.IBAN = iban;
         auto aviso = [&](const QString& mensaje) {
             ultimo = mensaje;
