@@ -254,15 +254,20 @@ bool cImportSecuencial::LineaCortada(int linea, const QString& strLineaFichero) 
 }
 
 int cImportSecuencial::ConseguirDatos(int linea, const QString& strLineaFichero, std::vector<Dato>& datos) {
-    datos.clear();
-    for (const CampoLinea& c : m_camposLinea[linea]) {
-        Dato d{&c, Zona(strLineaFichero, c.inicio, c.longitud), {}, c.esFecha};
+    const std::vector<CampoLinea>& campos = m_camposLinea[linea];
+    datos.resize(campos.size());  // each value written in its place, not built aside and copied
+    for (size_t k = 0; k < campos.size(); ++k) {
+        const CampoLinea& c = campos[k];
+        Dato& d = datos[k];
+        d.campo = &c;
+        d.valor = Zona(strLineaFichero, c.inicio, c.longitud);
+        d.esFecha = c.esFecha;
+        d.fecha = QDate();
         if (c.esFecha) {
             const QString valor = d.valor.toString();
             const QDateTime yaFecha = ConvertirFecha(valor, m_ctx.hoy);
             d.fecha = yaFecha.isValid() ? yaFecha.date() : CambiaFormato(c.campo->Tipo, valor, c.campo->Asociacion);
         }
-        datos.push_back(d);
     }
     return int(datos.size());
 }

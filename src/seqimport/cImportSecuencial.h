@@ -127,7 +127,7 @@ private:
     };
     // One value cut from a line (mDatos).
     struct Dato {
-        const CampoLinea* campo;
+        const CampoLinea* campo = nullptr;
         QStringView valor;    // in the line: a record keeps a copy of what it takes
         QDate fecha;          // a value of a date type, converted
         bool esFecha = false;
