@@ -4,6 +4,8 @@
 #include <QHash>
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 // Best fit for characters a code page lacks (what the platform's conversions do with them,
 // in our own terms):
@@ -117,26 +119,72 @@ unsigned char ACodigo(const Pagina& p, char32_t c) {
 
 template <typename F>
 QByteArray Codificar(const QString& texto, F aByte) {
-    QByteArray r;
-    r.reserve(texto.size());
-    for (qsizetype i = 0; i < texto.size(); ++i) {
-        char32_t c = texto.at(i).unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < texto.size() && texto.at(i + 1).isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(texto.at(i), texto.at(i + 1));
+    QByteArray r(texto.size(), Qt::Uninitialized);
+    char* d = r.data();
+    qsizetype n = 0;
+    const auto* u = reinterpret_cast<const char16_t*>(texto.utf16());
+    const qsizetype largo = texto.size();
+    for (qsizetype i = 0; i < largo; ++i) {
+        char32_t c = u[i];
+        if (c < 0x80) {  // the same byte in both code pages
+            d[n++] = char(c);
+            continue;
+        }
+        if (QChar::isHighSurrogate(c) && i + 1 < largo && QChar::isLowSurrogate(u[i + 1])) {
+            c = QChar::surrogateToUcs4(char16_t(c), u[i + 1]);
             ++i;
         }
-        r.append(static_cast<char>(aByte(c)));
+        d[n++] = static_cast<char>(aByte(c));
     }
+    r.truncate(n);
     return r;
 }
 
-QString Decodificar(const QByteArray& bytes, const Pagina& p) {
+void Decodificar(QByteArrayView bytes, const Pagina& p, QString& destino) {
+    destino.resize(bytes.size());
+    char16_t* d = reinterpret_cast<char16_t*>(destino.data());
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    // Eight bytes at a time: ASCII ones (the same characters in both pages) straight across.
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, b + i, 8);
+        if (w & 0x8080808080808080ull) {
+            for (int k = 0; k < 8; ++k) d[i + k] = p.aCaracter[b[i + k]];
+        } else {
+            for (int k = 0; k < 8; ++k) d[i + k] = b[i + k];
+        }
+    }
+    for (; i < n; ++i) d[i] = p.aCaracter[b[i]];
+}
+
+QString Decodificar(QByteArrayView bytes, const Pagina& p) {
     QString r;
-    r.resize(bytes.size());
-    QChar* d = r.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i)
-        d[i] = QChar(p.aCaracter[static_cast<unsigned char>(bytes.at(i))]);
+    Decodificar(bytes, p, r);
     return r;
+}
+
+// The code point of the well-formed UTF-8 sequence at `p` (its lead byte above 0x7F) and its
+// length; 0 for a malformed one.
+int SecuenciaUtf8(const unsigned char* p, qsizetype resto, char32_t& c) {
+    auto cont = [&](int i, unsigned char desde = 0x80, unsigned char hasta = 0xBF) {
+        return i < resto && p[i] >= desde && p[i] <= hasta;
+    };
+    const unsigned char b = p[0];
+    if (b >= 0xC2 && b <= 0xDF && cont(1)) {
+        c = char32_t(b & 0x1F) << 6 | (p[1] & 0x3F);
+        return 2;
+    }
+    if (b >= 0xE0 && b <= 0xEF && cont(1, b == 0xE0 ? 0xA0 : 0x80, b == 0xED ? 0x9F : 0xBF) && cont(2)) {
+        c = char32_t(b & 0x0F) << 12 | char32_t(p[1] & 0x3F) << 6 | (p[2] & 0x3F);
+        return 3;
+    }
+    if (b >= 0xF0 && b <= 0xF4 && cont(1, b == 0xF0 ? 0x90 : 0x80, b == 0xF4 ? 0x8F : 0xBF) && cont(2) && cont(3)) {
+        c = char32_t(b & 0x07) << 18 | char32_t(p[1] & 0x3F) << 12 | char32_t(p[2] & 0x3F) << 6 | (p[3] & 0x3F);
+        return 4;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -171,6 +219,29 @@ unsigned char OemAAnsi(unsigned char oem) { return CaracterAAnsi(OemACaracter(oe
 QByteArray TextoAAnsi(const QString& texto) { return Codificar(texto, CaracterAAnsi); }
 
 QString AnsiATexto(const QByteArray& bytes) { return Decodificar(bytes, Ansi()); }
+
+void AnsiATexto(QByteArrayView bytes, QString& destino) { Decodificar(bytes, Ansi(), destino); }
+
+QByteArray Utf8AAnsi(QByteArrayView utf8) {
+    QByteArray r(utf8.size(), Qt::Uninitialized);
+    char* d = r.data();
+    qsizetype n = 0;
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    const qsizetype largo = utf8.size();
+    for (qsizetype i = 0; i < largo;) {
+        if (p[i] < 0x80) {
+            d[n++] = char(p[i++]);
+            continue;
+        }
+        char32_t c = 0;
+        const int k = SecuenciaUtf8(p + i, largo - i, c);
+        if (k == 0 || c == 0xFEFF) return TextoAAnsi(QString::fromUtf8(utf8));  // left to the decoder
+        d[n++] = char(CaracterAAnsi(c));
+        i += k;
+    }
+    r.truncate(n);
+    return r;
+}
 
 QByteArray TextoAOem(const QString& texto) { return Codificar(texto, CaracterAOem); }
 

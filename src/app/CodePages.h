@@ -9,6 +9,7 @@
 // (see CodePages.cpp for the choice) or '?'. A character is one code point: a surrogate pair
 // gives one byte.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -37,6 +38,10 @@ unsigned char OemAAnsi(unsigned char oem);
 // Whole texts.
 QByteArray TextoAAnsi(const QString& texto);
 QString AnsiATexto(const QByteArray& bytes);
+// The same into `destino`, whose room serves again when no one else shares it.
+void AnsiATexto(QByteArrayView bytes, QString& destino);
+// UTF-8 text to windows-1252, as TextoAAnsi(QString::fromUtf8(utf8)) without the text between.
+QByteArray Utf8AAnsi(QByteArrayView utf8);
 QByteArray TextoAOem(const QString& texto);
 QString OemATexto(const QByteArray& bytes);
 

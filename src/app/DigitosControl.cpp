@@ -30,31 +30,52 @@ bool EsDigitoAscii(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('
 
 }  // namespace
 
-QString CalcularDC(QString strEntidadOficina, QString strCuenta) {
+QString CalcularDC(const QString& strEntidadOficina, const QString& strCuenta) {
     static const int pesosEntidad[8] = {4, 8, 5, 10, 9, 7, 3, 6};
     static const int pesosCuenta[10] = {1, 2, 4, 8, 5, 10, 9, 7, 3, 6};
     const int d1 = DigitoDC(strEntidadOficina, pesosEntidad, 8);
     const int d2 = DigitoDC(strCuenta, pesosCuenta, 10);
-    return QString::number(d1) + QString::number(d2);
+    const char16_t dc[2] = {char16_t(u'0' + d1), char16_t(u'0' + d2)};  // each 0 to 9
+    return QString(reinterpret_cast<const QChar*>(dc), 2);
 }
 
-QString CalcularDCIBAN(QString strCuenta) {
-    const QString digitos = strCuenta + QStringLiteral("142800");
+QString CalcularDCIBAN(const QString& strCuenta) {
+    // The account's digits followed by those of "ES00" ("142800"), modulo 97: fifteen digits
+    // at a time between divisions (a division costs a processor as much as the rest together).
     int resto = 0;
-    for (int i = 0; i < digitos.size(); ++i) {
-        const QChar c = digitos.at(i);
-        if (!EsDigitoAscii(c))
-            throw AppError(ErrConversion::TiposNoCoinciden, QStringLiteral("No coinciden los tipos"));
-        const int valor = resto * 10 + (c.unicode() - '0');
-        resto = valor < 97 ? valor : valor % 97;
-    }
+    auto sumar = [&resto](QStringView digitos) {
+        qint64 valor = resto;  // below 97 * 10^15 with fifteen digits more
+        int seguidos = 0;
+        for (const QChar c : digitos) {
+            if (!EsDigitoAscii(c))
+                throw AppError(ErrConversion::TiposNoCoinciden, QStringLiteral("No coinciden los tipos"));
+            valor = valor * 10 + (c.unicode() - '0');
+            if (++seguidos == 15) {
+                valor %= 97;
+                seguidos = 0;
+            }
+        }
+        resto = int(valor % 97);
+    };
+    sumar(strCuenta);
+    sumar(u"142800");
     const int dc = 98 - resto;  // 2..98, always written with two digits
-    return QStringLiteral("ES") + QLatin1Char(char('0' + dc / 10)) + QLatin1Char(char('0' + dc % 10));
+    const char16_t iban[4] = {u'E', u'S', char16_t(u'0' + dc / 10), char16_t(u'0' + dc % 10)};
+    return QString(reinterpret_cast<const QChar*>(iban), 4);
 }
+
+namespace {
+// A remainder modulo 7 as its digit (texts of their own, shared: no text is made for each).
+QString Digito7(qint64 r) {
+    static const QString kDigitos[7] = {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                                        QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6")};
+    return kDigitos[r];
+}
+}  // namespace
 
 QString Mod7(const QString& strCodigo) {
     // Plain digits: the number is exact either way, so it is taken straight from them.
-    if (const auto v = EnteroDeDigitos(strCodigo)) return QString::number(*v % 7);
+    if (const auto v = EnteroDeDigitos(strCodigo)) return Digito7(*v % 7);
     const double valor = RedondeoBancario(Val(strCodigo));
     if (std::fabs(valor) < 9.2e18) return QString::number(static_cast<qint64>(valor) % 7);
     return QString::number(static_cast<int>(std::fmod(valor, 7.0)));
@@ -67,7 +88,7 @@ QString Mod7Largo(const QString& strNumero) {
         const qint64 v = static_cast<qint64>(valor);
         qint64 r = v % 7;
         if (r < 0) r += 7;
-        return QString::number(r);
+        return Digito7(r);
     }
     return CStr(valor - 7.0 * std::floor(valor / 7.0));
 }
@@ -76,6 +97,10 @@ bool blnValidarNIF(QString& strNIF) {
     if (strNIF.size() > 10) return false;
     strNIF = strNIF.trimmed();
     if (strNIF.isEmpty()) return false;
+    // A text that begins with a letter holds no number before its last character (a client's
+    // code, asked for every document of an import).
+    const char16_t primero = strNIF.front().unicode();
+    if (strNIF.size() > 1 && ((primero >= u'a' && primero <= u'z') || (primero >= u'A' && primero <= u'Z'))) return false;
     const QString numero = strNIF.left(strNIF.size() - 1);
     double valor = 0;
     if (!LeerNumeroLocal(numero, valor)) return false;

@@ -7,12 +7,12 @@
 // (8 characters), the second over the account number (10 characters). A character that is
 // not a digit, or a missing position, counts 0; longer texts are read up to 8 and 10
 // characters. Never raises; an empty text means the computation failed.
-QString CalcularDC(QString strEntidadOficina, QString strCuenta);
+QString CalcularDC(const QString& strEntidadOficina, const QString& strCuenta);
 
 // IBAN prefix of a domestic account: "ES" and the two check digits (mod 97-10), always
 // two digits ("ES91" for 21000418450200051332). Raises AppError 13 (type mismatch) when
 // the account holds anything other than digits.
-QString CalcularDCIBAN(QString strCuenta);
+QString CalcularDCIBAN(const QString& strCuenta);
 
 // Document code check digit: the leading number of the text (Val; empty or not numeric
 // counts 0), rounded half to even, modulo 7, as text. Never raises.

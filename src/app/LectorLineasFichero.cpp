@@ -84,6 +84,6 @@ bool LectorLineasFichero::SiguienteBytes(QByteArrayView& bytes, qint64& longitud
 bool LectorLineasFichero::Siguiente(QString& texto, qint64& longitud) {
     QByteArrayView bytes;
     if (!SiguienteBytes(bytes, longitud)) return false;
-    texto = CodePages::AnsiATexto(QByteArray::fromRawData(bytes.data(), bytes.size()));
+    CodePages::AnsiATexto(bytes, texto);  // into the caller's text: the room of its last line serves again
     return true;
 }

@@ -49,7 +49,7 @@ void Bind(sqlite3* db, sqlite3_stmt* stmt, const Params& params, const QString& 
         int rc = SQLITE_OK;
         if (rapido && v.typeId() == QMetaType::QString && !v.isNull()) {
             const QString& s = *static_cast<const QString*>(v.constData());
-            const char16_t* u = reinterpret_cast<const char16_t*>(s.utf16());
+            const char16_t* u = reinterpret_cast<const char16_t*>(s.constData());
             const qsizetype n = s.size();
             qsizetype k = 0;
             for (; k < n && u[k] < 0x80; ++k) libre[k] = char(u[k]);
@@ -141,12 +141,17 @@ struct SentenciaCacheada {
 using EntradaCache = std::shared_ptr<SentenciaCacheada>;
 
 class CacheSentencias {
+    // The kept copy of a text shares its characters: the same characters need no comparing.
+    static bool MismoTexto(const QString& a, const QString& b) {
+        return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+    }
+
 public:
     EntradaCache Obtener(sqlite3* db, const QString& sql, const QString& source) {
         // The same text object comes back again and again (a literal run in a loop): it is
         // found by its address, confirmed by its text, before its text is hashed.
         EntradaCache cacheada;
-        if (auto r = m_porDireccion.find(sql.constData()); r != m_porDireccion.end() && r->second.texto == sql) {
+        if (auto r = m_porDireccion.find(sql.constData()); r != m_porDireccion.end() && MismoTexto(r->second.texto, sql)) {
             cacheada = r->second.entrada;
         } else if (auto it = m_sentencias.find(sql); it != m_sentencias.end()) {
             cacheada = it->second;
@@ -174,8 +179,9 @@ public:
             entrada->stmt = nullptr;
             return;
         }
+        // Its values stay bound until its next use binds them all again (every road checks
+        // that each of them is given), so they need no clearing.
         sqlite3_reset(entrada->stmt);
-        sqlite3_clear_bindings(entrada->stmt);
         entrada->enUso = false;
     }
     void Vaciar() {

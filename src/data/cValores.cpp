@@ -6,12 +6,33 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <cstring>
+
 namespace {
 // The plain ASCII texts of the statement being bound, side by side as UTF-8 (the same bytes),
 // bound without a copy of their own when the statement is stepped at once. A text that does
 // not fit, or is not plain ASCII, goes the general way (copied by the engine).
 constexpr std::size_t kBloque = 65536;
 thread_local char g_bloque[kBloque];
+// The same for a statement stepped later (a record set): the engine copies each text as it is
+// bound, so one text's room serves the next.
+constexpr qsizetype kCopia = 1024;
+thread_local char g_copia[kCopia];
+
+// The text's UTF-8 bytes into `destino` when it is plain ASCII ("|" as "/", as stored). The
+// copy goes on to the end before the text is judged, so that it runs without a branch.
+bool CopiarAscii(const QString& s, char* destino) {
+    const char16_t* u = reinterpret_cast<const char16_t*>(s.constData());  // its length bounds it: no terminator needed
+    const qsizetype n = s.size();
+    char16_t todos = 0;
+    for (qsizetype k = 0; k < n; ++k) {
+        todos |= u[k];
+        destino[k] = char(u[k]);
+    }
+    if (todos >= 0x80) return false;
+    for (char* p = destino; (p = static_cast<char*>(std::memchr(p, '|', size_t(destino + n - p)))) != nullptr;) *p++ = '/';
+    return true;
+}
 }  // namespace
 
 cValores::cValores(sqlite3_stmt* stmt, const QString& source, bool alMomento)
@@ -30,16 +51,16 @@ cValores& cValores::Texto(const QString& s) {
         Comprobar(sqlite3_bind_text(m_stmt, pos, "", 0, SQLITE_STATIC));
         return *this;
     }
-    if (m_alMomento && m_usado + std::size_t(n) <= kBloque) {
-        const char16_t* u = reinterpret_cast<const char16_t*>(s.utf16());
+    if (m_alMomento) {
         char* libre = g_bloque + m_usado;
-        qsizetype k = 0;
-        for (; k < n && u[k] < 0x80; ++k) libre[k] = u[k] == u'|' ? '/' : char(u[k]);
-        if (k == n) {
+        if (m_usado + std::size_t(n) <= kBloque && CopiarAscii(s, libre)) {
             m_usado += std::size_t(n);
             Comprobar(sqlite3_bind_text(m_stmt, pos, libre, int(n), SQLITE_STATIC));
             return *this;
         }
+    } else if (n <= kCopia && CopiarAscii(s, g_copia)) {
+        Comprobar(sqlite3_bind_text(m_stmt, pos, g_copia, int(n), SQLITE_TRANSIENT));
+        return *this;
     }
     const QByteArray t = NormalizarTextoBBDD(s).toUtf8();
     Comprobar(sqlite3_bind_text(m_stmt, pos, t.constData(), int(t.size()), SQLITE_TRANSIENT));

@@ -7,6 +7,9 @@
 // A document code is four digits; its family is the first two.
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+
+#include <algorithm>
 
 namespace ReglasDocumento {
 
@@ -36,11 +39,18 @@ inline const QStringList& FamiliasConLimiteImporte() {
     return f;
 }
 
-inline bool ConVencimiento(const QString& familia) { return FamiliasConVencimiento().contains(familia); }
-inline bool ConLimiteImporte(const QString& familia) { return FamiliasConLimiteImporte().contains(familia); }
+// Whether `familia` is one of `familias` (compared character by character: every document
+// of an import asks).
+inline bool EsUnaDe(const QStringList& familias, QStringView familia) {
+    for (const QString& f : familias)
+        if (f.size() == familia.size() && std::equal(f.cbegin(), f.cend(), familia.cbegin())) return true;
+    return false;
+}
+inline bool ConVencimiento(QStringView familia) { return EsUnaDe(FamiliasConVencimiento(), familia); }
+inline bool ConLimiteImporte(QStringView familia) { return EsUnaDe(FamiliasConLimiteImporte(), familia); }
 // Families with a due date whose documents carry the note type (all but the 45-day one).
-inline bool ConCobroTimbre(const QString& familia) { return ConVencimiento(familia) && familia != FamiliaPlazo45; }
-inline bool EsPlazo45(const QString& familia) { return familia == FamiliaPlazo45; }
+inline bool ConCobroTimbre(QStringView familia) { return ConVencimiento(familia) && familia != FamiliaPlazo45; }
+inline bool EsPlazo45(QStringView familia) { return familia == FamiliaPlazo45; }
 
 inline bool EsEntidadPropia(const QString& entidad) { return entidad == EntidadPropia; }
 // Whether the document number of this code carries a check digit.

@@ -42,7 +42,7 @@ QDate FechaEnvio(const QString& ddmmaa, const QDate& hoy) {
     return fecha.isValid() ? fecha : QDate();
 }
 
-bool FamiliaValida(const QString& familia, const QString& familias) {
+bool FamiliaValida(QStringView familia, const QString& familias) {
     if (familia.size() != 2) return false;
     for (const QStringView f : QStringView(familias).tokenize(QLatin1Char('~'), Qt::SkipEmptyParts))
         if (f == familia) return true;
@@ -108,7 +108,7 @@ void TextoIncidencias::Anadir(const QString& texto) {
     Bloque& b = m_bloques.last();
     b.datos += utf8;
     b.tamano += utf8.size();
-    const qsizetype saltos = utf8.count('\n');
+    const qsizetype saltos = std::count(utf8.cbegin(), utf8.cend(), '\n');
     b.saltos += saltos;
     m_saltos += saltos;
     m_tamano += utf8.size();
@@ -182,7 +182,7 @@ QStringList TextoIncidencias::Lineas(qsizetype desde, qsizetype cuantas) const {
 
 bool TextoIncidencias::EscribirErr(const QString& rutaEntrada) const {
     return ConFicheroErr(rutaEntrada, [&](QSaveFile& f) {
-        for (const Bloque& b : m_bloques) f.write(CodePages::TextoAAnsi(QString::fromUtf8(Bytes(b))));
+        for (const Bloque& b : m_bloques) f.write(CodePages::Utf8AAnsi(Bytes(b)));
     });
 }
 

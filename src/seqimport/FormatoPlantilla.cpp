@@ -75,6 +75,75 @@ PartesLinea PartirEntrada(const QString& entrada, qsizetype igual) {
     return p;
 }
 
+// The member of record `registro` a field of name `campo` (upper case) fills.
+CampoMotor::Miembro MiembroDe(CampoMotor::Destino registro, const QString& campo) {
+    using D = CampoMotor::Destino;
+    using M = CampoMotor::Miembro;
+    struct Nombre {
+        D registro;
+        const char* nombre;
+        M miembro;
+    };
+    static constexpr Nombre kNombres[] = {
+        {D::Remesa, "DESCRIPCION", M::RemDescripcion},
+        {D::Remesa, "FECHA ALTA", M::RemFAlta},
+        {D::Remesa, "FALTA", M::RemFAlta},
+        {D::Remesa, "FECHA EMISION", M::RemFEmision},
+        {D::Remesa, "FEMISION", M::RemFEmision},
+        {D::Remesa, "IMPORTE", M::RemImporte},
+        {D::Remesa, "IDORDENANTE", M::RemIdordenante},
+        {D::Remesa, "TIPO REMESA", M::RemIdTipo},
+        {D::Remesa, "IDTIPO", M::RemIdTipo},
+        {D::Remesa, "REFERENCIA12", M::RemReferencia12},
+        {D::Remesa, "REFERENCIA16", M::RemReferencia16},
+        {D::Ordenante, "CLAVE ORDENANTE", M::OrdIdordenante},
+        {D::Ordenante, "IDORDENANTE", M::OrdIdordenante},
+        {D::Ordenante, "NOMBRE", M::OrdNombre},
+        {D::Ordenante, "PLAZA", M::OrdPlaza},
+        {D::Ordenante, "NUMERO", M::OrdNumero},
+        {D::Ordenante, "LOCALIDAD", M::OrdLocalidad},
+        {D::Ordenante, "NOMBREREPRESENTANTE", M::OrdNombreRepresentante},
+        {D::Ordenante, "DOMICILIOREPRESENTANTE", M::OrdDomicilioRepresentante},
+        {D::Ordenante, "IBAN", M::OrdIBAN},
+        {D::Ordenante, "ENTIDAD", M::OrdEntidad},
+        {D::Ordenante, "OFICINA", M::OrdOficina},
+        {D::Ordenante, "DC", M::OrdDC},
+        {D::Ordenante, "CUENTA", M::OrdCuenta},
+        {D::Ordenante, "DESCRIPCION CUENTA", M::OrdDescCuenta},
+        {D::Ordenante, "DESCCUENTA", M::OrdDescCuenta},
+        {D::Ordenante, "ALIAS CUENTA", M::OrdAliasCuenta},
+        {D::Ordenante, "ALIASCUENTA", M::OrdAliasCuenta},
+        {D::Cliente, "CLAVE CLIENTE", M::CliIdCliente},
+        {D::Cliente, "IDCLIENTE", M::CliIdCliente},
+        {D::Cliente, "IBAN", M::CliIBAN},
+        {D::Cliente, "NOMBRE", M::CliNombre},
+        {D::Cliente, "REFERENCIA", M::CliReferencia},
+        {D::Cliente, "TELEFONO", M::CliTelefono},
+        {D::Cliente, "MOVIL", M::CliMovil},
+        {D::Cliente, "EMAIL", M::CliEmail},
+        {D::Cliente, "ENTIDAD", M::CliEntidad},
+        {D::Cliente, "OFICINA", M::CliOficina},
+        {D::Cliente, "DC", M::CliDC},
+        {D::Cliente, "CUENTA", M::CliCuenta},
+        {D::Talon, "FECHA VENCIMIENTO", M::TalFecVto},
+        {D::Talon, "FECVTO", M::TalFecVto},
+        {D::Talon, "IMPORTE", M::TalImporte},
+        {D::Talon, "REFTAL", M::TalRefTal},
+        {D::Talon, "CODDOC", M::TalCodDoc},
+        {D::Talon, "CCDOC", M::TalCCDoc},
+        {D::Talon, "NUMDOC", M::TalNumDoc},
+        {D::Talon, "CHKDOC", M::TalChkDoc},
+        {D::Talon, "INDCOBROTIMBRE", M::TalIndCobroTimbre},
+        {D::Multireferencia, "NUMFACT", M::RefNumFact},
+        {D::Multireferencia, "CONCEPTO", M::RefConcepto},
+        {D::Multireferencia, "SIGNO_IMPORTE", M::RefSigno},
+        {D::Multireferencia, "IMPORTE", M::RefImporte},
+    };
+    for (const Nombre& n : kNombres)
+        if (n.registro == registro && campo == QLatin1String(n.nombre)) return n.miembro;
+    return M::Ninguno;
+}
+
 // The association's table part (between "[" and "]", that is from the second character up to
 // two before the first ".") and field name (after the first ".").
 void PartirAsociacion(const QString& asociacion, QString& tabla, QString& campo) {
@@ -305,7 +374,6 @@ PlantillaMotor LeerPlantillaMotor(const QByteArray& contenido, const QString& ru
             c.Asociacion = t[3];
             PartirAsociacion(c.Asociacion, c.Tabla, c.Campo);
             c.Tabla = c.Tabla.toUpper();
-            c.CampoMayusculas = c.Campo.toUpper();
             const QString& tabla = c.Tabla;
             using D = CampoMotor::Destino;
             if (tabla.contains(QLatin1String("CLIENTES")) || tabla.contains(QLatin1String("CUENTAS_CLIENTE")))
@@ -315,6 +383,7 @@ PlantillaMotor LeerPlantillaMotor(const QByteArray& contenido, const QString& ru
             else if (tabla.contains(QLatin1String("TALONES"))) c.Registro = D::Talon;
             else if (tabla.contains(QLatin1String("REMESAS"))) c.Registro = D::Remesa;
             else if (tabla.contains(QLatin1String("MULTIREFERENCIA"))) c.Registro = D::Multireferencia;
+            c.Columna = MiembroDe(c.Registro, c.Campo.toUpper());
             c.EsFecha = c.Tipo.size() > 5 && c.Tipo.left(5).compare(QLatin1String("FECHA"), Qt::CaseInsensitive) == 0;
             campos << c;
         }

@@ -111,12 +111,29 @@ struct CampoMotor {
     QString Asociacion;
     QString Tabla;   // the association's table part, upper case ("6-CLIENTES")
     QString Campo;   // the association's field name, as written
-    QString CampoMayusculas;  // the same in upper case, as the records compare it
     bool EsFecha = false;  // the type has more than five characters and begins with "FECHA"
     // The record that receives the value, by the table part: "CLIENTES" or "CUENTAS_CLIENTE",
     // then "ORDENANTES" or "CUENTAS_ORDENANTES", "TALONES", "REMESAS", "MULTIREFERENCIA"
     // (contained, first match); Ninguno for any other table.
-    enum class Destino { Ninguno, Cliente, Ordenante, Talon, Remesa, Multireferencia } Registro = Destino::Ninguno;
+    enum class Destino : quint8 { Ninguno, Cliente, Ordenante, Talon, Remesa, Multireferencia } Registro = Destino::Ninguno;
+    // The member of that record the value fills, by the field name in upper case (the names
+    // each member answers to are in FormatoPlantilla.cpp); Ninguno for a name the record does
+    // not know.
+    enum class Miembro : quint8 {
+        Ninguno,
+        // remittance
+        RemDescripcion, RemFAlta, RemFEmision, RemImporte, RemIdordenante, RemIdTipo, RemReferencia12, RemReferencia16,
+        // company and its account
+        OrdIdordenante, OrdNombre, OrdPlaza, OrdNumero, OrdLocalidad, OrdNombreRepresentante, OrdDomicilioRepresentante,
+        OrdIBAN, OrdEntidad, OrdOficina, OrdDC, OrdCuenta, OrdDescCuenta, OrdAliasCuenta,
+        // client and its account
+        CliIdCliente, CliIBAN, CliNombre, CliReferencia, CliTelefono, CliMovil, CliEmail, CliEntidad, CliOficina, CliDC,
+        CliCuenta,
+        // document
+        TalFecVto, TalImporte, TalRefTal, TalCodDoc, TalCCDoc, TalNumDoc, TalChkDoc, TalIndCobroTimbre,
+        // invoice reference
+        RefNumFact, RefConcepto, RefSigno, RefImporte,
+    } Columna = Miembro::Ninguno;
 };
 
 struct PlantillaMotor {
@@ -134,9 +151,9 @@ struct PlantillaMotor {
 // entry of a section the engine uses with such a start or size.
 PlantillaMotor LeerPlantillaMotor(const QByteArray& contenido, const QString& ruta);
 
-// The text of a line from `inicio` (from 1), `longitud` characters, shorter at its end, empty
-// past it.
-inline QString Zona(const QString& linea, int inicio, int longitud) {
+// The text of a line from `inicio` (from 1), `longitud` characters, shorter at its end, null
+// past it: a view into the line.
+inline QStringView Zona(QStringView linea, int inicio, int longitud) {
     if (inicio < 1 || inicio > linea.size() || longitud <= 0) return {};
     return linea.mid(inicio - 1, longitud);
 }

@@ -6,11 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace {
 
-bool SoloDigitos(const QString& t) {
+bool SoloDigitos(QStringView t) {
     if (t.isEmpty()) return false;
     for (QChar c : t)
         if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
@@ -47,6 +48,48 @@ constexpr qint64 kMaxDigitos = 15;  // amounts beyond this are no amounts
 
 }  // namespace
 
+void Poner(QString& destino, QStringView valor) {
+    if (valor.isNull()) {
+        destino = QString();
+    } else if (destino.isDetached() && destino.capacity() >= valor.size()) {
+        destino.resize(valor.size());
+        std::copy(valor.begin(), valor.end(), destino.data());
+    } else {
+        destino = valor.toString();
+    }
+}
+
+void Vaciar(QString& destino) {
+    if (destino.isDetached() && destino.capacity() > 0) destino.resize(0);
+    else destino = QString();
+}
+
+QString Unir(std::initializer_list<QStringView> partes) {
+    qsizetype n = 0;
+    for (QStringView p : partes) n += p.size();
+    if (n == 0) {  // as the parts added up would be: null only when all of them are
+        for (QStringView p : partes)
+            if (!p.isNull()) return QStringLiteral("");
+        return {};
+    }
+    QString r(n, Qt::Uninitialized);
+    QChar* d = r.data();
+    for (QStringView p : partes) d = std::copy(p.begin(), p.end(), d);
+    return r;
+}
+
+Juntos::Juntos(std::initializer_list<QStringView> partes) {
+    qsizetype n = 0;
+    for (QStringView p : partes) n += p.size();
+    if (n == 0 || n > qsizetype(std::size(m_sitio))) {
+        m_texto = Unir(partes);
+        return;
+    }
+    char16_t* d = m_sitio;
+    for (QStringView p : partes) d = std::copy(p.utf16(), p.utf16() + p.size(), d);
+    m_texto = QString::fromRawData(reinterpret_cast<const QChar*>(m_sitio), n);
+}
+
 QDate FechaDeTipo(const QString& strTipo, const QString& strValor, const QDate& hoy) {
     const QString v = strValor.trimmed();
     const auto pos = PosicionesDeTipo(strTipo);
@@ -76,18 +119,18 @@ LectorImportes::LectorImportes(const OpcionesImportacion& o) {
     }
 }
 
-std::optional<qint64> LectorImportes::Leer(const QString& texto) const {
-    QString t = texto.trimmed();
+std::optional<qint64> LectorImportes::Leer(QStringView texto) const {
+    QStringView t = Recortado(texto);
     if (t.isEmpty()) return 0;
     if (m_modo == Modo::Local) {
         double v = 0;
-        if (!LeerNumeroLocal(t, v) || !(v < 1e13 && v > -1e13)) return std::nullopt;
+        if (!LeerNumeroLocal(t.toString(), v) || !(v < 1e13 && v > -1e13)) return std::nullopt;
         return ACentimos(v);
     }
     bool negativo = false;
     if (t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+'))) {
         negativo = t[0] == QLatin1Char('-');
-        t = t.mid(1).trimmed();
+        t = Recortado(t.sliced(1));
     }
     if (m_modo == Modo::Implicitos) {
         if (!SoloDigitos(t) || t.size() > kMaxDigitos) return std::nullopt;
@@ -97,10 +140,14 @@ std::optional<qint64> LectorImportes::Leer(const QString& texto) const {
         return negativo ? -c : c;
     }
     // Read in place: the whole part without its group marks, then the decimals.
-    const qsizetype sep = t.indexOf(m_separador);
-    if (sep >= 0 && t.indexOf(m_separador, sep + 1) >= 0) return std::nullopt;
-    const QStringView entera = sep < 0 ? QStringView(t) : QStringView(t).left(sep);
-    const QStringView decimales = sep < 0 ? QStringView() : QStringView(t).sliced(sep + 1);
+    qsizetype sep = -1;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (t[i] != m_separador) continue;
+        if (sep >= 0) return std::nullopt;  // a second separator
+        sep = i;
+    }
+    const QStringView entera = sep < 0 ? t : t.left(sep);
+    const QStringView decimales = sep < 0 ? QStringView() : t.sliced(sep + 1);
     auto digito = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
     qint64 e = 0;
     qsizetype digitos = 0;

@@ -154,10 +154,11 @@ bool cImportSecuencial::NadaImportado() const {
 void cImportSecuencial::LeerFichero(QIODevice& fichero) {
     if (!m_def) throw AppError(ErrNum::ArgumentoInvalido, QStringLiteral("No hay plantilla."), QStringLiteral("cImportSecuencial"));
     if (!m_importes) m_importes.emplace(m_def->Opciones);
+    PrepararCampos();
     LectorLineasFichero lector(fichero);
     const qint64 total = fichero.size();
     QString linea;
-    QList<Dato> datos;
+    std::vector<Dato> datos;
     qint64 n = 0;
     while (lector.Siguiente(linea)) {
         if (++n % 256 == 0) {
@@ -165,25 +166,31 @@ void cImportSecuencial::LeerFichero(QIODevice& fichero) {
             if (!m_salida.Progreso(n, lector.Leidos(), total)) throw ImportacionCancelada(kFuente);
         }
         e.mblnMultireferencia = false;
-        const QString tipoAnterior = e.mstrTipoLinea;
-        const QString nombre = ReconocerLinea(linea);
-        if (nombre.trimmed().isEmpty()) continue;
-        if (!lector.ConFinDeLinea() && LineaCortada(nombre, linea)) {
+        const int indice = Reconocer(linea);
+        if (indice < 0) continue;
+        const LineaMotor& entrada = m_def->Plantilla.Lineas[indice];
+        const QString& nombre = entrada.Nombre;
+        if (Blanco(nombre)) {
+            e.mstrTipoLinea = entrada.Tipo;
+            continue;
+        }
+        if (!lector.ConFinDeLinea() && LineaCortada(indice, linea)) {
             // The file ends inside a line the template reads further: what it holds is half
             // a record, and nothing of it is stored.
-            e.mstrTipoLinea = tipoAnterior;
             const auto* f = qobject_cast<const QFile*>(&fichero);
             Anadir(kCrLf + QStringLiteral("Error en la línea ") + QString::number(n) + QStringLiteral(" del fichero \"") +
                    (f ? f->fileName() : QString()) +
                    QStringLiteral("\" - El fichero termina en mitad de la línea; no se importará."));
             continue;
         }
+        e.mstrTipoLinea = entrada.Tipo;
         e.mblnLineaRepetida = e.mblnCabeceraRepetida = false;
         if (e.mstrTipoLinea == kLinea) {
             if (e.mstrLineasLeidas.contains(nombre)) {
                 e.mblnLineaRepetida = true;
                 CompruebaUltimaLinea(e.mstrTipoLinea);
-                e.mstrLineasLeidas = QStringList{nombre};
+                e.mstrLineasLeidas.clear();  // keeps its room
+                e.mstrLineasLeidas << nombre;
             } else {
                 e.mstrLineasLeidas << nombre;
             }
@@ -191,13 +198,14 @@ void cImportSecuencial::LeerFichero(QIODevice& fichero) {
             if (e.mstrCabecerasLeidas.contains(nombre)) {
                 e.mblnCabeceraRepetida = true;
                 CompruebaUltimaLinea(e.mstrTipoLinea);
-                e.mstrCabecerasLeidas = QStringList{nombre};
+                e.mstrCabecerasLeidas.clear();
+                e.mstrCabecerasLeidas << nombre;
             } else {
                 e.mstrCabecerasLeidas << nombre;
             }
         }
         e.mblnLineaRepetida = e.mblnCabeceraRepetida = false;
-        if (ConseguirDatos(nombre, linea, datos) > 0) {
+        if (ConseguirDatos(indice, linea, datos) > 0) {
             GrabarDatos(datos);
             CompruebaUltimaLinea(e.mstrTipoLinea);
         }
@@ -210,35 +218,56 @@ void cImportSecuencial::LeerFichero(QIODevice& fichero) {
 }
 
 QString cImportSecuencial::ReconocerLinea(const QString& s) {
-    if (!m_def) return {};
-    for (const LineaMotor& l : m_def->Plantilla.Lineas) {
-        if (!Coincide(s, l.Inicio, l.Longitud, l.Valor)) continue;
-        if (!l.Valor2.isEmpty() && !Coincide(s, l.Inicio2, l.Longitud2, l.Valor2)) continue;
-        e.mstrTipoLinea = l.Tipo;
-        return l.Nombre;
-    }
-    return {};
+    const int i = Reconocer(s);
+    if (i < 0) return {};
+    const LineaMotor& l = m_def->Plantilla.Lineas[i];
+    e.mstrTipoLinea = l.Tipo;
+    return l.Nombre;
 }
 
-bool cImportSecuencial::LineaCortada(const QString& strNbLinea, const QString& strLineaFichero) const {
-    const auto it = m_def->Plantilla.Campos.constFind(strNbLinea);
-    if (it == m_def->Plantilla.Campos.cend()) return false;
-    for (const CampoMotor& c : *it)
-        if (c.Longitud > 0 && qint64(c.Inicio) + c.Longitud - 1 > strLineaFichero.size()) return true;
+int cImportSecuencial::Reconocer(const QString& s) const {
+    if (!m_def) return -1;
+    const QList<LineaMotor>& lineas = m_def->Plantilla.Lineas;
+    for (qsizetype i = 0; i < lineas.size(); ++i) {
+        const LineaMotor& l = lineas[i];
+        if (!Coincide(s, l.Inicio, l.Longitud, l.Valor)) continue;
+        if (!l.Valor2.isEmpty() && !Coincide(s, l.Inicio2, l.Longitud2, l.Valor2)) continue;
+        return int(i);
+    }
+    return -1;
+}
+
+void cImportSecuencial::PrepararCampos() {
+    m_camposLinea.clear();
+    for (const LineaMotor& l : m_def->Plantilla.Lineas) {
+        std::vector<CampoLinea>& campos = m_camposLinea.emplace_back();
+        const auto it = m_def->Plantilla.Campos.constFind(l.Nombre);
+        if (it == m_def->Plantilla.Campos.cend()) continue;
+        for (const CampoMotor& c : *it) campos.push_back({&c, c.Inicio, c.Longitud, c.Registro, c.Columna, c.EsFecha});
+    }
+}
+
+bool cImportSecuencial::LineaCortada(int linea, const QString& strLineaFichero) const {
+    for (const CampoLinea& c : m_camposLinea[linea])
+        if (c.longitud > 0 && qint64(c.inicio) + c.longitud - 1 > strLineaFichero.size()) return true;
     return false;
 }
 
-int cImportSecuencial::ConseguirDatos(const QString& strNbLinea, const QString& strLineaFichero, QList<Dato>& datos) {
-    datos.clear();
-    const auto it = m_def->Plantilla.Campos.constFind(strNbLinea);
-    if (it == m_def->Plantilla.Campos.cend()) return 0;
-    for (const CampoMotor& c : *it) {
-        Dato d{&c, Zona(strLineaFichero, c.Inicio, c.Longitud), {}, c.EsFecha};
-        if (c.EsFecha) {
-            const QDateTime yaFecha = ConvertirFecha(d.valor, m_ctx.hoy);
-            d.fecha = yaFecha.isValid() ? yaFecha.date() : CambiaFormato(c.Tipo, d.valor, c.Asociacion);
+int cImportSecuencial::ConseguirDatos(int linea, const QString& strLineaFichero, std::vector<Dato>& datos) {
+    const std::vector<CampoLinea>& campos = m_camposLinea[linea];
+    datos.resize(campos.size());  // each value written in its place, not built aside and copied
+    for (size_t k = 0; k < campos.size(); ++k) {
+        const CampoLinea& c = campos[k];
+        Dato& d = datos[k];
+        d.campo = &c;
+        d.valor = Zona(strLineaFichero, c.inicio, c.longitud);
+        d.esFecha = c.esFecha;
+        d.fecha = QDate();
+        if (c.esFecha) {
+            const QString valor = d.valor.toString();
+            const QDateTime yaFecha = ConvertirFecha(valor, m_ctx.hoy);
+            d.fecha = yaFecha.isValid() ? yaFecha.date() : CambiaFormato(c.campo->Tipo, valor, c.campo->Asociacion);
         }
-        datos << d;
     }
     return int(datos.size());
 }
@@ -261,17 +290,16 @@ QDate cImportSecuencial::CambiaFormato(const QString& strTipo, const QString& st
     return {};
 }
 
-void cImportSecuencial::GrabarDatos(const QList<Dato>& datos) {
+void cImportSecuencial::GrabarDatos(const std::vector<Dato>& datos) {
     using D = CampoMotor::Destino;
     for (const Dato& d : datos) {
-        const QString& campo = d.campo->CampoMayusculas;
-        switch (d.campo->Registro) {
-        case D::Cliente: AnadirDatoCliente(campo, d.valor); break;
-        case D::Ordenante: AnadirDatoordenante(campo, d.valor); break;
-        case D::Talon: AnadirDatoTalones(campo, d); break;
-        case D::Remesa: AnadirDatoRemesas(campo, d); break;
+        switch (d.campo->registro) {
+        case D::Cliente: AnadirDatoCliente(d.campo->miembro, d.valor); break;
+        case D::Ordenante: AnadirDatoordenante(d.campo->miembro, d.valor); break;
+        case D::Talon: AnadirDatoTalones(d); break;
+        case D::Remesa: AnadirDatoRemesas(d); break;
         case D::Multireferencia:
-            AnadirDatoMultireferencia(campo, d);
+            AnadirDatoMultireferencia(d);
             e.mblnMultireferencia = true;
             break;
         case D::Ninguno: break;
@@ -310,7 +338,7 @@ void cImportSecuencial::CompruebaUltimaLinea(const QString& strTipoLinea) {
 }
 
 bool cImportSecuencial::EsDelTipoElegido() const {
-    return e.tRemesa.IdTipo.trimmed().isEmpty() || e.tRemesa.IdTipo == mstrTipoRemesa;
+    return Blanco(e.tRemesa.IdTipo) || e.tRemesa.IdTipo == mstrTipoRemesa;
 }
 
 void cImportSecuencial::LineaOtroTipo() {

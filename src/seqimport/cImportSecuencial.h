@@ -24,6 +24,7 @@
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace Secuencial {
 
@@ -114,10 +115,20 @@ public:
     static constexpr int kReintentos = 3;
 
 private:
+    // A field of a line as the run cuts it, in few bytes (it is read at every line of the
+    // file, between documents that leave little of it in the processor's caches): the
+    // template's field, its zone and the record member it fills.
+    struct CampoLinea {
+        const CampoMotor* campo;
+        int inicio, longitud;
+        CampoMotor::Destino registro;
+        CampoMotor::Miembro miembro;
+        bool esFecha;
+    };
     // One value cut from a line (mDatos).
     struct Dato {
-        const CampoMotor* campo;
-        QString valor;
+        const CampoLinea* campo = nullptr;
+        QStringView valor;    // in the line: a record keeps a copy of what it takes
         QDate fecha;          // a value of a date type, converted
         bool esFecha = false;
     };
@@ -156,10 +167,15 @@ private:
     // No remittance, document, company or client was imported, and no remittance of another
     // type was dropped: the run ends with "demasiados datos erróneos" and stores nothing.
     bool NadaImportado() const;
-    void GrabarDatos(const QList<Dato>& datos);
-    int ConseguirDatos(const QString& strNbLinea, const QString& strLineaFichero, QList<Dato>& datos);
+    void GrabarDatos(const std::vector<Dato>& datos);
+    // The fields of each entry of the line table (those of the first section of its name),
+    // laid out for the run.
+    void PrepararCampos();
+    // The entry of the line table the line matches first; -1 when none.
+    int Reconocer(const QString& strLineaFichero) const;
+    int ConseguirDatos(int linea, const QString& strLineaFichero, std::vector<Dato>& datos);
     // Whether the line ends before a zone the template reads from it (a file cut inside it).
-    bool LineaCortada(const QString& strNbLinea, const QString& strLineaFichero) const;
+    bool LineaCortada(int linea, const QString& strLineaFichero) const;
     QDate CambiaFormato(const QString& strTipo, const QString& strValor, const QString& strCampo);
     void Anadir(const QString& texto);
     void VolcarIncidencias();
@@ -176,12 +192,12 @@ private:
     void LineaOtroTipo();
     void ReferenciaPendiente();
 
-    // Records. The field names come in upper case.
-    void AnadirDatoRemesas(const QString& strCampo, const Dato& d);
-    void AnadirDatoordenante(const QString& strCampo, const QString& strValor);
-    void AnadirDatoCliente(const QString& strCampo, const QString& strValor);
-    void AnadirDatoTalones(const QString& strCampo, const Dato& d);
-    void AnadirDatoMultireferencia(const QString& strCampo, const Dato& d);
+    // Records: each value goes to the member its field fills (CampoMotor::Columna).
+    void AnadirDatoRemesas(const Dato& d);
+    void AnadirDatoordenante(CampoMotor::Miembro miembro, QStringView strValor);
+    void AnadirDatoCliente(CampoMotor::Miembro miembro, QStringView strValor);
+    void AnadirDatoTalones(const Dato& d);
+    void AnadirDatoMultireferencia(const Dato& d);
     bool TypeRemesaRelleno() const;
     bool TypeordenanteRelleno() const;
     bool TypeBenefRelleno() const;
@@ -219,6 +235,7 @@ private:
     ContextoImportacion m_ctx;
     const Secuencial::DefinicionSecuencial* m_def = nullptr;
     std::optional<LectorImportes> m_importes;
+    std::vector<std::vector<CampoLinea>> m_camposLinea;  // by entry of the line table
     QString mstrTipoRemesa;
     QString m_txtRemesa;
     QString m_remesaObjetivo;  // the name the run looks its remittance up by: as it stores it

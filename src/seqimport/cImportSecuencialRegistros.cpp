@@ -13,9 +13,7 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-bool Es(const QString& campo, const char* a, const char* b = nullptr) {
-    return campo == QLatin1String(a) || (b && campo == QLatin1String(b));
-}
+using M = CampoMotor::Miembro;
 
 }  // namespace
 
@@ -35,49 +33,56 @@ QString cImportSecuencial::EtiquetaDe(RegistroIncidencia r) const {
 
 QDate cImportSecuencial::FechaDeDato(const Dato& d, RegistroIncidencia r) {
     if (d.esFecha) return d.fecha;
-    if (d.valor.trimmed().isEmpty()) return {};
-    const QDateTime f = ConvertirFecha(d.valor, m_ctx.hoy);
+    if (Blanco(d.valor)) return {};
+    const QDateTime f = ConvertirFecha(d.valor.toString(), m_ctx.hoy);
     if (f.isValid()) return f.date();
-    Anadir(kCrLf + EtiquetaDe(r) + QStringLiteral(" - La fecha \"") + d.valor.trimmed() + QStringLiteral("\" del campo ") +
-           d.campo->Campo + QStringLiteral(" no es válida, se deja vacía."));
+    Anadir(kCrLf + EtiquetaDe(r) + QStringLiteral(" - La fecha \"") + d.valor.trimmed().toString() + QStringLiteral("\" del campo ") +
+           d.campo->campo->Campo + QStringLiteral(" no es válida, se deja vacía."));
     return {};
 }
 
 qint64 cImportSecuencial::ImporteDeDato(const Dato& d, RegistroIncidencia r) {
     const auto c = m_importes->Leer(d.valor);
     if (!c)
-        Anadir(kCrLf + EtiquetaDe(r) + QStringLiteral(" - El importe \"") + d.valor.trimmed() + QStringLiteral("\" del campo ") +
-               d.campo->Campo + QStringLiteral(" no es válido, se deja vacío."));
+        Anadir(kCrLf + EtiquetaDe(r) + QStringLiteral(" - El importe \"") + d.valor.trimmed().toString() + QStringLiteral("\" del campo ") +
+               d.campo->campo->Campo + QStringLiteral(" no es válido, se deja vacío."));
     return c.value_or(0);
 }
 
 // --- Remittance ------------------------------------------------------------------------------
-void cImportSecuencial::AnadirDatoRemesas(const QString& strCampo, const Dato& d) {
-    const QString& campo = strCampo;
+void cImportSecuencial::AnadirDatoRemesas(const Dato& d) {
     tRemesaImport& r = e.tRemesa;
     const auto etiqueta = RegistroIncidencia::Remesa;
-    if (Es(campo, "DESCRIPCION")) {
-        if (r.Descripcion.trimmed().isEmpty()) r.Descripcion = d.valor;
-    } else if (Es(campo, "FECHA ALTA", "FALTA")) {
+    switch (d.campo->miembro) {
+    case M::RemDescripcion:
+        if (Blanco(r.Descripcion)) r.Descripcion = d.valor.toString();
+        break;
+    case M::RemFAlta:
         if (!r.FAlta.isValid()) r.FAlta = FechaDeDato(d, etiqueta);
-    } else if (Es(campo, "FECHA EMISION", "FEMISION")) {
+        break;
+    case M::RemFEmision:
         if (!r.FEmision.isValid()) {
             r.FEmision = FechaDeDato(d, etiqueta);
             e.mdtFechaProceso = r.FEmision;
         }
-    } else if (Es(campo, "IMPORTE")) {
+        break;
+    case M::RemImporte:
         if (r.Importe == 0) r.Importe = ImporteDeDato(d, etiqueta);
-    } else if (Es(campo, "IDORDENANTE")) {
+        break;
+    case M::RemIdordenante:
         if (r.Idordenante.isEmpty()) {
-            r.Idordenante = d.valor;
-            e.tOrdenante.Idordenante = d.valor;
+            r.Idordenante = d.valor.toString();
+            e.tOrdenante.Idordenante = r.Idordenante;
         }
-    } else if (Es(campo, "TIPO REMESA", "IDTIPO")) {
-        r.IdTipo = (d.valor.trimmed().isEmpty() ? mstrTipoRemesa : d.valor).toUpper();
-    } else if (Es(campo, "REFERENCIA12")) {
-        if (r.Referencia12.isEmpty()) r.Referencia12 = d.valor;
-    } else if (Es(campo, "REFERENCIA16")) {
-        if (r.Referencia16.isEmpty()) r.Referencia16 = d.valor;
+        break;
+    case M::RemIdTipo: r.IdTipo = (Blanco(d.valor) ? mstrTipoRemesa : d.valor.toString()).toUpper(); break;
+    case M::RemReferencia12:
+        if (r.Referencia12.isEmpty()) r.Referencia12 = d.valor.toString();
+        break;
+    case M::RemReferencia16:
+        if (r.Referencia16.isEmpty()) r.Referencia16 = d.valor.toString();
+        break;
+    default: break;
     }
 }
 
@@ -89,7 +94,7 @@ bool cImportSecuencial::TypeRemesaRelleno() const {
 
 bool cImportSecuencial::ComprobarTypeRemesa() {
     tRemesaImport& r = e.tRemesa;
-    if (r.Descripcion.trimmed().isEmpty()) {
+    if (Blanco(r.Descripcion)) {
         if (!m_txtRemesa.isEmpty()) r.Descripcion = m_txtRemesa;
         return true;
     }
@@ -154,30 +159,33 @@ void cImportSecuencial::VaciaTypeRemesa() {
 }
 
 // --- Company ---------------------------------------------------------------------------------
-void cImportSecuencial::AnadirDatoordenante(const QString& strCampo, const QString& v) {
-    const QString& campo = strCampo;
+void cImportSecuencial::AnadirDatoordenante(CampoMotor::Miembro m, QStringView v) {
     tOrdenanteImport& o = e.tOrdenante;
-    auto primero = [&](QString& destino, const QString& valor) {
-        if (destino.trimmed().isEmpty()) destino = valor;
+    auto primero = [](QString& destino, QStringView valor) {
+        if (Blanco(destino)) destino = valor.toString();
     };
-    if (Es(campo, "CLAVE ORDENANTE", "IDORDENANTE")) {
-        if (o.Idordenante.trimmed().isEmpty()) {
-            o.Idordenante = v;
-            e.tRemesa.Idordenante = v;
+    switch (m) {
+    case M::OrdIdordenante:
+        if (Blanco(o.Idordenante)) {
+            o.Idordenante = v.toString();
+            e.tRemesa.Idordenante = o.Idordenante;
         }
-    } else if (Es(campo, "NOMBRE")) primero(o.Nombre, v);
-    else if (Es(campo, "PLAZA")) primero(o.Plaza, v);
-    else if (Es(campo, "NUMERO")) primero(o.Numero, v);
-    else if (Es(campo, "LOCALIDAD")) primero(o.Localidad, v);
-    else if (Es(campo, "NOMBREREPRESENTANTE")) primero(o.NombreRepresentante, v);
-    else if (Es(campo, "DOMICILIOREPRESENTANTE")) primero(o.DomicilioRepresentante, v);
-    else if (Es(campo, "IBAN")) primero(o.IBAN, v.toUpper());
-    else if (Es(campo, "ENTIDAD")) primero(o.Entidad, v);
-    else if (Es(campo, "OFICINA")) primero(o.Oficina, v);
-    else if (Es(campo, "DC")) primero(o.DC, v);
-    else if (Es(campo, "CUENTA")) primero(o.Cuenta, v);
-    else if (Es(campo, "DESCRIPCION CUENTA", "DESCCUENTA")) primero(o.DescCuenta, v);
-    else if (Es(campo, "ALIAS CUENTA", "ALIASCUENTA")) primero(o.AliasCuenta, v);
+        break;
+    case M::OrdNombre: primero(o.Nombre, v); break;
+    case M::OrdPlaza: primero(o.Plaza, v); break;
+    case M::OrdNumero: primero(o.Numero, v); break;
+    case M::OrdLocalidad: primero(o.Localidad, v); break;
+    case M::OrdNombreRepresentante: primero(o.NombreRepresentante, v); break;
+    case M::OrdDomicilioRepresentante: primero(o.DomicilioRepresentante, v); break;
+    case M::OrdIBAN: primero(o.IBAN, v.toString().toUpper()); break;
+    case M::OrdEntidad: primero(o.Entidad, v); break;
+    case M::OrdOficina: primero(o.Oficina, v); break;
+    case M::OrdDC: primero(o.DC, v); break;
+    case M::OrdCuenta: primero(o.Cuenta, v); break;
+    case M::OrdDescCuenta: primero(o.DescCuenta, v); break;
+    case M::OrdAliasCuenta: primero(o.AliasCuenta, v); break;
+    default: break;
+    }
 }
 
 bool cImportSecuencial::TypeordenanteRelleno() const {
@@ -209,7 +217,7 @@ bool cImportSecuencial::ComprobarTypeordenante() {
         return error(QStringLiteral("La empresa no coincide con la de la sesión"));
     o.Idordenante = o.Idordenante.toUpper();
     const QString iban = CalcularDCIBAN(o.Entidad + o.Oficina + o.DC + o.Cuenta);
-    if (!o.IBAN.trimmed().isEmpty() && o.IBAN.toUpper() != iban) o.IBAN = iban;
+    if (!Blanco(o.IBAN) && o.IBAN.toUpper() != iban) o.IBAN = iban;
     if (o.Plaza.trimmed() == QLatin1String("..")) o.Plaza.clear();
     if (o.Localidad.trimmed() == QLatin1String("..")) o.Localidad.clear();
     return true;
@@ -252,32 +260,45 @@ void cImportSecuencial::Grabarordenante() {
 void cImportSecuencial::VaciaTypeordenante() { e.tOrdenante = tOrdenanteImport{}; }
 
 // --- Client ----------------------------------------------------------------------------------
-void cImportSecuencial::AnadirDatoCliente(const QString& strCampo, const QString& v) {
-    const QString& campo = strCampo;
+void cImportSecuencial::AnadirDatoCliente(CampoMotor::Miembro m, QStringView v) {
     tBenefImport& b = e.tBenef;
-    const bool blanco = v.trimmed().isEmpty();
-    if (Es(campo, "CLAVE CLIENTE", "IDCLIENTE")) {
-        if (b.IdCliente.trimmed().isEmpty()) b.IdCliente = v.trimmed();
-    } else if (Es(campo, "IBAN")) {
-        if (b.IBAN.trimmed().isEmpty()) b.IBAN = v.toUpper();
-    } else if (Es(campo, "NOMBRE")) {
-        if (b.Nombre.trimmed().isEmpty()) b.Nombre = v;
-    } else if (Es(campo, "REFERENCIA")) {
-        if (!blanco) b.Referencia = v.trimmed();
-    } else if (Es(campo, "TELEFONO")) {
-        if (b.Telefono.trimmed().isEmpty()) b.Telefono = blanco ? QString() : v;
-    } else if (Es(campo, "MOVIL")) {
-        if (b.Movil.trimmed().isEmpty()) b.Movil = blanco ? QString() : v;
-    } else if (Es(campo, "EMAIL")) {
-        if (!blanco) b.Email += v.trimmed();
-    } else if (Es(campo, "ENTIDAD")) {
-        if (!blanco) b.Entidad = v.trimmed();
-    } else if (Es(campo, "OFICINA")) {
-        if (!blanco) b.Oficina = v.trimmed();
-    } else if (Es(campo, "DC")) {
-        if (!blanco) b.DC = v.trimmed();
-    } else if (Es(campo, "CUENTA")) {
-        if (!blanco) b.Cuenta = v.trimmed();
+    const QStringView recortado = Recortado(v);
+    const bool blanco = recortado.isEmpty();
+    switch (m) {
+    case M::CliIdCliente:
+        if (Blanco(b.IdCliente)) Poner(b.IdCliente, recortado);
+        break;
+    case M::CliIBAN:
+        if (Blanco(b.IBAN)) b.IBAN = v.toString().toUpper();
+        break;
+    case M::CliNombre:
+        if (Blanco(b.Nombre)) Poner(b.Nombre, v);
+        break;
+    case M::CliReferencia:
+        if (!blanco) Poner(b.Referencia, recortado);
+        break;
+    case M::CliTelefono:
+        if (Blanco(b.Telefono)) Poner(b.Telefono, blanco ? QStringView() : v);
+        break;
+    case M::CliMovil:
+        if (Blanco(b.Movil)) Poner(b.Movil, blanco ? QStringView() : v);
+        break;
+    case M::CliEmail:
+        if (!blanco) b.Email += recortado;
+        break;
+    case M::CliEntidad:
+        if (!blanco) Poner(b.Entidad, recortado);
+        break;
+    case M::CliOficina:
+        if (!blanco) Poner(b.Oficina, recortado);
+        break;
+    case M::CliDC:
+        if (!blanco) Poner(b.DC, recortado);
+        break;
+    case M::CliCuenta:
+        if (!blanco) Poner(b.Cuenta, recortado);
+        break;
+    default: break;
     }
 }
 
@@ -297,7 +318,7 @@ ClienteImportado cImportSecuencial::ConstruirColCliente() const {
     c.referencia = m_salida.Filtrar(b.Referencia);
     c.telefono = b.Telefono;
     c.movil = b.Movil;
-    c.cuenta = b.Entidad + b.Oficina + b.DC + b.Cuenta;
+    c.cuenta = Unir({b.Entidad, b.Oficina, b.DC, b.Cuenta});
     c.iban = b.IBAN;
     c.email = m_salida.Filtrar(b.Email);
     return c;
@@ -308,30 +329,38 @@ void cImportSecuencial::GrabarCliente() {
     e.tTalon.IdCtaCliente = m_servicios.GuardarCliente(c);
 }
 
-void cImportSecuencial::VaciaTypeBenef() { e.tBenef = tBenefImport{}; }
+void cImportSecuencial::VaciaTypeBenef() {
+    tBenefImport& b = e.tBenef;
+    for (QString* s : {&b.IdCliente, &b.Nombre, &b.Referencia, &b.Telefono, &b.Movil, &b.Email, &b.Entidad, &b.Oficina,
+                       &b.DC, &b.Cuenta, &b.IBAN})
+        Vaciar(*s);
+}
 
 // --- Document --------------------------------------------------------------------------------
-void cImportSecuencial::AnadirDatoTalones(const QString& strCampo, const Dato& d) {
-    const QString& campo = strCampo;
+void cImportSecuencial::AnadirDatoTalones(const Dato& d) {
     tTalonImport& t = e.tTalon;
     const auto etiqueta = RegistroIncidencia::Talon;
     auto primero = [&](QString& destino) {
-        if (destino.trimmed().isEmpty()) destino = d.valor;
+        if (Blanco(destino)) Poner(destino, d.valor);
     };
-    if (Es(campo, "FECHA VENCIMIENTO", "FECVTO")) {
+    switch (d.campo->miembro) {
+    case M::TalFecVto:
         if (!t.FecVto.isValid() || t.FecVto == QDate(1900, 1, 1)) {
             const QDate f = FechaDeDato(d, etiqueta);
             if (f.isValid() || !t.FecVto.isValid()) t.FecVto = f;
         }
-    } else if (Es(campo, "IMPORTE")) {
+        break;
+    case M::TalImporte:
         if (t.Importe == 0) t.Importe = ImporteDeDato(d, etiqueta);
-    } else if (Es(campo, "REFTAL")) {
-        t.RefTal = d.valor;
-    } else if (Es(campo, "CODDOC")) primero(t.CodDoc);
-    else if (Es(campo, "CCDOC")) primero(t.CCDoc);
-    else if (Es(campo, "NUMDOC")) primero(t.NumDoc);
-    else if (Es(campo, "CHKDOC")) primero(t.ChkDoc);
-    else if (Es(campo, "INDCOBROTIMBRE")) primero(t.IndCobroTimbre);
+        break;
+    case M::TalRefTal: Poner(t.RefTal, d.valor); break;
+    case M::TalCodDoc: primero(t.CodDoc); break;
+    case M::TalCCDoc: primero(t.CCDoc); break;
+    case M::TalNumDoc: primero(t.NumDoc); break;
+    case M::TalChkDoc: primero(t.ChkDoc); break;
+    case M::TalIndCobroTimbre: primero(t.IndCobroTimbre); break;
+    default: break;
+    }
 }
 
 bool cImportSecuencial::TypeTalonesRelleno() const {
@@ -348,7 +377,7 @@ Talon cImportSecuencial::ConstruirColTalon() const {
     if (t.IdCtaCliente != 0) talon.idCuentaCliente = t.IdCtaCliente;
     talon.idRemesa = t.IdRemesa;
     talon.refTal = m_salida.Filtrar(t.RefTal);
-    if (ReglasDocumento::ConVencimiento(ReglasDocumento::Familia(t.CodDoc))) talon.fechaVto = t.FecVto;
+    if (ReglasDocumento::ConVencimiento(QStringView(t.CodDoc).left(2))) talon.fechaVto = t.FecVto;  // its family
     talon.importeCentimos = t.Importe;
     talon.codDoc = t.CodDoc;
     talon.chkCodDoc = t.CCDoc;
@@ -365,25 +394,28 @@ Talon cImportSecuencial::ConstruirColTalon() const {
 
 void cImportSecuencial::GrabarTalon() {
     tTalonImport& t = e.tTalon;
-    const Talon talon = ConstruirColTalon();
-    const double id = m_servicios.InsertarTalon(talon);
-    e.mdblIdTalonGrabado = id;
-    e.mblnRefTalGrabada = false;
-    if (id != 0) {
-        m_servicios.SumarImporteRemesa(talon.idRemesa, t.Importe);
-        if (!t.RefTal.trimmed().isEmpty()) {
-            // The document's own reference, its first invoice reference until the file gives one.
-            Referencia r;
-            r.numFact = talon.refTal;
-            r.concepto = QStringLiteral("");
-            r.importeCentimos = 0;
-            m_servicios.InsertarReferencia(id, r);
-            e.mblnRefTalGrabada = true;
+    double id = 0;
+    {  // the stores' copy of the record goes before the record is emptied, whose texts serve again
+        const Talon talon = ConstruirColTalon();
+        id = m_servicios.InsertarTalon(talon);
+        e.mdblIdTalonGrabado = id;
+        e.mblnRefTalGrabada = false;
+        if (id != 0) {
+            m_servicios.SumarImporteRemesa(talon.idRemesa, t.Importe);
+            if (!Blanco(t.RefTal)) {
+                // The document's own reference, its first invoice reference until the file gives one.
+                Referencia r;
+                r.numFact = talon.refTal;
+                r.concepto = QStringLiteral("");
+                r.importeCentimos = 0;
+                m_servicios.InsertarReferencia(id, r);
+                e.mblnRefTalGrabada = true;
+            }
         }
     }
     e.tMultirefer.CodTalon = id;
     // The reference text belongs to this document only.
-    t.RefTal.clear();
+    Vaciar(t.RefTal);
     VaciaTypeBenef();
     VaciaTypeTalones();
 }
@@ -392,28 +424,34 @@ void cImportSecuencial::VaciaTypeTalones() {
     tTalonImport& t = e.tTalon;
     t.IdTalon = 0;
     t.IdCtaCliente = 0;
-    t.CodDoc.clear();
-    t.CCDoc.clear();
+    Vaciar(t.CodDoc);
+    Vaciar(t.CCDoc);
     t.FecVto = QDate();
     t.Importe = 0;
-    t.NumDoc.clear();
-    t.ChkDoc.clear();
+    Vaciar(t.NumDoc);
+    Vaciar(t.ChkDoc);
     t.Estado = 0;
-    t.IndCobroTimbre.clear();
+    Vaciar(t.IndCobroTimbre);
 }
 
 // --- Invoice reference -----------------------------------------------------------------------
-void cImportSecuencial::AnadirDatoMultireferencia(const QString& campo, const Dato& d) {
+void cImportSecuencial::AnadirDatoMultireferencia(const Dato& d) {
     tMultireferImport& m = e.tMultirefer;
-    const QString& v = d.valor;
-    if (Es(campo, "NUMFACT")) {
-        if (m.NumFact.trimmed().isEmpty()) m.NumFact = v;
-    } else if (Es(campo, "CONCEPTO")) {
-        if (m.Concepto.isEmpty()) m.Concepto = v;
-    } else if (Es(campo, "SIGNO_IMPORTE")) {
-        if (m.Signo.isEmpty()) m.Signo = v;
-    } else if (Es(campo, "IMPORTE")) {
+    const QStringView v = d.valor;
+    switch (d.campo->miembro) {
+    case M::RefNumFact:
+        if (Blanco(m.NumFact)) Poner(m.NumFact, v);
+        break;
+    case M::RefConcepto:
+        if (m.Concepto.isEmpty()) Poner(m.Concepto, v);
+        break;
+    case M::RefSigno:
+        if (m.Signo.isEmpty()) Poner(m.Signo, v);
+        break;
+    case M::RefImporte:
         if (m.Importe == 0) m.Importe = ImporteDeDato(d, RegistroIncidencia::Referencia);
+        break;
+    default: break;
     }
 }
 
@@ -425,16 +463,19 @@ bool cImportSecuencial::TypeMultireferRelleno() const {
 bool cImportSecuencial::ComprobarTypeMultirefer() {
     const tMultireferImport& m = e.tMultirefer;
     const OpcionesImportacion& op = m_def->Opciones;
-    const QString numeros = QString::number(e.mlngNumReferencias + 1) + QStringLiteral(" del Talon nº ") +
-                            QString::number(e.c.TalonesImportados) + QStringLiteral(" - ");
+    // The reference's numbers, written only with an incidence.
+    auto numeros = [&] {
+        return QString::number(e.mlngNumReferencias + 1) + QStringLiteral(" del Talon nº ") +
+               QString::number(e.c.TalonesImportados) + QStringLiteral(" - ");
+    };
     if (m.CodTalon == 0) {
-        Anadir(QStringLiteral("Error en la Referencia nº ") + numeros +
+        Anadir(QStringLiteral("Error en la Referencia nº ") + numeros() +
                QStringLiteral(" Datos de Talon erronea, no se puede asociar la referencia a ningún documento") + kCrLf);
         return false;
     }
-    if (!m.Signo.trimmed().isEmpty() && m.Signo != op[OpcionesImportacion::Positivo] &&
+    if (!Blanco(m.Signo) && m.Signo != op[OpcionesImportacion::Positivo] &&
         m.Signo != op[OpcionesImportacion::Negativo])
-        Anadir(QStringLiteral("Error en la referencia nº ") + numeros +
+        Anadir(QStringLiteral("Error en la referencia nº ") + numeros() +
                QStringLiteral("El signo del importe no es valido, se tomará el importe como positivo") + kCrLf);
     return true;
 }
@@ -467,8 +508,8 @@ void cImportSecuencial::GrabarMultiRefer() {
 
 void cImportSecuencial::VaciaTypeMultirefer() {
     tMultireferImport& m = e.tMultirefer;
-    m.NumFact.clear();
-    m.Concepto.clear();
-    m.Signo.clear();
+    Vaciar(m.NumFact);
+    Vaciar(m.Concepto);
+    Vaciar(m.Signo);
     m.Importe = 0;
 }

@@ -25,11 +25,14 @@ bool cImportSecuencial::ComprobarTypeTalones() {
     const OpcionesImportacion& op = m_def->Opciones;
     // The document's number, written only with an incidence (the counters do not change in here).
     auto n = [&] { return QString::number(e.c.TalonesImportados + 1); };
+    auto incidencia = [&](const QString& mensaje) {
+        Anadir(Unir({kCrLf, u"Error en el documento nº ", n(), u" - ", mensaje}));
+    };
     bool erroneo = false, clienteErroneo = false;
     QString ultimo;
     auto fallo = [&](const QString& mensaje) {
         ultimo = mensaje;
-        Anadir(kCrLf + QStringLiteral("Error en el documento nº ") + n() + QStringLiteral(" - ") + mensaje);
+        incidencia(mensaje);
         t.Estado = 3;
         erroneo = true;
     };
@@ -41,7 +44,7 @@ bool cImportSecuencial::ComprobarTypeTalones() {
     try {
         t.Estado = 1;
         if (!e.mdtFechaProceso.isValid()) e.mdtFechaProceso = m_ctx.hoy;
-        const QString familia = ReglasDocumento::Familia(t.CodDoc);
+        const QStringView familia = QStringView(t.CodDoc).left(2);  // ReglasDocumento::Familia, in place
         if (ReglasDocumento::ConVencimiento(familia)) {
             if (!t.FecVto.isValid()) {
                 t.FecVto = m_ctx.hoy;
@@ -87,15 +90,15 @@ bool cImportSecuencial::ComprobarTypeTalones() {
                       Formato(limite, QStringLiteral("#,###.00")) + QStringLiteral(" € para su código de Documento"));
         }
 
-        if (qv && !b.Entidad.trimmed().isEmpty() && !ReglasDocumento::EsEntidadPropia(b.Entidad))
+        if (qv && !Blanco(b.Entidad) && !ReglasDocumento::EsEntidadPropia(b.Entidad))
             fallo(QStringLiteral("Cuenta de Cliente erronea, el tipo de remesa es Corvanta y la cuenta no es Corvanta") + kCrLf);
         if (oe && ReglasDocumento::EsEntidadPropia(b.Entidad))
             fallo(QStringLiteral("Cuenta de Cliente erronea, el tipo de remesa es 'Otras Entidades' y la cuenta es Corvanta") +
                   kCrLf);
 
         const QString codDoc = t.CodDoc.trimmed();
-        if (t.NumDoc.trimmed().isEmpty()) fallo(QStringLiteral("Falta el Numero de Talon"));
-        if (ReglasDocumento::ControlaNumero(codDoc) && t.ChkDoc.trimmed().isEmpty()) fallo(QStringLiteral("Falta el Check del Numero de Talon"));
+        if (Blanco(t.NumDoc)) fallo(QStringLiteral("Falta el Numero de Talon"));
+        if (ReglasDocumento::ControlaNumero(codDoc) && Blanco(t.ChkDoc)) fallo(QStringLiteral("Falta el Check del Numero de Talon"));
         bool codigoRechazado = false;  // by the code's own rules just below
         if (codDoc.isEmpty()) {
             fallo(QStringLiteral("Falta el código de documento"));
@@ -104,26 +107,26 @@ bool cImportSecuencial::ComprobarTypeTalones() {
                 fallo(QStringLiteral("El código de documento es incorrecto"));
                 codigoRechazado = true;
             }
-            if (ReglasDocumento::EsPlazo45(ReglasDocumento::Familia(codDoc)) && qv) {
+            if (qv && ReglasDocumento::EsPlazo45(QStringView(codDoc).left(2))) {  // its family
                 fallo(QStringLiteral("El código de Documento es incorrecto si la remesa es Corvanta"));
                 codigoRechazado = true;
             }
         }
-        if (t.CCDoc.trimmed().isEmpty()) fallo(QStringLiteral("Falta el Check del código de documento"));
+        if (Blanco(t.CCDoc)) fallo(QStringLiteral("Falta el Check del código de documento"));
         const bool numDocNumerico = blnEsNumerico(t.NumDoc);
         if (!t.NumDoc.isEmpty() && !numDocNumerico) fallo(QStringLiteral("El Número de documento debe ser numerico."));
         if (!t.CodDoc.isEmpty() && !blnEsNumerico(t.CodDoc)) {
             fallo(QStringLiteral("El código de documento debe ser numerico."));
         } else {
-            if (!t.CodDoc.isEmpty() && !t.CCDoc.trimmed().isEmpty() && t.CCDoc != Mod7(t.CodDoc))
+            if (!t.CodDoc.isEmpty() && !Blanco(t.CCDoc) && t.CCDoc != Mod7(t.CodDoc))
                 fallo(QStringLiteral("El dígito de control del Código de documento es incorrecto."));
             // The number's check digit is computed from the code and the number as stored. A
             // code shorter than its zone ("4" and blanks) that the code's own rules refused
             // gives no number to compute it from and is not judged again here; anything else
             // that gives no number ends the check as a failure (Mod7Largo raises).
             const bool codigoCortoRechazado = codigoRechazado && codDoc.size() < t.CodDoc.size();
-            if (!t.NumDoc.isEmpty() && numDocNumerico && ReglasDocumento::ControlaNumero(codDoc) && !t.ChkDoc.trimmed().isEmpty() &&
-                !codigoCortoRechazado && t.ChkDoc != Mod7Largo(t.CodDoc + t.NumDoc))
+            if (!t.NumDoc.isEmpty() && numDocNumerico && ReglasDocumento::ControlaNumero(codDoc) && !Blanco(t.ChkDoc) &&
+                !codigoCortoRechazado && t.ChkDoc != Mod7Largo(Juntos({t.CodDoc, t.NumDoc}).Texto()))
                 fallo(QStringLiteral("El dígito de control del Número de documento es incorrecto."));
         }
 
@@ -132,13 +135,13 @@ bool cImportSecuencial::ComprobarTypeTalones() {
 
         b.IdCliente.remove(QLatin1Char('-'));
         if (blnValidarNIF(b.IdCliente) || blnValidarCIF(b.IdCliente)) b.IdCliente = b.IdCliente.toUpper();
-        if (b.IdCliente.trimmed().isEmpty()) {
+        if (Blanco(b.IdCliente)) {
             b.IdCliente = QStringLiteral("GENERICO");
             Anadir(kCrLf + QStringLiteral("Falta clave de cliente en el documento nº ") + n() +
                    QStringLiteral(" - Se actualizará con el genérico."));
             ultimo = CargarRecurso(10788);
         }
-        if (b.DC != CalcularDC(b.Entidad + b.Oficina, b.Cuenta)) {
+        if (b.DC != CalcularDC(Juntos({b.Entidad, b.Oficina}).Texto(), b.Cuenta)) {
             t.IdCtaCliente = 0;
             b.Cuenta.clear();
             b.DC.clear();
@@ -147,27 +150,27 @@ bool cImportSecuencial::ComprobarTypeTalones() {
             fallo(QStringLiteral("Cuenta de Cliente erronea, no se asociará el documento a ninguna cuenta") + kCrLf);
             clienteErroneo = true;
         }
-        const QString iban = CalcularDCIBAN(b.Entidad + b.Oficina + b.DC + b.Cuenta);
-        if (!b.IBAN.trimmed().isEmpty() && b.IBAN.toUpper() != iban) b.IBAN = iban;
+        const QString iban = CalcularDCIBAN(Juntos({b.Entidad, b.Oficina, b.DC, b.Cuenta}).Texto());
+        if (!Blanco(b.IBAN) && b.IBAN.toUpper() != iban) b.IBAN = iban;
         auto aviso = [&](const QString& mensaje) {
             ultimo = mensaje;
-            Anadir(kCrLf + QStringLiteral("Error en el documento nº ") + n() + QStringLiteral(" - ") + mensaje);
+            incidencia(mensaje);
         };
-        if (!b.Email.trimmed().isEmpty() && !blnValidarEmail(b.Email.trimmed())) {
+        if (!Blanco(b.Email) && !blnValidarEmail(b.Email.trimmed())) {
             aviso(QStringLiteral(" Email del Cliente incorrecto, no se actualizará este campo "));
             b.Email.clear();
         }
-        if (!b.Telefono.trimmed().isEmpty() && !blnEsNumerico(b.Telefono)) {
+        if (!Blanco(b.Telefono) && !blnEsNumerico(b.Telefono)) {
             aviso(QStringLiteral(" Telefono del Cliente incorrecto, no se actualizará este campo "));
             b.Telefono.clear();
         }
-        if (!b.Movil.trimmed().isEmpty() && !blnEsNumerico(b.Movil)) {
+        if (!Blanco(b.Movil) && !blnEsNumerico(b.Movil)) {
             aviso(QStringLiteral(" Movil del Cliente incorrecto, no se actualizará este campo "));
             b.Movil.clear();
         }
     } catch (const AppError&) {
         t.Estado = 3;
-        Anadir(kCrLf + QStringLiteral("Error en el documento nº ") + n() + QStringLiteral(" - ") + ultimo);
+        incidencia(ultimo);
         return true;
     }
     if (erroneo) ++e.c.TalonesErroneos;

@@ -161,6 +161,35 @@ TEST(CodePages, BestFitForMissingCharacters) {
     EXPECT_EQ(CodePages::TextoAOem(QString::fromUcs4(U"a\U0001F600b")), QByteArray("a?b"));
 }
 
+// The err file is written from UTF-8 straight to windows-1252: byte for byte what the way
+// through a text gives, best fits, characters outside the BMP, a BOM and broken sequences included.
+TEST(CodePages, Utf8ToAnsiAsThroughAText) {
+    QByteArray todos;  // every windows-1252 character, as UTF-8
+    for (int b = 1; b < 256; ++b) todos += QString(QChar(CodePages::AnsiACaracter(uchar(b)))).toUtf8();
+    const QByteArray casos[] = {
+        "",
+        "Incidencias\r\nError en el documento n\xC2\xBA 5 - El d\xC3\xADgito de control",
+        todos,
+        QString::fromUcs4(U"\u0160\u2019\u2014\u2026\u0101\u01D6\u4E2D\U0001F600 \u20AC").toUtf8(),
+        "\xEF\xBB\xBF" "a\xEF\xBB\xBF",  // BOMs
+        "a\xC3",                          // cut inside a character
+        "a\xC0\xAF b\xED\xA0\x80 c\xF8\x88\x80\x80\x80 d\x80",  // overlong, surrogate, too long, lone
+    };
+    for (const QByteArray& utf8 : casos)
+        EXPECT_EQ(CodePages::Utf8AAnsi(utf8), CodePages::TextoAAnsi(QString::fromUtf8(utf8))) << utf8.toHex().constData();
+}
+
+// A line decoded into the text that held the one before takes its own length and characters.
+TEST(CodePages, DecodesIntoAReusedText) {
+    QString texto = QStringLiteral("una línea anterior más larga");
+    const QString compartido = texto;
+    CodePages::AnsiATexto(QByteArrayView("\xF1u\x80"), texto);
+    EXPECT_EQ(texto, QStringLiteral("ñu€"));
+    EXPECT_EQ(compartido, QStringLiteral("una línea anterior más larga"));
+    CodePages::AnsiATexto(QByteArrayView(), texto);
+    EXPECT_TRUE(texto.isEmpty());
+}
+
 TEST(CodePages, AnsiToOemByte) {
     EXPECT_EQ(CodePages::AnsiAOem(0xF1), 0xA4);  // ñ
     EXPECT_EQ(CodePages::AnsiAOem(0xBA), 0xA7);  // º

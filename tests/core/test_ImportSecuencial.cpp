@@ -80,6 +80,49 @@ TEST(ImportSecuencial, ImportesConLasOpciones) {
     EXPECT_EQ(leer("", "", "12,5"), 1250);
 }
 
+// The texts the records of a run keep and put together: the parts of an account add up as
+// their texts would (null only when all are), whatever their length; a record's text takes the
+// next value in its own room, and never changes a copy someone else holds.
+TEST(ImportSecuencial, TextosDeLosRegistros) {
+    const QString largo(40, QLatin1Char('9'));
+    struct Caso {
+        std::initializer_list<QStringView> partes;
+        QString suma;
+    };
+    const Caso casos[] = {
+        {{QString(), QString()}, QString()},
+        {{QString(), QStringLiteral("")}, QStringLiteral("")},
+        {{u"0999", QString(), u"0002"}, QStringLiteral("09990002")},
+        {{largo, u"-", largo}, largo + QStringLiteral("-") + largo},  // past the room of Juntos
+    };
+    for (const Caso& c : casos) {
+        const QString suma = Unir(c.partes);
+        EXPECT_EQ(suma, c.suma);
+        EXPECT_EQ(suma.isNull(), c.suma.isNull());
+        const Juntos juntos(c.partes);
+        EXPECT_EQ(juntos.Texto(), c.suma);
+        EXPECT_EQ(juntos.Texto().isNull(), c.suma.isNull());
+    }
+
+    QString campo = QStringLiteral("C1234567");
+    campo.detach();
+    const QString copia = campo;  // a store's copy of the record
+    Poner(campo, u"C7");
+    EXPECT_EQ(campo, QStringLiteral("C7"));
+    EXPECT_EQ(copia, QStringLiteral("C1234567"));
+    const QChar* sitio = campo.constData();
+    Vaciar(campo);
+    EXPECT_TRUE(campo.isEmpty());
+    Poner(campo, u"C8");
+    EXPECT_EQ(campo, QStringLiteral("C8"));
+    EXPECT_EQ(campo.constData(), sitio);  // the same room, no new text
+    const QString otra = campo;
+    Vaciar(campo);
+    EXPECT_EQ(otra, QStringLiteral("C8"));
+    Poner(campo, QStringView());
+    EXPECT_TRUE(campo.isNull());
+}
+
 TEST(ImportSecuencial, NombreDelFicheroErr) {
     EXPECT_EQ(RutaFicheroErr("/datos/remesa.txt"), "/datos/remesa.err");
     EXPECT_EQ(RutaFicheroErr("/datos/REMESA.TXT"), "/datos/REMESA.err");

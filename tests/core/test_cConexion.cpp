@@ -95,6 +95,43 @@ TEST_F(ConexionTest, TextValuesBindAsTheyAreOnEveryRoad) {
     EXPECT_EQ(c.Scalar(QStringLiteral("SELECT Cod || '|' || Txt FROM T WHERE Id = 3")).toString(), QString::fromUtf8("uno|dós"));
 }
 
+// The same for values bound one by one (Ejecutar, Abrir), stored as the program stores any
+// text ("|" as "/"): each record set keeps its own values while another one is bound.
+TEST_F(ConexionTest, TextValuesBoundOneByOneKeepTheirOwnValues) {
+    cConexion& c = gobjConexion();
+    const QString medio(2000, QLatin1Char('m')), largo(100000, QLatin1Char('x'));
+    struct Caso {
+        QString valor, guardado, tipo;
+    };
+    const Caso casos[] = {
+        {QString(), QString(), QStringLiteral("text")},
+        {QStringLiteral(""), QString(), QStringLiteral("text")},
+        {QStringLiteral("abc"), QStringLiteral("abc"), QStringLiteral("text")},
+        {QStringLiteral("a|b|"), QStringLiteral("a/b/"), QStringLiteral("text")},
+        {QString::fromUtf8("Núñez|€"), QString::fromUtf8("Núñez/€"), QStringLiteral("text")},
+        {medio, medio, QStringLiteral("text")},
+        {largo, largo, QStringLiteral("text")},
+    };
+    c.Execute(QStringLiteral("CREATE TEMP TABLE V (Id INTEGER PRIMARY KEY, A TEXT, B TEXT)"), false);
+    for (int i = 0; i < int(std::size(casos)); ++i) {
+        const Caso& k = casos[i];
+        ASSERT_TRUE(c.Ejecutar(QStringLiteral("INSERT INTO V (Id, A, B) VALUES (?, ?, ?)"), true,
+                               [&](cValores& v) { v.Entero(i).Texto(k.valor).Texto(QStringLiteral("|") + k.valor); }));
+        RecordsetPtr fila = c.Abrir(QStringLiteral("SELECT A, B, typeof(A) FROM V WHERE A = ? AND Id = ?"),
+                                    [&](cValores& v) { v.Texto(k.valor).Entero(i); });
+        // Another record set bound while the first one is still open.
+        RecordsetPtr otra = c.Abrir(QStringLiteral("SELECT count(*) FROM V WHERE B = ?"),
+                                    [&](cValores& v) { v.Texto(QStringLiteral("|zz")); });
+        ASSERT_FALSE(fila->IsEOF()) << i;
+        EXPECT_EQ(fila->Text(0), k.guardado) << i;
+        EXPECT_EQ(fila->Text(1), QStringLiteral("/") + k.guardado) << i;
+        EXPECT_EQ(fila->Text(2), k.tipo) << i;
+        EXPECT_EQ(otra->Integer(0), 0) << i;
+        fila->MoveNext();
+        EXPECT_TRUE(fila->IsEOF()) << i;
+    }
+}
+
 TEST_F(ConexionTest, RecordsetKeepsNullApartAndFindsAliasesWithoutCase) {
     cConexion& c = gobjConexion();
     RecordsetPtr rs;
