@@ -143,6 +143,8 @@ QString Decodificar(const QByteArray& bytes, const Pagina& p) {
 
 char16_t AnsiACaracter(unsigned char byte) { return Ansi().aCaracter[byte]; }
 
+const char16_t* CaracteresAnsi() { return Ansi().aCaracter.data(); }
+
 unsigned char CaracterAAnsi(char32_t caracter) {
     // Lone surrogates have no character behind them.
     if (caracter >= 0xD800 && caracter <= 0xDFFF) return '?';

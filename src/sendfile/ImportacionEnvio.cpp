@@ -42,19 +42,28 @@ bool AbrirEntrada(QFile& f, const QString& ruta, SalidaImportacion& salida) {
     return true;
 }
 
+qint64 ImporteCampo(QStringView campo) {
+    if (!EsNumeroEnvio(campo)) return 0;
+    const QStringView t = campo.trimmed();
+    if (t.size() > 18) return t.toLongLong();  // 0 when it overflows
+    qint64 v = 0;
+    for (QChar ch : t) v = v * 10 + (ch.unicode() - '0');
+    return v;
+}
+
 }  // namespace ImportacionEnvioDetalle
 
 // ---------------------------------------------------------------------------------------
-bool EsNumeroEnvio(const QString& texto) {
-    const QString t = texto.trimmed();
+bool EsNumeroEnvio(QStringView texto) {
+    const QStringView t = texto.trimmed();
     if (t.isEmpty()) return false;
     for (QChar ch : t)
         if (ch < QLatin1Char('0') || ch > QLatin1Char('9')) return false;
     return true;
 }
 
-qint64 ValorContador(const QString& texto) {
-    const QString t = texto.trimmed();
+qint64 ValorContador(QStringView texto) {
+    const QStringView t = texto.trimmed();
     qint64 valor = 0;
     for (QChar ch : t) {
         if (ch == QLatin1Char(' ')) continue;
