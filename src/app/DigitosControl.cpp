@@ -7,49 +7,75 @@
 #include "app/Numeros.h"
 
 #include <cmath>
+#include <initializer_list>
 
 namespace {
 
-int DigitoDC(const QString& strTexto, const int* pesos, int intLongitud) {
+bool EsDigitoAscii(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+// `partes` read as one text put together; a missing position counts 0.
+int DigitoDC(std::initializer_list<QStringView> partes, const int* pesos, int intLongitud) {
     int suma = 0;
-    for (int i = 0; i < intLongitud; ++i) {
-        int valor = 0;
-        if (i < strTexto.size()) {
-            const QChar c = strTexto.at(i);
-            if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) valor = c.unicode() - '0';
+    int i = 0;
+    for (QStringView parte : partes)
+        for (QChar c : parte) {
+            if (i == intLongitud) break;
+            if (EsDigitoAscii(c)) suma += (c.unicode() - '0') * pesos[i];
+            ++i;
         }
-        suma += valor * pesos[i];
-    }
     int digito = 11 - suma % 11;
     if (digito == 10) digito = 1;
     else if (digito == 11) digito = 0;
     return digito;
 }
 
-bool EsDigitoAscii(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+// Two digits as a text of its own.
+QString DosDigitos(int a, int b) {
+    QString r(2, Qt::Uninitialized);
+    r[0] = QLatin1Char(char('0' + a));
+    r[1] = QLatin1Char(char('0' + b));
+    return r;
+}
+
+// The IBAN prefix of the account that `partes` put together form.
+QString DCIBAN(std::initializer_list<QStringView> partes) {
+    int resto = 0;
+    auto sumar = [&](QStringView digitos) {
+        for (QChar c : digitos) {
+            if (!EsDigitoAscii(c))
+                throw AppError(ErrConversion::TiposNoCoinciden, QStringLiteral("No coinciden los tipos"));
+            const int valor = resto * 10 + (c.unicode() - '0');
+            resto = valor < 97 ? valor : valor % 97;
+        }
+    };
+    for (QStringView parte : partes) sumar(parte);
+    sumar(u"142800");  // "ES" as digits, and 00
+    const int dc = 98 - resto;  // 2..98, always written with two digits
+    QString r(4, Qt::Uninitialized);
+    r[0] = QLatin1Char('E');
+    r[1] = QLatin1Char('S');
+    r[2] = QLatin1Char(char('0' + dc / 10));
+    r[3] = QLatin1Char(char('0' + dc % 10));
+    return r;
+}
+
+const int kPesosEntidad[8] = {4, 8, 5, 10, 9, 7, 3, 6};
+const int kPesosCuenta[10] = {1, 2, 4, 8, 5, 10, 9, 7, 3, 6};
 
 }  // namespace
 
-QString CalcularDC(QString strEntidadOficina, QString strCuenta) {
-    static const int pesosEntidad[8] = {4, 8, 5, 10, 9, 7, 3, 6};
-    static const int pesosCuenta[10] = {1, 2, 4, 8, 5, 10, 9, 7, 3, 6};
-    const int d1 = DigitoDC(strEntidadOficina, pesosEntidad, 8);
-    const int d2 = DigitoDC(strCuenta, pesosCuenta, 10);
-    return QString::number(d1) + QString::number(d2);
+QString CalcularDC(QStringView strEntidadOficina, QStringView strCuenta) {
+    return DosDigitos(DigitoDC({strEntidadOficina}, kPesosEntidad, 8), DigitoDC({strCuenta}, kPesosCuenta, 10));
 }
 
-QString CalcularDCIBAN(QString strCuenta) {
-    const QString digitos = strCuenta + QStringLiteral("142800");
-    int resto = 0;
-    for (int i = 0; i < digitos.size(); ++i) {
-        const QChar c = digitos.at(i);
-        if (!EsDigitoAscii(c))
-            throw AppError(ErrConversion::TiposNoCoinciden, QStringLiteral("No coinciden los tipos"));
-        const int valor = resto * 10 + (c.unicode() - '0');
-        resto = valor < 97 ? valor : valor % 97;
-    }
-    const int dc = 98 - resto;  // 2..98, always written with two digits
-    return QStringLiteral("ES") + QLatin1Char(char('0' + dc / 10)) + QLatin1Char(char('0' + dc % 10));
+QString CalcularDC(QStringView strEntidad, QStringView strOficina, QStringView strCuenta) {
+    return DosDigitos(DigitoDC({strEntidad, strOficina}, kPesosEntidad, 8), DigitoDC({strCuenta}, kPesosCuenta, 10));
+}
+
+QString CalcularDCIBAN(QStringView strCuenta) { return DCIBAN({strCuenta}); }
+
+QString CalcularDCIBAN(QStringView strEntidad, QStringView strOficina, QStringView strDC, QStringView strCuenta) {
+    return DCIBAN({strEntidad, strOficina, strDC, strCuenta});
 }
 
 QString Mod7(const QString& strCodigo) {
@@ -70,6 +96,21 @@ QString Mod7Largo(const QString& strNumero) {
         return QString::number(r);
     }
     return CStr(valor - 7.0 * std::floor(valor / 7.0));
+}
+
+QString Mod7Largo(const QString& strCodigo, const QString& strNumero) {
+    // Plain digits, few enough to be exact: the remainder straight from them.
+    if (strCodigo.size() + strNumero.size() <= 15) {
+        qint64 v = 0;
+        bool digitos = !(strCodigo.isEmpty() && strNumero.isEmpty());
+        for (const QString* parte : {&strCodigo, &strNumero})
+            for (QChar c : *parte) {
+                if (!EsDigitoAscii(c)) digitos = false;
+                v = v * 10 + (c.unicode() - '0');
+            }
+        if (digitos) return QString(QLatin1Char(char('0' + v % 7)));
+    }
+    return Mod7Largo(strCodigo + strNumero);
 }
 
 bool blnValidarNIF(QString& strNIF) {

@@ -22,6 +22,7 @@ inline const QString FamiliaAlPortador = QStringLiteral("90");
 
 // The family of a document code: its first two characters.
 inline QString Familia(const QString& codDoc) { return codDoc.left(2); }
+inline QStringView Familia(QStringView codDoc) { return codDoc.left(2); }
 
 // Families whose documents carry a due date.
 inline const QStringList& FamiliasConVencimiento() {
@@ -36,14 +37,14 @@ inline const QStringList& FamiliasConLimiteImporte() {
     return f;
 }
 
-inline bool ConVencimiento(const QString& familia) { return FamiliasConVencimiento().contains(familia); }
-inline bool ConLimiteImporte(const QString& familia) { return FamiliasConLimiteImporte().contains(familia); }
+inline bool ConVencimiento(QStringView familia) { return FamiliasConVencimiento().contains(familia); }
+inline bool ConLimiteImporte(QStringView familia) { return FamiliasConLimiteImporte().contains(familia); }
 // Families with a due date whose documents carry the note type (all but the 45-day one).
-inline bool ConCobroTimbre(const QString& familia) { return ConVencimiento(familia) && familia != FamiliaPlazo45; }
-inline bool EsPlazo45(const QString& familia) { return familia == FamiliaPlazo45; }
+inline bool ConCobroTimbre(QStringView familia) { return ConVencimiento(familia) && familia != FamiliaPlazo45; }
+inline bool EsPlazo45(QStringView familia) { return familia == FamiliaPlazo45; }
 
-inline bool EsEntidadPropia(const QString& entidad) { return entidad == EntidadPropia; }
+inline bool EsEntidadPropia(QStringView entidad) { return entidad == EntidadPropia; }
 // Whether the document number of this code carries a check digit.
-inline bool ControlaNumero(const QString& codDoc) { return codDoc != CodigoSinControlNumero; }
+inline bool ControlaNumero(QStringView codDoc) { return codDoc != CodigoSinControlNumero; }
 
 }  // namespace ReglasDocumento

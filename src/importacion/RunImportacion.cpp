@@ -42,7 +42,7 @@ QDate FechaEnvio(QStringView ddmmaa, const QDate& hoy) {
     return fecha.isValid() ? fecha : QDate();
 }
 
-bool FamiliaValida(const QString& familia, const QString& familias) {
+bool FamiliaValida(QStringView familia, const QString& familias) {
     if (familia.size() != 2) return false;
     for (const QStringView f : QStringView(familias).tokenize(QLatin1Char('~'), Qt::SkipEmptyParts))
         if (f == familia) return true;

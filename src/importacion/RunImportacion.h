@@ -27,7 +27,7 @@ QDate FechaEnvio(QStringView ddmmaa, const QDate& hoy);
 
 // A document family is valid when it is one of the valid families ("42~82~", two digits each
 // followed by "~") as a whole.
-bool FamiliaValida(const QString& familia, const QString& familias);
+bool FamiliaValida(QStringView familia, const QString& familias);
 
 // Name of the incidences file of an imported file: in its own folder, its name up to the
 // first "." followed by "err" ("remesa.csb" -> "remesa.err"; a name without "." gets

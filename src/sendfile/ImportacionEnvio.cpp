@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cmath>
 #include <limits>
 
 using namespace ImportacionEnvioDetalle;
@@ -228,6 +229,13 @@ bool ImportacionEnvio::Updateordenante() {
 // ---------------------------------------------------------------------------------------
 // Client.
 namespace {
+// An account id as the staged document holds it: QString::number(id, 'f', 0), whole numbers
+// written straight from their digits.
+QString TextoIdCuenta(double id) {
+    if (id == std::floor(id) && std::fabs(id) < 1e15) return QString::number(qint64(id));
+    return QString::number(id, 'f', 0);
+}
+
 bool ClienteRelleno(const tBenefImport& b) {
     return !b.CodCliente.isEmpty() || !b.Nombre.isEmpty() || !b.Referencia.isEmpty() || !b.Telefono.isEmpty() ||
            !b.Movil.isEmpty() || !b.Email.isEmpty() || !b.IBAN.isEmpty() || !b.Entidad.isEmpty() ||
@@ -265,7 +273,8 @@ ClienteImportado ImportacionEnvio::ConstruirColCliente() const {
     c.referencia = Filtrar(tBenef.Referencia);
     c.telefono = tBenef.Telefono;
     c.movil = tBenef.Movil;
-    c.cuenta = tBenef.Entidad + tBenef.Oficina + tBenef.DC + tBenef.Cuenta;
+    c.cuenta.reserve(tBenef.Entidad.size() + tBenef.Oficina.size() + tBenef.DC.size() + tBenef.Cuenta.size());
+    c.cuenta.append(tBenef.Entidad).append(tBenef.Oficina).append(tBenef.DC).append(tBenef.Cuenta);
     c.iban = tBenef.IBAN.trimmed();
     c.email = Filtrar(tBenef.Email);
     return c;
@@ -281,7 +290,7 @@ void ImportacionEnvio::GrabarCliente(bool blnImportBenef) {
     ClienteImportado c = ConstruirColCliente();
     const double id = m_servicios.GuardarCliente(c);
     if (id != 0) {
-        tTalon.IdCtaCliente = QString::number(id, 'f', 0);
+        tTalon.IdCtaCliente = TextoIdCuenta(id);
         ++contadores.ClientesImportados;
     } else {
         ++contadores.ClientesErroneos;
@@ -347,7 +356,7 @@ double ImportacionEnvio::GrabarTalon(const QString& strTipoProducto) {
     const double id = m_servicios.InsertarTalon(ConstruirColTalon());
     if (id != 0) m_servicios.SumarImporteRemesa(m_idRemesa, tTalon.Importe);
     m_idTalon = id;
-    if (id != 0 && !tTalon.RefTal.trimmed().isEmpty()) {
+    if (id != 0 && !EnBlanco(tTalon.RefTal)) {
         // The document's own reference, its first invoice reference until the file gives one.
         Referencia propia;
         propia.numFact = Filtrar(tTalon.RefTal);
@@ -383,7 +392,7 @@ Referencia ImportacionEnvio::ConstruirColMultiRefer() const {
 void ImportacionEnvio::GrabarMultiRefer() {
     if (ComprobarTypeMultirefer()) {
         const Referencia r = ConstruirColMultiRefer();
-        if (!tTalon.RefTal.trimmed().isEmpty()) {
+        if (!EnBlanco(tTalon.RefTal)) {
             m_servicios.BorrarReferencias(m_idTalon);
             tTalon.RefTal.clear();
         }

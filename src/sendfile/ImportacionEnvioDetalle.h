@@ -74,6 +74,13 @@ private:
     char16_t m_campo[kBytesGuardados];
 };
 
+// Whether the text holds nothing but blanks: `trimmed().isEmpty()` without a copy.
+inline bool EnBlanco(QStringView texto) {
+    for (QChar c : texto)
+        if (!c.isSpace()) return false;
+    return true;
+}
+
 // Takes the trimmed field into `destino` when the line reaches its first position; a field the
 // line does not reach leaves `destino` as it was.
 inline void Tomar(Linea& linea, const CampoFijo& c, QString& destino) {
