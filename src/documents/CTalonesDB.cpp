@@ -388,7 +388,7 @@ std::optional<DocumentoExistente> CTalonesDB::BuscarDocumento(const QString& str
     // Most numbers looked up (every document of an import) have no active document at all:
     // the number's own index answers them, without the join.
     static const QString sqlNumero = QStringLiteral("select 1 from Talones where NumDoc = ? and Estado = 1");
-    if (gobjConexion().Abrir(sqlNumero, [&](cValores& v) { v.Texto(strNumDoc); })->IsEOF()) return std::nullopt;
+    if (!gobjConexion().AbrirSiHayFilas(sqlNumero, [&](cValores& v) { v.Texto(strNumDoc); })) return std::nullopt;
     RecordsetPtr filas = gobjConexion().Abrir(dblIdTalonExcluido != 0 ? sqlExcluido : sql, [&](cValores& v) {
         v.Entero(strEntidad.size()).Texto(strEntidad).Texto(strNumDoc);  // the normalisation keeps the size
         if (dblIdTalonExcluido != 0) v.Numero(dblIdTalonExcluido);
