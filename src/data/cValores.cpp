@@ -31,7 +31,7 @@ cValores& cValores::Texto(const QString& s) {
         return *this;
     }
     if (m_alMomento && m_usado + std::size_t(n) <= kBloque) {
-        const char16_t* u = reinterpret_cast<const char16_t*>(s.utf16());
+        const char16_t* u = reinterpret_cast<const char16_t*>(s.constData());  // n characters, no terminator needed
         char* libre = g_bloque + m_usado;
         qsizetype k = 0;
         for (; k < n && u[k] < 0x80; ++k) libre[k] = u[k] == u'|' ? '/' : char(u[k]);

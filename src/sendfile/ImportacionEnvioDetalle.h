@@ -36,16 +36,20 @@ inline const CampoFijo& Campo(std::span<const CampoFijo> tabla, const char* nomb
 // Of each line of a send file only its first bytes are kept: a record is 150.
 constexpr qsizetype kBytesGuardados = 160;
 
+// Decodes the bytes [desde, hasta) of a line into `destino`; the characters written.
+inline qsizetype Decodificar(const char* linea, qsizetype desde, qsizetype hasta, char16_t* destino) {
+    const char16_t* tabla = CodePages::CaracteresAnsi();
+    const auto* b = reinterpret_cast<const unsigned char*>(linea);
+    for (qsizetype i = desde; i < hasta; ++i) *destino++ = tabla[b[i]];
+    return hasta > desde ? hasta - desde : 0;
+}
+
 // Decodes the field as the line holds it (what of it falls inside the line, untrimmed) into
 // `destino`, which has room for the whole field; the characters written.
 inline qsizetype Decodificar(QByteArrayView linea, const CampoFijo& c, char16_t* destino) {
     const qsizetype desde = c.inicio - 1;
     if (desde >= linea.size()) return 0;
-    const qsizetype n = std::min<qsizetype>(c.longitud, linea.size() - desde);
-    const char16_t* tabla = CodePages::CaracteresAnsi();
-    const auto* b = reinterpret_cast<const unsigned char*>(linea.data()) + desde;
-    for (qsizetype i = 0; i < n; ++i) destino[i] = tabla[b[i]];
-    return n;
+    return Decodificar(linea.data(), desde, std::min<qsizetype>(desde + c.longitud, linea.size()), destino);
 }
 
 // A line of a send file as its kept bytes (windows-1252, one character a byte). Its fields
@@ -67,9 +71,24 @@ public:
     // The field as the line holds it: what falls inside the line, untrimmed. Valid until the
     // next field of this line is taken.
     QStringView Campo(const CampoFijo& c) { return QStringView(m_campo, Decodificar(m_bytes, c, m_campo)); }
-    QStringView Recortado(const CampoFijo& c) { return Campo(c).trimmed(); }
+    // Campo(c).trimmed(), the blanks around skipped on the bytes: only what stays is decoded.
+    QStringView Recortado(const CampoFijo& c) {
+        qsizetype desde = c.inicio - 1;
+        if (desde >= m_bytes.size()) return QStringView(m_campo, qsizetype(0));
+        qsizetype hasta = std::min<qsizetype>(desde + c.longitud, m_bytes.size());
+        const auto* b = reinterpret_cast<const unsigned char*>(m_bytes.data());
+        while (desde < hasta && (b[desde] == ' ' || EsBlanco(b[desde]))) ++desde;
+        while (hasta > desde && (b[hasta - 1] == ' ' || EsBlanco(b[hasta - 1]))) --hasta;
+        return QStringView(m_campo, Decodificar(m_bytes.data(), desde, hasta, m_campo));
+    }
 
 private:
+    // Whether the byte decodes to a blank, as QChar::isSpace tells.
+    static bool EsBlanco(unsigned char b) {
+        if (b > ' ' && b < 0x80) return false;
+        return QChar::isSpace(CodePages::CaracteresAnsi()[b]);
+    }
+
     QByteArrayView m_bytes;
     char16_t m_campo[kBytesGuardados];
 };
