@@ -13,16 +13,23 @@ namespace {
 
 bool EsDigitoAscii(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
-// `partes` read as one text put together; a missing position counts 0.
-int DigitoDC(std::initializer_list<QStringView> partes, const int* pesos, int intLongitud) {
-    int suma = 0;
+// The first N characters of `partes` put together, each digit as its value and anything
+// else, or a missing position, as 0.
+template <int N>
+void Cifras(std::initializer_list<QStringView> partes, int (&cifras)[N]) {
     int i = 0;
     for (QStringView parte : partes)
-        for (QChar c : parte) {
-            if (i == intLongitud) break;
-            if (EsDigitoAscii(c)) suma += (c.unicode() - '0') * pesos[i];
-            ++i;
-        }
+        for (qsizetype k = 0; k < parte.size() && i < N; ++k, ++i)
+            cifras[i] = EsDigitoAscii(parte[k]) ? parte[k].unicode() - '0' : 0;
+    for (; i < N; ++i) cifras[i] = 0;
+}
+
+template <int N>
+int DigitoDC(std::initializer_list<QStringView> partes, const int (&pesos)[N]) {
+    int cifras[N];
+    Cifras(partes, cifras);
+    int suma = 0;
+    for (int i = 0; i < N; ++i) suma += cifras[i] * pesos[i];
     int digito = 11 - suma % 11;
     if (digito == 10) digito = 1;
     else if (digito == 11) digito = 0;
@@ -65,11 +72,11 @@ const int kPesosCuenta[10] = {1, 2, 4, 8, 5, 10, 9, 7, 3, 6};
 }  // namespace
 
 QString CalcularDC(QStringView strEntidadOficina, QStringView strCuenta) {
-    return DosDigitos(DigitoDC({strEntidadOficina}, kPesosEntidad, 8), DigitoDC({strCuenta}, kPesosCuenta, 10));
+    return DosDigitos(DigitoDC({strEntidadOficina}, kPesosEntidad), DigitoDC({strCuenta}, kPesosCuenta));
 }
 
 QString CalcularDC(QStringView strEntidad, QStringView strOficina, QStringView strCuenta) {
-    return DosDigitos(DigitoDC({strEntidad, strOficina}, kPesosEntidad, 8), DigitoDC({strCuenta}, kPesosCuenta, 10));
+    return DosDigitos(DigitoDC({strEntidad, strOficina}, kPesosEntidad), DigitoDC({strCuenta}, kPesosCuenta));
 }
 
 QString CalcularDCIBAN(QStringView strCuenta) { return DCIBAN({strCuenta}); }

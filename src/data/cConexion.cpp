@@ -474,12 +474,20 @@ RecordsetPtr cConexion::AbrirSiHayFilasCon(const QString& strsql, Vinculador vin
     if (!gdbBBDD) return nullptr;
     const QString source = QStringLiteral("CConexion.openrecordset");
     UsoSentencia uso(strsql, source);
-    cValores v(uso.Stmt(), source, false);
-    vincular(valores, v);
-    v.Terminar();
-    const int rc = sqlite3_step(uso.Stmt());
-    if (rc == SQLITE_DONE) return nullptr;  // the statement goes back to the cache unread
-    if (rc != SQLITE_ROW) throw Sqlc::ErrorFrom(gdbBBDD, rc, source);
+    sqlite3_stmt* stmt = uso.Stmt();
+    auto paso = [&](bool alMomento) {
+        cValores v(stmt, source, alMomento);
+        vincular(valores, v);
+        v.Terminar();
+        const int rc = sqlite3_step(stmt);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) throw Sqlc::ErrorFrom(gdbBBDD, rc, source);
+        return rc == SQLITE_ROW;
+    };
+    // The first look binds the values where they stand, as a statement run at once does; a
+    // query that finds rows outlives that binding, so it starts again with copies of its own.
+    if (!paso(true)) return nullptr;  // the statement goes back to the cache unread
+    sqlite3_reset(stmt);
+    if (!paso(false)) return nullptr;
     return RecordsetDe(uso, true);
 }
 

@@ -43,6 +43,22 @@ bool AbrirEntrada(QFile& f, const QString& ruta, SalidaImportacion& salida) {
     return true;
 }
 
+QStringView Linea::Campo(const CampoFijo& c) { return QStringView(m_campo, Decodificar(m_bytes, c, m_campo)); }
+
+QStringView Linea::Recortado(const CampoFijo& c) {
+    qsizetype desde = c.inicio - 1;
+    if (desde >= m_bytes.size()) return QStringView(m_campo, qsizetype(0));
+    qsizetype hasta = std::min<qsizetype>(desde + c.longitud, m_bytes.size());
+    const auto* b = reinterpret_cast<const unsigned char*>(m_bytes.data());
+    while (desde < hasta && (b[desde] == ' ' || EsBlanco(b[desde]))) ++desde;
+    while (hasta > desde && (b[hasta - 1] == ' ' || EsBlanco(b[hasta - 1]))) --hasta;
+    return QStringView(m_campo, Decodificar(m_bytes.data(), desde, hasta, m_campo));
+}
+
+void Tomar(Linea& linea, const CampoFijo& c, QString& destino) {
+    if (linea.Alcanza(c)) destino = linea.Recortado(c).toString();
+}
+
 qint64 ImporteCampo(QStringView campo) {
     if (!EsNumeroEnvio(campo)) return 0;
     const QStringView t = campo.trimmed();
@@ -264,7 +280,9 @@ bool ImportacionEnvio::TypeBenefRellenoImportBenef() {
     return false;
 }
 
-void ImportacionEnvio::VaciaTypeBenef() { tBenef = tBenefImport{}; }
+void ImportacionEnvio::VaciaTypeBenef() {
+    if (!tBenef.Nulo()) tBenef = tBenefImport{};  // most flushes find it empty already
+}
 
 ClienteImportado ImportacionEnvio::ConstruirColCliente() const {
     ClienteImportado c;
@@ -308,9 +326,10 @@ bool ImportacionEnvio::TypeTalonRelleno() const {
 }
 
 void ImportacionEnvio::VaciaTypeTalon() {
-    const QString ref = tTalon.RefTal;
+    if (tTalon.NuloSalvoRefTal()) return;  // most flushes find it empty already
+    QString ref = std::move(tTalon.RefTal);
     tTalon = tTalonImport{};
-    tTalon.RefTal = ref;
+    tTalon.RefTal = std::move(ref);
 }
 
 namespace {

@@ -121,7 +121,10 @@ public:
 private:
     bool ValidarClaveOrdenante();
     bool ComprobarTypeTalon(const QString& strTipoProducto);
+    Q_DECL_COLD_FUNCTION void ErrorDocumento(int n, const QString& texto, bool registrar = true);
+    Q_DECL_COLD_FUNCTION void AnadirErrorDocumento(const QString& texto);
     bool ComprobarTypeBenef(bool blnImportBenef);
+    Q_DECL_COLD_FUNCTION void AnadirErrorCliente(bool blnImportBenef, const QString& mensaje);
     bool ComprobarTypeMultirefer();
     void GrabarLog(double idRemesa, double idTalon);
 

@@ -70,17 +70,9 @@ public:
     bool Alcanza(const CampoFijo& c) const { return m_bytes.size() >= c.inicio; }
     // The field as the line holds it: what falls inside the line, untrimmed. Valid until the
     // next field of this line is taken.
-    QStringView Campo(const CampoFijo& c) { return QStringView(m_campo, Decodificar(m_bytes, c, m_campo)); }
+    QStringView Campo(const CampoFijo& c);
     // Campo(c).trimmed(), the blanks around skipped on the bytes: only what stays is decoded.
-    QStringView Recortado(const CampoFijo& c) {
-        qsizetype desde = c.inicio - 1;
-        if (desde >= m_bytes.size()) return QStringView(m_campo, qsizetype(0));
-        qsizetype hasta = std::min<qsizetype>(desde + c.longitud, m_bytes.size());
-        const auto* b = reinterpret_cast<const unsigned char*>(m_bytes.data());
-        while (desde < hasta && (b[desde] == ' ' || EsBlanco(b[desde]))) ++desde;
-        while (hasta > desde && (b[hasta - 1] == ' ' || EsBlanco(b[hasta - 1]))) --hasta;
-        return QStringView(m_campo, Decodificar(m_bytes.data(), desde, hasta, m_campo));
-    }
+    QStringView Recortado(const CampoFijo& c);
 
 private:
     // Whether the byte decodes to a blank, as QChar::isSpace tells.
@@ -101,10 +93,9 @@ inline bool EnBlanco(QStringView texto) {
 }
 
 // Takes the trimmed field into `destino` when the line reaches its first position; a field the
-// line does not reach leaves `destino` as it was.
-inline void Tomar(Linea& linea, const CampoFijo& c, QString& destino) {
-    if (linea.Alcanza(c)) destino = linea.Recortado(c).toString();
-}
+// line does not reach leaves `destino` as it was. (One copy of it for every field: the reading
+// of a line stays small.)
+void Tomar(Linea& linea, const CampoFijo& c, QString& destino);
 
 inline const CampoFijo& C10(const char* n) { return Campo(Envio::kRegistro1056, n); }
 inline const CampoFijo& C20(const char* n) { return Campo(Envio::kRegistro2056, n); }

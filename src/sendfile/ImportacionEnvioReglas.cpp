@@ -68,17 +68,18 @@ bool ImportacionEnvio::ComprobarTypeordenante() {
     }
 }
 
+// An incidence of the staged client, under the client's number in the clients-only import and
+// under the document's otherwise (the counters do not change in here).
+void ImportacionEnvio::AnadirErrorCliente(bool blnImportBenef, const QString& mensaje) {
+    if (!blnImportBenef) return AnadirErrorDocumento(mensaje);
+    Anadir(QStringLiteral("Error en el Cliente nº ") +
+           QString::number(contadores.ClientesImportados + contadores.ClientesErroneos + 1) + QStringLiteral(" - ") +
+           mensaje + kCrLf);
+}
+
 bool ImportacionEnvio::ComprobarTypeBenef(bool blnImportBenef) {
     tBenefImport& b = tBenef;
-    // The prefix is written only with an incidence (the counters do not change in here).
-    auto linea = [&](const QString& mensaje) {
-        const QString prefijo =
-            blnImportBenef
-                ? QStringLiteral("Error en el Cliente nº ") +
-                      QString::number(contadores.ClientesImportados + contadores.ClientesErroneos + 1)
-                : QStringLiteral("Error en el documento nº ") + QString::number(contadores.TalonesImportados + 1);
-        Anadir(prefijo + QStringLiteral(" - ") + mensaje + kCrLf);
-    };
+    auto linea = [&](const QString& mensaje) { AnadirErrorCliente(blnImportBenef, mensaje); };
     QString ultimo;
     bool aceptado = true;
     try {
@@ -126,17 +127,25 @@ bool ImportacionEnvio::ComprobarTypeBenef(bool blnImportBenef) {
     }
 }
 
+// The incidence of the staged document: the error number, its line, and its log line unless
+// `registrar` is false. Out of the way of the checks, which mostly find nothing.
+void ImportacionEnvio::ErrorDocumento(int n, const QString& texto, bool registrar) {
+    tTalon.Estado = 3;
+    m_error = n;
+    AnadirErrorDocumento(texto);
+    if (registrar) Rellena_strErrores(n);
+}
+
+// The document's number, written only with an incidence (the counters do not change in here).
+void ImportacionEnvio::AnadirErrorDocumento(const QString& texto) {
+    Anadir(QStringLiteral("Error en el documento nº ") + QString::number(contadores.TalonesImportados + 1) +
+           QStringLiteral(" - ") + texto + kCrLf);
+}
+
 bool ImportacionEnvio::ComprobarTypeTalon(const QString& strTipoProducto) {
     tTalonImport& t = tTalon;
-    // The document's number, written only with an incidence (the counters do not change in here).
-    auto N = [&] { return QString::number(contadores.TalonesImportados + 1); };
     QString ultimaAviso;  // incidence text of the last of rules 12.1, 12.2 and 13 broken
-    auto error = [&](int n, const QString& texto, bool registrar = true) {
-        t.Estado = 3;
-        m_error = n;
-        Anadir(QStringLiteral("Error en el documento nº ") + N() + QStringLiteral(" - ") + texto + kCrLf);
-        if (registrar) Rellena_strErrores(n);
-    };
+    auto error = [this](int n, const QString& texto, bool registrar = true) { ErrorDocumento(n, texto, registrar); };
     try {
         t.Estado = 1;
         if (!m_fechaProceso.isValid()) m_fechaProceso = m_ctx.hoy;
@@ -236,7 +245,7 @@ bool ImportacionEnvio::ComprobarTypeTalon(const QString& strTipoProducto) {
         return true;
     } catch (const AppError&) {
         t.Estado = 3;
-        Anadir(QStringLiteral("Error en el documento nº ") + N() + QStringLiteral(" - ") + ultimaAviso + kCrLf);
+        AnadirErrorDocumento(ultimaAviso);
         return false;
     }
 }
