@@ -358,7 +358,7 @@ Talon ImportacionEnvio::ConstruirColTalon() const {
     t.chkNumDoc = texto(tTalon.ChkNumDoc);
     t.refTal = texto(tTalon.RefTal);
     t.cobroTimbre = texto(tTalon.CobroTimbre);
-    if (ReglasDocumento::ConVencimiento(ReglasDocumento::Familia(tTalon.CodDoc)) && tTalon.FechaVto.isValid())
+    if (ReglasDocumento::ConVencimiento(ReglasDocumento::Familia(QStringView(tTalon.CodDoc))) && tTalon.FechaVto.isValid())
         t.fechaVto = tTalon.FechaVto;
     t.importeCentimos = tTalon.Importe;
     t.estado = tTalon.Estado;
