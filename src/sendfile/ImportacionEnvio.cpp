@@ -21,6 +21,8 @@
 #include <QSaveFile>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 using namespace ImportacionEnvioDetalle;
@@ -50,13 +52,17 @@ QStringView Linea::Recortado(const CampoFijo& c) {
     if (desde >= m_bytes.size()) return QStringView(m_campo, qsizetype(0));
     qsizetype hasta = std::min<qsizetype>(desde + c.longitud, m_bytes.size());
     const auto* b = reinterpret_cast<const unsigned char*>(m_bytes.data());
+    // Fields are padded with blanks: eight of them at a time first.
+    auto ochoBlancos = [b](qsizetype i) {
+        std::uint64_t ocho;
+        std::memcpy(&ocho, b + i, sizeof ocho);
+        return ocho == 0x2020202020202020ULL;
+    };
+    while (hasta - desde >= 8 && ochoBlancos(hasta - 8)) hasta -= 8;
+    while (hasta - desde >= 8 && ochoBlancos(desde)) desde += 8;
     while (desde < hasta && (b[desde] == ' ' || EsBlanco(b[desde]))) ++desde;
     while (hasta > desde && (b[hasta - 1] == ' ' || EsBlanco(b[hasta - 1]))) --hasta;
     return QStringView(m_campo, Decodificar(m_bytes.data(), desde, hasta, m_campo));
-}
-
-void Tomar(Linea& linea, const CampoFijo& c, QString& destino) {
-    if (linea.Alcanza(c)) destino = linea.Recortado(c).toString();
 }
 
 qint64 ImporteCampo(QStringView campo) {
@@ -101,6 +107,20 @@ ImportacionEnvio::ImportacionEnvio(ServiciosImportacion& servicios, SalidaImport
 }
 
 QString ImportacionEnvio::Filtrar(const QString& texto) const { return m_salida.Filtrar(texto); }
+
+void ImportacionEnvio::Tomar(Linea& linea, const CampoFijo& c, QString& destino) {
+    if (!linea.Alcanza(c)) return;
+    const QStringView texto = linea.Recortado(c);
+    // A file repeats many fields line after line (the entity and office, the document code,
+    // the concept): the text read last for a field is shared, not made again.
+    UltimoValor& ultimo = m_ultimos[(reinterpret_cast<std::uintptr_t>(&c) / sizeof(CampoFijo)) % m_ultimos.size()];
+    if (ultimo.campo == &c && ultimo.valor == texto) {
+        destino = ultimo.valor;
+        return;
+    }
+    destino = texto.toString();
+    ultimo = {&c, destino};
+}
 
 // ---------------------------------------------------------------------------------------
 // Error numbers and the pending log text.

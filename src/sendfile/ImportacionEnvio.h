@@ -17,6 +17,7 @@
 #include <QSet>
 #include <QString>
 
+#include <array>
 #include <utility>
 
 // "Numeric" for the send file: digits, with blanks around them; nothing else.
@@ -129,6 +130,9 @@ private:
     void GrabarLog(double idRemesa, double idTalon);
 
     QString Filtrar(const QString& texto) const;
+    // Takes the trimmed field into `destino` when the line reaches its first position; a field
+    // the line does not reach leaves `destino` as it was.
+    void Tomar(ImportacionEnvioDetalle::Linea& linea, const CampoFijo& c, QString& destino);
     // Tells the window how far the reading has come; "Cancelar" there ends the run.
     void Progreso(qint64 lineas, qint64 leidos, qint64 total);
     // The end of a run that read its file: the window's text and counters, and what the stores
@@ -171,4 +175,10 @@ private:
     bool m_saltar = false;
     QSet<QString> m_ordenantesVistos;
     ConjuntoClaves m_clientesVistos;  // one key per client of the run: kept compact
+    // The text read last for a field, by the field's place in its layout (Tomar).
+    struct UltimoValor {
+        const CampoFijo* campo = nullptr;
+        QString valor;
+    };
+    std::array<UltimoValor, 64> m_ultimos;
 };

@@ -92,11 +92,6 @@ inline bool EnBlanco(QStringView texto) {
     return true;
 }
 
-// Takes the trimmed field into `destino` when the line reaches its first position; a field the
-// line does not reach leaves `destino` as it was. (One copy of it for every field: the reading
-// of a line stays small.)
-void Tomar(Linea& linea, const CampoFijo& c, QString& destino);
-
 inline const CampoFijo& C10(const char* n) { return Campo(Envio::kRegistro1056, n); }
 inline const CampoFijo& C20(const char* n) { return Campo(Envio::kRegistro2056, n); }
 inline const CampoFijo& C25(const char* n) { return Campo(Envio::kRegistro2556, n); }
