@@ -7,29 +7,24 @@
 #include "app/Numeros.h"
 
 #include <cmath>
+#include <cstdint>
 #include <initializer_list>
 
 namespace {
 
 bool EsDigitoAscii(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
-// The first N characters of `partes` put together, each digit as its value and anything
-// else, or a missing position, as 0.
-template <int N>
-void Cifras(std::initializer_list<QStringView> partes, int (&cifras)[N]) {
-    int i = 0;
-    for (QStringView parte : partes)
-        for (qsizetype k = 0; k < parte.size() && i < N; ++k, ++i)
-            cifras[i] = EsDigitoAscii(parte[k]) ? parte[k].unicode() - '0' : 0;
-    for (; i < N; ++i) cifras[i] = 0;
-}
-
+// The control digit over the first N characters of `partes` put together, weighted by
+// `pesos`: a character that is not a digit, or a missing position, counts 0.
 template <int N>
 int DigitoDC(std::initializer_list<QStringView> partes, const int (&pesos)[N]) {
-    int cifras[N];
-    Cifras(partes, cifras);
     int suma = 0;
-    for (int i = 0; i < N; ++i) suma += cifras[i] * pesos[i];
+    int i = 0;
+    for (QStringView parte : partes) {
+        const qsizetype n = std::min<qsizetype>(parte.size(), N - i);
+        for (qsizetype k = 0; k < n; ++k, ++i)
+            if (EsDigitoAscii(parte[k])) suma += (parte[k].unicode() - '0') * pesos[i];
+    }
     int digito = 11 - suma % 11;
     if (digito == 10) digito = 1;
     else if (digito == 11) digito = 0;
@@ -46,18 +41,24 @@ QString DosDigitos(int a, int b) {
 
 // The IBAN prefix of the account that `partes` put together form.
 QString DCIBAN(std::initializer_list<QStringView> partes) {
-    int resto = 0;
+    // The remainder by 97 of the digits read as one number, nine digits taken at a time.
+    std::uint64_t resto = 0;
+    int pendientes = 0;
     auto sumar = [&](QStringView digitos) {
         for (QChar c : digitos) {
             if (!EsDigitoAscii(c))
                 throw AppError(ErrConversion::TiposNoCoinciden, QStringLiteral("No coinciden los tipos"));
-            const int valor = resto * 10 + (c.unicode() - '0');
-            resto = valor < 97 ? valor : valor % 97;
+            resto = resto * 10 + std::uint64_t(c.unicode() - '0');
+            if (++pendientes == 9) {
+                resto %= 97;
+                pendientes = 0;
+            }
         }
     };
     for (QStringView parte : partes) sumar(parte);
     sumar(u"142800");  // "ES" as digits, and 00
-    const int dc = 98 - resto;  // 2..98, always written with two digits
+    resto %= 97;
+    const int dc = 98 - int(resto);  // 2..98, always written with two digits
     QString r(4, Qt::Uninitialized);
     r[0] = QLatin1Char('E');
     r[1] = QLatin1Char('S');
