@@ -17,6 +17,7 @@
 // every row of the tables an import writes, ids included, and of its err file.
 //
 //   bench_importacion [--repeticiones R] [N ...]   (default: 10000 100000)
+//   bench_importacion --preparar N <folder>        (then --camino nuestro|justo N <folder>, for a profiler)
 #include "BancoImportacion.h"
 
 #include "app/CodePages.h"
@@ -341,6 +342,11 @@ Banco::Resultado Justo(long, const QString& dir) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     gstrPwdBBDD = ClaveBBDDPorDefecto();
+    // For a profiler: the inputs of one size into a folder, then `--camino <road> <N> <folder>`.
+    if (argc == 4 && std::strcmp(argv[1], "--preparar") == 0) {
+        PrepararEntradas(std::atol(argv[2]), QString::fromLocal8Bit(argv[3]));
+        return 0;
+    }
     Banco::Bench b;
     b.titulo = "send-file import";
     b.unidad = "documentos";

@@ -191,6 +191,8 @@ int SecuenciaUtf8(const unsigned char* p, qsizetype resto, char32_t& c) {
 
 char16_t AnsiACaracter(unsigned char byte) { return Ansi().aCaracter[byte]; }
 
+const char16_t* CaracteresAnsi() { return Ansi().aCaracter.data(); }
+
 unsigned char CaracterAAnsi(char32_t caracter) {
     // Lone surrogates have no character behind them.
     if (caracter >= 0xD800 && caracter <= 0xDFFF) return '?';

@@ -19,6 +19,8 @@ namespace CodePages {
 // 0x8F, 0x90, 0x9D) give the C1 control character of the same value, so every byte survives
 // a round trip.
 char16_t AnsiACaracter(unsigned char byte);
+// The same as a table of 256 characters by byte, for decoding fields without a call a byte.
+const char16_t* CaracteresAnsi();
 // Character -> windows-1252 byte, with best fit ('?' when nothing fits).
 unsigned char CaracterAAnsi(char32_t caracter);
 // Whether `caracter` has a byte of its own in windows-1252 (no best fit needed).

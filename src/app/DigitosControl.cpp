@@ -7,18 +7,23 @@
 #include "app/Numeros.h"
 
 #include <cmath>
+#include <cstdint>
+#include <initializer_list>
 
 namespace {
 
-int DigitoDC(const QString& strTexto, const int* pesos, int intLongitud) {
+bool EsDigitoAscii(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+// The control digit over the first N characters of `partes` put together, weighted by
+// `pesos`: a character that is not a digit, or a missing position, counts 0.
+template <int N>
+int DigitoDC(std::initializer_list<QStringView> partes, const int (&pesos)[N]) {
     int suma = 0;
-    for (int i = 0; i < intLongitud; ++i) {
-        int valor = 0;
-        if (i < strTexto.size()) {
-            const QChar c = strTexto.at(i);
-            if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) valor = c.unicode() - '0';
-        }
-        suma += valor * pesos[i];
+    int i = 0;
+    for (QStringView parte : partes) {
+        const qsizetype n = std::min<qsizetype>(parte.size(), N - i);
+        for (qsizetype k = 0; k < n; ++k, ++i)
+            if (EsDigitoAscii(parte[k])) suma += (parte[k].unicode() - '0') * pesos[i];
     }
     int digito = 11 - suma % 11;
     if (digito == 10) digito = 1;
@@ -26,42 +31,59 @@ int DigitoDC(const QString& strTexto, const int* pesos, int intLongitud) {
     return digito;
 }
 
-bool EsDigitoAscii(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+// Two digits as a text of its own.
+QString DosDigitos(int a, int b) {
+    QString r(2, Qt::Uninitialized);
+    r[0] = QLatin1Char(char('0' + a));
+    r[1] = QLatin1Char(char('0' + b));
+    return r;
+}
+
+// The IBAN prefix of the account that `partes` put together form.
+QString DCIBAN(std::initializer_list<QStringView> partes) {
+    // The remainder by 97 of the digits read as one number, nine digits taken at a time.
+    std::uint64_t resto = 0;
+    int pendientes = 0;
+    auto sumar = [&](QStringView digitos) {
+        for (QChar c : digitos) {
+            if (!EsDigitoAscii(c))
+                throw AppError(ErrConversion::TiposNoCoinciden, QStringLiteral("No coinciden los tipos"));
+            resto = resto * 10 + std::uint64_t(c.unicode() - '0');
+            if (++pendientes == 9) {
+                resto %= 97;
+                pendientes = 0;
+            }
+        }
+    };
+    for (QStringView parte : partes) sumar(parte);
+    sumar(u"142800");  // "ES" as digits, and 00
+    resto %= 97;
+    const int dc = 98 - int(resto);  // 2..98, always written with two digits
+    QString r(4, Qt::Uninitialized);
+    r[0] = QLatin1Char('E');
+    r[1] = QLatin1Char('S');
+    r[2] = QLatin1Char(char('0' + dc / 10));
+    r[3] = QLatin1Char(char('0' + dc % 10));
+    return r;
+}
+
+const int kPesosEntidad[8] = {4, 8, 5, 10, 9, 7, 3, 6};
+const int kPesosCuenta[10] = {1, 2, 4, 8, 5, 10, 9, 7, 3, 6};
 
 }  // namespace
 
-QString CalcularDC(const QString& strEntidadOficina, const QString& strCuenta) {
-    static const int pesosEntidad[8] = {4, 8, 5, 10, 9, 7, 3, 6};
-    static const int pesosCuenta[10] = {1, 2, 4, 8, 5, 10, 9, 7, 3, 6};
-    const int d1 = DigitoDC(strEntidadOficina, pesosEntidad, 8);
-    const int d2 = DigitoDC(strCuenta, pesosCuenta, 10);
-    const char16_t dc[2] = {char16_t(u'0' + d1), char16_t(u'0' + d2)};  // each 0 to 9
-    return QString(reinterpret_cast<const QChar*>(dc), 2);
+QString CalcularDC(QStringView strEntidadOficina, QStringView strCuenta) {
+    return DosDigitos(DigitoDC({strEntidadOficina}, kPesosEntidad), DigitoDC({strCuenta}, kPesosCuenta));
 }
 
-QString CalcularDCIBAN(const QString& strCuenta) {
-    // The account's digits followed by those of "ES00" ("142800"), modulo 97: fifteen digits
-    // at a time between divisions (a division costs a processor as much as the rest together).
-    int resto = 0;
-    auto sumar = [&resto](QStringView digitos) {
-        qint64 valor = resto;  // below 97 * 10^15 with fifteen digits more
-        int seguidos = 0;
-        for (const QChar c : digitos) {
-            if (!EsDigitoAscii(c))
-                throw AppError(ErrConversion::TiposNoCoinciden, QStringLiteral("No coinciden los tipos"));
-            valor = valor * 10 + (c.unicode() - '0');
-            if (++seguidos == 15) {
-                valor %= 97;
-                seguidos = 0;
-            }
-        }
-        resto = int(valor % 97);
-    };
-    sumar(strCuenta);
-    sumar(u"142800");
-    const int dc = 98 - resto;  // 2..98, always written with two digits
-    const char16_t iban[4] = {u'E', u'S', char16_t(u'0' + dc / 10), char16_t(u'0' + dc % 10)};
-    return QString(reinterpret_cast<const QChar*>(iban), 4);
+QString CalcularDC(QStringView strEntidad, QStringView strOficina, QStringView strCuenta) {
+    return DosDigitos(DigitoDC({strEntidad, strOficina}, kPesosEntidad), DigitoDC({strCuenta}, kPesosCuenta));
+}
+
+QString CalcularDCIBAN(QStringView strCuenta) { return DCIBAN({strCuenta}); }
+
+QString CalcularDCIBAN(QStringView strEntidad, QStringView strOficina, QStringView strDC, QStringView strCuenta) {
+    return DCIBAN({strEntidad, strOficina, strDC, strCuenta});
 }
 
 namespace {
@@ -91,6 +113,21 @@ QString Mod7Largo(const QString& strNumero) {
         return Digito7(r);
     }
     return CStr(valor - 7.0 * std::floor(valor / 7.0));
+}
+
+QString Mod7Largo(const QString& strCodigo, const QString& strNumero) {
+    // Plain digits, few enough to be exact: the remainder straight from them.
+    if (strCodigo.size() + strNumero.size() <= 15) {
+        qint64 v = 0;
+        bool digitos = !(strCodigo.isEmpty() && strNumero.isEmpty());
+        for (const QString* parte : {&strCodigo, &strNumero})
+            for (QChar c : *parte) {
+                if (!EsDigitoAscii(c)) digitos = false;
+                v = v * 10 + (c.unicode() - '0');
+            }
+        if (digitos) return QString(QLatin1Char(char('0' + v % 7)));
+    }
+    return Mod7Largo(strCodigo + strNumero);
 }
 
 bool blnValidarNIF(QString& strNIF) {

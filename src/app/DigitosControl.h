@@ -7,12 +7,16 @@
 // (8 characters), the second over the account number (10 characters). A character that is
 // not a digit, or a missing position, counts 0; longer texts are read up to 8 and 10
 // characters. Never raises; an empty text means the computation failed.
-QString CalcularDC(const QString& strEntidadOficina, const QString& strCuenta);
+QString CalcularDC(QStringView strEntidadOficina, QStringView strCuenta);
+// The same over entity and office as two texts, as if put together first.
+QString CalcularDC(QStringView strEntidad, QStringView strOficina, QStringView strCuenta);
 
 // IBAN prefix of a domestic account: "ES" and the two check digits (mod 97-10), always
 // two digits ("ES91" for 21000418450200051332). Raises AppError 13 (type mismatch) when
 // the account holds anything other than digits.
-QString CalcularDCIBAN(const QString& strCuenta);
+QString CalcularDCIBAN(QStringView strCuenta);
+// The same over the account in its four parts, as if put together first.
+QString CalcularDCIBAN(QStringView strEntidad, QStringView strOficina, QStringView strDC, QStringView strCuenta);
 
 // Document code check digit: the leading number of the text (Val; empty or not numeric
 // counts 0), rounded half to even, modulo 7, as text. Never raises.
@@ -22,6 +26,9 @@ QString Mod7(const QString& strCodigo);
 // 64-bit integers (callers pass document code followed by document number, 11 digits).
 // Raises AppError 13 when the text is empty or not a number.
 QString Mod7Largo(const QString& strNumero);
+// Mod7Largo of the code followed by the number, put together only when they are not plain
+// digits.
+QString Mod7Largo(const QString& strCodigo, const QString& strNumero);
 
 // Personal tax number (NIF): at most 10 characters before trimming; the trimmed text is
 // stored back into the caller's variable; every character but the last must form a number

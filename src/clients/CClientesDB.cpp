@@ -47,7 +47,8 @@ QList<TitularCuenta> TitularesCuenta(const QString& ccc) {
     // In the order of their ids, sorted here: the few rows of one CCC need no sorter of the
     // engine's (which an ORDER BY would set up for every lookup, most of them finding none).
     static const QString sql = QStringLiteral("SELECT IdCuentaCliente, IdCliente FROM Cuentas_Cliente WHERE Cuenta = ?");
-    RecordsetPtr rs = gobjConexion().Abrir(sql, [&](cValores& v) { v.Texto(ccc); });
+    RecordsetPtr rs = gobjConexion().AbrirSiHayFilas(sql, [&](cValores& v) { v.Texto(ccc); });
+    if (!rs) return titulares;  // most accounts of an import are new
     ParaCadaFila(*rs, [&](cRecordset& r) {
         if (!r.IsNull(1)) titulares.append({r.Number(0), r.Text(1)});
     });

@@ -3,11 +3,11 @@
 #include "app/DigitosControl.h"
 
 bool EsClaveGenerica(const QString& clave) {
-    // A key of plain ASCII other than the eight letters is not the generic one in any case
-    // (every client key of an import is asked).
+    // A key of plain ASCII (nearly every one) is compared letter by letter, without an
+    // upper-cased copy: only "GENERICO" can match it.
     bool ascii = true;
-    for (const QChar c : clave) ascii = ascii && c.unicode() < 0x80;
-    if (ascii && clave.size() != 8) return false;
+    for (QChar c : clave) ascii = ascii && c.unicode() < 0x80;
+    if (ascii) return clave.compare(QLatin1String("GENERICO"), Qt::CaseInsensitive) == 0;
     const QString mayus = clave.toUpper();
     return mayus == QStringLiteral("GENERICO") || mayus == QStringLiteral("GENÉRICO");
 }

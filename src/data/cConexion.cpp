@@ -410,11 +410,11 @@ bool cConexion::closeConnection() {
 namespace {
 // The record set of a bound statement, on its first row; the statement goes back to the cache
 // when the record set ends.
-RecordsetPtr RecordsetDe(UsoSentencia& uso) {
+RecordsetPtr RecordsetDe(UsoSentencia& uso, bool enFila = false) {
     sqlite3_stmt* stmt = uso.Stmt();
     EntradaCache entrada = uso.Soltar();
     if (!entrada->columnas) entrada->columnas = cRecordset::Columnas::De(stmt);
-    return NuevoRecordset(stmt, [entrada] { CacheSentencias::Devolver(entrada); }, entrada->columnas);
+    return NuevoRecordset(stmt, [entrada] { CacheSentencias::Devolver(entrada); }, entrada->columnas, enFila);
 }
 
 // Steps an action statement to its end: false when `blnRecordsAffected` and no row changed
@@ -435,9 +435,10 @@ bool Accion(sqlite3_stmt* stmt, bool blnRecordsAffected, const QString& source) 
 }  // namespace
 
 RecordsetPtr NuevoRecordset(sqlite3_stmt* stmt, std::function<void()> alCerrar,
-                            std::shared_ptr<const cRecordset::Columnas> columnas) {
+                            std::shared_ptr<const cRecordset::Columnas> columnas, bool enFila) {
     RecordsetPtr rs(new cRecordset(stmt, std::move(alCerrar), std::move(columnas)));
-    rs->Step();  // the first row; an error raises with the record set's source
+    if (enFila) rs->m_eof = false;
+    else rs->Step();  // the first row; an error raises with the record set's source
     return rs;
 }
 
@@ -472,6 +473,27 @@ bool cConexion::Execute(const QString& strsql, bool blnRecordsAffected, const Pa
     sqlite3_stmt* stmt = uso.Stmt();
     Vincular(gdbBBDD, stmt, params, source, true);
     return Accion(stmt, blnRecordsAffected, source);
+}
+
+RecordsetPtr cConexion::AbrirSiHayFilasCon(const QString& strsql, Vinculador vincular, void* valores) {
+    if (!gdbBBDD) return nullptr;
+    const QString source = QStringLiteral("CConexion.openrecordset");
+    UsoSentencia uso(strsql, source);
+    sqlite3_stmt* stmt = uso.Stmt();
+    auto paso = [&](bool alMomento) {
+        cValores v(stmt, source, alMomento);
+        vincular(valores, v);
+        v.Terminar();
+        const int rc = sqlite3_step(stmt);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) throw Sqlc::ErrorFrom(gdbBBDD, rc, source);
+        return rc == SQLITE_ROW;
+    };
+    // The first look binds the values where they stand, as a statement run at once does; a
+    // query that finds rows outlives that binding, so it starts again with copies of its own.
+    if (!paso(true)) return nullptr;  // the statement goes back to the cache unread
+    sqlite3_reset(stmt);
+    if (!paso(false)) return nullptr;
+    return RecordsetDe(uso, true);
 }
 
 bool cConexion::EjecutarCon(const QString& strsql, bool blnRecordsAffected, Vinculador vincular, void* valores) {

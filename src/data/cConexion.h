@@ -52,6 +52,12 @@ public:
     RecordsetPtr Abrir(const QString& strsql, F&& valores) {
         return AbrirCon(strsql, &Llamar<F>, &valores);
     }
+    // Abrir for a lookup that mostly finds nothing: no record set at all (nullptr) when the
+    // query gives no row, so that such a lookup costs only its statement.
+    template <typename F>
+    RecordsetPtr AbrirSiHayFilas(const QString& strsql, F&& valores) {
+        return AbrirSiHayFilasCon(strsql, &Llamar<F>, &valores);
+    }
 
     // Conveniences over openrecordset for one value of the first row (Null when none).
     QVariant Scalar(const QString& strsql, const Params& params = {});
@@ -82,13 +88,15 @@ private:
     }
     bool EjecutarCon(const QString& strsql, bool blnRecordsAffected, Vinculador vincular, void* valores);
     RecordsetPtr AbrirCon(const QString& strsql, Vinculador vincular, void* valores);
+    RecordsetPtr AbrirSiHayFilasCon(const QString& strsql, Vinculador vincular, void* valores);
     friend RecordsetPtr NuevoRecordset(sqlite3_stmt* stmt, std::function<void()> alCerrar,
-                                       std::shared_ptr<const cRecordset::Columnas> columnas);
+                                       std::shared_ptr<const cRecordset::Columnas> columnas, bool enFila);
 };
 
-// A record set over a bound statement, on its first row (for cConexion's own use).
+// A record set over a bound statement, on its first row (for cConexion's own use); `enFila`:
+// the statement already stands on it.
 RecordsetPtr NuevoRecordset(sqlite3_stmt* stmt, std::function<void()> alCerrar,
-                            std::shared_ptr<const cRecordset::Columnas> columnas);
+                            std::shared_ptr<const cRecordset::Columnas> columnas, bool enFila = false);
 
 // Rolls back unless committed; joins an enclosing transaction.
 class cTransaccion {

@@ -79,7 +79,8 @@ public:
 
 private:
     friend class cConexion;
-    friend std::unique_ptr<cRecordset> NuevoRecordset(sqlite3_stmt*, std::function<void()>, std::shared_ptr<const Columnas>);
+    friend std::unique_ptr<cRecordset> NuevoRecordset(sqlite3_stmt*, std::function<void()>, std::shared_ptr<const Columnas>,
+                                                      bool);
     // `alCerrar` gives the statement back to its owner; without it the statement is finalized.
     // `columnas`: the statement's names when already known.
     cRecordset(sqlite3_stmt* stmt, std::function<void()> alCerrar, std::shared_ptr<const Columnas> columnas = {});

@@ -388,7 +388,7 @@ std::optional<DocumentoExistente> CTalonesDB::BuscarDocumento(const QString& str
     // Most numbers looked up (every document of an import) have no active document at all:
     // the number's own index answers them, without the join.
     static const QString sqlNumero = QStringLiteral("select 1 from Talones where NumDoc = ? and Estado = 1");
-    if (gobjConexion().Abrir(sqlNumero, [&](cValores& v) { v.Texto(strNumDoc); })->IsEOF()) return std::nullopt;
+    if (!gobjConexion().AbrirSiHayFilas(sqlNumero, [&](cValores& v) { v.Texto(strNumDoc); })) return std::nullopt;
     RecordsetPtr filas = gobjConexion().Abrir(dblIdTalonExcluido != 0 ? sqlExcluido : sql, [&](cValores& v) {
         v.Entero(strEntidad.size()).Texto(strEntidad).Texto(strNumDoc);  // the normalisation keeps the size
         if (dblIdTalonExcluido != 0) v.Numero(dblIdTalonExcluido);
@@ -502,20 +502,22 @@ bool CTalonesDB::blnExisteCuenta(const QString& strCuenta) {
 }
 
 bool CTalonesDB::UpdateReferenciasTalonImport(double dblCodTalon, const Referencia& r) {
-    // Only a null text is Null here: an imported empty text stays an empty text.
-    auto texto = [](cValores& v, const QString& s) {
-        if (s.isNull()) v.Nulo();
-        else v.Texto(s);
-    };
     if (TomarSinReferencias(dblCodTalon))  // the first reference of a document the run has just inserted
         m_posicionReferencia.Conocida(1, Id(dblCodTalon));
+    // (Two references captured: the attempt fits in the function object, without a block of
+    // its own for every reference.)
     const double posicion = InsertarConClaveSiguiente(
         m_posicionReferencia, QStringLiteral("Multireferencia"), QStringLiteral("Posicion"), QStringLiteral("IdTalon"),
-        Id(dblCodTalon), [&](double pos) {
+        Id(dblCodTalon), [&dblCodTalon, &r](double pos) {
             return gobjConexion().Ejecutar(kInsertReferencia, true, [&](cValores& v) {
+                // Only a null text is Null here: an imported empty text stays an empty text.
+                auto texto = [&v](const QString& s) {
+                    if (s.isNull()) v.Nulo();
+                    else v.Texto(s);
+                };
                 v.Numero(dblCodTalon).Numero(pos);
-                texto(v, r.numFact);
-                texto(v, r.concepto);
+                texto(r.numFact);
+                texto(r.concepto);
                 if (r.importeCentimos) v.Importe(*r.importeCentimos);
                 else v.Nulo();
             });

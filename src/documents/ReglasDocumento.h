@@ -25,6 +25,7 @@ inline const QString FamiliaAlPortador = QStringLiteral("90");
 
 // The family of a document code: its first two characters.
 inline QString Familia(const QString& codDoc) { return codDoc.left(2); }
+inline QStringView Familia(QStringView codDoc) { return codDoc.left(2); }
 
 // Families whose documents carry a due date.
 inline const QStringList& FamiliasConVencimiento() {
@@ -52,8 +53,8 @@ inline bool ConLimiteImporte(QStringView familia) { return EsUnaDe(FamiliasConLi
 inline bool ConCobroTimbre(QStringView familia) { return ConVencimiento(familia) && familia != FamiliaPlazo45; }
 inline bool EsPlazo45(QStringView familia) { return familia == FamiliaPlazo45; }
 
-inline bool EsEntidadPropia(const QString& entidad) { return entidad == EntidadPropia; }
+inline bool EsEntidadPropia(QStringView entidad) { return entidad == EntidadPropia; }
 // Whether the document number of this code carries a check digit.
-inline bool ControlaNumero(const QString& codDoc) { return codDoc != CodigoSinControlNumero; }
+inline bool ControlaNumero(QStringView codDoc) { return codDoc != CodigoSinControlNumero; }
 
 }  // namespace ReglasDocumento

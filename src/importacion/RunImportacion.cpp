@@ -27,7 +27,7 @@ AjustesImportacion AjustesDeLaSalida(SalidaImportacion& salida) {
     return a;
 }
 
-QDate FechaEnvio(const QString& ddmmaa, const QDate& hoy) {
+QDate FechaEnvio(QStringView ddmmaa, const QDate& hoy) {
     if (ddmmaa.size() != 6) return {};
     for (QChar ch : ddmmaa)
         if (ch < QLatin1Char('0') || ch > QLatin1Char('9')) return {};

@@ -23,7 +23,7 @@ AjustesImportacion AjustesDeLaSalida(SalidaImportacion& salida);
 
 // A ddmmyy field as a date: six digits forming a valid day; the two-digit year is read
 // within fifty years of `hoy`. Invalid QDate otherwise.
-QDate FechaEnvio(const QString& ddmmaa, const QDate& hoy);
+QDate FechaEnvio(QStringView ddmmaa, const QDate& hoy);
 
 // A document family is valid when it is one of the valid families ("42~82~", two digits each
 // followed by "~") as a whole.

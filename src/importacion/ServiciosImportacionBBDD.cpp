@@ -29,7 +29,7 @@ void ServiciosImportacionBBDD::Confirmar() {
 }
 
 void ServiciosImportacionBBDD::Deshacer() {
-    m_sumasRemesa.clear();
+    OlvidarSumas();
     m_referencia.reset();
     m_rechazos.clear();  // nothing they speak of was kept
     RecordarClaves(false);
@@ -62,7 +62,7 @@ void ServiciosImportacionBBDD::LiberarPunto() {
 }
 
 void ServiciosImportacionBBDD::VolverAlPunto() {
-    m_sumasRemesa.clear();
+    OlvidarSumas();
     m_referencia.reset();
     m_rechazos.resize(std::min(m_rechazos.size(), m_rechazosPunto));
     OlvidarClaves();  // the rows after the savepoint are gone
@@ -84,8 +84,15 @@ void ServiciosImportacionBBDD::VolcarReferencia() {
 
 void ServiciosImportacionBBDD::VolcarPendientes() {
     VolcarReferencia();
+    if (m_sumaUltima.idRemesa != 0) m_sumasRemesa[m_sumaUltima.idRemesa] += m_sumaUltima.centimos;
+    m_sumaUltima = {};
     for (auto it = m_sumasRemesa.cbegin(); it != m_sumasRemesa.cend(); ++it)
         if (it.value() != 0) m_remesas.UpdateImporteRemesaImport(it.value(), it.key());
+    m_sumasRemesa.clear();
+}
+
+void ServiciosImportacionBBDD::OlvidarSumas() {
+    m_sumaUltima = {};
     m_sumasRemesa.clear();
 }
 
@@ -117,7 +124,11 @@ bool ServiciosImportacionBBDD::CambiaRemesa(const Remesa& r) {
 }
 
 void ServiciosImportacionBBDD::SumarImporteRemesa(double idRemesa, qint64 centimos) {
-    m_sumasRemesa[idRemesa] += centimos;
+    if (idRemesa != m_sumaUltima.idRemesa) {
+        if (m_sumaUltima.idRemesa != 0) m_sumasRemesa[m_sumaUltima.idRemesa] += m_sumaUltima.centimos;
+        m_sumaUltima = {idRemesa, 0};
+    }
+    m_sumaUltima.centimos += centimos;
 }
 
 void ServiciosImportacionBBDD::VaciarRemesa(double idRemesa) {

@@ -76,7 +76,15 @@ private:
     CClientesDB m_clientes;
     COrdenantesDB m_ordenantes;
     CLogDb m_log;
-    QHash<double, qint64> m_sumasRemesa;  // remittance -> cents still to add
+    // Cents still to add: the remittance of the last document apart (a run adds to one
+    // remittance document after document), the others by remittance.
+    struct SumaRemesa {
+        double idRemesa = 0;
+        qint64 centimos = 0;
+    };
+    SumaRemesa m_sumaUltima;
+    QHash<double, qint64> m_sumasRemesa;
+    void OlvidarSumas();
     std::optional<ReferenciaPendiente> m_referencia;
     QList<Rechazo> m_rechazos;
     qsizetype m_rechazosPunto = 0;  // refusals made before the savepoint

@@ -35,6 +35,9 @@ private:
 
     std::vector<unsigned char> m_datos;  // the records one after another
     std::vector<std::uint32_t> m_tabla;  // place in m_datos + 1; 0 is an empty slot
+    // Eight bits of each slot's hash, beside its place: a slot of another key is passed over
+    // without reading its record (most slots a lookup passes are of other keys).
+    std::vector<std::uint8_t> m_etiquetas;
     qsizetype m_cuantas = 0;      // in memory
     qsizetype m_enMemoria;
     std::unique_ptr<ConjuntoTemporal> m_fichero;  // the keys past m_enMemoria

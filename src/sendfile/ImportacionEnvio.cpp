@@ -20,6 +20,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 using namespace ImportacionEnvioDetalle;
@@ -42,19 +45,48 @@ bool AbrirEntrada(QFile& f, const QString& ruta, SalidaImportacion& salida) {
     return true;
 }
 
+QStringView Linea::Campo(const CampoFijo& c) { return QStringView(m_campo, Decodificar(m_bytes, c, m_campo)); }
+
+QStringView Linea::Recortado(const CampoFijo& c) {
+    qsizetype desde = c.inicio - 1;
+    if (desde >= m_bytes.size()) return QStringView(m_campo, qsizetype(0));
+    qsizetype hasta = std::min<qsizetype>(desde + c.longitud, m_bytes.size());
+    const auto* b = reinterpret_cast<const unsigned char*>(m_bytes.data());
+    // Fields are padded with blanks: eight of them at a time first.
+    auto ochoBlancos = [b](qsizetype i) {
+        std::uint64_t ocho;
+        std::memcpy(&ocho, b + i, sizeof ocho);
+        return ocho == 0x2020202020202020ULL;
+    };
+    while (hasta - desde >= 8 && ochoBlancos(hasta - 8)) hasta -= 8;
+    while (hasta - desde >= 8 && ochoBlancos(desde)) desde += 8;
+    while (desde < hasta && (b[desde] == ' ' || EsBlanco(b[desde]))) ++desde;
+    while (hasta > desde && (b[hasta - 1] == ' ' || EsBlanco(b[hasta - 1]))) --hasta;
+    return QStringView(m_campo, Decodificar(m_bytes.data(), desde, hasta, m_campo));
+}
+
+qint64 ImporteCampo(QStringView campo) {
+    if (!EsNumeroEnvio(campo)) return 0;
+    const QStringView t = campo.trimmed();
+    if (t.size() > 18) return t.toLongLong();  // 0 when it overflows
+    qint64 v = 0;
+    for (QChar ch : t) v = v * 10 + (ch.unicode() - '0');
+    return v;
+}
+
 }  // namespace ImportacionEnvioDetalle
 
 // ---------------------------------------------------------------------------------------
-bool EsNumeroEnvio(const QString& texto) {
-    const QString t = texto.trimmed();
+bool EsNumeroEnvio(QStringView texto) {
+    const QStringView t = texto.trimmed();
     if (t.isEmpty()) return false;
     for (QChar ch : t)
         if (ch < QLatin1Char('0') || ch > QLatin1Char('9')) return false;
     return true;
 }
 
-qint64 ValorContador(const QString& texto) {
-    const QString t = texto.trimmed();
+qint64 ValorContador(QStringView texto) {
+    const QStringView t = texto.trimmed();
     qint64 valor = 0;
     for (QChar ch : t) {
         if (ch == QLatin1Char(' ')) continue;
@@ -75,6 +107,20 @@ ImportacionEnvio::ImportacionEnvio(ServiciosImportacion& servicios, SalidaImport
 }
 
 QString ImportacionEnvio::Filtrar(const QString& texto) const { return m_salida.Filtrar(texto); }
+
+void ImportacionEnvio::Tomar(Linea& linea, const CampoFijo& c, QString& destino) {
+    if (!linea.Alcanza(c)) return;
+    const QStringView texto = linea.Recortado(c);
+    // A file repeats many fields line after line (the entity and office, the document code,
+    // the concept): the text read last for a field is shared, not made again.
+    UltimoValor& ultimo = m_ultimos[(reinterpret_cast<std::uintptr_t>(&c) / sizeof(CampoFijo)) % m_ultimos.size()];
+    if (ultimo.campo == &c && ultimo.valor == texto) {
+        destino = ultimo.valor;
+        return;
+    }
+    destino = texto.toString();
+    ultimo = {&c, destino};
+}
 
 // ---------------------------------------------------------------------------------------
 // Error numbers and the pending log text.
@@ -219,6 +265,13 @@ bool ImportacionEnvio::Updateordenante() {
 // ---------------------------------------------------------------------------------------
 // Client.
 namespace {
+// An account id as the staged document holds it: QString::number(id, 'f', 0), whole numbers
+// written straight from their digits.
+QString TextoIdCuenta(double id) {
+    if (id == std::floor(id) && std::fabs(id) < 1e15) return QString::number(qint64(id));
+    return QString::number(id, 'f', 0);
+}
+
 bool ClienteRelleno(const tBenefImport& b) {
     return !b.CodCliente.isEmpty() || !b.Nombre.isEmpty() || !b.Referencia.isEmpty() || !b.Telefono.isEmpty() ||
            !b.Movil.isEmpty() || !b.Email.isEmpty() || !b.IBAN.isEmpty() || !b.Entidad.isEmpty() ||
@@ -247,7 +300,9 @@ bool ImportacionEnvio::TypeBenefRellenoImportBenef() {
     return false;
 }
 
-void ImportacionEnvio::VaciaTypeBenef() { tBenef = tBenefImport{}; }
+void ImportacionEnvio::VaciaTypeBenef() {
+    if (!tBenef.Nulo()) tBenef = tBenefImport{};  // most flushes find it empty already
+}
 
 ClienteImportado ImportacionEnvio::ConstruirColCliente() const {
     ClienteImportado c;
@@ -256,7 +311,8 @@ ClienteImportado ImportacionEnvio::ConstruirColCliente() const {
     c.referencia = Filtrar(tBenef.Referencia);
     c.telefono = tBenef.Telefono;
     c.movil = tBenef.Movil;
-    c.cuenta = tBenef.Entidad + tBenef.Oficina + tBenef.DC + tBenef.Cuenta;
+    c.cuenta.reserve(tBenef.Entidad.size() + tBenef.Oficina.size() + tBenef.DC.size() + tBenef.Cuenta.size());
+    c.cuenta.append(tBenef.Entidad).append(tBenef.Oficina).append(tBenef.DC).append(tBenef.Cuenta);
     c.iban = tBenef.IBAN.trimmed();
     c.email = Filtrar(tBenef.Email);
     return c;
@@ -272,7 +328,7 @@ void ImportacionEnvio::GrabarCliente(bool blnImportBenef) {
     ClienteImportado c = ConstruirColCliente();
     const double id = m_servicios.GuardarCliente(c);
     if (id != 0) {
-        tTalon.IdCtaCliente = QString::number(id, 'f', 0);
+        tTalon.IdCtaCliente = TextoIdCuenta(id);
         ++contadores.ClientesImportados;
     } else {
         ++contadores.ClientesErroneos;
@@ -290,9 +346,10 @@ bool ImportacionEnvio::TypeTalonRelleno() const {
 }
 
 void ImportacionEnvio::VaciaTypeTalon() {
-    const QString ref = tTalon.RefTal;
+    if (tTalon.NuloSalvoRefTal()) return;  // most flushes find it empty already
+    QString ref = std::move(tTalon.RefTal);
     tTalon = tTalonImport{};
-    tTalon.RefTal = ref;
+    tTalon.RefTal = std::move(ref);
 }
 
 namespace {
@@ -321,7 +378,7 @@ Talon ImportacionEnvio::ConstruirColTalon() const {
     t.chkNumDoc = texto(tTalon.ChkNumDoc);
     t.refTal = texto(tTalon.RefTal);
     t.cobroTimbre = texto(tTalon.CobroTimbre);
-    if (ReglasDocumento::ConVencimiento(ReglasDocumento::Familia(tTalon.CodDoc)) && tTalon.FechaVto.isValid())
+    if (ReglasDocumento::ConVencimiento(ReglasDocumento::Familia(QStringView(tTalon.CodDoc))) && tTalon.FechaVto.isValid())
         t.fechaVto = tTalon.FechaVto;
     t.importeCentimos = tTalon.Importe;
     t.estado = tTalon.Estado;
@@ -338,7 +395,7 @@ double ImportacionEnvio::GrabarTalon(const QString& strTipoProducto) {
     const double id = m_servicios.InsertarTalon(ConstruirColTalon());
     if (id != 0) m_servicios.SumarImporteRemesa(m_idRemesa, tTalon.Importe);
     m_idTalon = id;
-    if (id != 0 && !tTalon.RefTal.trimmed().isEmpty()) {
+    if (id != 0 && !EnBlanco(tTalon.RefTal)) {
         // The document's own reference, its first invoice reference until the file gives one.
         Referencia propia;
         propia.numFact = Filtrar(tTalon.RefTal);
@@ -374,7 +431,7 @@ Referencia ImportacionEnvio::ConstruirColMultiRefer() const {
 void ImportacionEnvio::GrabarMultiRefer() {
     if (ComprobarTypeMultirefer()) {
         const Referencia r = ConstruirColMultiRefer();
-        if (!tTalon.RefTal.trimmed().isEmpty()) {
+        if (!EnBlanco(tTalon.RefTal)) {
             m_servicios.BorrarReferencias(m_idTalon);
             tTalon.RefTal.clear();
         }

@@ -17,13 +17,19 @@
 #include <QSet>
 #include <QString>
 
+#include <array>
 #include <utility>
 
 // "Numeric" for the send file: digits, with blanks around them; nothing else.
-bool EsNumeroEnvio(const QString& texto);
+bool EsNumeroEnvio(QStringView texto);
+inline bool EsNumeroEnvio(const QString& texto) { return EsNumeroEnvio(QStringView(texto)); }
 // Numeric value of a count as the footers carry it: the leading digits after trimming,
 // blanks between digits ignored; 0 without leading digits.
-qint64 ValorContador(const QString& texto);
+qint64 ValorContador(QStringView texto);
+
+namespace ImportacionEnvioDetalle {
+class Linea;
+}
 
 class ImportacionEnvio {
 public:
@@ -116,26 +122,33 @@ public:
 private:
     bool ValidarClaveOrdenante();
     bool ComprobarTypeTalon(const QString& strTipoProducto);
+    Q_DECL_COLD_FUNCTION void ErrorDocumento(int n, const QString& texto, bool registrar = true);
+    Q_DECL_COLD_FUNCTION void AnadirErrorDocumento(const QString& texto);
     bool ComprobarTypeBenef(bool blnImportBenef);
+    Q_DECL_COLD_FUNCTION void AnadirErrorCliente(bool blnImportBenef, const QString& mensaje);
     bool ComprobarTypeMultirefer();
     void GrabarLog(double idRemesa, double idTalon);
 
     QString Filtrar(const QString& texto) const;
+    // Takes the trimmed field into `destino` when the line reaches its first position; a field
+    // the line does not reach leaves `destino` as it was.
+    void Tomar(ImportacionEnvioDetalle::Linea& linea, const CampoFijo& c, QString& destino);
     // Tells the window how far the reading has come; "Cancelar" there ends the run.
     void Progreso(qint64 lineas, qint64 leidos, qint64 total);
     // The end of a run that read its file: the window's text and counters, and what the stores
     // refused.
     void Terminar();
     void Anadir(const QString& texto) { txtIncidencias += texto; }
-    void ProcesarLinea(const QString& linea, qint64 longitud, const QString& strRemesa, const QString& strTipoProducto);
-    void LineaCabecera(const QString& linea, const QString& strTipoProducto);
-    void LineaDocumento(const QString& linea, const QString& strRemesa, const QString& strTipoProducto);
-    void LineaCliente(const QString& linea, const QString& strRemesa, const QString& strTipoProducto);
-    void LineaReferencia(const QString& linea, const QString& strRemesa, const QString& strTipoProducto);
-    void LineaPie(const QString& linea, const QString& strRemesa, const QString& strTipoProducto);
-    void ComprobarPie(const QString& linea, bool soloCliente);
+    using Linea = ImportacionEnvioDetalle::Linea;
+    void ProcesarLinea(Linea& linea, qint64 longitud, const QString& strRemesa, const QString& strTipoProducto);
+    void LineaCabecera(Linea& linea, const QString& strTipoProducto);
+    void LineaDocumento(Linea& linea, const QString& strRemesa, const QString& strTipoProducto);
+    void LineaCliente(Linea& linea, const QString& strRemesa, const QString& strTipoProducto);
+    void LineaReferencia(Linea& linea, const QString& strRemesa, const QString& strTipoProducto);
+    void LineaPie(Linea& linea, const QString& strRemesa, const QString& strTipoProducto);
+    void ComprobarPie(Linea& linea, bool soloCliente);
     // The client record's name, phones and e-mail into the staged client.
-    void TomarDatosCliente(const QString& linea);
+    void TomarDatosCliente(Linea& linea);
     // Adds `clave` to the seen list or counts it as repeated.
     void VerCliente(const QString& clave);
 
@@ -158,8 +171,14 @@ private:
     int m_lineasRun = 0;
     int m_registros20 = 0;
     qint64 m_sumaBloque = 0;   // cents
-    QString m_anterior;
+    int m_anterior = 0;  // the record kind of the last line read (10, 20, 25, 30, 40), 0 before any
     bool m_saltar = false;
     QSet<QString> m_ordenantesVistos;
     ConjuntoClaves m_clientesVistos;  // one key per client of the run: kept compact
+    // The text read last for a field, by the field's place in its layout (Tomar).
+    struct UltimoValor {
+        const CampoFijo* campo = nullptr;
+        QString valor;
+    };
+    std::array<UltimoValor, 64> m_ultimos;
 };

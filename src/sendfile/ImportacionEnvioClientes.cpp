@@ -10,31 +10,33 @@ void ImportacionEnvio::LeerImportacion_benef(QIODevice& fichero) {
         if (TypeBenefRellenoImportBenef()) GrabarCliente(true);
         VaciaTypeBenef();
     };
+    const CamposImportacion& c = Campos();
     LectorLineas lector(fichero);
-    QString linea;
+    QByteArrayView bytes;
     qint64 longitud = 0;
     const qint64 total = fichero.size();
-    for (int n = 1; lector.Siguiente(linea, longitud); ++n) {
+    for (int n = 1; lector.SiguienteBytes(bytes, longitud); ++n) {
         if (n % 512 == 0) Progreso(n, fichero.pos(), total);
         ++m_lineasBloque;
-        const QString tipo = linea.left(2);
-        if (tipo == QLatin1String("20")) {
+        Linea linea(bytes);
+        const int tipo = linea.Tipo();
+        if (tipo == 20) {
             ++m_registros20;
             guardar();
-            Tomar(linea, C20("CodCliente"), tBenef.CodCliente);
-            Tomar(linea, C20("Entidad"), tBenef.Entidad);
-            Tomar(linea, C20("Oficina"), tBenef.Oficina);
-            Tomar(linea, C20("Cuenta"), tBenef.Cuenta);
-            Tomar(linea, C20("DC"), tBenef.DC);
+            Tomar(linea, c.cliente20, tBenef.CodCliente);
+            Tomar(linea, c.entidad20, tBenef.Entidad);
+            Tomar(linea, c.oficina20, tBenef.Oficina);
+            Tomar(linea, c.cuenta20, tBenef.Cuenta);
+            Tomar(linea, c.dc20, tBenef.DC);
             if (longitud >= 64) {
-                tTalon.Importe = ImporteCampo(Corte(linea, C20("Importe")));
+                tTalon.Importe = ImporteCampo(linea.Campo(c.importe20));
                 m_sumaBloque += tTalon.Importe;
             }
-        } else if (tipo == QLatin1String("25") && longitud >= 15) {
-            Tomar(linea, C25("CodCliente"), tBenef.CodCliente);
+        } else if (tipo == 25 && longitud >= 15) {
+            Tomar(linea, c.cliente25, tBenef.CodCliente);
             VerCliente(tBenef.CodCliente);
             TomarDatosCliente(linea);
-        } else if (tipo == QLatin1String("40")) {
+        } else if (tipo == 40) {
             guardar();
             ComprobarPie(linea, true);
         }

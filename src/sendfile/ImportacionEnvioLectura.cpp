@@ -3,9 +3,6 @@
 #include "sendfile/ImportacionEnvio.h"
 #include "sendfile/ImportacionEnvioDetalle.h"
 
-#include "app/CodePages.h"
-
-#include <QStringList>
 
 using namespace ImportacionEnvioDetalle;
 
@@ -16,14 +13,15 @@ void ImportacionEnvio::LeerImportacion(QIODevice& fichero, const QString& strRem
     m_sumaBloque = 0;
     m_saltar = false;
     LectorLineas lector(fichero);
-    QString linea;
+    QByteArrayView bytes;
     qint64 longitud = 0;
     const qint64 total = fichero.size();
-    for (int n = 1; lector.Siguiente(linea, longitud); ++n) {
+    for (int n = 1; lector.SiguienteBytes(bytes, longitud); ++n) {
+        Linea linea(bytes);
         ProcesarLinea(linea, longitud, strRemesa, strTipoProducto);
         if (n % 512 == 0) Progreso(n, fichero.pos(), total);
     }
-    if (m_anterior != QLatin1String("40") && !m_saltar) {
+    if (m_anterior != 40 && !m_saltar) {
         GrabarPendientes(strRemesa, strTipoProducto);
         Anadir(QStringLiteral(" Falta Linea de Totales "));
     }
@@ -33,25 +31,26 @@ void ImportacionEnvio::Progreso(qint64 lineas, qint64 leidos, qint64 total) {
     if (!m_salida.Progreso(lineas, leidos, total)) throw ImportacionCancelada(QStringLiteral("CExportImport.LeerImportacion"));
 }
 
-void ImportacionEnvio::ProcesarLinea(const QString& linea, qint64 longitud, const QString& strRemesa,
+void ImportacionEnvio::ProcesarLinea(Linea& linea, qint64 longitud, const QString& strRemesa,
                                      const QString& strTipoProducto) {
-    const QString tipo = linea.left(2);
-    if (m_saltar && tipo != QLatin1String("10")) return;
+    const int tipo = linea.Tipo();
+    if (m_saltar && tipo != 10) return;
     ++m_lineasBloque;
     ++m_lineasRun;
     int minimo = -1;
-    if (tipo == QLatin1String("10")) {
+    switch (tipo) {
+    case 10:
         ++m_cabeceras;
         minimo = 64;
-    } else if (tipo == QLatin1String("20")) {
+        break;
+    case 20:
         ++m_registros20;
         minimo = 64;
-    } else if (tipo == QLatin1String("25")) {
-        minimo = 15;
-    } else if (tipo == QLatin1String("30")) {
-        minimo = 90;
-    } else if (tipo == QLatin1String("40")) {
-        minimo = 52;
+        break;
+    case 25: minimo = 15; break;
+    case 30: minimo = 90; break;
+    case 40: minimo = 52; break;
+    default: break;
     }
     if (minimo >= 0 && longitud < minimo) {
         Anadir(QStringLiteral("La linea ") + QString::number(m_lineasRun) +
@@ -63,27 +62,30 @@ void ImportacionEnvio::ProcesarLinea(const QString& linea, qint64 longitud, cons
                kCrLf);
         return;
     }
-    if (minimo < 0) return;
-    if (tipo == QLatin1String("10")) LineaCabecera(linea, strTipoProducto);
-    else if (tipo == QLatin1String("20")) LineaDocumento(linea, strRemesa, strTipoProducto);
-    else if (tipo == QLatin1String("25")) LineaCliente(linea, strRemesa, strTipoProducto);
-    else if (tipo == QLatin1String("30")) LineaReferencia(linea, strRemesa, strTipoProducto);
-    else LineaPie(linea, strRemesa, strTipoProducto);
+    switch (tipo) {
+    case 10: LineaCabecera(linea, strTipoProducto); break;
+    case 20: LineaDocumento(linea, strRemesa, strTipoProducto); break;
+    case 25: LineaCliente(linea, strRemesa, strTipoProducto); break;
+    case 30: LineaReferencia(linea, strRemesa, strTipoProducto); break;
+    case 40: LineaPie(linea, strRemesa, strTipoProducto); break;
+    default: break;
+    }
 }
 
-void ImportacionEnvio::LineaCabecera(const QString& linea, const QString& strTipoProducto) {
+void ImportacionEnvio::LineaCabecera(Linea& linea, const QString& strTipoProducto) {
+    const CamposImportacion& c = Campos();
     const QString n = QString::number(m_cabeceras);
-    Tomar(linea, C10("IdOrdenante"), tOrdenante.IdOrdenante);
+    Tomar(linea, c.ordenante10, tOrdenante.IdOrdenante);
     QString tipo;
-    Tomar(linea, C10("IdTipo"), tipo);
+    Tomar(linea, c.tipo10, tipo);
     tRemesa.IdTipo = tipo.isEmpty() ? strTipoProducto : tipo.toUpper();
 
-    const QDate alta = FechaEnvio(Corte(linea, C10("FechaGeneracion")), m_ctx.hoy);
+    const QDate alta = FechaEnvio(linea.Campo(c.fechaGeneracion10), m_ctx.hoy);
     tRemesa.FAlta = alta;
     if (!alta.isValid())
         Anadir(QStringLiteral("Error en la remesa Nº ") + n +
                QStringLiteral(" Fecha alta errónea, se actualizará con la del día.") + kCrLf);
-    const QDate proceso = FechaEnvio(Corte(linea, C10("FechaProceso")), m_ctx.hoy);
+    const QDate proceso = FechaEnvio(linea.Campo(c.fechaProceso10), m_ctx.hoy);
     tRemesa.FEmision = proceso;
     m_fechaProceso = proceso;
     if (!proceso.isValid())
@@ -91,14 +93,14 @@ void ImportacionEnvio::LineaCabecera(const QString& linea, const QString& strTip
                QStringLiteral(" Fecha proceso errónea, se actualizará con la del día.") + kCrLf);
 
     QString iban;
-    Tomar(linea, C10("IBAN"), iban);
+    Tomar(linea, c.iban10, iban);
     tOrdenante.IBAN = iban.toUpper();
-    Tomar(linea, C10("Entidad"), tOrdenante.Entidad);
-    Tomar(linea, C10("Oficina"), tOrdenante.Oficina);
-    Tomar(linea, C10("Cuenta"), tOrdenante.Cuenta);
-    Tomar(linea, C10("DC"), tOrdenante.DC);
-    Tomar(linea, C10("Referencia12"), tRemesa.Referencia12);
-    Tomar(linea, C10("Referencia16"), tRemesa.Referencia16);
+    Tomar(linea, c.entidad10, tOrdenante.Entidad);
+    Tomar(linea, c.oficina10, tOrdenante.Oficina);
+    Tomar(linea, c.cuenta10, tOrdenante.Cuenta);
+    Tomar(linea, c.dc10, tOrdenante.DC);
+    Tomar(linea, c.referencia12_10, tRemesa.Referencia12);
+    Tomar(linea, c.referencia16_10, tRemesa.Referencia16);
 
     if (tRemesa.IdTipo != strTipoProducto) {
         Anadir(QStringLiteral("Error en la remesa Nº ") + n +
@@ -117,94 +119,96 @@ void ImportacionEnvio::LineaCabecera(const QString& linea, const QString& strTip
     // none and is reported, never stored under the previous block's last document.
     m_idTalon = 0;
     m_saltar = false;
-    m_anterior = QStringLiteral("10");
+    m_anterior = 10;
 }
 
 void ImportacionEnvio::VerCliente(const QString& clave) {
     if (!m_clientesVistos.Anadir(clave)) ++contadores.ClientesRepetidos;
 }
 
-void ImportacionEnvio::LineaDocumento(const QString& linea, const QString& strRemesa, const QString& strTipoProducto) {
-    static const QStringList kAntes{QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("25"), QStringLiteral("30")};
-    if (!kAntes.contains(m_anterior)) {
+void ImportacionEnvio::LineaDocumento(Linea& linea, const QString& strRemesa, const QString& strTipoProducto) {
+    if (m_anterior != 10 && m_anterior != 20 && m_anterior != 25 && m_anterior != 30) {
         if (m_lineasBloque == 1)
             Anadir(QStringLiteral("Falta la cabecera, Se grabará la remesa con valores por defecto ") + kCrLf);
         Anadir(QStringLiteral("Error en secuencia ") + kCrLf);
     }
-    m_anterior = QStringLiteral("20");
+    m_anterior = 20;
     GrabarPendientes(strRemesa, strTipoProducto);
 
-    Tomar(linea, C20("CodCliente"), tBenef.CodCliente);
+    const CamposImportacion& c = Campos();
+    Tomar(linea, c.cliente20, tBenef.CodCliente);
     VerCliente(tBenef.CodCliente);
     tTalon.RefTal.clear();
-    Tomar(linea, C20("NumDoc"), tTalon.NumDoc);
-    Tomar(linea, C20("ChkNumDoc"), tTalon.ChkNumDoc);
+    Tomar(linea, c.numDoc20, tTalon.NumDoc);
+    Tomar(linea, c.chkNumDoc20, tTalon.ChkNumDoc);
     QString iban;
-    Tomar(linea, C20("IBAN"), iban);
+    Tomar(linea, c.iban20, iban);
     tBenef.IBAN = iban.toUpper();
-    Tomar(linea, C20("Entidad"), tBenef.Entidad);
-    Tomar(linea, C20("Oficina"), tBenef.Oficina);
-    Tomar(linea, C20("Cuenta"), tBenef.Cuenta);
-    Tomar(linea, C20("DC"), tBenef.DC);
-    Tomar(linea, C20("CodDoc"), tTalon.CodDoc);
-    Tomar(linea, C20("ChkCodDoc"), tTalon.ChkCodDoc);
-    tTalon.Importe = ImporteCampo(Corte(linea, C20("Importe")));
+    Tomar(linea, c.entidad20, tBenef.Entidad);
+    Tomar(linea, c.oficina20, tBenef.Oficina);
+    Tomar(linea, c.cuenta20, tBenef.Cuenta);
+    Tomar(linea, c.dc20, tBenef.DC);
+    Tomar(linea, c.codDoc20, tTalon.CodDoc);
+    Tomar(linea, c.chkCodDoc20, tTalon.ChkCodDoc);
+    tTalon.Importe = ImporteCampo(linea.Campo(c.importe20));
     m_sumaBloque += tTalon.Importe;
     tTalon.FechaVto = QDate();
-    if (linea.size() >= 81) tTalon.FechaVto = FechaEnvio(Corte(linea, C20("FechaVto")), m_ctx.hoy);
-    Tomar(linea, C20("CobroTimbre"), tTalon.CobroTimbre);
-    Tomar(linea, C20("RefTal"), tTalon.RefTal);
+    if (linea.size() >= 81) tTalon.FechaVto = FechaEnvio(linea.Campo(c.fechaVto20), m_ctx.hoy);
+    Tomar(linea, c.cobroTimbre20, tTalon.CobroTimbre);
+    Tomar(linea, c.refTal20, tTalon.RefTal);
 }
 
-void ImportacionEnvio::LineaCliente(const QString& linea, const QString& strRemesa, const QString& strTipoProducto) {
-    if (m_anterior != QLatin1String("20")) {
+void ImportacionEnvio::LineaCliente(Linea& linea, const QString& strRemesa, const QString& strTipoProducto) {
+    if (m_anterior != 20) {
         if (m_lineasBloque == 1) {
             Anadir(QStringLiteral("Falta la cabecera, Se grabará la remesa con valores por defecto ") + kCrLf);
             Rellena_tRemesa_Generales(strRemesa, strTipoProducto);
         }
         Anadir(QStringLiteral("Error en secuencia ") + kCrLf);
     }
-    m_anterior = QStringLiteral("25");
+    m_anterior = 25;
     if (tBenef.CodCliente.isEmpty()) {
-        Tomar(linea, C25("CodCliente"), tBenef.CodCliente);
+        Tomar(linea, Campos().cliente25, tBenef.CodCliente);
         VerCliente(tBenef.CodCliente);
     }
     TomarDatosCliente(linea);
 }
 
-void ImportacionEnvio::TomarDatosCliente(const QString& linea) {
-    Tomar(linea, C25("Nombre"), tBenef.Nombre);
-    Tomar(linea, C25("Telefono"), tBenef.Telefono);
-    Tomar(linea, C25("Movil"), tBenef.Movil);
-    Tomar(linea, C25("Email"), tBenef.Email);
+void ImportacionEnvio::TomarDatosCliente(Linea& linea) {
+    const CamposImportacion& c = Campos();
+    Tomar(linea, c.nombre25, tBenef.Nombre);
+    Tomar(linea, c.telefono25, tBenef.Telefono);
+    Tomar(linea, c.movil25, tBenef.Movil);
+    Tomar(linea, c.email25, tBenef.Email);
 }
 
-void ImportacionEnvio::LineaReferencia(const QString& linea, const QString& strRemesa, const QString& strTipoProducto) {
+void ImportacionEnvio::LineaReferencia(Linea& linea, const QString& strRemesa, const QString& strTipoProducto) {
     if (m_lineasBloque == 1) {
         Anadir(QStringLiteral(" No se grabará la multireferencia por no tener Talon al que asociarla ") + kCrLf);
         return;
     }
-    if (m_anterior != QLatin1String("20") && m_anterior != QLatin1String("25") && m_anterior != QLatin1String("30"))
-        Anadir(QStringLiteral("Error en secuencia ") + kCrLf);
-    m_anterior = QStringLiteral("30");
+    if (m_anterior != 20 && m_anterior != 25 && m_anterior != 30) Anadir(QStringLiteral("Error en secuencia ") + kCrLf);
+    m_anterior = 30;
     GrabarPendientes(strRemesa, strTipoProducto);
-    Tomar(linea, C30("NumFact"), tMultirefer.NumFact);
-    Tomar(linea, C30("Concepto"), tMultirefer.Concepto);
-    Tomar(linea, C30("Signo"), tMultirefer.Signo);
-    const qint64 importe = ImporteCampo(Corte(linea, C30("Importe")));
+    const CamposImportacion& c = Campos();
+    Tomar(linea, c.numFact30, tMultirefer.NumFact);
+    Tomar(linea, c.concepto30, tMultirefer.Concepto);
+    Tomar(linea, c.signo30, tMultirefer.Signo);
+    const qint64 importe = ImporteCampo(linea.Campo(c.importe30));
     tMultirefer.Importe = tMultirefer.Signo == QLatin1String("-") ? -importe : importe;
 }
 
-void ImportacionEnvio::LineaPie(const QString& linea, const QString& strRemesa, const QString& strTipoProducto) {
-    m_anterior = QStringLiteral("40");
+void ImportacionEnvio::LineaPie(Linea& linea, const QString& strRemesa, const QString& strTipoProducto) {
+    m_anterior = 40;
     GrabarPendientes(strRemesa, strTipoProducto);
     ComprobarPie(linea, false);
 }
 
-void ImportacionEnvio::ComprobarPie(const QString& linea, bool soloCliente) {
-    const bool registrosMal = ValorContador(Corte(linea, C40("NumRegistros"))) != m_lineasBloque;
-    const bool documentosMal = ValorContador(Corte(linea, C40("NumDocumentos"))) != m_registros20;
-    const bool importeMal = ImporteCampo(Corte(linea, C40("SumaImportes"))) != m_sumaBloque;
+void ImportacionEnvio::ComprobarPie(Linea& linea, bool soloCliente) {
+    const CamposImportacion& c = Campos();
+    const bool registrosMal = ValorContador(linea.Campo(c.registros40)) != m_lineasBloque;
+    const bool documentosMal = ValorContador(linea.Campo(c.documentos40)) != m_registros20;
+    const bool importeMal = ImporteCampo(linea.Campo(c.suma40)) != m_sumaBloque;
     if (soloCliente) {
         if (registrosMal || documentosMal || importeMal)
             Anadir(QStringLiteral("Los datos validación de totales son incorrectos") + kCrLf);

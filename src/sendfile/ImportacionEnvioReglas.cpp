@@ -68,29 +68,30 @@ bool ImportacionEnvio::ComprobarTypeordenante() {
     }
 }
 
+// An incidence of the staged client, under the client's number in the clients-only import and
+// under the document's otherwise (the counters do not change in here).
+void ImportacionEnvio::AnadirErrorCliente(bool blnImportBenef, const QString& mensaje) {
+    if (!blnImportBenef) return AnadirErrorDocumento(mensaje);
+    Anadir(QStringLiteral("Error en el Cliente nº ") +
+           QString::number(contadores.ClientesImportados + contadores.ClientesErroneos + 1) + QStringLiteral(" - ") +
+           mensaje + kCrLf);
+}
+
 bool ImportacionEnvio::ComprobarTypeBenef(bool blnImportBenef) {
     tBenefImport& b = tBenef;
-    // The prefix is written only with an incidence (the counters do not change in here).
-    auto linea = [&](const QString& mensaje) {
-        const QString prefijo =
-            blnImportBenef
-                ? QStringLiteral("Error en el Cliente nº ") +
-                      QString::number(contadores.ClientesImportados + contadores.ClientesErroneos + 1)
-                : QStringLiteral("Error en el documento nº ") + QString::number(contadores.TalonesImportados + 1);
-        Anadir(prefijo + QStringLiteral(" - ") + mensaje + kCrLf);
-    };
+    auto linea = [&](const QString& mensaje) { AnadirErrorCliente(blnImportBenef, mensaje); };
     QString ultimo;
     bool aceptado = true;
     try {
         b.CodCliente.remove(QLatin1Char('-'));
         if (blnValidarCIF(b.CodCliente) || blnValidarNIF(b.CodCliente)) b.CodCliente = b.CodCliente.toUpper();
-        if (b.CodCliente.trimmed().isEmpty()) {
+        if (EnBlanco(b.CodCliente)) {
             ultimo = QStringLiteral(" Clave de Cliente incorrecta ");
             linea(ultimo);
             Rellena_strErrores(12);
             aceptado = false;
         }
-        if (b.DC != CalcularDC(b.Entidad + b.Oficina, b.Cuenta)) {
+        if (b.DC != CalcularDC(b.Entidad, b.Oficina, b.Cuenta)) {
             ultimo = QStringLiteral("Cuenta de Cliente erronea, no se asociará el documento a ninguna cuenta") + kCrLf;
             linea(ultimo);
             b.Cuenta.clear();
@@ -100,21 +101,21 @@ bool ImportacionEnvio::ComprobarTypeBenef(bool blnImportBenef) {
             tTalon.IdCtaCliente.clear();
             Rellena_strErrores(19);
         }
-        if (!b.IBAN.trimmed().isEmpty()) {
-            const QString calculado = CalcularDCIBAN(b.Entidad + b.Oficina + b.DC + b.Cuenta);
+        if (!EnBlanco(b.IBAN)) {
+            const QString calculado = CalcularDCIBAN(b.Entidad, b.Oficina, b.DC, b.Cuenta);
             if (b.IBAN.toUpper() != calculado) b.IBAN = calculado;
         }
-        if (!b.Email.trimmed().isEmpty() && !blnValidarEmail(b.Email)) {
+        if (!EnBlanco(b.Email) && !blnValidarEmail(b.Email)) {
             ultimo = QStringLiteral(" Email del Cliente incorrecto, no se actualizará este campo ");
             linea(ultimo);
             b.Email.clear();
         }
-        if (!b.Telefono.trimmed().isEmpty() && !EsNumeroEnvio(b.Telefono)) {
+        if (!EnBlanco(b.Telefono) && !EsNumeroEnvio(b.Telefono)) {
             ultimo = QStringLiteral(" Telefono del Cliente incorrecto, no se actualizará este campo ");
             linea(ultimo);
             b.Telefono.clear();
         }
-        if (!b.Movil.trimmed().isEmpty() && !EsNumeroEnvio(b.Movil)) {
+        if (!EnBlanco(b.Movil) && !EsNumeroEnvio(b.Movil)) {
             ultimo = QStringLiteral(" Movil del Cliente incorrecto, no se actualizará este campo ");
             linea(ultimo);
             b.Movil.clear();
@@ -126,21 +127,29 @@ bool ImportacionEnvio::ComprobarTypeBenef(bool blnImportBenef) {
     }
 }
 
+// The incidence of the staged document: the error number, its line, and its log line unless
+// `registrar` is false. Out of the way of the checks, which mostly find nothing.
+void ImportacionEnvio::ErrorDocumento(int n, const QString& texto, bool registrar) {
+    tTalon.Estado = 3;
+    m_error = n;
+    AnadirErrorDocumento(texto);
+    if (registrar) Rellena_strErrores(n);
+}
+
+// The document's number, written only with an incidence (the counters do not change in here).
+void ImportacionEnvio::AnadirErrorDocumento(const QString& texto) {
+    Anadir(QStringLiteral("Error en el documento nº ") + QString::number(contadores.TalonesImportados + 1) +
+           QStringLiteral(" - ") + texto + kCrLf);
+}
+
 bool ImportacionEnvio::ComprobarTypeTalon(const QString& strTipoProducto) {
     tTalonImport& t = tTalon;
-    // The document's number, written only with an incidence (the counters do not change in here).
-    auto N = [&] { return QString::number(contadores.TalonesImportados + 1); };
     QString ultimaAviso;  // incidence text of the last of rules 12.1, 12.2 and 13 broken
-    auto error = [&](int n, const QString& texto, bool registrar = true) {
-        t.Estado = 3;
-        m_error = n;
-        Anadir(QStringLiteral("Error en el documento nº ") + N() + QStringLiteral(" - ") + texto + kCrLf);
-        if (registrar) Rellena_strErrores(n);
-    };
+    auto error = [this](int n, const QString& texto, bool registrar = true) { ErrorDocumento(n, texto, registrar); };
     try {
         t.Estado = 1;
         if (!m_fechaProceso.isValid()) m_fechaProceso = m_ctx.hoy;
-        const QString familia = RD::Familia(t.CodDoc);
+        const QStringView familia = RD::Familia(QStringView(t.CodDoc));
         if (RD::ConVencimiento(familia)) {
             int errorFecha = 0;
             if (!t.FechaVto.isValid()) {
@@ -178,29 +187,30 @@ bool ImportacionEnvio::ComprobarTypeTalon(const QString& strTipoProducto) {
         } else {
             t.CobroTimbre.clear();
         }
-        if (t.IdCtaCliente.trimmed().isEmpty())
+        if (EnBlanco(t.IdCtaCliente))
             error(6, QStringLiteral("Datos de Cliente erroneos, no se asociará el documento a ningún cliente"));
-        if (t.NumDoc.trimmed().isEmpty()) error(8, QStringLiteral("Falta el Numero de Talon"));
-        if (RD::ControlaNumero(t.CodDoc.trimmed()) && t.ChkNumDoc.trimmed().isEmpty())
+        if (EnBlanco(t.NumDoc)) error(8, QStringLiteral("Falta el Numero de Talon"));
+        const bool controlaNumero = RD::ControlaNumero(QStringView(t.CodDoc).trimmed());
+        if (controlaNumero && EnBlanco(t.ChkNumDoc))
             error(9, QStringLiteral("Falta el Check del Numero de Talon"));
-        if (t.CodDoc.trimmed().isEmpty()) {
+        if (EnBlanco(t.CodDoc)) {
             error(10, QStringLiteral("Falta el código de documento"));
         } else {
             if (!FamiliaValida(familia, m_ctx.familiasValidas)) error(24, QStringLiteral("El código de documento es incorrecto"));
-            if (RD::EsPlazo45(RD::Familia(t.CodDoc.trimmed())) &&
+            if (RD::EsPlazo45(RD::Familia(QStringView(t.CodDoc).trimmed())) &&
                 TipoRemesa::EsPropia(strTipoProducto))
                 error(32, QStringLiteral("El código de Documento es incorrecto si la remesa es Corvanta"));
         }
-        if (t.ChkCodDoc.trimmed().isEmpty()) error(11, QStringLiteral("Falta el Check del código de documento"));
+        if (EnBlanco(t.ChkCodDoc)) error(11, QStringLiteral("Falta el Check del código de documento"));
         const bool numDocNumerico = EsNumeroEnvio(t.NumDoc);
         if (!t.NumDoc.isEmpty() && !numDocNumerico) error(27, QStringLiteral("El número de documento debe ser numerico."));
         if (!t.CodDoc.isEmpty() && !EsNumeroEnvio(t.CodDoc)) {
             error(28, QStringLiteral("El código de documento debe ser numerico."));
         } else {
-            if (!t.CodDoc.isEmpty() && t.ChkCodDoc != Mod7(t.CodDoc) && !t.ChkCodDoc.trimmed().isEmpty())
+            if (!t.CodDoc.isEmpty() && t.ChkCodDoc != Mod7(t.CodDoc) && !EnBlanco(t.ChkCodDoc))
                 error(18, QStringLiteral("El dígito de control del Código de documento es incorrecto."));
-            if (!t.NumDoc.isEmpty() && numDocNumerico && RD::ControlaNumero(t.CodDoc.trimmed()) &&
-                !t.ChkNumDoc.trimmed().isEmpty() && t.ChkNumDoc != Mod7Largo(t.CodDoc + t.NumDoc))
+            if (!t.NumDoc.isEmpty() && numDocNumerico && controlaNumero && !EnBlanco(t.ChkNumDoc) &&
+                t.ChkNumDoc != Mod7Largo(t.CodDoc, t.NumDoc))
                 error(17, QStringLiteral("El dígito de control del Número de documento es incorrecto."));
         }
         const qint64 umbral = qint64(m_ctx.importeTruncable) * 100;
@@ -235,7 +245,7 @@ bool ImportacionEnvio::ComprobarTypeTalon(const QString& strTipoProducto) {
         return true;
     } catch (const AppError&) {
         t.Estado = 3;
-        Anadir(QStringLiteral("Error en el documento nº ") + N() + QStringLiteral(" - ") + ultimaAviso + kCrLf);
+        AnadirErrorDocumento(ultimaAviso);
         return false;
     }
 }
@@ -246,12 +256,12 @@ bool ImportacionEnvio::ComprobarTypeMultirefer() {
                QStringLiteral(" del Talon nº ") + QString::number(contadores.TalonesImportados) + QStringLiteral(" - ");
     };
     bool aceptada = true;
-    if (tMultirefer.NumFact.trimmed().isEmpty()) {
+    if (EnBlanco(tMultirefer.NumFact)) {
         Anadir(prefijo() + QStringLiteral("El Numero de factura de la referencia es incorrecto") + kCrLf);
         Rellena_strErrores(16);
         aceptada = false;
     }
-    const QString signo = tMultirefer.Signo.trimmed();
+    const QStringView signo = QStringView(tMultirefer.Signo).trimmed();
     if (!signo.isEmpty() && signo != QLatin1String("+") && signo != QLatin1String("-")) {
         Anadir(prefijo() + QStringLiteral("El signo del importe no es valido, se tomará el importe como positivo") + kCrLf);
         Rellena_strErrores(29);

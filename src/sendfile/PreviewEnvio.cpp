@@ -1,6 +1,5 @@
 #include "sendfile/PreviewEnvio.h"
 
-#include "app/CodePages.h"
 #include "app/Fechas.h"
 #include "app/Recursos.h"
 #include "base/AppError.h"
@@ -17,6 +16,7 @@
 namespace {
 
 using ImportacionEnvioDetalle::Campo;
+using ImportacionEnvioDetalle::Decodificar;
 
 // The fields the preview takes, found once in the send-file layouts.
 struct Campos {
@@ -41,31 +41,6 @@ struct Campos {
 const Campos& C() {
     static const Campos campos;
     return campos;
-}
-
-// windows-1252 byte -> character, as a table of this file so that fields decode inline.
-struct TablaAnsi {
-    char16_t c[256];
-    TablaAnsi() {
-        for (int i = 0; i < 256; ++i) c[i] = CodePages::AnsiACaracter(static_cast<unsigned char>(i));
-    }
-};
-
-const char16_t* Ansi() {
-    static const TablaAnsi tabla;
-    return tabla.c;
-}
-
-// Decodes the field as the line holds it (what of it falls inside the line, untrimmed) into
-// `destino`, which has room for the whole field; the characters written.
-qsizetype Decodificar(QByteArrayView linea, const CampoFijo& c, char16_t* destino) {
-    const qsizetype desde = c.inicio - 1;
-    if (desde >= linea.size()) return 0;
-    const qsizetype n = std::min<qsizetype>(c.longitud, linea.size() - desde);
-    const char16_t* tabla = Ansi();
-    const auto* b = reinterpret_cast<const unsigned char*>(linea.data()) + desde;
-    for (qsizetype i = 0; i < n; ++i) destino[i] = tabla[b[i]];
-    return n;
 }
 
 // A field of a line decoded into room of its own.
@@ -169,7 +144,7 @@ void PreviewEnvio::LeerLinea(QByteArrayView linea) {
         m_etiqueta = QLatin1Char('R') + QString::number(m_cabeceras);
         tOrdenante.IdOrdenante = Corte(linea, c.ordenante10).Texto().trimmed().toString();
         // The two-digit year as the import reads it; a date that is none stays no date.
-        fechaGeneracion = FechaEnvio(Corte(linea, c.fecha10).Texto().toString(), m_hoy);
+        fechaGeneracion = FechaEnvio(Corte(linea, c.fecha10).Texto(), m_hoy);
         tOrdenante.Entidad = Corte(linea, c.entidad10).Texto().trimmed().toString();
         tOrdenante.Oficina = Corte(linea, c.oficina10).Texto().trimmed().toString();
         tOrdenante.Cuenta = Corte(linea, c.cuenta10).Texto().trimmed().toString();

@@ -47,6 +47,12 @@ struct tBenefImport {
     QString Oficina;
     QString DC;
     QString Cuenta;       // account number
+
+    // As built empty: every text null.
+    bool Nulo() const {
+        return CodCliente.isNull() && Nombre.isNull() && Referencia.isNull() && Telefono.isNull() && Movil.isNull() &&
+               Email.isNull() && IBAN.isNull() && Entidad.isNull() && Oficina.isNull() && DC.isNull() && Cuenta.isNull();
+    }
 };
 
 struct tTalonImport {
@@ -62,6 +68,13 @@ struct tTalonImport {
     QString ChkNumDoc;
     int Estado = 0;         // EstadoTalon
     QString CobroTimbre;    // order indicator, "S" or "N"
+
+    // As built empty, the document's own reference aside.
+    bool NuloSalvoRefTal() const {
+        return IdTalon == 0 && IdRemesa.isNull() && IdCtaCliente.isNull() && CodDoc.isNull() && ChkCodDoc.isNull() &&
+               FechaVto.isNull() && Importe == 0 && NumDoc.isNull() && ChkNumDoc.isNull() && Estado == 0 &&
+               CobroTimbre.isNull();
+    }
 };
 
 struct tMultireferImport {

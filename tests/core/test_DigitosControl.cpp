@@ -141,6 +141,41 @@ TEST(Mod7Largo, TextoNoNumericoEsUnErrorDeConversion) {
     }
 }
 
+// The forms that take the account or the number in parts answer, or fail, exactly as the
+// text put together does: parts shorter or longer than their fields, letters, blanks, empty.
+TEST(DigitosPorPartes, DanLoMismoQueElTextoJunto) {
+    // The answer, or the error number it raised.
+    auto resultado = [](auto&& calcular) -> QString {
+        try {
+            return calcular();
+        } catch (const AppError& e) {
+            return QStringLiteral("error %1").arg(e.Number);
+        }
+    };
+    struct Cuenta {
+        const char *entidad, *oficina, *dc, *numero;
+    } cuentas[] = {
+        {"2100", "0418", "45", "0200051332"}, {"0049", "1500", "08", "0001000001"}, {"21", "000418", "4", "50200051332"},
+        {"210004", "18", "", "0200051332"},   {"21A0", "0418", "45", "0200051332"}, {"", "", "", ""},
+        {"2100", "0418", "45", "02000 1332"}, {"99999", "9999", "999", "99999999999"},
+    };
+    for (const Cuenta& c : cuentas) {
+        const QString e = QString::fromLatin1(c.entidad), o = QString::fromLatin1(c.oficina), d = QString::fromLatin1(c.dc),
+                      n = QString::fromLatin1(c.numero);
+        EXPECT_EQ(CalcularDC(e, o, n), CalcularDC(e + o, n)) << c.entidad << ' ' << c.oficina << ' ' << c.numero;
+        EXPECT_EQ(resultado([&] { return CalcularDCIBAN(e, o, d, n); }), resultado([&] { return CalcularDCIBAN(e + o + d + n); }))
+            << c.entidad << c.oficina << c.dc << c.numero;
+    }
+    const char* numeros[][2] = {{"4212", "0000001"}, {"8299", "1234567"}, {"", "123"},     {"42", ""},
+                                {"42a", "1"},        {"", ""},            {"4212", " 12"}, {"42129999999", "99999"},
+                                {"0000", "0000000"}, {"-42", "1"}};
+    for (const auto& c : numeros) {
+        const QString codigo = QString::fromLatin1(c[0]), numero = QString::fromLatin1(c[1]);
+        EXPECT_EQ(resultado([&] { return Mod7Largo(codigo, numero); }), resultado([&] { return Mod7Largo(codigo + numero); }))
+            << c[0] << '|' << c[1];
+    }
+}
+
 TEST(blnValidarNIF, Tabla) {
     struct Caso {
         const char* nif;
