@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QSet>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,17 @@ QStringList Claves() {
 }  // namespace
 
 TEST(ConjuntoClaves, AnswersAsASetOfTextsDoes) {
+    // A temporary folder of the test's own: other tests and programs running meanwhile make
+    // and remove such files in the system's.
+    QTemporaryDir carpeta;
+    ASSERT_TRUE(carpeta.isValid());
+    const QByteArray tmpdir = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(carpeta.path()));
+    struct Restaurar {
+        QByteArray valor;
+        ~Restaurar() { valor.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", valor); }
+    } restaurar{tmpdir};
+    ASSERT_EQ(QDir::tempPath(), QDir(carpeta.path()).canonicalPath());
     const QStringList claves = Claves();
     const qsizetype antes = FicherosTemporales();
     for (const qsizetype enMemoria : {ConjuntoClaves::kEnMemoria, qsizetype(300)}) {
