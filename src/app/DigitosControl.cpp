@@ -1,7 +1,6 @@
 #include "app/DigitosControl.h"
 
 #include <algorithm>
-#include <array>
 
 #include "base/AppError.h"
 #include "app/Formato.h"
@@ -29,30 +28,6 @@ int DigitoDC(const QString& strTexto, const int* pesos, int intLongitud) {
 
 bool EsDigitoAscii(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
-// "00" to "99", one after another: the texts of two digits the functions below give are views
-// of these characters (no text is made for each account).
-constexpr auto kDosDigitos = [] {
-    std::array<char16_t, 200> t{};
-    for (int n = 0; n < 100; ++n) {
-        t[2 * n] = char16_t(u'0' + n / 10);
-        t[2 * n + 1] = char16_t(u'0' + n % 10);
-    }
-    return t;
-}();
-QString DosDigitos(int n) { return QString::fromRawData(reinterpret_cast<const QChar*>(&kDosDigitos[2 * n]), 2); }
-
-// "ES00" to "ES99" the same way.
-constexpr auto kPrefijosIBAN = [] {
-    std::array<char16_t, 400> t{};
-    for (int n = 0; n < 100; ++n) {
-        t[4 * n] = u'E';
-        t[4 * n + 1] = u'S';
-        t[4 * n + 2] = char16_t(u'0' + n / 10);
-        t[4 * n + 3] = char16_t(u'0' + n % 10);
-    }
-    return t;
-}();
-
 }  // namespace
 
 QString CalcularDC(const QString& strEntidadOficina, const QString& strCuenta) {
@@ -60,7 +35,8 @@ QString CalcularDC(const QString& strEntidadOficina, const QString& strCuenta) {
     static const int pesosCuenta[10] = {1, 2, 4, 8, 5, 10, 9, 7, 3, 6};
     const int d1 = DigitoDC(strEntidadOficina, pesosEntidad, 8);
     const int d2 = DigitoDC(strCuenta, pesosCuenta, 10);
-    return DosDigitos(d1 * 10 + d2);  // each 0 to 9
+    const char16_t dc[2] = {char16_t(u'0' + d1), char16_t(u'0' + d2)};  // each 0 to 9
+    return QString(reinterpret_cast<const QChar*>(dc), 2);
 }
 
 QString CalcularDCIBAN(const QString& strCuenta) {
@@ -84,7 +60,8 @@ QString CalcularDCIBAN(const QString& strCuenta) {
     sumar(strCuenta);
     sumar(u"142800");
     const int dc = 98 - resto;  // 2..98, always written with two digits
-    return QString::fromRawData(reinterpret_cast<const QChar*>(&kPrefijosIBAN[4 * dc]), 4);
+    const char16_t iban[4] = {u'E', u'S', char16_t(u'0' + dc / 10), char16_t(u'0' + dc % 10)};
+    return QString(reinterpret_cast<const QChar*>(iban), 4);
 }
 
 namespace {

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 namespace {
 
@@ -510,19 +509,17 @@ bool CTalonesDB::UpdateReferenciasTalonImport(double dblCodTalon, const Referenc
     };
     if (TomarSinReferencias(dblCodTalon))  // the first reference of a document the run has just inserted
         m_posicionReferencia.Conocida(1, Id(dblCodTalon));
-    const auto insertar = [&](double pos) {
-        return gobjConexion().Ejecutar(kInsertReferencia, true, [&](cValores& v) {
-            v.Numero(dblCodTalon).Numero(pos);
-            texto(v, r.numFact);
-            texto(v, r.concepto);
-            if (r.importeCentimos) v.Importe(*r.importeCentimos);
-            else v.Nulo();
+    const double posicion = InsertarConClaveSiguiente(
+        m_posicionReferencia, QStringLiteral("Multireferencia"), QStringLiteral("Posicion"), QStringLiteral("IdTalon"),
+        Id(dblCodTalon), [&](double pos) {
+            return gobjConexion().Ejecutar(kInsertReferencia, true, [&](cValores& v) {
+                v.Numero(dblCodTalon).Numero(pos);
+                texto(v, r.numFact);
+                texto(v, r.concepto);
+                if (r.importeCentimos) v.Importe(*r.importeCentimos);
+                else v.Nulo();
+            });
         });
-    };
-    // Handed over by reference: no copy of it is made for every reference of an import.
-    const double posicion = InsertarConClaveSiguiente(m_posicionReferencia, QStringLiteral("Multireferencia"),
-                                                      QStringLiteral("Posicion"), QStringLiteral("IdTalon"),
-                                                      Id(dblCodTalon), std::cref(insertar));
     return posicion != 0;
 }
 
