@@ -52,8 +52,9 @@ QList<TitularCuenta> TitularesCuenta(const QString& ccc) {
     ParaCadaFila(*rs, [&](cRecordset& r) {
         if (!r.IsNull(1)) titulares.append({r.Number(0), r.Text(1)});
     });
-    std::sort(titulares.begin(), titulares.end(),
-              [](const TitularCuenta& a, const TitularCuenta& b) { return a.idCuenta < b.idCuenta; });
+    if (titulares.size() > 1)  // (the list's begin() alone would give an empty one storage)
+        std::sort(titulares.begin(), titulares.end(),
+                  [](const TitularCuenta& a, const TitularCuenta& b) { return a.idCuenta < b.idCuenta; });
     return titulares;
 }
 // Client keys compare without case, as the column does.

@@ -12,6 +12,7 @@
 #include <QRandomGenerator>
 #include <QThread>
 
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <cmath>
@@ -134,6 +135,9 @@ void Vincular(sqlite3* db, sqlite3_stmt* stmt, const Params& params, const QStri
 // finalized by its user.
 struct SentenciaCacheada {
     sqlite3_stmt* stmt = nullptr;
+    // The plain texts of a record set's values, bound from here: the room lives as long as the
+    // statement, and only its user binds into it.
+    std::array<char, 256> textos;
     bool enUso = false;
     bool huerfana = false;  // no longer in the cache: finalize when given back
     std::shared_ptr<const cRecordset::Columnas> columnas;  // read at its first record set
@@ -220,6 +224,7 @@ public:
     UsoSentencia(const QString& sql, const QString& source) : m_entrada(g_cache.Obtener(gdbBBDD, sql, source)) {}
     ~UsoSentencia() { if (m_entrada) CacheSentencias::Devolver(m_entrada); }
     sqlite3_stmt* Stmt() const { return m_entrada->stmt; }
+    std::array<char, 256>& Textos() const { return m_entrada->textos; }
     EntradaCache Soltar() { return std::exchange(m_entrada, nullptr); }
     UsoSentencia(const UsoSentencia&) = delete;
     UsoSentencia& operator=(const UsoSentencia&) = delete;
@@ -455,7 +460,7 @@ RecordsetPtr cConexion::AbrirCon(const QString& strsql, Vinculador vincular, voi
     if (!gdbBBDD) return cRecordset::Vacio();
     const QString source = QStringLiteral("CConexion.openrecordset");
     UsoSentencia uso(strsql, source);
-    cValores v(uso.Stmt(), source, false);
+    cValores v(uso.Stmt(), source, false, uso.Textos().data(), uso.Textos().size());
     vincular(valores, v);
     v.Terminar();
     return RecordsetDe(uso);

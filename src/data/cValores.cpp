@@ -35,8 +35,8 @@ bool CopiarAscii(const QString& s, char* destino) {
 }
 }  // namespace
 
-cValores::cValores(sqlite3_stmt* stmt, const QString& source, bool alMomento)
-    : m_stmt(stmt), m_source(source), m_alMomento(alMomento) {}
+cValores::cValores(sqlite3_stmt* stmt, const QString& source, bool alMomento, char* sitio, std::size_t cabida)
+    : m_stmt(stmt), m_source(source), m_alMomento(alMomento), m_sitio(sitio), m_cabida(cabida) {}
 
 void cValores::Comprobar(int rc) const {
     if (rc != SQLITE_OK) throw Sqlc::ErrorFrom(sqlite3_db_handle(m_stmt), rc, m_source);
@@ -58,6 +58,10 @@ cValores& cValores::Texto(const QString& s) {
             Comprobar(sqlite3_bind_text(m_stmt, pos, libre, int(n), SQLITE_STATIC));
             return *this;
         }
+    } else if (m_sitio && m_usado + std::size_t(n) <= m_cabida && CopiarAscii(s, m_sitio + m_usado)) {
+        Comprobar(sqlite3_bind_text(m_stmt, pos, m_sitio + m_usado, int(n), SQLITE_STATIC));
+        m_usado += std::size_t(n);
+        return *this;
     } else if (n <= kCopia && CopiarAscii(s, g_copia)) {
         Comprobar(sqlite3_bind_text(m_stmt, pos, g_copia, int(n), SQLITE_TRANSIENT));
         return *this;

@@ -24,7 +24,10 @@ public:
 private:
     friend class cConexion;
     // `alMomento`: the statement is stepped before any other is bound (texts need no copy).
-    cValores(sqlite3_stmt* stmt, const QString& source, bool alMomento);
+    // Otherwise `sitio` (`cabida` bytes), when given, is room that lives as long as the
+    // statement and is used by nothing else: its plain texts are bound from there without a
+    // copy of the engine's.
+    cValores(sqlite3_stmt* stmt, const QString& source, bool alMomento, char* sitio = nullptr, std::size_t cabida = 0);
     // Raises the error of a statement that takes another number of values.
     void Terminar() const;
     void Comprobar(int rc) const;
@@ -32,6 +35,8 @@ private:
     sqlite3_stmt* m_stmt;
     const QString& m_source;
     bool m_alMomento;
+    char* m_sitio;
+    std::size_t m_cabida;
     int m_pos = 0;
     std::size_t m_usado = 0;  // bytes of the texts' block taken by this statement
 };

@@ -119,9 +119,13 @@ TEST_F(ConexionTest, TextValuesBoundOneByOneKeepTheirOwnValues) {
                                [&](cValores& v) { v.Entero(i).Texto(k.valor).Texto(QStringLiteral("|") + k.valor); }));
         RecordsetPtr fila = c.Abrir(QStringLiteral("SELECT A, B, typeof(A) FROM V WHERE A = ? AND Id = ?"),
                                     [&](cValores& v) { v.Texto(k.valor).Entero(i); });
-        // Another record set bound while the first one is still open.
+        // Other record sets bound while the first one is still open: another statement, and
+        // the same one with other values.
         RecordsetPtr otra = c.Abrir(QStringLiteral("SELECT count(*) FROM V WHERE B = ?"),
                                     [&](cValores& v) { v.Texto(QStringLiteral("|zz")); });
+        RecordsetPtr misma = c.Abrir(QStringLiteral("SELECT A, B, typeof(A) FROM V WHERE A = ? AND Id = ?"),
+                                     [&](cValores& v) { v.Texto(QStringLiteral("zz")).Entero(i); });
+        EXPECT_TRUE(misma->IsEOF()) << i;
         ASSERT_FALSE(fila->IsEOF()) << i;
         EXPECT_EQ(fila->Text(0), k.guardado) << i;
         EXPECT_EQ(fila->Text(1), QStringLiteral("/") + k.guardado) << i;
