@@ -1,6 +1,7 @@
 #include "data/cConexion.h"
 
 #include "data/BloqueoBBDD.h"
+#include "data/CacheSentencias.h"
 #include "data/Colaciones.h"
 #include "data/ErroresBBDD.h"
 
@@ -18,7 +19,6 @@
 #include <cmath>
 #include <unistd.h>
 
-#include <unordered_map>
 #include <vector>
 #include <utility>
 
@@ -109,128 +109,11 @@ void Bind(sqlite3* db, sqlite3_stmt* stmt, const Params& params, const QString& 
     }
 }
 
-sqlite3_stmt* Compilar(sqlite3* db, const QString& sql, const QString& source) {
-    const QByteArray text = sql.toUtf8();
-    sqlite3_stmt* stmt = nullptr;
-    const char* tail = nullptr;
-    int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt, &tail);
-    if (rc != SQLITE_OK) throw Sqlc::ErrorFrom(db, rc, source);
-    if (!stmt) throw AppError(ErrNum::ErrorSql, QStringLiteral("La instrucción SQL está vacía."), source);
-    if (tail && QByteArray(tail).trimmed().size() > 0 && QByteArray(tail).trimmed() != ";") {
-        sqlite3_finalize(stmt);
-        throw AppError(ErrNum::ErrorSql, QStringLiteral("Se esperaba una sola instrucción SQL."), source);
-    }
-    return stmt;
-}
-
 // `alMomento`: the statement is stepped before any other statement is bound (Execute, Scalar).
 void Vincular(sqlite3* db, sqlite3_stmt* stmt, const Params& params, const QString& source, bool alMomento = false) {
     Sqlc::ComprobarNumeroValores(stmt, int(params.size()), source);
     Bind(db, stmt, params, source, alMomento);
 }
-
-// Statements are compiled once per connection and reused: the data classes run the same
-// few texts over and over (key lookups, inserts, imports). A statement still in use (an
-// open record set) is never handed out twice; one dropped from the cache while in use is
-// finalized by its user.
-struct SentenciaCacheada {
-    sqlite3_stmt* stmt = nullptr;
-    // The plain texts of a record set's values, bound from here: the room lives as long as the
-    // statement, and only its user binds into it.
-    std::array<char, 256> textos;
-    bool enUso = false;
-    bool huerfana = false;  // no longer in the cache: finalize when given back
-    std::shared_ptr<const cRecordset::Columnas> columnas;  // read at its first record set
-};
-using EntradaCache = std::shared_ptr<SentenciaCacheada>;
-
-class CacheSentencias {
-    // The kept copy of a text shares its characters: the same characters need no comparing.
-    static bool MismoTexto(const QString& a, const QString& b) {
-        return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
-    }
-
-public:
-    EntradaCache Obtener(sqlite3* db, const QString& sql, const QString& source) {
-        // The same text object comes back again and again (a literal run in a loop): it is
-        // found by its address, confirmed by its text, before its text is hashed.
-        EntradaCache cacheada;
-        if (auto r = m_porDireccion.find(sql.constData()); r != m_porDireccion.end() && MismoTexto(r->second.texto, sql)) {
-            cacheada = r->second.entrada;
-        } else if (auto it = m_sentencias.find(sql); it != m_sentencias.end()) {
-            cacheada = it->second;
-            Recordar(sql, cacheada);
-        }
-        if (cacheada && !cacheada->enUso) {
-            cacheada->enUso = true;
-            return cacheada;
-        }
-        auto entrada = std::make_shared<SentenciaCacheada>();
-        entrada->stmt = Compilar(db, sql, source);
-        entrada->enUso = true;
-        if (cacheada) {
-            entrada->huerfana = true;  // the cached one is busy: this one is for a single use
-        } else {
-            if (m_sentencias.size() >= kMaximo) Vaciar();
-            m_sentencias.emplace(sql, entrada);
-            Recordar(sql, entrada);
-        }
-        return entrada;
-    }
-    static void Devolver(const EntradaCache& entrada) {
-        if (entrada->huerfana) {
-            sqlite3_finalize(entrada->stmt);
-            entrada->stmt = nullptr;
-            return;
-        }
-        // Its values stay bound until its next use binds them all again (every road checks
-        // that each of them is given), so they need no clearing.
-        sqlite3_reset(entrada->stmt);
-        entrada->enUso = false;
-    }
-    void Vaciar() {
-        for (auto& [sql, entrada] : m_sentencias) {
-            if (entrada->enUso) {
-                entrada->huerfana = true;
-            } else {
-                sqlite3_finalize(entrada->stmt);
-                entrada->stmt = nullptr;
-            }
-        }
-        m_sentencias.clear();
-        m_porDireccion.clear();
-    }
-
-private:
-    // The kept copy holds the text alive, so no other text can take its address meanwhile.
-    struct PorDireccion {
-        QString texto;
-        EntradaCache entrada;
-    };
-    void Recordar(const QString& sql, const EntradaCache& entrada) {
-        if (m_porDireccion.size() >= 2 * kMaximo) m_porDireccion.clear();  // texts built afresh each time
-        m_porDireccion[sql.constData()] = PorDireccion{sql, entrada};
-    }
-
-    static constexpr size_t kMaximo = 128;
-    std::unordered_map<QString, EntradaCache> m_sentencias;
-    std::unordered_map<const QChar*, PorDireccion> m_porDireccion;
-};
-CacheSentencias g_cache;
-
-// Hands a cached statement back however the caller leaves.
-class UsoSentencia {
-public:
-    UsoSentencia(const QString& sql, const QString& source) : m_entrada(g_cache.Obtener(gdbBBDD, sql, source)) {}
-    ~UsoSentencia() { if (m_entrada) CacheSentencias::Devolver(m_entrada); }
-    sqlite3_stmt* Stmt() const { return m_entrada->stmt; }
-    std::array<char, 256>& Textos() const { return m_entrada->textos; }
-    EntradaCache Soltar() { return std::exchange(m_entrada, nullptr); }
-    UsoSentencia(const UsoSentencia&) = delete;
-    UsoSentencia& operator=(const UsoSentencia&) = delete;
-private:
-    EntradaCache m_entrada;
-};
 
 // How long a statement waits for a lock held by another copy before it is refused.
 constexpr int kEsperaBloqueoPorDefecto = 30000;
@@ -404,7 +287,7 @@ bool cConexion::closeConnection() {
         g_nivelTransaccion = 0;
         g_soloDeshacer = false;
     }
-    g_cache.Vaciar();
+    CacheDeSentencias().Vaciar();
     const int rc = sqlite3_close(gdbBBDD);
     if (rc != SQLITE_OK) throw Sqlc::ErrorFrom(gdbBBDD, rc, QStringLiteral("CConexion.CloseConnection"));
     gdbBBDD = nullptr;
