@@ -79,9 +79,14 @@ bool CExportImport::bBuscarArchivos() {
                 // The run's key and names, committed before anything is written: what a cut run
                 // leaves under them is then provably this database's to remove. The folders stay
                 // locked until both temporary files exist: another installation writing into
-                // them chooses its names after that, and sees these taken.
-                cTransaccion reserva(gobjConexion());
+                // them chooses its names after that, and sees these taken. They are locked
+                // before the database: waiting for them holds no other copy of this database.
                 ConfirmacionEnvio::CerrojoCarpetas cerrojo(carpetas, m_ajustes.paso);
+                if (!cerrojo.SinCerrojo().isEmpty() && !m_avisado && m_ajustes.aviso) {
+                    m_avisado = true;
+                    m_ajustes.aviso(ConfirmacionEnvio::AvisoSinCerrojo(cerrojo.SinCerrojo()));
+                }
+                cTransaccion reserva(gobjConexion());
                 m_clave = ConfirmacionEnvio::NuevaClave();
                 m_rutaEnvio = NombreLibre(m_ajustes.rutaExportacion, fecha);
                 m_rutaHistorico = NombreLibre(m_ajustes.rutaHistorico + QStringLiteral("hist"), fecha);

@@ -55,6 +55,9 @@ struct AjustesEnvio {
     // Called at each step of the commit with its name (tests stop the run there), and with
     // "carpeta_ocupada" when another process holds the folders' lock.
     std::function<void(const char* paso)> paso;
+    // Called at most once in the run, with what the user is told without the run stopping: the
+    // folders that go unlocked (ConfirmacionEnvio::AvisoSinCerrojo).
+    std::function<void(const QString& texto)> aviso;
 };
 
 class CExportImport {
@@ -77,7 +80,8 @@ public:
     // a cut generation of this database left (ConfirmacionEnvio::Recuperar), chooses both names
     // of the day (the first free counter "", 1, 2... in each folder), records them with the
     // run's key and creates both files empty under their temporary names, all under the
-    // folders' lock; then takes the database's write lock for the run. Nothing is created
+    // folders' lock (taken first, the database's write lock only once it is held); then takes
+    // the database's write lock for the run. Nothing is created
     // under either name: the record and the temporary files keep them from other copies and
     // other installations.
     bool bBuscarArchivos();
@@ -128,6 +132,7 @@ private:
     QString m_rutaEnvio;
     QString m_rutaHistorico;
     QString m_clave;  // the run's key, recorded until the run commits or gives up
+    bool m_avisado = false;  // the folders that go unlocked have been told
     Comprobacion m_rechazo;
     QByteArray m_bufer;  // written lines not yet handed to the two files
     QByteArray m_claveOrdenante;  // the company key as stored, UTF-8

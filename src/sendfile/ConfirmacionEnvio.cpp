@@ -1,6 +1,7 @@
 #include "sendfile/ConfirmacionEnvio.h"
 
 #include "base/AppError.h"
+#include "base/CerrojoFichero.h"
 #include "data/Consultas.h"
 #include "data/ModoFicheros.h"
 #include "data/cConexion.h"
@@ -19,7 +20,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -283,50 +283,11 @@ bool FicheroNuevo::Presente() const {
            propio.st_dev == nombre.st_dev && propio.st_ino == nombre.st_ino;
 }
 
-namespace {
-
-enum class Toma { Tomado, Ocupado, SinCerrojos };
-
-// One attempt, without waiting, at the lock of the file `ruta` (created when missing). No lock
-// to take (SinCerrojos): the file cannot be made or the file system offers no locks.
-Toma TomarCerrojo(const QString& ruta, int& tomado) {
-    const QByteArray r = QFile::encodeName(ruta);
-    for (;;) {
-        int fd = ::open(r.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (fd < 0 && errno == EACCES) fd = ::open(r.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);  // another user's
-        // A folder where no file can be made: the run's own files say so, under their names.
-        if (fd < 0) return Toma::SinCerrojos;
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            const int e = errno;
-            ::close(fd);
-            if (e == EWOULDBLOCK || e == EINTR) return Toma::Ocupado;
-            return Toma::SinCerrojos;
-        }
-        // Its holder removes the file as it lets go: the lock counts only on the file that
-        // still bears the name.
-        struct stat propio {}, nombre {};
-        if (::fstat(fd, &propio) == 0 && ::lstat(r.constData(), &nombre) == 0 && propio.st_dev == nombre.st_dev &&
-            propio.st_ino == nombre.st_ino) {
-            tomado = fd;
-            return Toma::Tomado;
-        }
-        ::close(fd);
-    }
-}
-
-// Removes the lock file while it is held, then lets go.
-void SoltarCerrojo(int fd, const QString& ruta) {
-    ::unlink(QFile::encodeName(ruta).constData());
-    ::close(fd);
-}
-
-}  // namespace
-
 QString CerrojoCarpetas::Ruta(const QString& carpeta) { return QDir(carpeta).filePath(QStringLiteral(".ventalio.lock")); }
 
 CerrojoCarpetas::CerrojoCarpetas(const QStringList& carpetas, const std::function<void(const char*)>& paso) {
     // Each folder once: two open files of one lock file would keep each other out.
-    QStringList rutas;
+    QStringList unicas;
     QSet<QPair<quint64, quint64>> vistas;
     for (const QString& carpeta : carpetas) {
         struct stat st {};
@@ -335,55 +296,45 @@ CerrojoCarpetas::CerrojoCarpetas(const QStringList& carpetas, const std::functio
             if (vistas.contains(id)) continue;
             vistas.insert(id);
         }
-        rutas << Ruta(carpeta);
+        unicas << carpeta;
     }
     QElapsedTimer reloj;
     reloj.start();
     bool avisado = false;
-    try {
-        for (;;) {
-            QString ocupado;
-            for (const QString& ruta : rutas) {
-                int fd = -1;
-                const Toma t = TomarCerrojo(ruta, fd);
-                if (t == Toma::Tomado) m_tomados << Tomado{fd, ruta};
-                if (t == Toma::Ocupado) {
-                    ocupado = ruta;
-                    break;
-                }
+    for (;;) {
+        QString ocupada;
+        m_sinCerrojo.clear();
+        for (const QString& carpeta : unicas) {
+            CerrojoFichero cerrojo;
+            const CerrojoFichero::Toma t = cerrojo.Intentar(Ruta(carpeta));
+            if (t == CerrojoFichero::Toma::Tomado) m_tomados.push_back(std::move(cerrojo));
+            // Without a lock to take the folder goes unlocked, and the run says so. One where no
+            // file can be made (SinPermiso) goes unlocked silently: the run's own files say what
+            // fails there, under their names.
+            if (t == CerrojoFichero::Toma::SinCerrojo) m_sinCerrojo << carpeta;
+            if (t == CerrojoFichero::Toma::Ocupado) {
+                ocupada = carpeta;
+                break;
             }
-            if (ocupado.isEmpty()) return;
-            // All or none: a run holding one folder never waits for the other one.
-            Soltar();
-            if (!avisado && paso) paso("carpeta_ocupada");
-            avisado = true;
-            if (reloj.elapsed() >= Sqlc::EsperaBloqueoMs())
-                throw AppError(kErrorFichero,
-                               QStringLiteral("Otro programa está generando un fichero de envío en la carpeta «%1» y no "
-                                              "termina de elegir su nombre. Vuelva a intentarlo más tarde.")
-                                   .arg(CarpetaDe(ocupado)),
-                               kFuente);
-            QThread::usleep(ulong(500 + QRandomGenerator::global()->bounded(2000)));
         }
-    } catch (...) {
-        Soltar();
-        throw;
+        if (ocupada.isEmpty()) return;
+        // All or none: a run holding one folder never waits for the other one.
+        m_tomados.clear();
+        if (!avisado && paso) paso("carpeta_ocupada");
+        avisado = true;
+        if (reloj.elapsed() >= Sqlc::EsperaBloqueoMs())
+            throw AppError(kErrorFichero,
+                           QStringLiteral("Otro programa está generando un fichero de envío en la carpeta «%1» y no "
+                                          "termina de elegir su nombre. Vuelva a intentarlo más tarde.")
+                               .arg(CarpetaDe(Ruta(ocupada))),
+                           kFuente);
+        QThread::usleep(ulong(500 + QRandomGenerator::global()->bounded(2000)));
     }
 }
 
-CerrojoCarpetas::~CerrojoCarpetas() { Soltar(); }
+CerrojoCarpetas::~CerrojoCarpetas() = default;
 
-void CerrojoCarpetas::Soltar() {
-    for (const Tomado& t : m_tomados) SoltarCerrojo(t.fd, t.ruta);
-    m_tomados.clear();
-}
-
-void CerrojoCarpetas::QuitarAbandonado(const QString& carpeta) {
-    const QString ruta = Ruta(carpeta);
-    if (!Existe(ruta)) return;
-    int fd = -1;
-    if (TomarCerrojo(ruta, fd) == Toma::Tomado) SoltarCerrojo(fd, ruta);
-}
+void CerrojoCarpetas::QuitarAbandonado(const QString& carpeta) { CerrojoFichero::QuitarSiLibre(Ruta(carpeta)); }
 
 bool NombreLibre(const QString& ruta) {
     if (Existe(ruta) || Existe(Temporal(ruta, {}))) return false;
@@ -503,6 +454,16 @@ QString AvisoEnEspera(const QList<ParEnEspera>& pares) {
     if (partes.isEmpty()) return {};
     return partes.join(QStringLiteral("\n\n")) +
            QStringLiteral("\n\nEl programa lo completará en cuanto pueda: al generar otro fichero o al volver a iniciarse.");
+}
+
+QString AvisoSinCerrojo(const QStringList& carpetas) {
+    QStringList nombres;
+    for (const QString& c : carpetas) nombres << QStringLiteral("«%1»").arg(c);
+    const bool una = nombres.size() == 1;
+    return QStringLiteral("%1 %2: si otra instalación del programa genera a la vez un fichero de envío en %3, los "
+                          "nombres de los ficheros pueden coincidir.")
+        .arg(una ? QStringLiteral("No se puede bloquear la carpeta") : QStringLiteral("No se pueden bloquear las carpetas"),
+             una ? nombres.first() : nombres.join(QStringLiteral(" y ")), una ? QStringLiteral("ella") : QStringLiteral("ellas"));
 }
 
 QString RecuperarAlArrancar(const QString& rutaExportacion, const QString& rutaHistorico) {

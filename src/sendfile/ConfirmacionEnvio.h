@@ -3,9 +3,10 @@
 // that record them, even when the program is killed on the way, and even when another
 // installation (a database of its own) writes its send files into the same folders.
 //
-//   1. The run takes a key of its own (random) and, under the database's write lock and the
-//      lock of both folders (CerrojoCarpetas), the two names of the day; a row of EnviosEnCurso
-//      records the key and both names and is committed before anything is written. Still
+//   1. The run takes a key of its own (random) and, under the lock of both folders
+//      (CerrojoCarpetas) and then the database's write lock, the two names of the day; a row
+//      of EnviosEnCurso records the key and both names and is committed before anything is
+//      written. Still
 //      under the folders' lock, both files are created, empty, under temporary names that
 //      carry the key (".<name>.<key>.tmp", hidden, in their own folders: no bank program
 //      collects them as a send file): another installation choosing its names after that sees
@@ -29,12 +30,15 @@
 //
 // A name is free when neither it, nor any temporary name of it, exists and no run or pending
 // pair of this database holds it.
+#include "base/CerrojoFichero.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 #include <sys/types.h>
 
@@ -83,11 +87,15 @@ bool NombreLibre(const QString& ruta);
 
 // The lock under which a run chooses its names and creates its temporary files, so that no
 // other installation (a database of its own) writing into the same folders chooses a name
-// between the two: an exclusive lock on the file ".ventalio.lock" of each folder, taken for
-// all the folders or for none, and let go (the file removed) when the object goes. The kernel
-// lets it go when the process dies; the empty file a killed run leaves is taken over by the
-// next one (and removed by the next recovery). A folder whose file system offers no locks,
-// or where the file cannot be made, goes unlocked (the run's own files then say what fails).
+// between the two: the lock (CerrojoFichero) of the file ".ventalio.lock" of each folder, taken
+// for all the folders or for none, and let go (the file removed) when the object goes. The
+// kernel lets it go when the process dies; the empty file a killed run leaves is taken over by
+// the next one (and removed by the next recovery). Taken before the database's write lock and
+// never while it is held, so that a run waiting for another installation's folders keeps no
+// other copy of its own database waiting. A folder where the file cannot be made goes unlocked
+// (the run's own files then say what fails); so does one where no lock can be taken (a link or
+// a folder under that name, never followed, or a file system without locks): SinCerrojo names
+// them.
 class CerrojoCarpetas {
 public:
     // Waits while another process holds a folder's lock (calling `paso` once with
@@ -97,18 +105,17 @@ public:
     CerrojoCarpetas(const CerrojoCarpetas&) = delete;
     CerrojoCarpetas& operator=(const CerrojoCarpetas&) = delete;
 
+    // The folders that go unlocked because no lock can be taken there (see above).
+    const QStringList& SinCerrojo() const { return m_sinCerrojo; }
+
     // The lock file of a folder.
     static QString Ruta(const QString& carpeta);
     // Removes the lock file a killed run left in `carpeta`, unless a process holds it.
     static void QuitarAbandonado(const QString& carpeta);
 
 private:
-    void Soltar();
-    struct Tomado {
-        int fd = -1;
-        QString ruta;
-    };
-    QList<Tomado> m_tomados;
+    std::vector<CerrojoFichero> m_tomados;
+    QStringList m_sinCerrojo;
 };
 
 // A run that has started: recorded (inside the caller's transaction, which commits it before
@@ -151,6 +158,9 @@ QList<ParEnEspera> Recuperar(const QString& rutaExportacion, const QString& ruta
 
 // What the user reads about pairs that wait: which send file, where its content lies, and why.
 QString AvisoEnEspera(const QList<ParEnEspera>& pares);
+
+// What the user reads about folders that go unlocked (CerrojoCarpetas::SinCerrojo).
+QString AvisoSinCerrojo(const QStringList& carpetas);
 
 // The program's start: Recuperar, and the message about the pairs that wait that this run of
 // the program has not told yet (empty: nothing to tell).

@@ -350,6 +350,9 @@ void FrmExportacion::GenerarFichero(const QList<double>& remesas) {
     if (!gstrFicheroFiltro.isEmpty() && QFileInfo::exists(gstrFicheroFiltro))
         ajustes.filtro = [this](const QString& s) { return m_filtro.Aplicar(s); };
     ajustes.progreso = [&](int hechas, int) { progreso->setValue(hechas); };
+    ajustes.aviso = [this](const QString& texto) {
+        txtIncidencias->setPlainText(txtIncidencias->toPlainText() + texto + QStringLiteral("\r\n\r\n"));
+    };
 
     CExportImport exportacion(ajustes);
     const auto totales = exportacion.Exportacion_global(mColordenante, remesas, dtpFecha->date());

@@ -44,9 +44,14 @@ TEST(CorteGeneracionHijo, DISABLED_Hijo) {
     gobjConexion().openConnection(bbdd, ClaveBBDDPorDefecto());
     const QByteArray parada = qgetenv("VENTALIO_HIJO_PARADA");
     QByteArray pausa = qgetenv("VENTALIO_HIJO_PAUSA");
+    const QByteArray aviso = qgetenv("VENTALIO_HIJO_AVISO");
     AjustesEnvio a = AjustesCorte(qEnvironmentVariable("VENTALIO_HIJO_EXP"), qEnvironmentVariable("VENTALIO_HIJO_HIST"));
     a.paso = [&](const char* paso) {
         if (parada == paso) ::kill(::getpid(), SIGKILL);
+        if (aviso == paso) {
+            std::fputs("aviso\n", stdout);
+            std::fflush(stdout);
+        }
         if (pausa == paso) {
             // Stopped in the middle of its run (the first time) until the parent lets it go on.
             pausa.clear();

@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QElapsedTimer>
+
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -132,6 +134,110 @@ TEST_F(VariasInstalaciones, AFolderLockHeldTooLongStopsTheRunBeforeAnything) {
     ::close(fd);
     ASSERT_TRUE(CExportImport(AjustesCorte(Exp(), Hist())).Exportacion_global(Peticion(), kRemesas, kProceso));
     EXPECT_EQ(Ficheros(Hist()), QStringList{QStringLiteral("hist141226.csb")});
+}
+
+// Another installation holds the folders while a run of this one waits for them: the run holds
+// nothing of its own database meanwhile, so a save there (another copy of the program, a
+// connection of its own) does not wait for it; the run goes on once the folders are free.
+TEST_F(VariasInstalaciones, ARunWaitingForTheFoldersLeavesItsDatabaseFree) {
+    // Held through a file of its own, as another process holds it.
+    const QByteArray cerrojo = QFile::encodeName(ConfirmacionEnvio::CerrojoCarpetas::Ruta(Hist()));
+    const int fd = ::open(cerrojo.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    QProcess hijo;
+    Arrancar(hijo, {}, {}, "carpeta_ocupada");
+    ASSERT_TRUE(Esperar(hijo, "aviso\n").contains("aviso\n")) << hijo.readAllStandardError().right(3000).constData();
+    QElapsedTimer reloj;
+    reloj.start();
+    try {
+        cTransaccion t(gobjConexion());
+        gobjConexion().Execute(QStringLiteral("UPDATE Clientes SET Telefono = '912' WHERE IdCliente = 'CLI'"), false);
+        t.Commit();
+    } catch (const AppError& e) {
+        ADD_FAILURE() << e.Description.toStdString();
+    }
+    // Far below the time the run waits for the folders (30 s).
+    EXPECT_LT(reloj.elapsed(), 20000);
+    EXPECT_EQ(hijo.state(), QProcess::Running);  // still waiting for the folders
+    ::close(fd);
+    EXPECT_TRUE(hijo.waitForFinished(60000));
+    EXPECT_TRUE(hijo.readAllStandardOutput().contains("fin ")) << hijo.readAllStandardError().right(3000).constData();
+    EXPECT_TRUE(TrasElArranque("after the folders were let go"));
+    EXPECT_EQ(gobjConexion().Scalar(QStringLiteral("SELECT Telefono FROM Clientes WHERE IdCliente = 'CLI'")).toString(),
+              QStringLiteral("912"));
+}
+
+// Folders where no lock can be taken (a link or a folder under the lock's name, as a file system
+// without locks): the run goes on unlocked and says so once, naming them. A link is never
+// followed: nothing is made or locked where it points, and it stays as it was.
+TEST_F(VariasInstalaciones, FoldersThatCannotBeLockedAreToldOnceAndLinksAreNeverFollowed) {
+    QTemporaryDir fuera;
+    const QString destino = fuera.filePath(QStringLiteral("destino")), perdido = fuera.filePath(QStringLiteral("perdido"));
+    {
+        QFile f(destino);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("ajeno");
+    }
+    const QString exp = Exp().chopped(1), hist = Hist().chopped(1);
+    const QString una = QStringLiteral("No se puede bloquear la carpeta «%1»: si otra instalación del programa genera a la vez "
+                                       "un fichero de envío en ella, los nombres de los ficheros pueden coincidir.");
+    const struct {
+        const char* caso;
+        QString exp, hist;  // what is made under the lock's name: "enlace" to `destino`, "perdido", "carpeta"
+        QStringList avisos;
+    } casos[] = {
+        {"a link to a file", {}, QStringLiteral("enlace"), {una.arg(hist)}},
+        {"a link to nothing", QStringLiteral("perdido"), {}, {una.arg(exp)}},
+        {"a folder and a link",
+         QStringLiteral("carpeta"),
+         QStringLiteral("perdido"),
+         {QStringLiteral("No se pueden bloquear las carpetas «%1» y «%2»: si otra instalación del programa genera a la vez "
+                         "un fichero de envío en ellas, los nombres de los ficheros pueden coincidir.")
+              .arg(exp, hist)}},
+        {"both locked", {}, {}, {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const auto hacer = [&](const QString& que, const QString& carpeta) {
+            const QString ruta = ConfirmacionEnvio::CerrojoCarpetas::Ruta(carpeta);
+            if (que == QLatin1String("enlace")) ASSERT_TRUE(QFile::link(destino, ruta));
+            if (que == QLatin1String("perdido")) ASSERT_TRUE(QFile::link(perdido, ruta));
+            if (que == QLatin1String("carpeta")) ASSERT_TRUE(QDir().mkdir(ruta));
+        };
+        hacer(c.exp, Exp());
+        hacer(c.hist, Hist());
+        QStringList avisos;
+        bool destinoLibre = true;
+        AjustesEnvio a = AjustesCorte(Exp(), Hist());
+        a.aviso = [&](const QString& texto) { avisos << texto; };
+        a.paso = [&](const char* paso) {
+            // While the folders are held: what the link names is not locked.
+            if (std::strcmp(paso, "nombres_reservados") != 0) return;
+            const int fd = ::open(QFile::encodeName(destino).constData(), O_RDONLY | O_CLOEXEC);
+            destinoLibre = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+            if (fd >= 0) ::close(fd);
+        };
+        try {
+            EXPECT_TRUE(CExportImport(a).Exportacion_global(Peticion(), kRemesas, kProceso));
+        } catch (const AppError& e) {
+            ADD_FAILURE() << e.Description.toStdString();
+        }
+        EXPECT_EQ(avisos, c.avisos);
+        EXPECT_TRUE(destinoLibre);
+        EXPECT_EQ(Leer(destino), QByteArray("ajeno"));
+        EXPECT_EQ(QDir(fuera.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                  QStringList{QStringLiteral("destino")});
+        for (const auto& [que, carpeta] : {std::pair{c.exp, Exp()}, std::pair{c.hist, Hist()}}) {
+            const QFileInfo fi(ConfirmacionEnvio::CerrojoCarpetas::Ruta(carpeta));
+            EXPECT_EQ(fi.isSymLink(), que == QLatin1String("enlace") || que == QLatin1String("perdido"));
+            EXPECT_EQ(fi.isDir() && !fi.isSymLink(), que == QLatin1String("carpeta"));
+            QFile::remove(fi.filePath());
+            QDir().rmdir(fi.filePath());
+        }
+        EXPECT_TRUE(TrasElArranque(c.caso));
+        Limpiar();
+    }
 }
 
 // Two installations sharing the folders, started together again and again: never the same name.

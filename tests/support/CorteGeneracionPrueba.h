@@ -81,13 +81,16 @@ protected:
         qint64 duracionUs = -1;    // the generation's own time, when it ended
     };
 
-    void Arrancar(QProcess& p, const QByteArray& parada, const QByteArray& pausa = {}) {
+    // `pausa`: the step it stops at (SIGSTOP) the first time, saying "pausa"; `aviso`: the step
+    // it says "aviso" at, going on.
+    void Arrancar(QProcess& p, const QByteArray& parada, const QByteArray& pausa = {}, const QByteArray& aviso = {}) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("VENTALIO_HIJO_BBDD"), db.Path());
         env.insert(QStringLiteral("VENTALIO_HIJO_EXP"), Exp());
         env.insert(QStringLiteral("VENTALIO_HIJO_HIST"), Hist());
         env.insert(QStringLiteral("VENTALIO_HIJO_PARADA"), QString::fromLatin1(parada));
         env.insert(QStringLiteral("VENTALIO_HIJO_PAUSA"), QString::fromLatin1(pausa));
+        env.insert(QStringLiteral("VENTALIO_HIJO_AVISO"), QString::fromLatin1(aviso));
         p.setProcessEnvironment(env);
         p.setProcessChannelMode(QProcess::SeparateChannels);
         p.start(QCoreApplication::applicationFilePath(),

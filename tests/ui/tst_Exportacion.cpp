@@ -215,6 +215,26 @@ private slots:
         TimerEnMarcha();
     }
 
+    // A folder where no lock can be taken: the run says so among its lines, once, and goes on.
+    void anUnlockableFolderIsToldAmongTheRunsLines() {
+        Remesa(1, "OET", "Uno", 150);
+        Talon(10, 1, "8201", {}, 150);
+        QVERIFY(QDir().mkdir(gstrRutaExportacion + QStringLiteral(".ventalio.lock")));
+        Abrir();
+        w->cmbCuentas->setCurrentIndex(0);
+        Seleccionar({0});
+        w->preguntarCuadre = [](const PreguntaCuadre&) { return QStringLiteral("AUTOMATICO"); };
+        w->CmdGenera->click();
+        QVERIFY(sesion->mensajes.shown.isEmpty());
+        QCOMPARE(w->txtIncidencias->toPlainText(),
+                 QStringLiteral("Recopilando datos...\n\nNo se puede bloquear la carpeta «%1»: si otra instalación del programa "
+                                "genera a la vez un fichero de envío en ella, los nombres de los ficheros pueden coincidir.\n\n"
+                                "Exportación de datos concluída.\nEl fichero se generó satisfactoriamente\n")
+                     .arg(gstrRutaExportacion.chopped(1)));
+        QCOMPARE(w->TxtRutaExport->text(), gstrRutaExportacion + kHoy.toString(QStringLiteral("ddMMyy")) + ".csb");
+        QVERIFY(QFile::exists(w->TxtRutaExport->text()));
+    }
+
     void runWithoutFileReloadsTheGridAndForgetsTheAnswer() {
         Remesa(1, "OET", "Uno", 100);
         Talon(10, 1, "8201", {}, 150);
