@@ -48,7 +48,12 @@ bool BloqueoBBDD::Tomar(const QString& dbPath, int operation) {
     reloj.start();
     for (;;) {
         bool escritura = true;
-        int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const bool creado = fd >= 0;
+        if (fd < 0 && errno == EEXIST) {
+            fd = ::open(path.constData(), O_RDWR | O_CLOEXEC);
+            if (fd < 0 && errno == ENOENT) continue;  // removed between the two: made again
+        }
         if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
             // A lock file made by another user can still be locked through a read-only handle.
             escritura = false;
@@ -78,6 +83,7 @@ bool BloqueoBBDD::Tomar(const QString& dbPath, int operation) {
             m_ruta = path;
             m_escritura = escritura;
             m_exclusivo = operation == LOCK_EX;
+            m_creado = creado;
             return true;
         }
         ::close(fd);
@@ -157,6 +163,12 @@ bool BloqueoBBDD::ImportacionAjena() const {
     return l.l_type != F_UNLCK;
 }
 
+void BloqueoBBDD::SoltarSinRastro() {
+    // Nobody else holds it: no other copy has the database open, nor waits to.
+    if (m_fd >= 0 && m_creado && !m_exclusivo && ::flock(m_fd, LOCK_EX | LOCK_NB) == 0) m_exclusivo = true;
+    Soltar();
+}
+
 void BloqueoBBDD::Soltar() {
     SoltarTurno();
     DesmarcarImportacion();
@@ -171,5 +183,6 @@ void BloqueoBBDD::Soltar() {
     m_turno = false;
     m_escritura = false;
     m_exclusivo = false;
+    m_creado = false;
     m_ruta.clear();
 }

@@ -30,6 +30,9 @@ public:
     bool Exclusivo(const QString& dbPath);
     // Lets go of the lock; the exclusive one removes the lock file first.
     void Soltar();
+    // The same after an open that did not go through: the lock file goes too when this lock
+    // made it and no other copy holds it.
+    void SoltarSinRastro();
     bool Tomado() const { return m_fd >= 0; }
     // The last failure came from a lock file that could not be created: the database's
     // folder does not let this user write.
@@ -58,6 +61,7 @@ private:
     int m_fd = -1;
     QByteArray m_ruta;  // the lock file
     bool m_exclusivo = false;
+    bool m_creado = false;  // the lock file was made by this lock
     bool m_escritura = false;
     bool m_turno = false;
     bool m_importacion = false;

@@ -267,7 +267,7 @@ bool cConexion::openConnection(const QString& strPath, const QString& strClave) 
                 ComprobarVersion(gdbBBDD, strPath);
             } catch (...) {
                 if (gdbBBDD) sqlite3_close(std::exchange(gdbBBDD, nullptr));
-                g_bloqueo.Soltar();
+                g_bloqueo.SoltarSinRastro();
                 throw;
             }
         } catch (const AppError& e) {

@@ -6,6 +6,7 @@
 #include "data/BloqueoBBDD.h"
 #include "data/cConexion.h"
 #include "support/HijoPrueba.h"
+#include "support/ImprimirQString.h"
 #include "support/TestDb.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,8 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <cstdio>
+#include <memory>
 #include <chrono>
 #include <functional>
 #include <sys/stat.h>
@@ -180,4 +183,64 @@ TEST(VariasCopiasTest, ACopyWaitingWhileTheLockFileGoesLocksTheNewOne) {
     EXPECT_TRUE(QFile::exists(Sqlc::RutaBloqueo(db.Path())));
     estado = 2;
     inicio.join();
+}
+
+// The child of the test below: a running copy with the database open until the file named by
+// VENTALIO_HIJO_ALTO appears (or until it is killed).
+TEST(VariasCopiasHijo, DISABLED_Abierta) {
+    const QString ruta = qEnvironmentVariable("VENTALIO_HIJO_BBDD"), alto = qEnvironmentVariable("VENTALIO_HIJO_ALTO");
+    if (ruta.isEmpty()) GTEST_SKIP();
+    gobjConexion().openConnection(ruta, ClaveBBDDPorDefecto());
+    std::fputs("listo\n", stdout);
+    std::fflush(stdout);
+    while (!QFile::exists(alto)) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    gobjConexion().closeConnection();
+    std::puts("fin 0");
+    std::fflush(stdout);
+}
+
+// A start that refuses a database of a newer version leaves no lock file of its own beside it;
+// the lock file of another copy, running or killed, stays as it was (the running copy keeps its
+// lock on it).
+TEST(VariasCopiasTest, ARefusedNewerDatabaseLeavesNoLockFileOfItsOwn) {
+    enum class Otra { Ninguna, EnMarcha, Matada };
+    for (const Otra otra : {Otra::Ninguna, Otra::EnMarcha, Otra::Matada}) {
+        SCOPED_TRACE(int(otra));
+        TestDb db(false);
+        const QString bloqueo = Sqlc::RutaBloqueo(db.Path()), alto = db.Dir() + QStringLiteral("/alto");
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("VENTALIO_HIJO_BBDD"), db.Path());
+        env.insert(QStringLiteral("VENTALIO_HIJO_ALTO"), alto);
+        std::unique_ptr<HijoEnMarcha> enMarcha;
+        if (otra == Otra::EnMarcha) enMarcha = std::make_unique<HijoEnMarcha>(QStringLiteral("VariasCopiasHijo.DISABLED_Abierta"), env);
+        if (otra == Otra::Matada) EXPECT_TRUE(EjecutarHijo(QStringLiteral("VariasCopiasHijo.DISABLED_Abierta"), env, 0).muerto);
+        EXPECT_EQ(QFile::exists(bloqueo), otra != Otra::Ninguna);
+        struct stat antes {};
+        ::lstat(QFile::encodeName(bloqueo).constData(), &antes);
+        sqlite3* h = Sqlc::OpenKeyed(db.Path(), gstrPwdBBDD, false);
+        Sqlc::Exec(h, QStringLiteral("PRAGMA user_version = %1").arg(kVersionEsquema + 1));
+        Sqlc::Close(h);
+
+        long error = 0;
+        try {
+            gobjConexion().openConnection(db.Path(), gstrPwdBBDD);
+        } catch (const AppError& e) {
+            error = e.Number;
+        }
+        EXPECT_EQ(error, ErrNum::FormatoNoReconocido);
+        struct stat despues {};
+        EXPECT_EQ(::lstat(QFile::encodeName(bloqueo).constData(), &despues) == 0, otra != Otra::Ninguna);
+        if (otra != Otra::Ninguna) EXPECT_EQ(despues.st_ino, antes.st_ino);
+        QStringList quedan{QStringLiteral("vtl.mcr")};
+        if (otra != Otra::Ninguna) quedan << QStringLiteral("vtl.mcr.lock");
+        EXPECT_EQ(QDir(db.Dir()).entryList(QDir::Files | QDir::Hidden), quedan);
+        if (enMarcha) {
+            BloqueoBBDD reemplazo;
+            EXPECT_FALSE(reemplazo.Exclusivo(db.Path()));  // the running copy still holds it
+            QFile f(alto);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.close();
+            EXPECT_TRUE(enMarcha->Esperar().startsWith("fin "));
+        }
+    }
 }
