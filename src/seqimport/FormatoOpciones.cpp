@@ -4,10 +4,10 @@
 #include "app/Globals.h"
 #include "base/AppError.h"
 #include "seqimport/FormatoPlantilla.h"
+#include "seqimport/ReemplazoFichero.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -75,9 +75,7 @@ QByteArray EscribirOpciones(const OpcionesImportacion& o, const EtiquetasTipos& 
 }
 
 void GuardarOpciones(const QString& ruta, const OpcionesImportacion& o, const EtiquetasTipos& tipos) {
-    QSaveFile f(ruta);
-    const QByteArray datos = EscribirOpciones(o, tipos);
-    if (!f.open(QIODevice::WriteOnly) || f.write(datos) != datos.size() || !f.commit())
+    if (!ReemplazoFichero::Reemplazar(ruta, EscribirOpciones(o, tipos), nullptr))
         throw AppError(75, QStringLiteral("No se puede escribir el fichero \"%1\".").arg(ruta),
                        QStringLiteral("GuardarOpciones"));
 }

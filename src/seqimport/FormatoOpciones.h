@@ -59,7 +59,7 @@ QString getCampo(const QString& strLineaOpciones);
 
 // The file's bytes, windows-1252, CR LF after every line.
 QByteArray EscribirOpciones(const OpcionesImportacion& opciones, const EtiquetasTipos& tipos);
-// Writes through a temporary file renamed over `ruta`; AppError 75 when it cannot.
+// Puts the file in place of `ruta` in one step (ReemplazoFichero); AppError 75 when it cannot.
 void GuardarOpciones(const QString& ruta, const OpcionesImportacion& opciones, const EtiquetasTipos& tipos);
 
 // The engine's reading: line k gives option k - 1, whatever its label, for the first ten

@@ -1,15 +1,13 @@
 #include "seqimport/SustitucionPlantilla.h"
 
 #include "base/AppError.h"
+#include "base/CerrojoFichero.h"
 #include "data/ModoFicheros.h"
 #include "seqimport/FormatoOpciones.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QDeadlineTimer>
-#include <QLockFile>
-#include <QThread>
 
 #include <cerrno>
 #include <cstring>
@@ -90,34 +88,27 @@ void Terminar(const Nombres& n, const std::function<void(const char*)>& paso) {
 }
 
 // Takes the template's lock, waiting while another copy holds it (a save holds it for the time
-// of a few writes, so it is looked for again every few milliseconds). Tomado, or why not.
-enum class Toma { Tomado, SinPermiso, Ocupado, Fallido };
-Toma Tomar(QLockFile& bloqueo) {
-    QDeadlineTimer limite(kEsperaBloqueoMs);
-    while (!bloqueo.tryLock(0)) {
-        if (bloqueo.error() == QLockFile::PermissionError) return Toma::SinPermiso;
-        if (bloqueo.error() != QLockFile::LockFailedError) return Toma::Fallido;
-        if (limite.hasExpired()) return Toma::Ocupado;
-        QThread::msleep(kPausaBloqueoMs);
-    }
-    return Toma::Tomado;
+// of a few writes, so it is looked for again every few milliseconds). A lock whose holder has
+// ended is taken over at once.
+CerrojoFichero::Toma Tomar(CerrojoFichero& bloqueo, const Nombres& n) {
+    return bloqueo.Esperar(n.bloqueo, kEsperaBloqueoMs, kPausaBloqueoMs);
 }
 
-QString MotivoBloqueo(Toma t, const Nombres& n) {
-    return t == Toma::Ocupado ? QStringLiteral("otra copia del programa la está guardando.")
-                              : QStringLiteral("no se puede crear el fichero %1.").arg(n.bloqueo);
+QString MotivoBloqueo(CerrojoFichero::Toma t, const Nombres& n) {
+    return t == CerrojoFichero::Toma::Ocupado ? QStringLiteral("otra copia del programa la está guardando.")
+                                              : QStringLiteral("no se puede crear el fichero %1.").arg(n.bloqueo);
 }
 
 // The lock of a save or a completion: AppError 75 when it cannot be had.
 class Bloqueo {
 public:
-    explicit Bloqueo(const Nombres& n) : m_bloqueo(n.bloqueo) {
-        const Toma t = Tomar(m_bloqueo);
-        if (t != Toma::Tomado) throw Fallo(n.plantilla, MotivoBloqueo(t, n));
+    explicit Bloqueo(const Nombres& n) {
+        const CerrojoFichero::Toma t = Tomar(m_bloqueo, n);
+        if (t != CerrojoFichero::Toma::Tomado) throw Fallo(n.plantilla, MotivoBloqueo(t, n));
     }
 
 private:
-    QLockFile m_bloqueo;
+    CerrojoFichero m_bloqueo;
 };
 
 QByteArray LeerEntero(const QString& ruta, const QString& que) {
@@ -146,12 +137,12 @@ void Completar(const QString& rutaPlantilla) {
 
 Par Leer(const QString& rutaPlantilla, const QString& rutaOpciones, const std::function<void(const char*)>& paso) {
     const Nombres n(rutaPlantilla);
-    QLockFile bloqueo(n.bloqueo);
-    const Toma toma = Tomar(bloqueo);
-    if (toma == Toma::Ocupado)
+    CerrojoFichero bloqueo;
+    const CerrojoFichero::Toma toma = Tomar(bloqueo, n);
+    if (toma == CerrojoFichero::Toma::Ocupado)
         throw AppError(kErrorFichero, QStringLiteral("No se puede leer la plantilla %1: %2").arg(rutaPlantilla, MotivoBloqueo(toma, n)),
                        QStringLiteral("SustitucionPlantilla.Leer"));
-    if (toma == Toma::Tomado) {
+    if (toma == CerrojoFichero::Toma::Tomado) {
         if (QFileInfo::exists(n.registro)) Terminar(n, {});
     } else {
         // No lock file can be made there, so no save can fall between the two readings.

@@ -14,8 +14,9 @@
 // template, and opening it in the designer or in the import. A save cut before its commit
 // leaves the old pair as it was; its temporary files go at the next save. The saves,
 // completions and readings of one template take turns through a lock file beside it
-// ("<template>.bloqueo"), so a reader (Leer) sees the old pair or the new pair, never a
-// template with the other's options, even while another copy of the program saves it.
+// ("<template>.bloqueo", a CerrojoFichero: the lock of a copy killed while it held it is taken
+// over at once), so a reader (Leer) sees the old pair or the new pair, never a template with
+// the other's options, even while another copy of the program saves it.
 #include <QByteArray>
 #include <QString>
 

@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
@@ -24,6 +25,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -106,19 +108,28 @@ TEST(SustitucionPlantilla, ElParNuevoTieneElModoDeLaBase) {
     }
 }
 
-// The child of the kill test: one save of the new pair over the folder it is given; it kills
-// itself at the named step, or tells when it starts so that the parent can kill it.
+// The child of the kill tests: one save of the new pair over the folder it is given (or one
+// reading of the pair there); it kills itself at the named step, or tells when it starts so that
+// the parent can kill it.
 TEST(SustitucionPlantillaHijo, DISABLED_Hijo) {
     const QString sec = qEnvironmentVariable("VENTALIO_HIJO_PLANTILLA");
     if (sec.isEmpty()) GTEST_SKIP();
     const QByteArray parada = qgetenv("VENTALIO_HIJO_PARADA");
+    if (qEnvironmentVariableIsSet("VENTALIO_HIJO_SIN_ESCRITURA")) {
+        // Killed (SIGXFSZ) by the first byte it writes to a file, without a core.
+        const struct rlimit nada {0, 0};
+        ::setrlimit(RLIMIT_CORE, &nada);
+        ::setrlimit(RLIMIT_FSIZE, &nada);
+    }
     std::fputs("listo\n", stdout);
     std::fflush(stdout);
     QElapsedTimer reloj;
     reloj.start();
-    SustitucionPlantilla::Guardar(sec, ParPlantilla::Nueva(), ParPlantilla::NuevasOpciones(), [&](const char* paso) {
-        if (parada == paso) ::kill(::getpid(), SIGKILL);
-    });
+    const auto paso = [&](const char* p) {
+        if (parada == p) ::kill(::getpid(), SIGKILL);
+    };
+    if (qEnvironmentVariableIsSet("VENTALIO_HIJO_LEER")) SustitucionPlantilla::Leer(sec, RutaOpciones(sec), paso);
+    else SustitucionPlantilla::Guardar(sec, ParPlantilla::Nueva(), ParPlantilla::NuevasOpciones(), paso);
     std::printf("fin %lld\n", static_cast<long long>(reloj.nsecsElapsed() / 1000));
     std::fflush(stdout);
 }
@@ -234,16 +245,25 @@ TEST(SustitucionPlantilla, AbrirMientrasOtraCopiaGuardaDaUnParDeUnMismoGuardado)
 }
 
 // The child that puts new working options in place, killing itself after the step numbered by
-// VENTALIO_HIJO_PASO.
+// VENTALIO_HIJO_PASO; with VENTALIO_HIJO_ALTO, it says "listo" after its first step and waits
+// there until that file appears.
 TEST(SustitucionPlantillaHijo, DISABLED_PoneOpcionesDeTrabajo) {
     const QString trabajo = qEnvironmentVariable("VENTALIO_HIJO_TRABAJO");
     if (trabajo.isEmpty()) GTEST_SKIP();
     const int parada = qEnvironmentVariableIntValue("VENTALIO_HIJO_PASO");
-    std::fputs("listo\n", stdout);
-    std::fflush(stdout);
+    const QString alto = qEnvironmentVariable("VENTALIO_HIJO_ALTO");
+    const auto listo = [] {
+        std::fputs("listo\n", stdout);
+        std::fflush(stdout);
+    };
+    if (alto.isEmpty()) listo();
     int pasos = 0;
     ArchivosPlantilla::PonerOpcionesTrabajo("nuevas\r\n", trabajo, [&](const char*) {
         if (++pasos == parada) ::kill(::getpid(), SIGKILL);
+        if (pasos == 1 && !alto.isEmpty()) {
+            listo();
+            while (!QFile::exists(alto)) QThread::msleep(10);
+        }
     });
     std::puts("fin 0");
     std::fflush(stdout);
@@ -266,6 +286,94 @@ TEST(SustitucionPlantilla, LasOpcionesDeTrabajoSeReemplazanDeUnaVez) {
         else EXPECT_TRUE(visto == "viejas\r\n" || visto == "nuevas\r\n") << "killed after step " << paso << ": \"" << visto.toStdString() << "\"";
     }
     EXPECT_TRUE(terminado);
+}
+
+// An opening killed while it put the working options in place leaves its copy of them
+// ("tmp.opc.XXXXXX": one killed at its first step, and one found so, left before its rename);
+// the next opening removes them. Only those: the copy another copy of the program is writing at
+// that moment stays, and so do files of other kinds and a link of that kind (and what it names).
+TEST(SustitucionPlantilla, LaSiguienteAperturaQuitaLosRestosDeLasOpcionesDeTrabajo) {
+    QTemporaryDir dir, fuera;
+    const QString trabajo = dir.filePath("tmp.opc"), alto = fuera.filePath("alto"), destino = fuera.filePath("destino");
+    Escribir(trabajo, "viejas\r\n");
+    for (const char* ajeno : {"tmp.opc.bak", "tmp.opc.12345", "tmp.opc.1234567", "tmp.opc.AB-123", "tmp.opcABC1234",
+                              "otro.opc.ABC123"})
+        Escribir(dir.filePath(ajeno), "ajeno\r\n");
+    Escribir(destino, "fuera\r\n");
+    ASSERT_TRUE(QFile::link(destino, dir.filePath("tmp.opc.ENLACE")));
+    const auto ficheros = [&] { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name); };
+    const QStringList antes = ficheros();
+    const auto nuevos = [&] {
+        QStringList n = ficheros();
+        for (const QString& f : antes) n.removeOne(f);
+        return n;
+    };
+    Escribir(dir.filePath("tmp.opc.Xy12Z9"), "a med");
+    QProcessEnvironment env;
+    env.insert("VENTALIO_HIJO_TRABAJO", trabajo);
+    env.insert("VENTALIO_HIJO_PASO", "1");
+    ASSERT_TRUE(EjecutarHijo("SustitucionPlantillaHijo.DISABLED_PoneOpcionesDeTrabajo", env).muerto);
+    const QStringList restos = nuevos();
+    for (const QString& r : restos)
+        EXPECT_TRUE(QRegularExpression("^tmp\\.opc\\.[A-Za-z0-9]{6}$").match(r).hasMatch()) << r.toStdString();
+
+    // Another copy of the program in the middle of putting its options in place.
+    env.insert("VENTALIO_HIJO_PASO", "0");
+    env.insert("VENTALIO_HIJO_ALTO", alto);
+    HijoEnMarcha otra("SustitucionPlantillaHijo.DISABLED_PoneOpcionesDeTrabajo", env);
+    QStringList enCurso = nuevos();
+    for (const QString& r : restos) enCurso.removeOne(r);
+    EXPECT_EQ(enCurso.size(), 1);
+
+    ArchivosPlantilla::PonerOpcionesTrabajo("de la apertura\r\n", trabajo);
+    EXPECT_EQ(nuevos(), enCurso);
+    EXPECT_EQ(Leer(trabajo), "de la apertura\r\n");
+    EXPECT_EQ(Leer(destino), "fuera\r\n");
+    Escribir(alto, "");
+    EXPECT_TRUE(otra.Esperar().startsWith("fin "));
+    EXPECT_EQ(Leer(trabajo), "nuevas\r\n");
+    EXPECT_EQ(ficheros(), antes);
+}
+
+// A save or an opening of a template killed right after it made the template's lock file (by
+// the first byte it writes to a file), or killed holding it: the next reading takes the lock
+// over at once, and finds the old pair; the next save leaves nothing else behind.
+TEST(SustitucionPlantilla, ElBloqueoDeUnaCopiaMuertaSeTomaEnSeguida) {
+    const struct {
+        const char* caso;
+        bool leer, sinEscritura;
+        const char* parada;
+    } casos[] = {
+        {"save killed at its first write", false, true, ""},
+        {"opening killed at its first write", true, true, ""},
+        {"opening killed between its two readings", true, false, "plantilla_leida"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ParPlantilla par;
+        QProcessEnvironment env;
+        env.insert("VENTALIO_HIJO_PLANTILLA", par.sec);
+        env.insert("VENTALIO_HIJO_PARADA", c.parada);
+        if (c.leer) env.insert("VENTALIO_HIJO_LEER", "1");
+        if (c.sinEscritura) env.insert("VENTALIO_HIJO_SIN_ESCRITURA", "1");
+        const ResultadoHijo hijo = EjecutarHijo("SustitucionPlantillaHijo.DISABLED_Hijo", env);
+        if (!c.leer || *c.parada) EXPECT_TRUE(hijo.muerto);
+        QElapsedTimer reloj;
+        reloj.start();
+        QByteArray leido;
+        try {
+            leido = SustitucionPlantilla::Leer(par.sec, par.opc).plantilla;
+        } catch (const AppError& e) {
+            ADD_FAILURE() << e.Description.toStdString();
+        }
+        // Far below the time a reading waits for a live holder (30 s).
+        EXPECT_LT(reloj.elapsed(), 20000);
+        EXPECT_TRUE(leido.contains("V=01"));
+        EXPECT_EQ(par.Par(), "vieja");
+        SustitucionPlantilla::Guardar(par.sec, par.Nueva(), par.NuevasOpciones());
+        EXPECT_EQ(par.Par(), "nueva");
+        EXPECT_EQ(par.Ficheros(), (QStringList{"T.SEC", "T.bak", "T.opc"}));
+    }
 }
 
 // A template in a folder its user cannot write to (where no lock file can be made) still opens,

@@ -2,12 +2,12 @@
 
 #include "base/AppError.h"
 #include "seqimport/FormatoOpciones.h"
+#include "seqimport/ReemplazoFichero.h"
 #include "seqimport/SustitucionPlantilla.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace ArchivosPlantilla {
@@ -36,13 +36,15 @@ PlantillaAbierta Abrir(const QString& ruta, const std::function<void(const char*
     return {LeerPlantilla(par.plantilla, ruta), std::move(par.opciones)};
 }
 
-void PonerOpcionesTrabajo(const QByteArray& opciones, const QString& rutaOpcionesTrabajo,
+void PonerOpcionesTrabajo(const std::optional<QByteArray>& opciones, const QString& rutaOpcionesTrabajo,
                           const std::function<void(const char*)>& paso) {
-    QSaveFile f(rutaOpcionesTrabajo);
-    const bool escritas = f.open(QIODevice::WriteOnly) && f.write(opciones) == opciones.size();
-    if (escritas && paso) paso("escritas");
-    if (!escritas || !f.commit())
-        throw AppError(75, QStringLiteral("No se pudieron copiar las opciones en %1: %2").arg(rutaOpcionesTrabajo, f.errorString()),
+    if (!opciones) {
+        ReemplazoFichero::QuitarRestos(rutaOpcionesTrabajo);
+        return;
+    }
+    QString error;
+    if (!ReemplazoFichero::Reemplazar(rutaOpcionesTrabajo, *opciones, &error, paso))
+        throw AppError(75, QStringLiteral("No se pudieron copiar las opciones en %1: %2").arg(rutaOpcionesTrabajo, error),
                        QStringLiteral("frmCrearPlantilla"));
 }
 

@@ -31,10 +31,12 @@ struct PlantillaAbierta {
 // (SustitucionPlantilla::Leer, which calls `paso`), the template checked whole. AppError when
 // either cannot be read or the template is malformed; nothing is changed.
 PlantillaAbierta Abrir(const QString& ruta, const std::function<void(const char*)>& paso = {});
-// Puts `opciones` in place of the working options file in one step: written whole beside it,
-// then renamed over it, so that a kill leaves the old file or the new one. `paso` (tests) is
-// called after each step. AppError 75 when it cannot; the old file is then as it was.
-void PonerOpcionesTrabajo(const QByteArray& opciones, const QString& rutaOpcionesTrabajo,
+// Puts the options of a template opened in place of the working options file in one step
+// (ReemplazoFichero: written whole beside it, then renamed over it), so that a kill leaves the
+// old file or the new one; first removes the copies an opening killed on the way left. Without
+// options the working options stay as they are (their leftover copies go all the same). `paso`
+// (tests) is called after each step. AppError 75 when it cannot; the old file is then as it was.
+void PonerOpcionesTrabajo(const std::optional<QByteArray>& opciones, const QString& rutaOpcionesTrabajo,
                           const std::function<void(const char*)>& paso = {});
 
 }  // namespace ArchivosPlantilla

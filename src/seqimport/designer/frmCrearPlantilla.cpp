@@ -360,5 +360,5 @@ void frmCrearPlantilla::cmdAbrirPlantilla_Click() {
     lblPlantilla->setText(QStringLiteral("Plantilla : ") + ruta);
     mstrRutaFichero = ruta;
     m_rutaPlantilla = ruta;
-    if (abierta.opciones) ArchivosPlantilla::PonerOpcionesTrabajo(*abierta.opciones, ArchivosPlantilla::RutaOpcionesTrabajo());
+    ArchivosPlantilla::PonerOpcionesTrabajo(abierta.opciones, ArchivosPlantilla::RutaOpcionesTrabajo());
 }
