@@ -460,10 +460,11 @@ QString AvisoSinCerrojo(const QStringList& carpetas) {
     QStringList nombres;
     for (const QString& c : carpetas) nombres << QStringLiteral("«%1»").arg(c);
     const bool una = nombres.size() == 1;
-    return QStringLiteral("%1 %2: si otra instalación del programa genera a la vez un fichero de envío en %3, los "
+    // In lines short enough for the run's box, which does not wrap them.
+    return QStringLiteral("%1 %2.\r\nSi otra instalación del programa genera a la vez un fichero de envío en %3,\r\nlos "
                           "nombres de los ficheros pueden coincidir.")
         .arg(una ? QStringLiteral("No se puede bloquear la carpeta") : QStringLiteral("No se pueden bloquear las carpetas"),
-             una ? nombres.first() : nombres.join(QStringLiteral(" y ")), una ? QStringLiteral("ella") : QStringLiteral("ellas"));
+             nombres.join(QStringLiteral(" y ")), una ? QStringLiteral("ella") : QStringLiteral("ellas"));
 }
 
 QString RecuperarAlArrancar(const QString& rutaExportacion, const QString& rutaHistorico) {

@@ -180,8 +180,8 @@ TEST_F(VariasInstalaciones, FoldersThatCannotBeLockedAreToldOnceAndLinksAreNever
         f.write("ajeno");
     }
     const QString exp = Exp().chopped(1), hist = Hist().chopped(1);
-    const QString una = QStringLiteral("No se puede bloquear la carpeta «%1»: si otra instalación del programa genera a la vez "
-                                       "un fichero de envío en ella, los nombres de los ficheros pueden coincidir.");
+    const QString una = QStringLiteral("No se puede bloquear la carpeta «%1».\r\nSi otra instalación del programa genera a la "
+                                       "vez un fichero de envío en ella,\r\nlos nombres de los ficheros pueden coincidir.");
     const struct {
         const char* caso;
         QString exp, hist;  // what is made under the lock's name: "enlace" to `destino`, "perdido", "carpeta"
@@ -192,8 +192,8 @@ TEST_F(VariasInstalaciones, FoldersThatCannotBeLockedAreToldOnceAndLinksAreNever
         {"a folder and a link",
          QStringLiteral("carpeta"),
          QStringLiteral("perdido"),
-         {QStringLiteral("No se pueden bloquear las carpetas «%1» y «%2»: si otra instalación del programa genera a la vez "
-                         "un fichero de envío en ellas, los nombres de los ficheros pueden coincidir.")
+         {QStringLiteral("No se pueden bloquear las carpetas «%1» y «%2».\r\nSi otra instalación del programa genera a la "
+                         "vez un fichero de envío en ellas,\r\nlos nombres de los ficheros pueden coincidir.")
               .arg(exp, hist)}},
         {"both locked", {}, {}, {}},
     };

@@ -227,8 +227,8 @@ private slots:
         w->CmdGenera->click();
         QVERIFY(sesion->mensajes.shown.isEmpty());
         QCOMPARE(w->txtIncidencias->toPlainText(),
-                 QStringLiteral("Recopilando datos...\n\nNo se puede bloquear la carpeta «%1»: si otra instalación del programa "
-                                "genera a la vez un fichero de envío en ella, los nombres de los ficheros pueden coincidir.\n\n"
+                 QStringLiteral("Recopilando datos...\n\nNo se puede bloquear la carpeta «%1».\nSi otra instalación del programa "
+                                "genera a la vez un fichero de envío en ella,\nlos nombres de los ficheros pueden coincidir.\n\n"
                                 "Exportación de datos concluída.\nEl fichero se generó satisfactoriamente\n")
                      .arg(gstrRutaExportacion.chopped(1)));
         QCOMPARE(w->TxtRutaExport->text(), gstrRutaExportacion + kHoy.toString(QStringLiteral("ddMMyy")) + ".csb");
@@ -410,9 +410,17 @@ private slots:
             frmCuadreRemesa::Preguntar(nullptr, QStringLiteral("Cuadre de Remesa Remesa de clientes de diciembre"),
                                        QStringLiteral("12345,67"), QStringLiteral("1234567,89"));
         } else {
+            // A folder that cannot be locked: the run's lines say so.
+            if (cual == QLatin1String("sinCerrojo")) QDir().mkdir(gstrRutaExportacion + QStringLiteral(".ventalio.lock"));
             Abrir();
             w->show();
-            if (cual == QLatin1String("mensaje")) {
+            if (cual == QLatin1String("sinCerrojo")) {
+                w->cmbCuentas->setCurrentIndex(0);
+                Seleccionar({0});
+                w->preguntarCuadre = [](const PreguntaCuadre&) { return QStringLiteral("AUTOMATICO"); };
+                w->CmdGenera->click();
+                QTest::qWait(25000);
+            } else if (cual == QLatin1String("mensaje")) {
                 QTimer::singleShot(25000, [] { QApplication::exit(); });
                 w->CmdGenera->setEnabled(true);
                 w->CmdGenera->click();
