@@ -31,6 +31,16 @@ bool Fallo(QString* error, int numero = errno) {
 
 }  // namespace
 
+int EscribirYSincronizar(int fd, const QByteArray& datos) {
+    for (qsizetype escrito = 0; escrito < datos.size();) {
+        const ssize_t n = ::write(fd, datos.constData() + escrito, size_t(datos.size() - escrito));
+        if (n > 0) escrito += n;
+        else if (n == 0) return EIO;
+        else if (errno != EINTR) return errno;
+    }
+    return ::fsync(fd) == 0 ? 0 : errno;
+}
+
 void QuitarRestos(const QString& ruta) {
     const QFileInfo fi(ruta);
     const QDir carpeta(fi.path());
@@ -54,14 +64,8 @@ bool Reemplazar(const QString& ruta, const QByteArray& datos, QString* error,
         if (errno != EEXIST || intento == 100) return Fallo(error);
     }
     const int fd = copia.Descriptor();
-    int fallo = 0;
-    if (hayViejo && ::fchmod(fd, viejo.st_mode & 07777) != 0) fallo = errno;
-    for (qsizetype escrito = 0; escrito < datos.size() && !fallo;) {
-        const ssize_t n = ::write(fd, datos.constData() + escrito, size_t(datos.size() - escrito));
-        if (n > 0) escrito += n;
-        else if (n == 0 || errno != EINTR) fallo = n == 0 ? EIO : errno;
-    }
-    if (!fallo && ::fsync(fd) != 0) fallo = errno;
+    int fallo = hayViejo && ::fchmod(fd, viejo.st_mode & 07777) != 0 ? errno : 0;
+    if (!fallo) fallo = EscribirYSincronizar(fd, datos);
     if (!fallo && paso) paso("escritas");
     if (!fallo && ::rename(QFile::encodeName(nombre).constData(), destino.constData()) != 0) fallo = errno;
     copia.Soltar();  // the copy goes unless it was renamed

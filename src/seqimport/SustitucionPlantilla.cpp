@@ -4,6 +4,7 @@
 #include "base/CerrojoFichero.h"
 #include "data/ModoFicheros.h"
 #include "seqimport/FormatoOpciones.h"
+#include "seqimport/ReemplazoFichero.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,13 +54,7 @@ void EscribirNuevo(const QString& ruta, const QByteArray& datos, const QString& 
     const QByteArray nativo = Nativo(ruta);
     const int fd = ::open(nativo.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, ModoFicheros());
     if (fd < 0) throw Fallo(mostrar);
-    int fallo = 0;
-    for (qsizetype escrito = 0; escrito < datos.size() && !fallo;) {
-        const ssize_t n = ::write(fd, datos.constData() + escrito, size_t(datos.size() - escrito));
-        if (n > 0) escrito += n;
-        else if (n == 0 || errno != EINTR) fallo = n == 0 ? EIO : errno;
-    }
-    if (!fallo && ::fsync(fd) != 0) fallo = errno;
+    const int fallo = ReemplazoFichero::EscribirYSincronizar(fd, datos);
     ::close(fd);
     if (fallo) {
         ::unlink(nativo.constData());
