@@ -56,43 +56,35 @@ const QString kCuentaEmpresa = Cuenta(QStringLiteral("09990001"), 12345678);
 
 QString Ruta(const QString& dir, const char* nombre) { return QDir(dir).filePath(QLatin1String(nombre)); }
 
-// The send file: one QVT block of n documents.
+// The send file: one QVT block of n documents, written by the generation's record writers.
 QByteArray Fichero(long n) {
-    tOrdenanteImport o;
-    o.IdOrdenante = kEmpresa;
-    Envio::PartirCuentaOrdenante(kCuentaEmpresa, o);
-    o.IBAN = CalcularDCIBAN(kCuentaEmpresa);
-    tRemesaImport r;
-    r.IdTipo = QStringLiteral("QVT");
-    QByteArray f = Envio::LineaEnvio(Envio::Registro1056(o, r, kHoy, kHoy));
+    const QByteArray empresa = kEmpresa.toUtf8(), cuentaEmpresa = kCuentaEmpresa.toUtf8(),
+                     ibanEmpresa = CalcularDCIBAN(kCuentaEmpresa).toUtf8();
+    Envio::CabeceraEnvio cabecera;
+    cabecera.tipo = "QVT";
+    cabecera.fechaGeneracion = cabecera.fechaProceso = kHoy;
+    cabecera.iban = ibanEmpresa;
+    cabecera.cuenta = cuentaEmpresa;
+    QByteArray f;
+    Envio::AnadirRegistro1056(f, empresa, cabecera);
+    const QByteArray chkCodDoc = Mod7(QStringLiteral("4201")).toUtf8();
     qint64 suma = 0;
     for (long i = 1; i <= n; ++i) {
         const QString cuenta = Cuenta(QStringLiteral("09990002"), i);
-        tBenefImport b;
-        b.CodCliente = QStringLiteral("C%1").arg(i);
-        b.Nombre = QStringLiteral("Cliente ") + b.CodCliente;
-        b.Telefono = QStringLiteral("912345678");
-        Envio::PartirCuentaCliente(cuenta, b);
-        b.IBAN = CalcularDCIBAN(cuenta);
-        tTalonImport t;
-        t.NumDoc = QString::number(i).rightJustified(7, QLatin1Char('0'));
-        t.ChkNumDoc = Mod7Largo(QStringLiteral("4201") + t.NumDoc);
-        t.CodDoc = QStringLiteral("4201");
-        t.ChkCodDoc = Mod7(QStringLiteral("4201"));
-        t.Importe = 1000 + i % 50000;
-        t.RefTal = QStringLiteral("FA1");
-        f += Envio::LineaEnvio(Envio::Registro2056(o, t, b));
-        f += Envio::LineaEnvio(Envio::Registro2556(o, b));
-        for (int k = 1; k <= 2; ++k) {
-            tMultireferImport m;
-            m.NumFact = QStringLiteral("FA%1").arg(k);
-            m.Concepto = QStringLiteral("Concepto de la factura");
-            m.Importe = t.Importe / 2;
-            f += Envio::LineaEnvio(Envio::Registro3056(o, b, m));
-        }
-        suma += t.Importe;
+        const QString numDoc = QString::number(i).rightJustified(7, QLatin1Char('0'));
+        const QByteArray cliente = QByteArray("C") + QByteArray::number(qlonglong(i)), nombre = "Cliente " + cliente,
+                         cta = cuenta.toUtf8(), iban = CalcularDCIBAN(cuenta).toUtf8(), num = numDoc.toUtf8(),
+                         chkNumDoc = Mod7Largo(QStringLiteral("4201") + numDoc).toUtf8();
+        const Envio::DocumentoEnvio d{.codCliente = cliente, .numDoc = num, .chkNumDoc = chkNumDoc, .codDoc = "4201",
+                                      .chkCodDoc = chkCodDoc, .refTal = "FA1", .iban = iban, .cuenta = cta,
+                                      .importe = 1000 + i % 50000, .nombre = nombre, .telefono = "912345678"};
+        Envio::AnadirRegistro2056(f, empresa, d);
+        Envio::AnadirRegistro2556(f, empresa, d);
+        for (const char* numFact : {"FA1", "FA2"})
+            Envio::AnadirRegistro3056(f, empresa, cliente, {numFact, "Concepto de la factura", d.importe / 2});
+        suma += d.importe;
     }
-    f += Envio::LineaEnvio(Envio::Registro4056(o, suma, n, qint64(n) * 4 + 2));
+    Envio::AnadirRegistro4056(f, empresa, suma, n, qint64(n) * 4 + 2);
     return f;
 }
 

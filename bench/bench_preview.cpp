@@ -71,48 +71,46 @@ void Fichero(long n, const QString& ruta) {
     }
     const int bloques = n >= 2 ? 2 : 1;
     long hecho = 0;
+    const QByteArray tipo = kTipo.toUtf8(), chkCodDoc = Mod7(QStringLiteral("4201")).toUtf8();
     for (int bloque = 1; bloque <= bloques; ++bloque) {
-        tOrdenanteImport o;
-        o.IdOrdenante = bloque == 1 ? QStringLiteral("B12345674") : QStringLiteral("A58818501");
-        Envio::PartirCuentaOrdenante(Cuenta(QStringLiteral("09990001"), 12345678 + bloque), o);
-        o.IBAN = CalcularDCIBAN(Cuenta(QStringLiteral("09990001"), 12345678 + bloque));
-        tRemesaImport r;
-        r.IdTipo = kTipo;
-        QByteArray trozo = Envio::LineaEnvio(Envio::Registro1056(o, r, QDate(2026, 12, 10 + bloque), QDate(2026, 12, 15)));
+        const QString cuentaEmpresa = Cuenta(QStringLiteral("09990001"), 12345678 + bloque);
+        const QByteArray empresa = bloque == 1 ? "B12345674" : "A58818501", cta = cuentaEmpresa.toUtf8(),
+                         iban = CalcularDCIBAN(cuentaEmpresa).toUtf8();
+        Envio::CabeceraEnvio cabecera;
+        cabecera.tipo = tipo;
+        cabecera.fechaGeneracion = QDate(2026, 12, 10 + bloque);
+        cabecera.fechaProceso = QDate(2026, 12, 15);
+        cabecera.iban = iban;
+        cabecera.cuenta = cta;
+        QByteArray trozo;
+        Envio::AnadirRegistro1056(trozo, empresa, cabecera);
         const long hasta = bloque == bloques ? n : n / 2;
         qint64 suma = 0;
         long docs = 0;
         for (long i = hecho + 1; i <= hasta; ++i, ++docs) {
             const QString cuenta = Cuenta(QStringLiteral("20800123"), i);
-            tBenefImport b;
-            b.CodCliente = QStringLiteral("C%1").arg(i);
-            b.Nombre = QString::fromUtf8(kNombres[i % 6]);
-            b.Telefono = QStringLiteral("912345678");
-            Envio::PartirCuentaCliente(cuenta, b);
-            b.IBAN = CalcularDCIBAN(cuenta);
-            tTalonImport t;
-            t.NumDoc = QString::number(i % 10000000).rightJustified(7, QLatin1Char('0'));
-            t.ChkNumDoc = Mod7Largo(QStringLiteral("4201") + t.NumDoc);
-            t.CodDoc = QStringLiteral("4201");
-            t.ChkCodDoc = Mod7(QStringLiteral("4201"));
-            t.Importe = 1000 + (qint64(i) * 7919) % 2500000;
-            t.FechaVto = QDate(2027, 1, 1).addDays(i % 300);
-            trozo += Envio::LineaEnvio(Envio::Registro2056(o, t, b));
-            trozo += Envio::LineaEnvio(Envio::Registro2556(o, b));
+            const QString numDoc = QString::number(i % 10000000).rightJustified(7, QLatin1Char('0'));
+            const QByteArray cliente = QByteArray("C") + QByteArray::number(qlonglong(i)), cuentaCliente = cuenta.toUtf8(),
+                             ibanCliente = CalcularDCIBAN(cuenta).toUtf8(), num = numDoc.toUtf8(),
+                             chkNumDoc = Mod7Largo(QStringLiteral("4201") + numDoc).toUtf8();
+            const Envio::DocumentoEnvio d{.codCliente = cliente, .numDoc = num, .chkNumDoc = chkNumDoc, .codDoc = "4201",
+                                          .chkCodDoc = chkCodDoc, .iban = ibanCliente, .cuenta = cuentaCliente,
+                                          .importe = 1000 + (qint64(i) * 7919) % 2500000,
+                                          .fechaVto = QDate(2027, 1, 1).addDays(i % 300), .nombre = kNombres[i % 6],
+                                          .telefono = "912345678"};
+            Envio::AnadirRegistro2056(trozo, empresa, d);
+            Envio::AnadirRegistro2556(trozo, empresa, d);
             for (int k = 1; k <= 2; ++k) {
-                tMultireferImport m;
-                m.NumFact = QStringLiteral("FA%1-%2").arg(i).arg(k);
-                m.Concepto = QStringLiteral("Concepto de la factura");
-                m.Importe = t.Importe / 2;
-                trozo += Envio::LineaEnvio(Envio::Registro3056(o, b, m));
+                const QByteArray numFact = "FA" + QByteArray::number(qlonglong(i)) + '-' + QByteArray::number(k);
+                Envio::AnadirRegistro3056(trozo, empresa, cliente, {numFact, "Concepto de la factura", d.importe / 2});
             }
-            suma += t.Importe;
+            suma += d.importe;
             if (trozo.size() > (1 << 20)) {
                 f.write(trozo);
                 trozo.clear();
             }
         }
-        trozo += Envio::LineaEnvio(Envio::Registro4056(o, suma, docs, qint64(docs) * 4 + 2));
+        Envio::AnadirRegistro4056(trozo, empresa, suma, docs, qint64(docs) * 4 + 2);
         f.write(trozo);
         hecho = hasta;
     }

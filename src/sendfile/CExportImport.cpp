@@ -132,7 +132,8 @@ void CExportImport::Rellena_Type_ordenante(const cRecordset& rs) {
     tOrdenante.IBAN = rs.Text(QStringLiteral("IBAN"));
     tOrdenante.Descripcion = rs.Text(QStringLiteral("descripcion"));
     tOrdenante.Alias = rs.Text(QStringLiteral("alias"));
-    Envio::PartirCuentaOrdenante(rs.Text(QStringLiteral("IdCuenta")), tOrdenante);
+    // The account as stored: each header splits it.
+    m_cuentaOrdenante = rs.Text(QStringLiteral("IdCuenta")).toUtf8();
 }
 
 void CExportImport::Rellena_Type_Remesa(const Remesa& r) {
@@ -146,22 +147,6 @@ void CExportImport::Rellena_Type_Remesa(const Remesa& r) {
     tRemesa.IdTipo = r.tipo;
     tRemesa.Importe = r.importeCentimos.value_or(0);
 }
-
-namespace {
-
-// Characters `desde` to `desde + n` of an ASCII text (fewer, or none, past its end).
-QByteArrayView Parte(QByteArrayView v, qsizetype desde, qsizetype n) {
-    if (desde >= v.size()) return {};
-    return v.sliced(desde, std::min(n, v.size() - desde));
-}
-
-bool EsAscii(QByteArrayView v) {
-    for (char c : v)
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    return true;
-}
-
-}  // namespace
 
 void CExportImport::RellenaTalon(const FilaExportacion& f) {
     using F = FilaExportacion;
@@ -178,38 +163,19 @@ void CExportImport::RellenaTalon(const FilaExportacion& f) {
     m_talon.cobroTimbre = f.Texto(F::IndCobroTimbre);
     m_talon.refTal = f.Texto(F::Referencia12);
     m_talon.iban = f.Texto(F::IBAN);
+    m_talon.cuenta = f.Texto(F::CuentaAdeudo);  // split by its record
     m_talon.nombre = f.Texto(F::NombreCli);
     m_talon.telefono = f.Texto(F::Telefono);
     m_talon.movil = f.Texto(F::Movil);
     m_talon.email = f.Texto(F::Email);
     m_talon.importe = f.ImporteCentimos().value_or(0);
     m_talon.fechaVto = f.FecVto();
-    // The client account's parts by their characters (entity 1-4, office 5-8, check digits
-    // 9-10, number 11-20).
-    const QByteArrayView cuenta = f.Texto(F::CuentaAdeudo);
-    if (EsAscii(cuenta)) {
-        m_talon.entidad = Parte(cuenta, 0, 4);
-        m_talon.oficina = Parte(cuenta, 4, 4);
-        m_talon.dc = Parte(cuenta, 8, 2);
-        m_talon.cuenta = Parte(cuenta, 10, 10);
-    } else {
-        tBenefImport partes;
-        Envio::PartirCuentaCliente(QString::fromUtf8(cuenta.data(), cuenta.size()), partes);
-        const QString* de[] = {&partes.Entidad, &partes.Oficina, &partes.DC, &partes.Cuenta};
-        QByteArrayView* a[] = {&m_talon.entidad, &m_talon.oficina, &m_talon.dc, &m_talon.cuenta};
-        for (int i = 0; i < 4; ++i) *a[i] = m_partesCuenta[i] = de[i]->toUtf8();
-    }
 }
 
 void CExportImport::Contexto(const AppError& e, QByteArrayView numDoc) const {
     QString donde = QStringLiteral("Remesa «%1» (%2)").arg(tRemesa.Descripcion).arg(m_idRemesa, 0, 'f', 0);
     if (!numDoc.isNull()) donde += QStringLiteral(", documento nº %1").arg(QString::fromUtf8(numDoc.data(), numDoc.size()));
     throw AppError(e.Number, donde + QStringLiteral(": ") + e.Description, kFuente);
-}
-
-void CExportImport::Escribir(const QString& registro) {
-    Envio::AnadirLineaEnvio(registro, m_bufer);
-    Escrito();
 }
 
 void CExportImport::Escrito() {
@@ -224,9 +190,19 @@ void CExportImport::Volcar() {
 }
 
 void CExportImport::Rellena_Cabeceras() {
+    const QByteArray tipo = tRemesa.IdTipo.toUtf8(), iban = tOrdenante.IBAN.toUtf8(),
+                     referencia12 = tRemesa.Referencia12.toUtf8(), referencia16 = tRemesa.Referencia16.toUtf8();
+    Envio::CabeceraEnvio cabecera;
+    cabecera.tipo = tipo;
+    cabecera.fechaGeneracion = m_hoy.isValid() ? m_hoy : m_ajustes.hoy();
+    cabecera.fechaProceso = m_fechaProceso;
+    cabecera.iban = iban;
+    cabecera.cuenta = m_cuentaOrdenante;
+    cabecera.referencia12 = referencia12;
+    cabecera.referencia16 = referencia16;
     try {
-        Escribir(Envio::Registro1056(tOrdenante, tRemesa, m_hoy.isValid() ? m_hoy : m_ajustes.hoy(), m_fechaProceso,
-                                     m_ajustes.filtro));
+        Envio::AnadirRegistro1056(m_bufer, m_claveOrdenante, cabecera, m_ajustes.filtro);
+        Escrito();
     } catch (const AppError& e) {
         Contexto(e);
     }
@@ -263,8 +239,9 @@ void CExportImport::rellenar_MultiRefer(const FilaExportacion& fila) {
 void CExportImport::Rellenar_Pie(qint64 sumaCentimos) {
     try {
         // The footer counts itself.
-        Escribir(Envio::Registro4056(tOrdenante, sumaCentimos, m_talonesBloque, m_registrosBloque + 1,
-                                     m_ajustes.filtro));
+        Envio::AnadirRegistro4056(m_bufer, m_claveOrdenante, sumaCentimos, m_talonesBloque, m_registrosBloque + 1,
+                                  m_ajustes.filtro);
+        Escrito();
     } catch (const AppError& e) {
         Contexto(e);
     }

@@ -94,7 +94,10 @@ public:
 
     // The current rows of the run. The current document with its client and client account is
     // the reading's current row, taken where the engine holds it (RellenaTalon); so is the
-    // current invoice reference.
+    // current invoice reference. Every record is written from the values as stored (the
+    // send-file records' views): the company account chosen is kept whole beside the held
+    // company, whose account parts stay empty, and each header splits it, as each document's
+    // record splits its client account.
     tRemesaImport tRemesa;
     tOrdenanteImport tOrdenante;
 
@@ -113,7 +116,6 @@ public:
     void Rellenar_Pie(qint64 sumaCentimos);
 
 private:
-    void Escribir(const QString& registro);
     void Escrito();  // a record more in the block (written to the buffer)
     // `numDoc`: the document's number, as stored; null for a record of no document.
     [[noreturn]] void Contexto(const class AppError& e, QByteArrayView numDoc = {}) const;
@@ -135,9 +137,9 @@ private:
     bool m_avisado = false;  // the folders that go unlocked have been told
     Comprobacion m_rechazo;
     QByteArray m_bufer;  // written lines not yet handed to the two files
-    QByteArray m_claveOrdenante;  // the company key as stored, UTF-8
+    QByteArray m_claveOrdenante;   // the company key as stored, UTF-8
+    QByteArray m_cuentaOrdenante;  // the company account chosen, as stored, UTF-8
     Envio::DocumentoEnvio m_talon;  // the current document: views of its first row, valid on it
-    QByteArray m_partesCuenta[4];   // the parts of a client account that is not plain ASCII
     QByteArray m_clienteTalon;      // the current document's client key, as stored
     std::unique_ptr<cTransaccion> m_transaccion;  // the run's, from the choice of the names
     std::unique_ptr<ConfirmacionEnvio::FicheroNuevo> m_envio;      // under their temporary names

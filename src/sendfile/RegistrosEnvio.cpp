@@ -4,6 +4,7 @@
 #include "app/DigitosControl.h"
 #include "base/AppError.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace Envio {
@@ -13,6 +14,12 @@ namespace {
 bool EsAscii(const QString& s) {
     for (QChar c : s)
         if (c.unicode() >= 0x80) return false;
+    return true;
+}
+
+bool EsAscii(QByteArrayView v) {
+    for (char c : v)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
     return true;
 }
 
@@ -59,34 +66,8 @@ QString NormalizarClaveCliente(const QString& clave) {
     return s;
 }
 
-bool ClienteConDatos(const tBenefImport& c) {
-    return !c.Nombre.trimmed().isEmpty() || !c.Telefono.trimmed().isEmpty() || !c.Movil.trimmed().isEmpty() ||
-           !c.Email.trimmed().isEmpty();
-}
-
 bool ClienteConDatos(const DocumentoEnvio& d) {
     return !EsBlanco(d.nombre) || !EsBlanco(d.telefono) || !EsBlanco(d.movil) || !EsBlanco(d.email);
-}
-
-void PartirCuentaOrdenante(const QString& cuenta, tOrdenanteImport& o) {
-    if (cuenta.size() >= 20) {
-        o.Entidad = cuenta.mid(0, 4);
-        o.Oficina = cuenta.mid(4, 4);
-        o.DC = cuenta.mid(8, 2);
-        o.Cuenta = cuenta.right(10);
-    } else {
-        o.Entidad.clear();
-        o.Oficina.clear();
-        o.DC.clear();
-        o.Cuenta.clear();
-    }
-}
-
-void PartirCuentaCliente(const QString& cuenta, tBenefImport& c) {
-    c.Entidad = cuenta.mid(0, 4);
-    c.Oficina = cuenta.mid(4, 4);
-    c.DC = cuenta.mid(8, 2);
-    c.Cuenta = cuenta.mid(10, 10);
 }
 
 namespace {
@@ -95,6 +76,44 @@ namespace {
 void Copiar(QByteArrayView desde, QByteArray& a) {
     a.resize(desde.size());
     if (!desde.isEmpty()) std::memcpy(a.data(), desde.data(), size_t(desde.size()));
+}
+
+// Where character `k` of a UTF-8 text starts (its size when it has fewer). A character is a
+// code point, as the file gives each one byte.
+qsizetype Caracter(QByteArrayView v, qsizetype k, bool ascii) {
+    if (ascii) return std::min(k, v.size());
+    for (qsizetype i = 0; i < v.size(); ++i)
+        if ((static_cast<unsigned char>(v[i]) & 0xC0) != 0x80 && k-- == 0) return i;
+    return v.size();
+}
+
+// An account's parts as its record writes them.
+struct PartesCuenta {
+    QByteArrayView entidad, oficina, dc, numero;
+};
+
+// Characters `desde` to `desde + n` of the account (fewer, or none, past its end).
+QByteArrayView Tramo(QByteArrayView cuenta, qsizetype desde, qsizetype n, bool ascii) {
+    const qsizetype a = Caracter(cuenta, desde, ascii), b = Caracter(cuenta, desde + n, ascii);
+    return a < b ? cuenta.sliced(a, b - a) : QByteArrayView();
+}
+
+// The client account: each part takes the characters that fall in its range.
+PartesCuenta PartesCuentaCliente(QByteArrayView cuenta) {
+    const bool ascii = EsAscii(cuenta);
+    return {Tramo(cuenta, 0, 4, ascii), Tramo(cuenta, 4, 4, ascii), Tramo(cuenta, 8, 2, ascii),
+            Tramo(cuenta, 10, 10, ascii)};
+}
+
+// The company account: only one of at least 20 characters is split, its last ten the number.
+PartesCuenta PartesCuentaOrdenante(QByteArrayView cuenta) {
+    const bool ascii = EsAscii(cuenta);
+    const qsizetype caracteres = ascii ? cuenta.size() : std::count_if(cuenta.begin(), cuenta.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    });
+    if (caracteres < 20) return {};
+    return {Tramo(cuenta, 0, 4, ascii), Tramo(cuenta, 4, 4, ascii), Tramo(cuenta, 8, 2, ascii),
+            Tramo(cuenta, caracteres - 10, 10, ascii)};
 }
 
 // The keys repeat on every record of a run: the last key normalised by each rule is kept,
@@ -184,22 +203,26 @@ EscritorRegistro& Escritor4056(const Campos4056*& c) {
     return e;
 }
 
+// An account's parts into their fields.
+void Cuenta(EscritorRegistro& e, const PartesCuenta& p, int entidad, int oficina, int numero, int dc) {
+    e.TextoUtf8(entidad, p.entidad);
+    e.TextoUtf8(oficina, p.oficina);
+    e.TextoUtf8(numero, p.numero);
+    e.TextoUtf8(dc, p.dc);
+}
+
 // The records, each built in its writer from the values as the file takes them.
-const EscritorRegistro& Construir1056(const tOrdenanteImport& o, const tRemesaImport& r, const QDate& fechaGeneracion,
-                                      const QDate& fechaProceso, const FiltroTexto& filtro) {
+const EscritorRegistro& Construir1056(QByteArrayView claveOrdenante, const CabeceraEnvio& r, const FiltroTexto& filtro) {
     const Campos1056* c = nullptr;
     EscritorRegistro& e = Preparado(Escritor1056(c), filtro);
-    e.TextoUtf8(c->ordenante, ClaveOrdenante(o.IdOrdenante.toUtf8()));
-    e.TextoUtf8(c->tipo, r.IdTipo.toUtf8());
-    e.Fecha(c->generacion, fechaGeneracion);
-    e.Fecha(c->proceso, fechaProceso);
-    e.TextoUtf8(c->iban, o.IBAN.toUtf8());
-    e.TextoUtf8(c->entidad, o.Entidad.toUtf8());
-    e.TextoUtf8(c->oficina, o.Oficina.toUtf8());
-    e.TextoUtf8(c->cuenta, o.Cuenta.toUtf8());
-    e.TextoUtf8(c->dc, o.DC.toUtf8());
-    e.TextoUtf8(c->ref12, r.Referencia12.toUtf8());
-    e.TextoUtf8(c->ref16, r.Referencia16.toUtf8());
+    e.TextoUtf8(c->ordenante, ClaveOrdenante(claveOrdenante));
+    e.TextoUtf8(c->tipo, r.tipo);
+    e.Fecha(c->generacion, r.fechaGeneracion);
+    e.Fecha(c->proceso, r.fechaProceso);
+    e.TextoUtf8(c->iban, r.iban);
+    Cuenta(e, PartesCuentaOrdenante(r.cuenta), c->entidad, c->oficina, c->cuenta, c->dc);
+    e.TextoUtf8(c->ref12, r.referencia12);
+    e.TextoUtf8(c->ref16, r.referencia16);
     return e;
 }
 
@@ -211,10 +234,7 @@ const EscritorRegistro& Construir2056(QByteArrayView claveOrdenante, const Docum
     e.TextoUtf8(c->numDoc, d.numDoc);
     e.TextoUtf8(c->chkNumDoc, d.chkNumDoc);
     e.TextoUtf8(c->iban, d.iban);
-    e.TextoUtf8(c->entidad, d.entidad);
-    e.TextoUtf8(c->oficina, d.oficina);
-    e.TextoUtf8(c->cuenta, d.cuenta);
-    e.TextoUtf8(c->dc, d.dc);
+    Cuenta(e, PartesCuentaCliente(d.cuenta), c->entidad, c->oficina, c->cuenta, c->dc);
     e.TextoUtf8(c->codDoc, d.codDoc);
     e.TextoUtf8(c->chkCodDoc, d.chkCodDoc);
     e.Entero(c->importe, d.importe);  // a negative amount is refused by the field
@@ -250,37 +270,16 @@ const EscritorRegistro& Construir3056(QByteArrayView claveOrdenante, QByteArrayV
     return e;
 }
 
-const EscritorRegistro& Construir4056(const tOrdenanteImport& o, qint64 sumaCentimos, qint64 numDocumentos,
+const EscritorRegistro& Construir4056(QByteArrayView claveOrdenante, qint64 sumaCentimos, qint64 numDocumentos,
                                       qint64 numRegistros, const FiltroTexto& filtro) {
     const Campos4056* c = nullptr;
     EscritorRegistro& e = Preparado(Escritor4056(c), filtro);
-    e.TextoUtf8(c->ordenante, ClaveOrdenante(o.IdOrdenante.toUtf8()));
+    e.TextoUtf8(c->ordenante, ClaveOrdenante(claveOrdenante));
     e.Entero(c->suma, sumaCentimos);
     e.Entero(c->documentos, numDocumentos);
     e.Entero(c->registros, numRegistros);
     return e;
 }
-
-// The values of the held records as the byte-level records take them; the texts live as
-// long as this object.
-struct Utf8DeRegistros {
-    Utf8DeRegistros(const tTalonImport& t, const tBenefImport& b) {
-        const QString* fuentes[] = {&b.CodCliente, &t.NumDoc, &t.ChkNumDoc, &t.CodDoc,  &t.ChkCodDoc, &t.CobroTimbre,
-                                    &t.RefTal,     &b.IBAN,   &b.Entidad,   &b.Oficina, &b.Cuenta,    &b.DC,
-                                    &b.Nombre,     &b.Telefono, &b.Movil,   &b.Email};
-        QByteArrayView* destinos[] = {&d.codCliente, &d.numDoc, &d.chkNumDoc, &d.codDoc,  &d.chkCodDoc, &d.cobroTimbre,
-                                      &d.refTal,     &d.iban,   &d.entidad,   &d.oficina, &d.cuenta,    &d.dc,
-                                      &d.nombre,     &d.telefono, &d.movil,   &d.email};
-        for (std::size_t i = 0; i < std::size(fuentes); ++i) {
-            textos[i] = fuentes[i]->toUtf8();
-            *destinos[i] = textos[i];
-        }
-        d.importe = t.Importe;
-        d.fechaVto = t.FechaVto;
-    }
-    QByteArray textos[16];
-    DocumentoEnvio d;
-};
 
 void Anadir(const EscritorRegistro& e, QByteArray& destino) {
     const QByteArrayView b = e.Bytes();
@@ -290,30 +289,9 @@ void Anadir(const EscritorRegistro& e, QByteArray& destino) {
 
 }  // namespace
 
-QString Registro1056(const tOrdenanteImport& o, const tRemesaImport& r, const QDate& fechaGeneracion,
-                     const QDate& fechaProceso, const FiltroTexto& filtro) {
-    return Construir1056(o, r, fechaGeneracion, fechaProceso, filtro).Linea();
-}
-
-QString Registro2056(const tOrdenanteImport& o, const tTalonImport& t, const tBenefImport& c, const FiltroTexto& filtro) {
-    const Utf8DeRegistros v(t, c);
-    return Construir2056(o.IdOrdenante.toUtf8(), v.d, filtro).Linea();
-}
-
-QString Registro2556(const tOrdenanteImport& o, const tBenefImport& c, const FiltroTexto& filtro) {
-    const Utf8DeRegistros v(tTalonImport{}, c);
-    return Construir2556(o.IdOrdenante.toUtf8(), v.d, filtro).Linea();
-}
-
-QString Registro3056(const tOrdenanteImport& o, const tBenefImport& c, const tMultireferImport& m,
-                     const FiltroTexto& filtro) {
-    const QByteArray numFact = m.NumFact.toUtf8(), concepto = m.Concepto.toUtf8();
-    return Construir3056(o.IdOrdenante.toUtf8(), c.CodCliente.toUtf8(), {numFact, concepto, m.Importe}, filtro).Linea();
-}
-
-QString Registro4056(const tOrdenanteImport& o, qint64 sumaCentimos, qint64 numDocumentos, qint64 numRegistros,
-                     const FiltroTexto& filtro) {
-    return Construir4056(o, sumaCentimos, numDocumentos, numRegistros, filtro).Linea();
+void AnadirRegistro1056(QByteArray& destino, QByteArrayView claveOrdenante, const CabeceraEnvio& cabecera,
+                        const FiltroTexto& filtro) {
+    Anadir(Construir1056(claveOrdenante, cabecera, filtro), destino);
 }
 
 void AnadirRegistro2056(QByteArray& destino, QByteArrayView claveOrdenante, const DocumentoEnvio& documento,
@@ -331,49 +309,9 @@ void AnadirRegistro3056(QByteArray& destino, QByteArrayView claveOrdenante, QByt
     Anadir(Construir3056(claveOrdenante, codCliente, referencia, filtro), destino);
 }
 
-void AnadirLineaEnvio(const QString& registro, QByteArray& destino) {
-    const qsizetype antes = destino.size();
-    const qsizetype n = registro.size();
-    destino.resize(antes + n);
-    char* p = destino.data() + antes;
-    const char16_t* u = reinterpret_cast<const char16_t*>(registro.constData());
-    // A record is nearly always plain ASCII: copied in one branch-free pass, then mapped
-    // character by character only when something above 0x7F turned up.
-    char16_t todos = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        todos |= u[i];
-        p[i] = char(u[i]);
-    }
-    if (todos >= 0x80) {
-        bool fueraBmp = false;
-        for (qsizetype i = 0; i < n && !fueraBmp; ++i) {
-            if (u[i] < 0x80) continue;
-            fueraBmp = QChar::isSurrogate(u[i]);
-            p[i] = char(CodePages::CaracterAAnsi(u[i]));
-        }
-        if (fueraBmp) {  // a character beyond the BMP: the whole text is converted
-            destino.truncate(antes);
-            destino.append(CodePages::TextoAAnsi(registro));
-        }
-    }
-    if (destino.size() - antes != kLongitudRegistro) {
-        const qsizetype tiene = destino.size() - antes;
-        destino.truncate(antes);
-        throw AppError(ErrNum::ArgumentoInvalido,
-                       QStringLiteral("El registro %1 tiene %2 caracteres en lugar de %3.")
-                           .arg(registro.left(4))
-                           .arg(tiene)
-                           .arg(kLongitudRegistro),
-                       QStringLiteral("Envio.LineaEnvio"));
-    }
-    destino.append("\r\n", 2);
-}
-
-QByteArray LineaEnvio(const QString& registro) {
-    QByteArray b;
-    b.reserve(kLongitudRegistro + 2);
-    AnadirLineaEnvio(registro, b);
-    return b;
+void AnadirRegistro4056(QByteArray& destino, QByteArrayView claveOrdenante, qint64 sumaCentimos, qint64 numDocumentos,
+                        qint64 numRegistros, const FiltroTexto& filtro) {
+    Anadir(Construir4056(claveOrdenante, sumaCentimos, numDocumentos, numRegistros, filtro), destino);
 }
 
 }  // namespace Envio

@@ -6,7 +6,6 @@
 // The five layouts below are the one description of the format: the writer builds every
 // record from them, and the import reader and the preview cut their fields from them.
 #include "app/RegistroFijo.h"
-#include "sendfile/RegistrosImportacion.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -103,63 +102,57 @@ QString NormalizarClaveOrdenante(const QString& clave);
 // most ten characters); upper-cased when either accepts it.
 QString NormalizarClaveCliente(const QString& clave);
 
-// A document with its client and client account as its records take them: texts as UTF-8,
-// as stored (a Null is empty; the client key is normalised by the records), the amount in
-// cents. The texts are views: they must outlive the call that writes the records.
+// What the records take, as the database holds it: texts as UTF-8 views, as stored (a Null
+// is empty), amounts in cents. The views must outlive the call that writes the records. The
+// company key and the client key go in as stored, and each record normalises them; an
+// account goes in whole, and each record splits it into its parts by characters.
+
+// A remittance header with the company account chosen for the file.
+struct CabeceraEnvio {
+    QByteArrayView tipo;  // Remesas.IdTipo
+    QDate fechaGeneracion, fechaProceso;
+    QByteArrayView iban;    // the company account's IBAN prefix
+    QByteArrayView cuenta;  // the company account: split only when it has at least 20 characters
+                            // (entity 1-4, office 5-8, check digits 9-10, its last ten as number)
+    QByteArrayView referencia12, referencia16;
+};
+
+// A document with its client and client account.
 struct DocumentoEnvio {
     QByteArrayView codCliente;
     QByteArrayView numDoc, chkNumDoc, codDoc, chkCodDoc, cobroTimbre, refTal;
-    QByteArrayView iban, entidad, oficina, cuenta, dc;  // the client account's parts
+    QByteArrayView iban;    // the client account's IBAN prefix
+    QByteArrayView cuenta;  // the client account: each part takes the characters in its range
+                            // (entity 1-4, office 5-8, check digits 9-10, number 11-20)
     qint64 importe = 0;
     QDate fechaVto;
     QByteArrayView nombre, telefono, movil, email;
 };
 
-// An invoice reference as its 3056 record takes it (the amount signed, in cents).
+// An invoice reference as its 3056 record takes it (the amount signed).
 struct ReferenciaEnvio {
     QByteArrayView numFact, concepto;
     qint64 importe = 0;
 };
 
 // Whether the client gets a 2556 record: name, phone, mobile or e-mail not blank.
-bool ClienteConDatos(const tBenefImport& cliente);
 bool ClienteConDatos(const DocumentoEnvio& documento);
 
-// Account parts. Company account: only an account of at least 20 characters is split
-// (entity 1-4, office 5-8, check digits 9-10, the last ten characters as number).
-void PartirCuentaOrdenante(const QString& cuenta, tOrdenanteImport& ordenante);
-// Client account: each part takes the characters that fall in its range (entity 1-4,
-// office 5-8, check digits 9-10, number 11-20).
-void PartirCuentaCliente(const QString& cuenta, tBenefImport& cliente);
-
-// The records, as text of 150 characters (one per windows-1252 byte). The company key and
-// the client key go in as stored; each record normalises them. `filtro` applies to the F
-// fields. A value that does not fit its field (text too long, a negative document amount,
-// an amount with more digits than its field) raises AppError naming the field.
-QString Registro1056(const tOrdenanteImport& ordenante, const tRemesaImport& remesa, const QDate& fechaGeneracion,
-                     const QDate& fechaProceso, const FiltroTexto& filtro = {});
-QString Registro2056(const tOrdenanteImport& ordenante, const tTalonImport& talon, const tBenefImport& cliente,
-                     const FiltroTexto& filtro = {});
-QString Registro2556(const tOrdenanteImport& ordenante, const tBenefImport& cliente, const FiltroTexto& filtro = {});
-QString Registro3056(const tOrdenanteImport& ordenante, const tBenefImport& cliente, const tMultireferImport& referencia,
-                     const FiltroTexto& filtro = {});
-QString Registro4056(const tOrdenanteImport& ordenante, qint64 sumaCentimos, qint64 numDocumentos, qint64 numRegistros,
-                     const FiltroTexto& filtro = {});
-
-// The same records appended to `destino` as lines of the file (windows-1252 and CR LF), from
-// the company key as stored (UTF-8) and the document's values; `destino` is left as it was
-// when a value does not fit.
+// Each record appended to `destino` as a line of the file: its 150 windows-1252 bytes (a
+// character is one byte: its own, or its best fit) and CR LF. `filtro` applies to the F
+// fields. A value that does not fit its field (text too long, a negative document amount, an
+// amount with more digits than its field) raises AppError naming the field, and leaves
+// `destino` as it was.
+void AnadirRegistro1056(QByteArray& destino, QByteArrayView claveOrdenante, const CabeceraEnvio& cabecera,
+                        const FiltroTexto& filtro = {});
 void AnadirRegistro2056(QByteArray& destino, QByteArrayView claveOrdenante, const DocumentoEnvio& documento,
                         const FiltroTexto& filtro = {});
 void AnadirRegistro2556(QByteArray& destino, QByteArrayView claveOrdenante, const DocumentoEnvio& documento,
                         const FiltroTexto& filtro = {});
 void AnadirRegistro3056(QByteArray& destino, QByteArrayView claveOrdenante, QByteArrayView codCliente,
                         const ReferenciaEnvio& referencia, const FiltroTexto& filtro = {});
-
-// One line of the file: the record in windows-1252 followed by CR LF. Raises AppError
-// when the record is not 150 bytes long.
-QByteArray LineaEnvio(const QString& registro);
-// The same line appended to `destino` (left as it was when the record is refused).
-void AnadirLineaEnvio(const QString& registro, QByteArray& destino);
+// The footer: the block's sum, its documents and its records (the header and this one included).
+void AnadirRegistro4056(QByteArray& destino, QByteArrayView claveOrdenante, qint64 sumaCentimos, qint64 numDocumentos,
+                        qint64 numRegistros, const FiltroTexto& filtro = {});
 
 }  // namespace Envio

@@ -84,29 +84,25 @@ protected:
 
     static ContextoImportacion Contexto() { return ContextoImportacionPrueba(QStringLiteral("42~"), QStringLiteral("012~")); }
 
-    // The send file of one QVT block with the documents.
+    // The send file of one QVT block with the documents, each with its client record.
     QByteArray FicheroEnvio(const QList<Documento>& docs) const {
-        tOrdenanteImport o;
-        o.IdOrdenante = kEmpresa;
-        Envio::PartirCuentaOrdenante(kCuentaEmpresa, o);
-        tRemesaImport r;
-        r.IdTipo = QStringLiteral("QVT");
-        QByteArray f = Envio::LineaEnvio(Envio::Registro1056(o, r, kHoy, kHoy));
+        const QByteArray empresa = kEmpresa.toUtf8(), cuentaEmpresa = kCuentaEmpresa.toUtf8();
+        Envio::CabeceraEnvio cabecera;
+        cabecera.tipo = "QVT";
+        cabecera.fechaGeneracion = cabecera.fechaProceso = kHoy;
+        cabecera.cuenta = cuentaEmpresa;
+        QByteArray f;
+        Envio::AnadirRegistro1056(f, empresa, cabecera);
+        const QByteArray chkCodDoc = Mod7(QStringLiteral("4201")).toUtf8();
         for (const Documento& d : docs) {
-            tBenefImport b;
-            b.CodCliente = d.cliente;
-            b.Nombre = d.nombre;
-            Envio::PartirCuentaCliente(d.cuenta, b);
-            tTalonImport t;
-            t.NumDoc = d.numDoc;
-            t.ChkNumDoc = Mod7Largo(QStringLiteral("4201") + d.numDoc);
-            t.CodDoc = QStringLiteral("4201");
-            t.ChkCodDoc = Mod7(QStringLiteral("4201"));
-            t.Importe = 1000;
-            f += Envio::LineaEnvio(Envio::Registro2056(o, t, b));
-            f += Envio::LineaEnvio(Envio::Registro2556(o, b));
+            const QByteArray cliente = d.cliente.toUtf8(), nombre = d.nombre.toUtf8(), cuenta = d.cuenta.toUtf8(),
+                             numDoc = d.numDoc.toUtf8(), chkNumDoc = Mod7Largo(QStringLiteral("4201") + d.numDoc).toUtf8();
+            const Envio::DocumentoEnvio t{.codCliente = cliente, .numDoc = numDoc, .chkNumDoc = chkNumDoc, .codDoc = "4201",
+                                          .chkCodDoc = chkCodDoc, .cuenta = cuenta, .importe = 1000, .nombre = nombre};
+            Envio::AnadirRegistro2056(f, empresa, t);
+            Envio::AnadirRegistro2556(f, empresa, t);
         }
-        f += Envio::LineaEnvio(Envio::Registro4056(o, 1000 * docs.size(), docs.size(), 2 * docs.size() + 2));
+        Envio::AnadirRegistro4056(f, empresa, 1000 * docs.size(), docs.size(), 2 * docs.size() + 2);
         return f;
     }
     // The same documents in the user's own layout (windows-1252, names in their fixed zone).

@@ -43,9 +43,9 @@ QStringList Bloques(const ContenidoPreview& c) {
 // A generated file of two blocks reads back node by node and row by row, with the fields the
 // preview leaves untrimmed as the file holds them; references and footers never show.
 TEST(PreviewEnvio, FicheroGeneradoDeDosBloques) {
-    const tBenefImport ana = Cliente(QStringLiteral("CLI1"), QStringLiteral("ANA"));
-    const tBenefImport luis = Cliente(QStringLiteral("CLI2"));
-    const tOrdenanteImport otra = Ordenante(QStringLiteral("A58818501"));
+    const ClientePrueba ana = Cliente(QStringLiteral("CLI1"), QStringLiteral("ANA"));
+    const ClientePrueba luis = Cliente(QStringLiteral("CLI2"));
+    const EmpresaPrueba otra = Ordenante(QStringLiteral("A58818501"));
     const ContenidoPreview c = Leer(Fichero({Cabecera(QStringLiteral("QVT")), Documento(QStringLiteral("12"), 12550, ana),
                                              DatosCliente(ana), Referencia(ana), Documento(QStringLiteral("13"), 840, luis),
                                              Pie(13390, 2, 5), Cabecera(QStringLiteral("QVT"), QDate(2026, 1, 2), otra),
@@ -67,7 +67,7 @@ TEST(PreviewEnvio, FicheroGeneradoDeDosBloques) {
 // Blocks of another type are left out whole, labels going on from the last node; a blank
 // type shows whatever type was asked for; the clients preview shows every block.
 TEST(PreviewEnvio, TiposSaltadosYEnBlanco) {
-    const tBenefImport ana = Cliente(QStringLiteral("CLI1"), QStringLiteral("ANA"));
+    const ClientePrueba ana = Cliente(QStringLiteral("CLI1"), QStringLiteral("ANA"));
     const QByteArray f = Fichero({Cabecera(QStringLiteral("QVT")), Documento(QStringLiteral("1"), 100, ana), Pie(100, 1, 3),
                                   Cabecera(QStringLiteral("OET")), Documento(QStringLiteral("2"), 100, ana),
                                   DatosCliente(ana), Pie(100, 1, 4), Cabecera(QString()),
@@ -86,7 +86,7 @@ TEST(PreviewEnvio, TiposSaltadosYEnBlanco) {
 // A document on the first line opens a node of its own with an empty company, the account's
 // points only and no date; documents before any header elsewhere carry no label.
 TEST(PreviewEnvio, DocumentosAntesDeLaCabecera) {
-    const tBenefImport ana = Cliente(QStringLiteral("CLI1"), QStringLiteral("ANA"));
+    const ClientePrueba ana = Cliente(QStringLiteral("CLI1"), QStringLiteral("ANA"));
     ContenidoPreview c = Leer(Fichero({Documento(QStringLiteral("1"), 100, ana), DatosCliente(ana),
                                        Cabecera(QStringLiteral("QVT")), Documento(QStringLiteral("2"), 100, ana)}));
     ASSERT_EQ(c.nodos.size(), 2);
@@ -103,10 +103,10 @@ TEST(PreviewEnvio, DocumentosAntesDeLaCabecera) {
 // The name is taken only after a document with the same key (a key with "-" no longer
 // matches once stripped), never right after a header; a second record overwrites it.
 TEST(PreviewEnvio, NombresDelCliente) {
-    const tBenefImport guion = Cliente(QStringLiteral("A-1"), QStringLiteral("CON GUION"));
-    const tBenefImport ana = Cliente(QStringLiteral("CLI1"), QStringLiteral("ANA"));
-    const tBenefImport otro = Cliente(QStringLiteral("CLI9"), QStringLiteral("OTRO"));
-    const tBenefImport ana2 = Cliente(QStringLiteral("CLI1"), QStringLiteral("ANA SEGUNDA"));
+    const ClientePrueba guion = Cliente(QStringLiteral("A-1"), QStringLiteral("CON GUION"));
+    const ClientePrueba ana = Cliente(QStringLiteral("CLI1"), QStringLiteral("ANA"));
+    const ClientePrueba otro = Cliente(QStringLiteral("CLI9"), QStringLiteral("OTRO"));
+    const ClientePrueba ana2 = Cliente(QStringLiteral("CLI1"), QStringLiteral("ANA SEGUNDA"));
     const ContenidoPreview c =
         Leer(Fichero({Cabecera(QStringLiteral("QVT")), DatosCliente(ana), Documento(QStringLiteral("1"), 100, guion),
                       DatosCliente(guion), Documento(QStringLiteral("2"), 100, ana), DatosCliente(otro),

@@ -53,11 +53,11 @@ QStringList Nodos(const QTreeWidget* t) {
     return l;
 }
 
-const tBenefImport kAna = Cliente(QStringLiteral("CLI1"), QStringLiteral("ANA"));
-const tBenefImport kLuis = Cliente(QStringLiteral("CLI2"), QStringLiteral("LUIS"));
+const ClientePrueba kAna = Cliente(QStringLiteral("CLI1"), QStringLiteral("ANA"));
+const ClientePrueba kLuis = Cliente(QStringLiteral("CLI2"), QStringLiteral("LUIS"));
 
 QByteArray DosBloques() {
-    const tOrdenanteImport otra = Ordenante(QStringLiteral("A58818501"));
+    const EmpresaPrueba otra = Ordenante(QStringLiteral("A58818501"));
     return Fichero({Cabecera(QStringLiteral("QVT")), Documento(QStringLiteral("12"), 12550, kAna), DatosCliente(kAna),
                     Referencia(kAna), Documento(QStringLiteral("13"), 840, kLuis), Pie(13390, 2, 5),
                     Cabecera(QStringLiteral("OET")), Documento(QStringLiteral("99"), 100, kAna), Pie(100, 1, 3),
@@ -134,7 +134,7 @@ private slots:
     // A document before any header gets a node of its own without company data; a key with
     // "-" gets no name; the OET block asked for alone; every block in the clients preview.
     void casosDelLector() {
-        const tBenefImport guion = Cliente(QStringLiteral("A-1"), QStringLiteral("CON GUION"));
+        const ClientePrueba guion = Cliente(QStringLiteral("A-1"), QStringLiteral("CON GUION"));
         const QByteArray datos =
             Fichero({Documento(QStringLiteral("1"), 100, guion), DatosCliente(guion), Cabecera(QStringLiteral("OET")),
                      Documento(QStringLiteral("2"), 200, kAna), DatosCliente(kAna), Pie(200, 1, 4)});

@@ -60,7 +60,7 @@ private slots:
             const QString ruta = dir->filePath(QString::fromLatin1(c.nombre));
             QFile f(ruta);
             QVERIFY(f.open(QIODevice::WriteOnly));
-            const tBenefImport ana = Cliente(QStringLiteral("CLI1"), QStringLiteral("ANA"));
+            const ClientePrueba ana = Cliente(QStringLiteral("CLI1"), QStringLiteral("ANA"));
             f.write(Fichero({Cabecera(QStringLiteral("QVT")), Documento(QString::number(c.id), 100, ana),
                              DatosCliente(ana), Pie(100, 1, 4), Cabecera(QStringLiteral("OET")),
                              Documento(QStringLiteral("99"), 100, ana), Pie(100, 1, 3)}));
