@@ -177,8 +177,9 @@ public:
     // --- Sorting --------------------------------------------------------------------------
     // Sort key (a data column; 0 or less: none) and order, then SortRows() sorts the data
     // rows 1..MaxRows by them, every column moving with its row (selection flags too; the
-    // cell cursor keeps its position). Text compares without case, float and date cells by
-    // value, empty cells first. Stable.
+    // cell cursor keeps its position). Text compares in the Spanish order of the database's
+    // lists (CompararEspanol, data/Colaciones.h), float and date cells by value, empty cells
+    // first. Stable.
     int SortKey() const { return m_sortKey; }
     void SetSortKey(int col) { m_sortKey = col; }
     Qt::SortOrder SortKeyOrder() const { return m_sortOrder; }
