@@ -212,6 +212,15 @@ Preparado LeerPreparado(const QString& dir) {
     return p;
 }
 
+// A baseline's start: the database of `dir` opened (no session, no window) and what Preparar
+// wrote beside it.
+Preparado AbrirPreparado(const QString& dir) {
+    gstrPwdBBDD = ClaveBBDDPorDefecto();
+    gobjConexion().openConnection(Base(dir), gstrPwdBBDD);
+    gstrFormatoFecha = QStringLiteral("dd/mm/yyyy");
+    return LeerPreparado(dir);
+}
+
 // The digest of what the window shows: a type's grid, every cell; documents, the row count,
 // the rows in view and the totals' labels.
 QByteArray HuellaVentana(frmVTL* v) {
@@ -228,12 +237,18 @@ QByteArray HuellaVentana(frmVTL* v) {
     return h.Resultado();
 }
 
-Banco::Resultado Ventana(long, const QString& dir) {
-    QtMessageService mensajes;
+// Ours' start: the session on the database of `dir` and the main window shown on it.
+frmVTL* VentanaAbierta(const QString& dir) {
+    static QtMessageService mensajes;
     MessageService::Install(&mensajes);
     Sesion(dir);
     frmVTL* v = MostrarVTL();
     QApplication::processEvents();
+    return v;
+}
+
+Banco::Resultado Ventana(long, const QString& dir) {
+    frmVTL* v = VentanaAbierta(dir);
     QTreeWidgetItem* nodo = NodoMedido(v);
 
     QElapsedTimer reloj;
@@ -246,11 +261,7 @@ Banco::Resultado Ventana(long, const QString& dir) {
 
 // The documents shown, then sorted by client with a click on its header.
 Banco::Resultado VentanaOrden(long, const QString& dir) {
-    QtMessageService mensajes;
-    MessageService::Install(&mensajes);
-    Sesion(dir);
-    frmVTL* v = MostrarVTL();
-    QApplication::processEvents();
+    frmVTL* v = VentanaAbierta(dir);
     v->tvwDatos->setCurrentItem(NodoMedido(v));
     Spread* s = v->sprGrid[1];
     s->repaint();
@@ -286,10 +297,7 @@ std::vector<VistaMinima::Columna> Columnas(sqlite3_stmt* st) {
 
 // A type: the list's statement stepped by hand, every row kept and shown in a plain view.
 Banco::Resultado JustoTipo(long, const QString& dir) {
-    gstrPwdBBDD = ClaveBBDDPorDefecto();
-    gobjConexion().openConnection(Base(dir), gstrPwdBBDD);
-    gstrFormatoFecha = QStringLiteral("dd/mm/yyyy");
-    const Preparado p = LeerPreparado(dir);
+    const Preparado p = AbrirPreparado(dir);
     const std::unique_ptr<QTableView> vista = VistaMinima::VistaMostrada();
     // The window's opening has read every remittance for its tree before its node is clicked,
     // so the list's pages are in the engine's cache when it is timed: the same here.
@@ -361,10 +369,7 @@ void AnadirVistas(VistaMinima::Huella& h, const Preparado& p, const std::vector<
 // view, the totals summed on the way; then those rows read and formatted as the grid shows
 // them. No window, no view.
 Banco::Resultado JustoTalones(long, const QString& dir) {
-    gstrPwdBBDD = ClaveBBDDPorDefecto();
-    gobjConexion().openConnection(Base(dir), gstrPwdBBDD);
-    gstrFormatoFecha = QStringLiteral("dd/mm/yyyy");
-    const Preparado p = LeerPreparado(dir);
+    const Preparado p = AbrirPreparado(dir);
 
     QElapsedTimer reloj;
     reloj.start();
@@ -397,10 +402,7 @@ Banco::Resultado JustoTalones(long, const QString& dir) {
 // Documents sorted by client: the engine orders them with the same collation, stepped to the
 // end keeping the keys of the rows in view; then those rows read by key. No window, no view.
 Banco::Resultado JustoOrden(long, const QString& dir) {
-    gstrPwdBBDD = ClaveBBDDPorDefecto();
-    gobjConexion().openConnection(Base(dir), gstrPwdBBDD);
-    gstrFormatoFecha = QStringLiteral("dd/mm/yyyy");
-    const Preparado p = LeerPreparado(dir);
+    const Preparado p = AbrirPreparado(dir);
 
     QElapsedTimer reloj;
     reloj.start();

@@ -66,6 +66,13 @@ private:
         return d.isEmpty();
     }
 
+    static frmVTL* VentanaPrincipal() {
+        auto* v = new frmVTL;
+        v->show();
+        Vaciar();
+        return v;
+    }
+
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain)); }
 
@@ -111,9 +118,7 @@ private slots:
     // The main window's remittances of a type: sorted by a click, and so again after the
     // list is loaded again (another node clicked and this one again).
     void remesasDeLaVentanaPrincipal() {
-        QPointer<frmVTL> v = new frmVTL;
-        v->show();
-        Vaciar();
+        QPointer<frmVTL> v = VentanaPrincipal();
         QTreeWidgetItem* oet = v->tvwDatos->topLevelItem(0);
         QCOMPARE(oet->text(0), gstrEtiquetaOET);
         v->tvwDatos->setCurrentItem(oet);
@@ -131,9 +136,7 @@ private slots:
     // The main window's documents by client (a list that reads its rows by key): sorted by a
     // click, and so again after the list is loaded again.
     void documentosDeLaVentanaPrincipal() {
-        QPointer<frmVTL> v = new frmVTL;
-        v->show();
-        Vaciar();
+        QPointer<frmVTL> v = VentanaPrincipal();
         QTreeWidgetItem* qvn = v->tvwDatos->topLevelItem(3);
         QCOMPARE(qvn->text(0), gstrEtiquetaQVN);
         qvn->setExpanded(true);
@@ -141,6 +144,7 @@ private slots:
         Spread* t = v->sprGrid[1];
         QVERIFY(t->isVisible());
         if (!DosClicks(t, 2)) return v->Descargar();
+        Vista(v, QStringLiteral("OrdenListas_documentos_por_cliente"));
         const QStringList ordenadas = Textos(t, 2);
         v->Carga_Spr_Talones();
         QCOMPARE(Textos(t, 2), ordenadas);
