@@ -12,14 +12,21 @@
 //     remittance grid and the totals of its first row). The baseline: the list's statement
 //     stepped by hand, its rows kept as the engine gives them and shown in a plain table view
 //     (bench/VistaMinima.h).
+//   * --orden: the documents of the first mode, shown; ours clicks the client column's header
+//     (the grid reads every document's client and sorts its keys in the Spanish order). The
+//     baseline: the statement that orders the remittance's documents by client with the
+//     collation ESPANOL (then by id, as the grid's sort is stable over the id order), stepped
+//     to its end keeping the keys of the rows in view, and those rows read by key and
+//     formatted as the grid shows them.
 // The time runs from the click (the baseline: from the statement) to the grid drawn; the
 // opening of the database and of the window is not in it, but the peak memory is the whole
 // process's. The statements are those the window ran while it filled its grid, seen through
 // the engine's trace in the parent, run with the same values. Both roads give the digest of
-// what the grid shows: documents, the row count, the rows in view and the totals; a type,
-// every cell of the grid.
+// what the grid shows: documents, the row count, the rows in view and the totals (sorted: the
+// row count and the rows in view); a type, every cell of the grid.
 //
-//   bench_ventana [--repeticiones R] [--tipo] [N ...]   (default N: 50000 100000; --tipo: 5000 10000)
+//   bench_ventana [--repeticiones R] [--tipo | --orden] [N ...]
+//                 (default N: 50000 100000; --tipo: 5000 10000; --orden: 100000 500000)
 //   bench_ventana --demo     a small demo company in the main window until it is closed (screenshots)
 #include "app/Arranque.h"
 #include "app/Globals.h"
@@ -57,7 +64,8 @@
 namespace {
 const QString kEmpresa = QStringLiteral("B12345674");
 const QString kGrande = QStringLiteral("Remesa grande");
-bool g_tipo = false;  // the remittance list of one type instead of one remittance's documents
+bool g_tipo = false;   // the remittance list of one type instead of one remittance's documents
+bool g_orden = false;  // one remittance's documents sorted by client with a header click
 
 void Fallo(const char* que) {
     std::fprintf(stderr, "%s\n", que);
@@ -204,6 +212,15 @@ Preparado LeerPreparado(const QString& dir) {
     return p;
 }
 
+// A baseline's start: the database of `dir` opened (no session, no window) and what Preparar
+// wrote beside it.
+Preparado AbrirPreparado(const QString& dir) {
+    gstrPwdBBDD = ClaveBBDDPorDefecto();
+    gobjConexion().openConnection(Base(dir), gstrPwdBBDD);
+    gstrFormatoFecha = QStringLiteral("dd/mm/yyyy");
+    return LeerPreparado(dir);
+}
+
 // The digest of what the window shows: a type's grid, every cell; documents, the row count,
 // the rows in view and the totals' labels.
 QByteArray HuellaVentana(frmVTL* v) {
@@ -220,12 +237,18 @@ QByteArray HuellaVentana(frmVTL* v) {
     return h.Resultado();
 }
 
-Banco::Resultado Ventana(long, const QString& dir) {
-    QtMessageService mensajes;
+// Ours' start: the session on the database of `dir` and the main window shown on it.
+frmVTL* VentanaAbierta(const QString& dir) {
+    static QtMessageService mensajes;
     MessageService::Install(&mensajes);
     Sesion(dir);
     frmVTL* v = MostrarVTL();
     QApplication::processEvents();
+    return v;
+}
+
+Banco::Resultado Ventana(long, const QString& dir) {
+    frmVTL* v = VentanaAbierta(dir);
     QTreeWidgetItem* nodo = NodoMedido(v);
 
     QElapsedTimer reloj;
@@ -234,6 +257,25 @@ Banco::Resultado Ventana(long, const QString& dir) {
     v->sprGrid[g_tipo ? 0 : 1]->repaint();
     const double s = double(reloj.nsecsElapsed()) / 1e9;
     return {s, HuellaVentana(v)};
+}
+
+// The documents shown, then sorted by client with a click on its header.
+Banco::Resultado VentanaOrden(long, const QString& dir) {
+    frmVTL* v = VentanaAbierta(dir);
+    v->tvwDatos->setCurrentItem(NodoMedido(v));
+    Spread* s = v->sprGrid[1];
+    s->repaint();
+
+    QElapsedTimer reloj;
+    reloj.start();
+    emit s->Click(2, 0);
+    s->repaint();
+    const double segundos = double(reloj.nsecsElapsed()) / 1e9;
+    VistaMinima::Huella h;
+    h.Celda(QString::number(s->MaxRows()));
+    h.FinFila();
+    VistaMinima::AnadirFilas(h, *s, FilasVisibles(*s));
+    return {segundos, h.Resultado()};
 }
 
 // How the baseline shows the statement's columns (by their names), in the grid's order.
@@ -255,10 +297,7 @@ std::vector<VistaMinima::Columna> Columnas(sqlite3_stmt* st) {
 
 // A type: the list's statement stepped by hand, every row kept and shown in a plain view.
 Banco::Resultado JustoTipo(long, const QString& dir) {
-    gstrPwdBBDD = ClaveBBDDPorDefecto();
-    gobjConexion().openConnection(Base(dir), gstrPwdBBDD);
-    gstrFormatoFecha = QStringLiteral("dd/mm/yyyy");
-    const Preparado p = LeerPreparado(dir);
+    const Preparado p = AbrirPreparado(dir);
     const std::unique_ptr<QTableView> vista = VistaMinima::VistaMostrada();
     // The window's opening has read every remittance for its tree before its node is clicked,
     // so the list's pages are in the engine's cache when it is timed: the same here.
@@ -293,26 +332,50 @@ Banco::Resultado JustoTipo(long, const QString& dir) {
     return {s, h.Resultado()};
 }
 
+// The column of the statement by its name.
+int ColumnaDe(sqlite3_stmt* s, const char* nombre) {
+    for (int c = 0; c < sqlite3_column_count(s); ++c)
+        if (qstricmp(sqlite3_column_name(s, c), nombre) == 0) return c;
+    Fallo("la sentencia de la ventana no tiene las columnas esperadas");
+    return -1;
+}
+
+// The rows in view, by key, read with the statement that reads them (the remittance, then the
+// keys, Null for the places left) and formatted as the grid shows them, in the keys' order.
+void AnadirVistas(VistaMinima::Huella& h, const Preparado& p, const std::vector<double>& vistas) {
+    sqlite3_stmt* pg = VistaMinima::Sentencia(p.pagina);
+    const int valores = sqlite3_bind_parameter_count(pg);
+    if (valores < 1 + int(vistas.size())) Fallo("la sentencia de las filas no toma sus claves");
+    sqlite3_bind_double(pg, 1, 1.0);
+    for (int i = 0; i < valores - 1; ++i) {
+        if (i < int(vistas.size())) sqlite3_bind_double(pg, i + 2, vistas[size_t(i)]);
+        else sqlite3_bind_null(pg, i + 2);
+    }
+    const std::vector<VistaMinima::Columna> columnas = Columnas(pg);
+    const int cIdPagina = ColumnaDe(pg, "CodTalon");
+    VistaMinima::Filas filas;
+    filas.Leer(pg, [](sqlite3_stmt*) {});
+    sqlite3_finalize(pg);
+    for (double clave : vistas) {
+        for (int f = 0; f < filas.Cuantas(); ++f) {
+            if (filas.Numero(f, cIdPagina) != clave) continue;
+            for (const VistaMinima::Columna& c : columnas) h.Celda(VistaMinima::Texto(filas, f, c));
+            h.FinFila();
+        }
+    }
+}
+
 // Documents: the bare statement stepped to its end, nothing kept but the keys of the rows in
 // view, the totals summed on the way; then those rows read and formatted as the grid shows
 // them. No window, no view.
 Banco::Resultado JustoTalones(long, const QString& dir) {
-    gstrPwdBBDD = ClaveBBDDPorDefecto();
-    gobjConexion().openConnection(Base(dir), gstrPwdBBDD);
-    gstrFormatoFecha = QStringLiteral("dd/mm/yyyy");
-    const Preparado p = LeerPreparado(dir);
+    const Preparado p = AbrirPreparado(dir);
 
     QElapsedTimer reloj;
     reloj.start();
     sqlite3_stmt* st = VistaMinima::Sentencia(p.sentencia);
     sqlite3_bind_double(st, 1, 1.0);
-    auto columna = [](sqlite3_stmt* s, const char* nombre) {
-        for (int c = 0; c < sqlite3_column_count(s); ++c)
-            if (qstricmp(sqlite3_column_name(s, c), nombre) == 0) return c;
-        Fallo("la sentencia de la ventana no tiene las columnas esperadas");
-        return -1;
-    };
-    const int cId = columna(st, "CodTalon"), cEstado = columna(st, "estado"), cCentimos = columna(st, "CentimosTotal");
+    const int cId = ColumnaDe(st, "CodTalon"), cEstado = ColumnaDe(st, "estado"), cCentimos = ColumnaDe(st, "CentimosTotal");
     TotalesRemesa t;
     std::vector<double> vistas;
     while (sqlite3_step(st) == SQLITE_ROW) {
@@ -326,33 +389,39 @@ Banco::Resultado JustoTalones(long, const QString& dir) {
         if (int(vistas.size()) < p.visibles) vistas.push_back(sqlite3_column_double(st, cId));
     }
     sqlite3_finalize(st);
-
-    // The rows in view, by key, with the statement that reads them (the remittance, then the
-    // keys, Null for the places left).
-    sqlite3_stmt* pg = VistaMinima::Sentencia(p.pagina);
-    const int valores = sqlite3_bind_parameter_count(pg);
-    if (valores < 1 + int(vistas.size())) Fallo("la sentencia de las filas no toma sus claves");
-    sqlite3_bind_double(pg, 1, 1.0);
-    for (int i = 0; i < valores - 1; ++i) {
-        if (i < int(vistas.size())) sqlite3_bind_double(pg, i + 2, vistas[size_t(i)]);
-        else sqlite3_bind_null(pg, i + 2);
-    }
-    const std::vector<VistaMinima::Columna> columnas = Columnas(pg);
-    const int cIdPagina = columna(pg, "CodTalon");
-    VistaMinima::Filas filas;
-    filas.Leer(pg, [](sqlite3_stmt*) {});
-    sqlite3_finalize(pg);
     VistaMinima::Huella h;
     h.Celda(QString::number(t.numTalones));
     h.FinFila();
-    for (double clave : vistas) {
-        for (int f = 0; f < filas.Cuantas(); ++f) {
-            if (filas.Numero(f, cIdPagina) != clave) continue;
-            for (const VistaMinima::Columna& c : columnas) h.Celda(VistaMinima::Texto(filas, f, c));
-            h.FinFila();
-        }
-    }
+    AnadirVistas(h, p, vistas);
     for (const QString& l : {t.NumTalones(), t.ImporteTotal(), t.Activos(), t.ImporteActivos()}) h.Celda(l);
+    const QByteArray huella = h.Resultado();
+    const double s = double(reloj.nsecsElapsed()) / 1e9;
+    return {s, huella};
+}
+
+// Documents sorted by client: the engine orders them with the same collation, stepped to the
+// end keeping the keys of the rows in view; then those rows read by key. No window, no view.
+Banco::Resultado JustoOrden(long, const QString& dir) {
+    const Preparado p = AbrirPreparado(dir);
+
+    QElapsedTimer reloj;
+    reloj.start();
+    sqlite3_stmt* st = VistaMinima::Sentencia(
+        "SELECT O.IdTalon FROM Talones AS O LEFT JOIN Cuentas_Cliente AS CC ON CC.IdCuentaCliente = O.IdCuentaCliente"
+        " LEFT JOIN Clientes AS C ON C.IdCliente = CC.IdCliente WHERE O.IdRemesa = ?"
+        " ORDER BY C.Nombre COLLATE ESPANOL, O.IdTalon");
+    sqlite3_bind_double(st, 1, 1.0);
+    long filas = 0;
+    std::vector<double> vistas;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        ++filas;
+        if (int(vistas.size()) < p.visibles) vistas.push_back(sqlite3_column_double(st, 0));
+    }
+    sqlite3_finalize(st);
+    VistaMinima::Huella h;
+    h.Celda(QString::number(filas));
+    h.FinFila();
+    AnadirVistas(h, p, vistas);
     const QByteArray huella = h.Resultado();
     const double s = double(reloj.nsecsElapsed()) / 1e9;
     return {s, huella};
@@ -420,10 +489,14 @@ int main(int argc, char** argv) {
     for (int i = 0; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--demo")) demo = true;
         else if (!std::strcmp(argv[i], "--tipo")) g_tipo = true;
+        else if (!std::strcmp(argv[i], "--orden")) g_orden = true;
         else args.push_back(argv[i]);
     }
     // A road's process knows its mode by the road's name.
-    if (args.size() > 2 && !std::strcmp(args[1], "--camino")) g_tipo = std::strstr(args[2], "tipo") != nullptr;
+    if (args.size() > 2 && !std::strcmp(args[1], "--camino")) {
+        g_tipo = std::strstr(args[2], "tipo") != nullptr;
+        g_orden = std::strstr(args[2], "orden") != nullptr;
+    }
     if (!demo) qputenv("QT_QPA_PLATFORM", "offscreen");
     int n = int(args.size());
     QApplication app(n, args.data());
@@ -431,13 +504,15 @@ int main(int argc, char** argv) {
     if (demo) return MostrarDemo(app);
 
     Banco::Bench b;
-    b.titulo = g_tipo ? "bench_ventana: lista de remesas de un tipo frente a la sentencia y una vista mínima"
-                      : "bench_ventana: documentos de una remesa frente a la sentencia desnuda";
+    b.titulo = g_tipo    ? "bench_ventana: lista de remesas de un tipo frente a la sentencia y una vista mínima"
+               : g_orden ? "bench_ventana: documentos de una remesa ordenados por cliente frente a la sentencia con ORDER BY"
+                         : "bench_ventana: documentos de una remesa frente a la sentencia desnuda";
     b.unidad = g_tipo ? "remesas" : "documentos";
-    b.tamanos = g_tipo ? std::vector<long>{5000, 10000} : std::vector<long>{50000, 100000};
+    b.tamanos = g_tipo ? std::vector<long>{5000, 10000} : g_orden ? std::vector<long>{100000, 500000} : std::vector<long>{50000, 100000};
     b.repeticiones = 5;
     b.preparar = Preparar;
     if (g_tipo) b.caminos = {{"ventana-tipo", Ventana}, {"justo-tipo", JustoTipo}};
+    else if (g_orden) b.caminos = {{"ventana-orden", VentanaOrden}, {"justo-orden", JustoOrden}};
     else b.caminos = {{"ventana", Ventana}, {"sentencia", JustoTalones}};
     return Banco::Principal(n, args.data(), b);
 }

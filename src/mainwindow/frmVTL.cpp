@@ -269,7 +269,10 @@ void frmVTL::AjustaColumnas() {
         // Both grids stand on the same place: the width of the pane, less the row headers,
         // the picture column and the room of a vertical scroll bar.
         const int ancho = picVarios->contentsRect().width() - 8;
-        const int cabecera = s->verticalHeader()->isVisible() ? s->verticalHeader()->sizeHint().width() : 0;
+        // The row header's width as the view gives it (the grid widens it for long row numbers).
+        const QHeaderView* filas = s->verticalHeader();
+        const int cabecera =
+            filas->isVisible() ? std::clamp(filas->sizeHint().width(), filas->minimumWidth(), filas->maximumWidth()) : 0;
         const int disponible =
             ancho - cabecera - s->columnWidth(kColImagen - 1) - s->style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 4;
         if (disponible < 100) continue;

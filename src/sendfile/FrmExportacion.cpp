@@ -15,6 +15,7 @@
 #include "app/Recursos.h"
 #include "base/AppError.h"
 #include "companies/COrdenantesCtrl.h"
+#include "data/Colaciones.h"
 #include "sendfile/CExportImport.h"
 #include "sendfile/frmCuadreRemesa.h"
 
@@ -84,7 +85,7 @@ void ModeloRemesasEnvio::sort(int column, Qt::SortOrder order) {
         auto menor = [&](const FilaRemesaEnvio& x, const FilaRemesaEnvio& y) {
             switch (column) {
             case 0: return x.tipo < y.tipo;
-            case 1: return x.descripcion.localeAwareCompare(y.descripcion) < 0;
+            case 1: return CompararEspanol(x.descripcion, y.descripcion) < 0;
             case 2: return x.importeDeclarado < y.importeDeclarado;
             case 3: return x.idRemesa < y.idRemesa;
             default: return x.importeActivos < y.importeActivos;

@@ -3,6 +3,7 @@
 // only in accents or case still come in one fixed order.
 #include "app/Arranque.h"
 #include "app/Globals.h"
+#include "data/Colaciones.h"
 #include "data/Consultas.h"
 #include "data/cConexion.h"
 #include "logon/CUsuariosCtrl.h"
@@ -144,4 +145,24 @@ TEST(OrdenEspanol, LasListasPorDescripcionONombreUsanElMismoOrden) {
          }},
     };
     for (const auto& [lista, leer] : listas) EXPECT_EQ(leer().join(", ").toStdString(), esperado.join(", ").toStdString()) << lista;
+}
+
+// The comparison the grids sort their texts by is the collation's own: for every pair of a
+// table of texts (accents, case, "ñ", texts alike but for accents or case, one text the
+// beginning of another, long common beginnings that end inside an accented letter, letters
+// beyond Latin, characters beyond the 16-bit range) it says what the database says.
+TEST(OrdenEspanol, LaComparacionDeLasRejillasEsLaDeLaColacion) {
+    TestDb db;
+    const QStringList textos = {
+        "",          "a",          "A",          "á",          "Á",          "ab",         "aB",          "ñ",
+        "Ñ",         "nz",         "o",          "Ñandú",      "ñandu",      "Nuño",       "nube",        "Ωmega",
+        "ωmega",     "zeta",       "Zoe",        "Álvaro",     "árbol",      "😀",         "a😀",         "a\uFFFD",
+        "ﬁn",        "fin",        "Çà",         "cb",         "2",          "10",         "a b",         "ab",
+        "ÉCIJA",     "Ecija",      "pingüino",   "pinguinos",  "Cliente número 12, S.A.", "Cliente número 120, S.A.",
+        "aaaaaaaaé", "aaaaaaaae",  "aaaaaaaaÉ",  "aaaaaaaaf",  "𐐀",          "𐐨",          "ａ",          "Ｚ",
+    };
+    auto signo = [](int r) { return r < 0 ? -1 : (r > 0 ? 1 : 0); };
+    for (const QString& a : textos)
+        for (const QString& b : textos)
+            EXPECT_EQ(signo(CompararEspanol(a, b)), Comparar(a, b)) << a.toStdString() << " / " << b.toStdString();
 }

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QtTest>
 #include <memory>
@@ -465,6 +466,37 @@ private slots:
         OtraCopia(QStringLiteral("ALTER TABLE TalonesFuera RENAME TO Talones"));
         m_v->Carga_Spr_Talones();
         QCOMPARE(t->GetText(ColNumDoc, 600), QStringLiteral("0000600"));
+    }
+
+    // Row numbers of five and six digits show whole: with 99,982 documents the row header is
+    // as wide as "99982" in the header's font, bold too (the current row's number is drawn
+    // bold), with the header's margins on both sides.
+    void cabeceraDeFilaConNumerosLargos() {
+        constexpr int kFilas = 99982;
+        Ejecutar(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT ? UNION ALL SELECT i + 1 FROM n WHERE i < ?)"
+                                " INSERT INTO Talones (IdTalon, IdRemesa, IdCuentaCliente, CodDoc, Importe, NumDoc, Estado)"
+                                " SELECT i, 1, 1, '4200', 3100, printf('%07d', i), 1 FROM n"),
+                 {kDocs + 1, kFilas});
+        Abrir();
+        QCOMPARE(t->MaxRows(), kFilas);
+        Mostrar(t, kFilas);
+        Vaciar();
+        QHeaderView* cabecera = t->verticalHeader();
+        const QString numero = QString::number(kFilas);
+        QCOMPARE(t->model()->headerData(kFilas - 1, Qt::Vertical).toString(), numero);
+        QCOMPARE(EnVista(*t).second, kFilas);
+        const int margen = cabecera->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, cabecera);
+        QFont negrita = cabecera->font();
+        negrita.setBold(true);
+        for (const QFont& fuente : {cabecera->font(), negrita}) {
+            const int texto = QFontMetrics(fuente).horizontalAdvance(numero);
+            QVERIFY2(cabecera->width() >= texto + 2 * margen,
+                     qPrintable(QStringLiteral("cabecera de %1 px para un número de %2 px y márgenes de %3 px")
+                                    .arg(cabecera->width())
+                                    .arg(texto)
+                                    .arg(margen)));
+        }
+        Vista(m_v, QStringLiteral("RejillaDocumentos_cabecera_99982"));
     }
 };
 

@@ -3,6 +3,7 @@
 #include "app/Fechas.h"
 #include "app/Formato.h"
 #include "app/Numeros.h"
+#include "data/Colaciones.h"
 
 #include <algorithm>
 #include <limits>
@@ -517,7 +518,8 @@ void ModeloSpread::SetCabeceraFila(int fila, const QString& texto) {
 }
 
 // Sort order of two cells of the key column: empty cells first, numbers and dates by value,
-// pictures by their index, text without case.
+// pictures by their index, text in the Spanish order of the database's lists and printouts
+// (the collation ESPANOL: accents and case do not count, "Ñ" after "N").
 int ModeloSpread::Comparar(const Celda& a, const Celda& b) const {
     const bool va = Vacia(a), vb = Vacia(b);
     if (va || vb) return va == vb ? 0 : (va ? -1 : 1);
@@ -525,7 +527,7 @@ int ModeloSpread::Comparar(const Celda& a, const Celda& b) const {
         return a.numero < b.numero ? -1 : (b.numero < a.numero ? 1 : 0);
     if (a.tipo == b.tipo && a.tipo == Tipo::Picture) return a.imagen < b.imagen ? -1 : (b.imagen < a.imagen ? 1 : 0);
     QString fa, fb;
-    return VistaTexto(a, fa).compare(VistaTexto(b, fb), Qt::CaseInsensitive);
+    return CompararEspanol(VistaTexto(a, fa), VistaTexto(b, fb));
 }
 
 std::vector<int> ModeloSpread::Ordenar(int col, bool ascendente) {

@@ -6,6 +6,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScopedValueRollback>
+#include <QStyle>
+#include <QStyleOptionHeader>
 #include <algorithm>
 
 Spread::Spread(QWidget* parent) : QTableView(parent), m_modelo(new ModeloSpread(this)) {
@@ -37,6 +39,10 @@ Spread::Spread(QWidget* parent) : QTableView(parent), m_modelo(new ModeloSpread(
                     FijarCursor(pr, pc, QItemSelectionModel::NoUpdate);
                 }
             });
+    // The row header follows the row count (five and six digits show whole).
+    connect(m_modelo, &QAbstractItemModel::rowsInserted, this, [this] { AjustarCabeceraFilas(); });
+    connect(m_modelo, &QAbstractItemModel::rowsRemoved, this, [this] { AjustarCabeceraFilas(); });
+    connect(m_modelo, &QAbstractItemModel::modelReset, this, [this] { AjustarCabeceraFilas(); });
     AplicarModo();
 }
 
@@ -298,7 +304,7 @@ void Spread::SetColWidth(int col, double chars) {
     const int px = chars <= 0 ? 0 : int(chars * AnchoCaracter() + 0.5) + 8;
     if (col == 0) {
         verticalHeader()->setVisible(px > 0);
-        if (px > 0) verticalHeader()->setFixedWidth(px);
+        AjustarCabeceraFilas(true);
         return;
     }
     if (px == 0) {
@@ -306,6 +312,38 @@ void Spread::SetColWidth(int col, double chars) {
     } else {
         setColumnWidth(col - 1, px);
     }
+}
+
+void Spread::AjustarCabeceraFilas(bool forzar) {
+    if (m_anchos.isEmpty() || m_anchos.at(0) <= 0) return;
+    int cifras = 1;
+    for (int n = MaxRows(); n >= 10; n /= 10) ++cifras;
+    if (!forzar && cifras == m_cifrasCabecera) return;
+    m_cifrasCabecera = cifras;
+    // The widest number of that many digits, measured as the header measures its sections:
+    // in bold (the current row's number is drawn bold), with the style's margins.
+    QHeaderView* cabecera = verticalHeader();
+    QFont negrita = cabecera->font();
+    negrita.setBold(true);
+    const QFontMetrics fm(negrita);
+    QChar ancha = QLatin1Char('0');
+    for (char c = '1'; c <= '9'; ++c)
+        if (fm.horizontalAdvance(QLatin1Char(c)) > fm.horizontalAdvance(ancha)) ancha = QLatin1Char(c);
+    QStyleOptionHeader opcion;
+    opcion.initFrom(cabecera);
+    opcion.orientation = Qt::Vertical;
+    opcion.fontMetrics = fm;
+    opcion.text = QString(cifras, ancha);
+    const int numeros = cabecera->style()->sizeFromContents(QStyle::CT_HeaderSection, &opcion, QSize(), cabecera).width();
+    const int px = std::max(int(m_anchos.at(0) * AnchoCaracter() + 0.5) + 8, numeros);
+    if (cabecera->minimumWidth() == px && cabecera->maximumWidth() == px) return;
+    cabecera->setFixedWidth(px);
+    updateGeometries();
+}
+
+void Spread::changeEvent(QEvent* event) {
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) AjustarCabeceraFilas(true);
 }
 
 bool Spread::ColHidden(int col) const {

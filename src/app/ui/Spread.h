@@ -140,7 +140,8 @@ public:
 
     // --- Columns and rows -----------------------------------------------------------------
     // Width in characters of the grid's font (0 hides the column). Column 0: the row
-    // header column.
+    // header column, which also grows as the row count needs, so that every row number
+    // shows whole (ColWidth(0) still gives the width set).
     double ColWidth(int col) const;
     void SetColWidth(int col, double chars);
     bool ColHidden(int col) const;
@@ -177,8 +178,9 @@ public:
     // --- Sorting --------------------------------------------------------------------------
     // Sort key (a data column; 0 or less: none) and order, then SortRows() sorts the data
     // rows 1..MaxRows by them, every column moving with its row (selection flags too; the
-    // cell cursor keeps its position). Text compares without case, float and date cells by
-    // value, empty cells first. Stable.
+    // cell cursor keeps its position). Text compares in the Spanish order of the database's
+    // lists (CompararEspanol, data/Colaciones.h), float and date cells by value, empty cells
+    // first. Stable.
     int SortKey() const { return m_sortKey; }
     void SetSortKey(int col) { m_sortKey = col; }
     Qt::SortOrder SortKeyOrder() const { return m_sortOrder; }
@@ -216,6 +218,7 @@ signals:
 
 protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
 
@@ -228,6 +231,10 @@ private:
     void FijarCursor(int row0, int col0, QItemSelectionModel::SelectionFlags flags);
     void AplicarModo();
     int AnchoCaracter() const;
+    // The row header column set to a width (SetColWidth(0, n)): that width, or the room of
+    // the widest row number when that is more. `forzar`: measured again even when the row
+    // count still has as many digits.
+    void AjustarCabeceraFilas(bool forzar = false);
 
     ModeloSpread* m_modelo;
     int m_row = 1;
@@ -239,5 +246,6 @@ private:
     int m_sortKey = 0;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     QList<double> m_anchos;  // width in characters per column, index = column (0: row header)
+    int m_cifrasCabecera = 0;  // digits of the row count the row header was last measured for
     QPointer<QWidget> m_editor;  // the cell editor opened last (gone or closed: none open)
 };
