@@ -9,6 +9,7 @@
 #include "app/Inactividad.h"
 #include "app/MessageService.h"
 #include "app/Recursos.h"
+#include "data/Colaciones.h"
 #include "app/ui/Aplicacion.h"
 #include "app/ui/CierreAplicacion.h"
 #include "app/ui/FabricaVentanas.h"
@@ -37,8 +38,9 @@
 namespace {
 const QString kTituloIncorrecto = QStringLiteral("Usuario/password incorrectos");
 
-bool MenorSinMayusculas(const QString& a, const QString& b) {
-    const int c = QString::compare(a, b, Qt::CaseInsensitive);
+// The lists of users and companies come in the order of every other list of names.
+bool MenorEspanol(const QString& a, const QString& b) {
+    const int c = CompararEspanol(a, b);
     return c != 0 ? c < 0 : a < b;
 }
 
@@ -300,7 +302,7 @@ bool frmLogon::blnInicializar() {
 void frmLogon::CargarUsuarios() {
     try {
         QStringList codigos = CUsuariosCtrl().CargarCombo();
-        std::sort(codigos.begin(), codigos.end(), MenorSinMayusculas);
+        std::sort(codigos.begin(), codigos.end(), MenorEspanol);
         cboUsuario->clear();
         cboUsuario->addItems(codigos);
         cboUsuario->setCurrentIndex(codigos.isEmpty() ? -1 : 0);
@@ -406,7 +408,7 @@ void frmLogon::PasoUsuario() {
 void frmLogon::CargarEmpresas() {
     QList<ElementoEmpresa> empresas = CEnlacesUsuarioEmpresa::EmpresasDeUsuario(mlngIdUsuario);
     std::stable_sort(empresas.begin(), empresas.end(),
-                     [](const ElementoEmpresa& a, const ElementoEmpresa& b) { return MenorSinMayusculas(a.strNombre, b.strNombre); });
+                     [](const ElementoEmpresa& a, const ElementoEmpresa& b) { return MenorEspanol(a.strNombre, b.strNombre); });
     cboEmpresa->clear();
     for (const ElementoEmpresa& e : empresas) cboEmpresa->addItem(e.strNombre, e.strIdOrdenante);
     int indice = cboEmpresa->count() > 0 ? 0 : -1;

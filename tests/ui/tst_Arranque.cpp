@@ -124,6 +124,23 @@ private slots:
         QVERIFY(!ExisteConexion() || !gobjConexion().IsOpen());  // the running copy is not touched
     }
 
+    void listaDeUsuariosEnOrdenEspanol() {
+        Instalar();
+        ScriptedMessages msgs;
+        Iniciar();
+        QVERIFY(Main(Bloqueo()));
+        for (const char* codigo : {"ZOE", "ÑU", "ÁLVARO", "NUBE", "álex"})
+            QVERIFY(gobjConexion().Execute(
+                QStringLiteral("INSERT INTO Usuarios (CodUsuario, Nombre, Permisos, Activo) VALUES (?, ?, '', -1)"),
+                true, {QString::fromUtf8(codigo), QString::fromUtf8(codigo)}));
+        frmLogon* l = Logon();
+        l->CargarUsuarios();
+        QStringList codigos;
+        for (int i = 0; i < l->cboUsuario->count(); ++i) codigos << l->cboUsuario->itemText(i);
+        QCOMPARE(codigos, (QStringList{QStringLiteral("ADMIN"), QStringLiteral("álex"), QStringLiteral("ÁLVARO"),
+                                       QStringLiteral("NUBE"), QStringLiteral("ÑU"), QStringLiteral("ZOE")}));
+    }
+
     void primerArranqueVentanaYEtiquetas() {
         InstalacionPrueba& inst = Instalar();
         ScriptedMessages msgs;
