@@ -34,7 +34,9 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableView>
+#include <QTextCursor>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -370,6 +372,9 @@ void FrmExportacion::GenerarFichero(const QList<double>& remesas) {
     TxtRutaHist->setText(exportacion.RutaHistorico());
     txtIncidencias->setPlainText(txtIncidencias->toPlainText() + CargarRecurso(10736) + QStringLiteral("\r\n") +
                                  CargarRecurso(10737) + QStringLiteral("\r\n"));
+    // The run's last lines are the ones the clerk reads: keep them in view below any notice.
+    txtIncidencias->moveCursor(QTextCursor::End);
+    txtIncidencias->verticalScrollBar()->setValue(txtIncidencias->verticalScrollBar()->maximum());
     TxtTalones->setText(Formato(double(totales->Talones), QStringLiteral("###,###")));
     TxtImporteActivos->setText(FormatoCentimos(totales->ImporteCentimos, QStringLiteral("###,###.00")));
     SprRemesas->clearSelection();

@@ -25,6 +25,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QScrollBar>
 #include <QtTest>
 #include <memory>
 
@@ -231,6 +232,10 @@ private slots:
                                 "genera a la vez un fichero de envío en ella,\nlos nombres de los ficheros pueden coincidir.\n\n"
                                 "Exportación de datos concluída.\nEl fichero se generó satisfactoriamente\n")
                      .arg(gstrRutaExportacion.chopped(1)));
+        // The notice pushes the closing lines down: the box shows them all the same.
+        const QScrollBar* barra = w->txtIncidencias->verticalScrollBar();
+        QVERIFY(barra->maximum() > 0);
+        QCOMPARE(barra->value(), barra->maximum());
         QCOMPARE(w->TxtRutaExport->text(), gstrRutaExportacion + kHoy.toString(QStringLiteral("ddMMyy")) + ".csb");
         QVERIFY(QFile::exists(w->TxtRutaExport->text()));
     }
