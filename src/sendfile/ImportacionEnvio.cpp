@@ -99,7 +99,7 @@ qint64 ValorContador(QStringView texto) {
 
 // ---------------------------------------------------------------------------------------
 ImportacionEnvio::ImportacionEnvio(ServiciosImportacion& servicios, SalidaImportacion& salida, ContextoImportacion contexto)
-    : m_servicios(servicios), m_salida(salida), m_ctx(std::move(contexto)) {
+    : m_servicios(servicios), m_salida(salida), m_ctx(std::move(contexto)), m_incidencias(salida) {
     if (!m_ctx.hoy.isValid()) m_ctx.hoy = FechaHoy();
     // Both lists of keys seen start with the empty text: a blank key counts as repeated.
     m_ordenantesVistos.insert(QString());
@@ -496,18 +496,18 @@ void ImportacionEnvio::Importacion_global(ServiciosImportacion& servicios, Salid
     servicios.Ajustar(AjustesDeLaSalida(salida));
     ImportacionEnvio run(servicios, salida, std::move(contexto));
     run.m_txtRemesa = frente.remesa;
-    EnTransaccion(servicios, salida, strFichero, run.txtIncidencias, [&] {
+    EnTransaccion(servicios, salida, strFichero, run.m_incidencias, [&] {
         if (vaciar) servicios.VaciarRemesa(frente.idRemesa);
-        run.txtIncidencias = kComienzo + kCrLf + kCrLf;
+        run.m_incidencias.Empezar(kComienzo + kCrLf + kCrLf);
         run.LeerImportacion(entrada, frente.remesa, strTipoProducto);
-        run.txtIncidencias += kCrLf + kCrLf + kFin + kCrLf;
+        run.Anadir(kCrLf + kCrLf + kFin + kCrLf);
     });
     entrada.close();
     run.Terminar();
 }
 
 void ImportacionEnvio::Terminar() {
-    m_salida.PonerIncidencias(txtIncidencias);
+    m_incidencias.Volcar();
     m_salida.PonerContadores(contadores);
     for (const Rechazo& r : m_servicios.TomarRechazos()) m_salida.Mensaje({r.texto, MsgButtons::Ok, r.icono, r.titulo});
 }

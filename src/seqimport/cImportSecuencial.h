@@ -178,7 +178,6 @@ private:
     bool LineaCortada(int linea, const QString& strLineaFichero) const;
     QDate CambiaFormato(const QString& strTipo, const QString& strValor, const QString& strCampo);
     void Anadir(const QString& texto);
-    void VolcarIncidencias();
 
     // Groups and flushes.
     void CompruebaUltimaLinea(const QString& strTipoLinea);
@@ -249,9 +248,7 @@ private:
     qsizetype m_repetidas = 0;        // of those, how many the second reading has met again
     // The incidences text (it only grows; a document tried again cuts it back). The box gets
     // what is new in batches; the err file is written from it at the end.
-    TextoIncidencias m_incidencias;
+    IncidenciasRun m_incidencias;
     QString m_incidenciasIniciales;  // what the box held when the run began
-    qsizetype m_incidenciasMostradas = 0;  // of m_incidencias, what the box already has
-    void EmpezarIncidencias();  // back to what the box held when the run began
     Estado e;
 };

@@ -7,7 +7,7 @@
 // Whole lines are selected with the mouse (Shift extends the selection) or with Ctrl+A, and
 // copied with Ctrl+C or the context menu. Ctrl+Home and Ctrl+End go to the first and the
 // last lines.
-#include "importacion/RunImportacion.h"
+#include "importacion/TextoIncidencias.h"
 
 #include <QAbstractScrollArea>
 #include <QHash>
