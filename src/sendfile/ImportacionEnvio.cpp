@@ -257,9 +257,10 @@ bool ImportacionEnvio::Updateordenante() {
     if (!ValidarClaveOrdenante()) return false;
     tOrdenante.Nombre = tOrdenante.IdOrdenante;
     const auto [o, cuenta] = ConstruirColordenante();
-    const bool ok = m_servicios.GuardarOrdenante(o, cuenta);
-    ++contadores.OrdenantesImportados;
-    return ok;
+    ++m_ordenantesTratados;
+    // Counted when the file changed what was stored.
+    if (m_servicios.GuardarOrdenante(o, cuenta)) ++contadores.OrdenantesImportados;
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -326,10 +327,12 @@ void ImportacionEnvio::GrabarCliente(bool blnImportBenef) {
         return;
     }
     ClienteImportado c = ConstruirColCliente();
-    const double id = m_servicios.GuardarCliente(c);
-    if (id != 0) {
-        tTalon.IdCtaCliente = TextoIdCuenta(id);
-        ++contadores.ClientesImportados;
+    const ServiciosImportacion::ClienteGuardado guardado = m_servicios.GuardarCliente(c);
+    if (guardado.idCuenta != 0) {
+        tTalon.IdCtaCliente = TextoIdCuenta(guardado.idCuenta);
+        ++m_clientesTratados;
+        // Counted when the file changed what was stored.
+        if (guardado.cambiado) ++contadores.ClientesImportados;
     } else {
         ++contadores.ClientesErroneos;
         VaciaTypeBenef();

@@ -63,6 +63,7 @@ public:
 
     // The run's incidences text (the window is handed it as the run goes).
     QString Incidencias() const { return m_incidencias.Todo(); }
+    // What the window shows: "Importados" counts what the run stored new or changed.
     ContadoresImportacion contadores;
 
     // Staged records and the procedures of each (public: the tests drive them one by one).
@@ -87,6 +88,7 @@ public:
 
     bool TypeordenanteRelleno() const;
     void VaciaTypeordenante();
+    // True when the company passed its checks and went to the store.
     bool Updateordenante();
     bool ComprobarTypeordenante();
 
@@ -159,6 +161,10 @@ private:
     IncidenciasRun m_incidencias;
     QString m_txtRemesa;  // the target's name, trimmed and filtered once by the run
 
+    // Companies and clients that went to the stores, changed or not: the numbers the
+    // incidence lines give them.
+    long m_ordenantesTratados = 0;
+    long m_clientesTratados = 0;
     double m_idRemesa = 0;
     double m_idTalon = 0;
     QString m_logPendiente;

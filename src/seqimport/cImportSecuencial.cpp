@@ -135,8 +135,8 @@ MsgAnswer cImportSecuencial::Mensaje(const MsgRequest& p) {
 }
 
 bool cImportSecuencial::NadaImportado() const {
-    return e.c.RemesasImportadas == 0 && e.c.TalonesImportados == 0 && e.c.OrdenantesImportados == 0 &&
-           e.c.ClientesImportados == 0 && !e.mblnRemesaDescartada;
+    return e.tratados.remesas == 0 && e.tratados.talones == 0 && e.tratados.ordenantes == 0 && e.tratados.clientes == 0 &&
+           !e.mblnRemesaDescartada;
 }
 
 void cImportSecuencial::LeerFichero(QIODevice& fichero) {
@@ -264,7 +264,7 @@ QDate cImportSecuencial::CambiaFormato(const QString& strTipo, const QString& st
     const QDate f = FechaDeTipo(strTipo, strValor, m_ctx.hoy);
     if (f.isValid()) return f;
     const QString campo = strCampo.toUpper();
-    const QString n = QString::number(e.c.RemesasErroneas + e.c.RemesasImportadas + 1);
+    const QString n = QString::number(e.c.RemesasErroneas + e.tratados.remesas + 1);
     if (campo.contains(QLatin1String("FALTA"))) {
         Anadir(kCrLf + QStringLiteral("Error en la remesa nº ") + n + QStringLiteral(" - ") +
                QStringLiteral("Fecha de Alta erronea, actualizada con la del día"));
@@ -458,10 +458,10 @@ void cImportSecuencial::GrabarDocumento() {
             VaciaTypeRemesa();
         }
     }
-    ++e.c.TalonesImportados;
+    ++e.tratados.talones;
     e.mlngNumReferencias = 0;
     GrabarCliente();
-    ++e.c.ClientesImportados;
+    ++e.tratados.clientes;
     GrabarTalon();
     VaciaTypeBenef();
     VaciaTypeTalones();

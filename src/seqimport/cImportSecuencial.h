@@ -141,7 +141,12 @@ private:
         Secuencial::tBenefImport tBenef;
         Secuencial::tTalonImport tTalon;
         Secuencial::tMultireferImport tMultirefer;
-        ContadoresImportacion c;
+        ContadoresImportacion c;  // what the window shows: "Importados" counts what was stored new or changed
+        // The records the run dealt with, stored or not: the numbers its incidence lines give
+        // them, and whether it imported anything at all.
+        struct {
+            long remesas = 0, ordenantes = 0, clientes = 0, talones = 0;
+        } tratados;
         QSet<QString> lineasOtroTipo;  // incidence lines of another type already written
         QString mstrTipoLinea, mstrTipoLineaAnterior;
         QStringList mstrLineasLeidas, mstrCabecerasLeidas;

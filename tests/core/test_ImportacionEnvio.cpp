@@ -62,9 +62,9 @@ public:
             if (!p.isEmpty() && cta.left(3) == p) return true;
         return false;
     }
-    double GuardarCliente(ClienteImportado& c) override {
+    ClienteGuardado GuardarCliente(ClienteImportado& c) override {
         clientes << c;
-        return c.cuenta.isEmpty() ? 0 : cuentaCliente;
+        return {c.cuenta.isEmpty() ? 0 : cuentaCliente, true};
     }
     double InsertarTalon(const Talon& t) override {
         talones << t;

@@ -235,26 +235,32 @@ private slots:
     }
 
     // A run end to end into a new remittance, or into an existing one whose documents are
-    // deleted or kept as answered; kept ones make the same numbers come in erroneous.
+    // deleted or kept as answered; kept ones make the same numbers come in erroneous. The
+    // counters count what was stored: the second run finds the company and the drawers as the
+    // file gives them.
     void importaEnLaRemesa_data() {
         QTest::addColumn<int>("previa");  // 0: no remittance yet; else the answer to the question
         QTest::addColumn<qlonglong>("documentos");
         QTest::addColumn<QString>("erroneos");
         QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("empresas");  // companies and clients imported
+        QTest::addColumn<QString>("clientes");
         const QString duplicados = QStringLiteral(
             "** COMENZANDO LA IMPORTACIÓN **\n\n"
             "Error en el documento nº 1 - El Número de Documento ya existe para la Entidad.\n"
             "Error en el documento nº 2 - El Número de Documento ya existe para la Entidad.\n"
             "\n\n** IMPORTACIÓN FINALIZADA **\n");
-        QTest::newRow("new remittance") << 0 << 2LL << "0" << kTextoRun;
-        QTest::newRow("existing, delete its documents") << int(MsgAnswer::Yes) << 2LL << "0" << kTextoRun;
-        QTest::newRow("existing, keep them") << int(MsgAnswer::No) << 4LL << "2" << duplicados;
+        QTest::newRow("new remittance") << 0 << 2LL << "0" << kTextoRun << "1" << "2";
+        QTest::newRow("existing, delete its documents") << int(MsgAnswer::Yes) << 2LL << "0" << kTextoRun << "0" << "0";
+        QTest::newRow("existing, keep them") << int(MsgAnswer::No) << 4LL << "2" << duplicados << "0" << "0";
     }
     void importaEnLaRemesa() {
         QFETCH(int, previa);
         QFETCH(qlonglong, documentos);
         QFETCH(QString, erroneos);
         QFETCH(QString, texto);
+        QFETCH(QString, empresas);
+        QFETCH(QString, clientes);
         const QString fichero = GenerarFichero();
         Abrir(0);
         w->optQVMenor->click();
@@ -274,8 +280,8 @@ private slots:
             QVERIFY2(sesion->mensajes.shown.isEmpty(), qPrintable(sesion->mensajes.Texts().join(u'|')));
         }
         QCOMPARE(w->txtIncidencias->toPlainText(), texto);
-        QCOMPARE(Textos({w->LblOrdenanteImp, w->LblOrdenanteRepetido, w->LblOrdenanteError}), (QStringList{"1", "0", "0"}));
-        QCOMPARE(Textos({w->LblClientesImp, w->LblClientesRepetidos, w->LblClientesErroneos}), (QStringList{"2", "0", "0"}));
+        QCOMPARE(Textos({w->LblOrdenanteImp, w->LblOrdenanteRepetido, w->LblOrdenanteError}), (QStringList{empresas, "0", "0"}));
+        QCOMPARE(Textos({w->LblClientesImp, w->LblClientesRepetidos, w->LblClientesErroneos}), (QStringList{clientes, "0", "0"}));
         QCOMPARE(Textos({w->LblTalonesImp, w->LblTalonesRepe, w->LblTalonesErroneas}), (QStringList{"2", "0", erroneos}));
         QCOMPARE(Contar("SELECT COUNT(*) FROM Remesas WHERE Descripcion = 'DESTINO' AND IdTipo = 'QVT' AND Idordenante = ?",
                         {kEmpresa}),
