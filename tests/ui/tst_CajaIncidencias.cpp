@@ -1,6 +1,7 @@
-// The incidences box: it scrolls by lines down to the last one at its bottom, appending keeps
-// the lines in view where they are, long lines wrap, whole lines are selected with the mouse,
-// Shift and Ctrl+A and copied with Ctrl+C, and keys it does not use reach the window.
+// The incidences box: it scrolls by rows down to the last one at its bottom (through a line
+// taller than the box too), appending keeps the lines in view where they are, long lines wrap,
+// what is laid out is not laid out again, whole lines are selected with the mouse, Shift and
+// Ctrl+A and copied with Ctrl+C, and keys it does not use reach the window.
 #include "importacion/ui/CajaIncidencias.h"
 #include "support/VentanasPrueba.h"
 
