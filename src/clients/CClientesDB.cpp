@@ -126,7 +126,12 @@ bool CClientesDB::UpdateCliente(Cliente& colCliente) {
 }
 
 double CClientesDB::UpdateClienteImport(ClienteImportado& colCliente, const PreguntaAsociarCuenta& pregunta,
-                                        const FiltroCliente& filtro) {
+                                        const FiltroCliente& filtro, bool* cambiado) {
+    bool cambio = false;
+    auto fin = [&](double id) {
+        if (cambiado) *cambiado = cambio;
+        return id;
+    };
     LimpiaDatosGenerico(colCliente);
     NormalizaClaveGenerica(colCliente);
     const QString ccc = colCliente.cuenta;
@@ -159,7 +164,9 @@ double CClientesDB::UpdateClienteImport(ClienteImportado& colCliente, const Preg
     cTransaccion t(c);
     // The client row: an import never erases what a client already has. Most clients of an
     // import are new: the insert itself tells whether the key is already stored.
-    if (!InsertarCliente(colCliente, true)) {
+    if (InsertarCliente(colCliente, true)) {
+        cambio = true;
+    } else {
         QStringList asignaciones;
         Params p;
         const QStringList datos = Datos(colCliente);
@@ -181,23 +188,27 @@ double CClientesDB::UpdateClienteImport(ClienteImportado& colCliente, const Preg
             c.Execute(QStringLiteral("UPDATE Clientes SET ") + asignaciones.join(QStringLiteral(" , ")) +
                           QStringLiteral(" WHERE IdCliente = ?"),
                       false, p);
+            cambio = true;
         }
     }
 
     colCliente.codCliente = claveCuenta;
     if (!conCuenta) {
         t.Commit();
-        return 0;
+        return fin(0);
     }
     // Only moving an account changes its rows after the reading above.
     if (id != 0) {
-        if (mover) UpdateIdClienteCuenta(colCliente.codCliente, double(qint64(id)));
+        if (mover) {
+            UpdateIdClienteCuenta(colCliente.codCliente, double(qint64(id)));
+            cambio = true;
+        }
     } else {
         id = CuentaPropia(titulares, colCliente.codCliente);
     }
     if (id != 0 && !colCliente.iban.isEmpty()) {
         const double propia = CuentaPropia(mover ? TitularesCuenta(ccc) : titulares, colCliente.codCliente);
-        if (propia != 0) UpdateIBAN(colCliente.iban, propia);
+        if (propia != 0 && UpdateIBAN(colCliente.iban, propia)) cambio = true;
     }
     if (id == 0) {
         CuentaCliente nueva;
@@ -205,9 +216,10 @@ double CClientesDB::UpdateClienteImport(ClienteImportado& colCliente, const Preg
         nueva.cuenta = ccc;
         nueva.iban = colCliente.iban;
         id = InsertCuentaImport(nueva);
+        if (id != 0) cambio = true;
     }
     t.Commit();
-    return id;
+    return fin(id);
 }
 
 double CClientesDB::InsertCuentaImport(const CuentaCliente& ColCta) {
@@ -304,8 +316,10 @@ bool CClientesDB::UpdateIdClienteCuenta(const QString& strIdCliente, double dblI
 }
 
 bool CClientesDB::UpdateIBAN(const QString& strIBAN, double dblIdCuenta) {
-    return gobjConexion().Execute(QStringLiteral("UPDATE Cuentas_Cliente SET IBAN = ? WHERE IdCuentaCliente = ?"), false,
-                                  {Txt(strIBAN), dblIdCuenta});
+    const QVariant iban = Txt(strIBAN);
+    return gobjConexion().Execute(QStringLiteral("UPDATE Cuentas_Cliente SET IBAN = ? WHERE IdCuentaCliente = ?"
+                                                 " AND (IBAN IS NULL OR IBAN <> ? COLLATE BINARY)"),
+                                  true, {iban, dblIdCuenta, iban});
 }
 
 double CClientesDB::ObtieneIdCuenta(const QString& idCliente, const QString& strCuenta) {

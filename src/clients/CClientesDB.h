@@ -29,9 +29,10 @@ public:
     // the CCC (PreguntaAsociar); without it the account stays with its holder. A text equal
     // to the stored one passed through `filtro` (no filter: the stored one itself), trailing
     // blanks of a fixed zone disregarded, is the stored one on its way out: the stored text
-    // (accents and all) stays.
+    // (accents and all) stays. `cambiado`, when given, tells whether it changed what was stored
+    // (a new client or account, a text written, the account moved to him, another IBAN).
     double UpdateClienteImport(ClienteImportado& colCliente, const PreguntaAsociarCuenta& pregunta = {},
-                               const FiltroCliente& filtro = {});
+                               const FiltroCliente& filtro = {}, bool* cambiado = nullptr);
     // New account with its IBAN; the new id, 0 after six refused attempts (RechazoSolapamiento).
     double InsertCuentaImport(const CuentaCliente& ColCta);
     // The next account id an import run keeps for its inserts while its transaction is open
@@ -63,6 +64,7 @@ public:
     double InsertaCuenta(const CuentaCliente& ColCta);
     // Moves the account, and with it its documents, to another client.
     bool UpdateIdClienteCuenta(const QString& strIdCliente, double dblIdCuenta);
+    // Writes the account's IBAN when it is another (compared exactly); whether it wrote it.
     bool UpdateIBAN(const QString& strIBAN, double dblIdCuenta);
     // Id of the client's account with that CCC (the highest when it holds it twice), 0 if none.
     double ObtieneIdCuenta(const QString& idCliente, const QString& strCuenta);

@@ -1,16 +1,15 @@
 #pragma once
 // What both import runs share around their readers: the settings they give their stores, the
-// two-digit years and document families of the files they read, the "err" file beside an
-// imported file, and the error of a run that was undone.
+// two-digit years and document families of the files they read, the incidences they hand to
+// their window (the text and its "err" file are in TextoIncidencias.h), and the end of a run
+// that was undone or cancelled.
 #include "base/AppError.h"
 #include "importacion/SalidaImportacion.h"
 #include "importacion/ServiciosImportacion.h"
+#include "importacion/TextoIncidencias.h"
 
-#include <QByteArray>
 #include <QDate>
-#include <QList>
 #include <QString>
-#include <QStringList>
 
 // The message of a run that was undone, after the error that ended it.
 inline const QString kMsgDeshecha = QStringLiteral("Se ha deshecho la importación: no se ha grabado ningún dato.");
@@ -29,51 +28,38 @@ QDate FechaEnvio(QStringView ddmmaa, const QDate& hoy);
 // followed by "~") as a whole.
 bool FamiliaValida(QStringView familia, const QString& familias);
 
-// Name of the incidences file of an imported file: in its own folder, its name up to the
-// first "." followed by "err" ("remesa.csb" -> "remesa.err"; a name without "." gets
-// ".err"); never the input itself.
-QString RutaFicheroErr(const QString& rutaEntrada);
-// Writes the incidences text, and a line end, beside the input in windows-1252, readable by
-// others only when the database is (ModoFicheros). False when it could not be written.
-bool EscribirFicheroErr(const QString& rutaEntrada, const QString& texto);
-
-// The incidences text of a run, kept once and compact: UTF-8 in blocks of about 64 KB, so that
-// it is never copied whole as it grows, each block compressed once the next one begins (a long
-// run repeats the same sentences with other numbers: its text shrinks some thirty times). It is
-// written to the err file a block at a time, and read a few lines at a time by the box that
-// shows it. Positions are in bytes. Lines end at each LF, without the CR before it; a text
-// ending in a line end has an empty last line.
-class TextoIncidencias {
+// The incidences of a run as its window gets them: the text kept once (TextoIncidencias), the
+// window handed only what is new, at the run's progress points (Volcar) and at its end, never
+// the whole text again.
+class IncidenciasRun {
 public:
-    void Poner(const QString& texto);
-    void Anadir(const QString& texto);
-    qsizetype Tamano() const { return m_tamano; }
-    bool ConTexto() const { return m_conTexto; }  // more than blanks
-    // Back to an earlier size, with whether it held more than blanks then.
-    void Recortar(qsizetype tamano, bool conTexto);
-    QString Desde(qsizetype desde) const;  // the text after the first `desde` bytes
-    QString Todo() const { return Desde(0); }
-    // EscribirFicheroErr with this text.
-    bool EscribirErr(const QString& rutaEntrada) const;
-    qsizetype Lineas() const { return m_saltos + 1; }
-    // Up to `cuantas` lines from line `desde` (from 0).
-    QStringList Lineas(qsizetype desde, qsizetype cuantas) const;
+    explicit IncidenciasRun(SalidaImportacion& salida) : m_salida(salida) {}
+    // The run's text starts (again) from `texto`, which the window's box is given.
+    void Empezar(const QString& texto);
+    void Anadir(const QString& texto) { m_texto.Anadir(texto); }
+    // What the window has not had yet goes to it.
+    void Volcar();
+    const TextoIncidencias& Texto() const { return m_texto; }
+    // Back to an earlier size (TextoIncidencias::Recortar), while the window has not had more.
+    void Recortar(qsizetype tamano, bool conTexto) { m_texto.Recortar(tamano, conTexto); }
+    QString Todo() const { return m_texto.Todo(); }
 
 private:
-    struct Bloque {
-        QByteArray datos;  // whole characters; compressed (qCompress) when `comprimido`
-        qsizetype tamano = 0;
-        qsizetype saltos = 0;  // LFs in it
-        bool comprimido = false;
-    };
-    static QByteArray Bytes(const Bloque& b) { return b.comprimido ? qUncompress(b.datos) : b.datos; }
-    static void Comprimir(Bloque& b);
-    QList<Bloque> m_bloques;  // the last one is never compressed
-    qsizetype m_tamano = 0;
-    qsizetype m_saltos = 0;
-    bool m_conTexto = false;
+    SalidaImportacion& m_salida;
+    TextoIncidencias m_texto;
+    qsizetype m_mostradas = 0;  // of m_texto, what the window already has
 };
+
+// The message of a run the user stopped, before the one that says it was undone.
+inline const QString kMsgCancelada = QStringLiteral("Importación cancelada por el usuario.");
 // The error of a run stopped by the user ("Cancelar" while it read), raised from `fuente`.
 AppError ImportacionCancelada(const QString& fuente);
+// Whether `error` is that of a run the user stopped (ImportacionCancelada, undone or not).
+bool ImportacionFueCancelada(const AppError& error);
 // Raises ImportacionCancelada when the user has cancelled the run (SalidaImportacion::Cancelada).
 void SiCancelada(SalidaImportacion& salida, const QString& fuente);
+// How a window ends a run that raised `error`. A run the user stopped is no error: the
+// incidences end saying it was cancelled and nothing stored, and an information box under
+// `titulo` says the same. Any other error shows "Error n: description" under the program's
+// title, without an icon. True for the cancelled run.
+bool TerminarRunFallido(SalidaImportacion& salida, const AppError& error, const QString& titulo);

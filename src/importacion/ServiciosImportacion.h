@@ -82,16 +82,23 @@ public:
     virtual void VaciarRemesa(double idRemesa) = 0;
 
     // Companies: inserts or updates the company and its account, links the user. Whether the
-    // user may store this company is the caller's.
+    // user may store this company is the caller's. True when it changed what was stored (a new
+    // company, account or link, a changed text): a company stored as the file gives it is no
+    // company imported.
     virtual bool GuardarOrdenante(const Ordenante& ordenante, const CuentaOrdenante& cuenta) = 0;
     // Whether an account at the bank begins with one of the valid prefixes (each followed by
     // "~"); any account elsewhere is valid.
     virtual bool CuentaCorvantaValida(const QString& entidad, const QString& cuenta, const QString& prefijos) = 0;
 
     // Clients: the upsert with the drawer's account (CClientesDB::UpdateClienteImport, with the
-    // run's filter and question); the id of the account the document is linked to, 0 for none
-    // (0 with an account: its key was refused every time).
-    virtual double GuardarCliente(ClienteImportado& cliente) = 0;
+    // run's filter and question): the id of the account the document is linked to, 0 for none
+    // (0 with an account: its key was refused every time), and whether it changed what was
+    // stored (a new client or account, a changed text or IBAN, an account moved to him).
+    struct ClienteGuardado {
+        double idCuenta = 0;
+        bool cambiado = false;
+    };
+    virtual ClienteGuardado GuardarCliente(ClienteImportado& cliente) = 0;
 
     // Documents: the new id, 0 when every attempt at its key was refused.
     virtual double InsertarTalon(const Talon& talon) = 0;

@@ -139,19 +139,46 @@ void ServiciosImportacionBBDD::VaciarRemesa(double idRemesa) {
     m_remesas.UpdateImporteRemesa(0, idRemesa);
 }
 
+namespace {
+// Every row the store of a company may write, as one text: the company, its account, and the
+// user's links to both (a header of the file is read once a remittance: reading them twice
+// costs nothing that shows).
+QString FilasDeEmpresa(const QString& idOrdenante, const QString& idCuenta, long idUsuario) {
+    QString filas;
+    auto leer = [&](const QString& sql, const Params& p) {
+        ParaCadaFila(sql, p, [&](cRecordset& rs) {
+            for (int i = 0; i < rs.FieldCount(); ++i)
+                filas += rs.IsNull(i) ? QStringLiteral("\x01|") : rs.Text(i) + QLatin1Char('|');
+            filas += QLatin1Char('\n');
+        });
+        filas += QLatin1Char('#');
+    };
+    const QVariant ord = Txt(idOrdenante), cta = Txt(idCuenta), usuario = qlonglong(idUsuario);
+    leer(QStringLiteral("SELECT * FROM Ordenantes WHERE Idordenante = ?"), {ord});
+    leer(QStringLiteral("SELECT * FROM Cuentas_Ordenantes WHERE IdOrdenante = ? AND IdCuenta = ?"), {ord, cta});
+    leer(QStringLiteral("SELECT * FROM ordenantes_Usuarios WHERE Idordenante = ? AND IdUsuario = ?"), {ord, usuario});
+    leer(QStringLiteral("SELECT * FROM Cuentas_ordenantes_Usuarios WHERE Idordenante = ? AND IdCuenta = ? AND IdUsuario = ?"),
+         {ord, cta, usuario});
+    return filas;
+}
+}  // namespace
+
 bool ServiciosImportacionBBDD::GuardarOrdenante(const Ordenante& o, const CuentaOrdenante& cuenta) {
-    return m_ordenantes.UpdateordenanteImport(o, cuenta, m_idUsuario);
+    const QString antes = FilasDeEmpresa(o.idOrdenante, cuenta.idCuenta, m_idUsuario);
+    m_ordenantes.UpdateordenanteImport(o, cuenta, m_idUsuario);
+    return FilasDeEmpresa(o.idOrdenante, cuenta.idCuenta, m_idUsuario) != antes;
 }
 
 bool ServiciosImportacionBBDD::CuentaCorvantaValida(const QString& entidad, const QString& cuenta, const QString& prefijos) {
     return COrdenantesCtrl().Comprobar_cuenta_corvanta(entidad, cuenta, prefijos);
 }
 
-double ServiciosImportacionBBDD::GuardarCliente(ClienteImportado& cliente) {
+ServiciosImportacion::ClienteGuardado ServiciosImportacionBBDD::GuardarCliente(ClienteImportado& cliente) {
     const bool conCuenta = !cliente.cuenta.trimmed().isEmpty();
-    const double id = m_clientes.UpdateClienteImport(cliente, m_ajustes.asociarCuenta, m_ajustes.filtro);
-    if (id == 0 && conCuenta) m_rechazos << CClientesDB::RechazoSolapamiento();  // its account's key, every time
-    return id;
+    ClienteGuardado g;
+    g.idCuenta = m_clientes.UpdateClienteImport(cliente, m_ajustes.asociarCuenta, m_ajustes.filtro, &g.cambiado);
+    if (g.idCuenta == 0 && conCuenta) m_rechazos << CClientesDB::RechazoSolapamiento();  // its account's key, every time
+    return g;
 }
 
 double ServiciosImportacionBBDD::InsertarTalon(const Talon& talon) {

@@ -31,7 +31,7 @@ public:
     void VaciarRemesa(double idRemesa) override;
     bool GuardarOrdenante(const Ordenante& ordenante, const CuentaOrdenante& cuenta) override;
     bool CuentaCorvantaValida(const QString& entidad, const QString& cuenta, const QString& prefijos) override;
-    double GuardarCliente(ClienteImportado& cliente) override;
+    ClienteGuardado GuardarCliente(ClienteImportado& cliente) override;
     double InsertarTalon(const Talon& talon) override;
     bool InsertarReferencia(double idTalon, const Referencia& referencia) override;
     void BorrarReferencias(double idTalon) override;

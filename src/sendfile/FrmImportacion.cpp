@@ -17,6 +17,7 @@
 #include "remittances/ui/OpcionesTipoRemesa.h"
 #include "sendfile/ImportacionEnvio.h"
 #include "importacion/ServiciosImportacionBBDD.h"
+#include "importacion/ui/CajaIncidencias.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -26,7 +27,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QTimer>
@@ -115,10 +115,9 @@ FrmImportacion::FrmImportacion(int TipoImportacion, QTimer* tmrInactividad, QWid
     cmdAddRemesa->hide();
     cmdCancelar->hide();
 
-    txtIncidencias = new QPlainTextEdit(this);
+    txtIncidencias = new CajaIncidencias(this);
     txtIncidencias->setObjectName(QStringLiteral("txtIncidencias"));
-    txtIncidencias->setReadOnly(true);
-    txtIncidencias->setPlainText(kIncidencias);
+    txtIncidencias->Poner(kIncidencias);
     txtIncidencias->setMinimumSize(fontMetrics().averageCharWidth() * 100, fontMetrics().height() * 14);
 
     LblOrdenanteImp = Contador(this, "LblOrdenanteImp");
@@ -246,7 +245,7 @@ void FrmImportacion::cmdPreview_Click() {
 
 void FrmImportacion::Reiniciar() {
     Habilitar();
-    txtIncidencias->setPlainText(kIncidencias);
+    txtIncidencias->Poner(kIncidencias);
     for (QLabel* l : {LblOrdenanteImp, LblOrdenanteRepetido, LblOrdenanteError, LblClientesImp, LblClientesRepetidos,
                       LblClientesErroneos, LblTalonesImp, LblTalonesRepe, LblTalonesErroneas})
         l->setText(QStringLiteral("0"));
@@ -296,7 +295,7 @@ void FrmImportacion::cmdAceptar_Click() {
     cmdAceptar->setEnabled(false);
     cmdPreview->setEnabled(false);
     CmdSalir->setEnabled(false);
-    txtIncidencias->clear();
+    txtIncidencias->Poner(QString());
     auto alFinal = qScopeGuard([this] {
         cmdAceptar->setEnabled(true);
         cmdPreview->setEnabled(true);
@@ -333,7 +332,6 @@ void FrmImportacion::cmdAceptar_Click() {
     progreso->setRange(0, 1000);
     m_progreso = &progreso;
     auto sinProgreso = qScopeGuard([this] { m_progreso = nullptr; });
-    m_incidencias.clear();
     try {
         ServiciosImportacionBBDD servicios(gstrIdOrdenante, glngIdUsuario);
         if (global)
@@ -343,16 +341,18 @@ void FrmImportacion::cmdAceptar_Click() {
     } catch (const AppError& e) {
         progreso.Cerrar();
         reloj.Release();
-        MostrarError(e, EstiloError::ErrorNumero, MsgIcon::None, TituloPrograma());
+        TerminarRunFallido(*this, e, windowTitle());
     }
 }
 
 // --- What the run writes and reads ------------------------------------------------------
-void FrmImportacion::PonerIncidencias(const QString& texto) {
-    // The texts stay as the run left them until one of the two boxes changes.
-    m_incidencias = texto;
-    txtIncidencias->setPlainText(QString(texto).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-}
+// The box is the incidences' one store (the texts stay as the run left them until one of the
+// two boxes changes); only what is new goes into it.
+QString FrmImportacion::Incidencias() const { return txtIncidencias->Texto(); }
+
+void FrmImportacion::PonerIncidencias(const QString& texto) { txtIncidencias->Poner(texto); }
+
+void FrmImportacion::AnadirIncidencias(const QString& texto) { txtIncidencias->Anadir(texto); }
 
 QString FrmImportacion::TxtRemesa() const { return txtRemesa->text(); }
 

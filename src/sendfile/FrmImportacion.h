@@ -12,12 +12,12 @@
 #include <functional>
 
 class BotonComando;
+class CajaIncidencias;
 class CajaProgreso;
 class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QRadioButton;
 class QTimer;
 class QToolButton;
@@ -48,7 +48,7 @@ public:
     Spread* SprRemesas;
     BotonComando* cmdAddRemesa;
     BotonComando* cmdCancelar;
-    QPlainTextEdit* txtIncidencias;
+    CajaIncidencias* txtIncidencias;  // the one store of the incidences shown
     QLabel* LblOrdenanteImp;
     QLabel* LblOrdenanteRepetido;
     QLabel* LblOrdenanteError;
@@ -73,8 +73,9 @@ public:
     static void RegistrarPreview(AbridorPreview abridor);
 
     // SalidaImportacion.
-    QString Incidencias() const override { return m_incidencias; }
+    QString Incidencias() const override;
     void PonerIncidencias(const QString& texto) override;
+    void AnadirIncidencias(const QString& texto) override;
     QString TxtRemesa() const override;
     void PonerContadores(const ContadoresImportacion& c) override;
     QString Filtrar(const QString& texto) override;
@@ -96,7 +97,6 @@ private:
     void MostrarSeleccion(bool seleccion);
 
     QTimer* m_tmr;
-    QString m_incidencias;
     CajaProgreso* m_progreso = nullptr;
     FiltroCaracteres m_filtro;
     bool m_hayFiltro = false;

@@ -99,7 +99,7 @@ qint64 ValorContador(QStringView texto) {
 
 // ---------------------------------------------------------------------------------------
 ImportacionEnvio::ImportacionEnvio(ServiciosImportacion& servicios, SalidaImportacion& salida, ContextoImportacion contexto)
-    : m_servicios(servicios), m_salida(salida), m_ctx(std::move(contexto)) {
+    : m_servicios(servicios), m_salida(salida), m_ctx(std::move(contexto)), m_incidencias(salida) {
     if (!m_ctx.hoy.isValid()) m_ctx.hoy = FechaHoy();
     // Both lists of keys seen start with the empty text: a blank key counts as repeated.
     m_ordenantesVistos.insert(QString());
@@ -257,9 +257,10 @@ bool ImportacionEnvio::Updateordenante() {
     if (!ValidarClaveOrdenante()) return false;
     tOrdenante.Nombre = tOrdenante.IdOrdenante;
     const auto [o, cuenta] = ConstruirColordenante();
-    const bool ok = m_servicios.GuardarOrdenante(o, cuenta);
-    ++contadores.OrdenantesImportados;
-    return ok;
+    ++m_ordenantesTratados;
+    // Counted when the file changed what was stored.
+    if (m_servicios.GuardarOrdenante(o, cuenta)) ++contadores.OrdenantesImportados;
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -326,10 +327,12 @@ void ImportacionEnvio::GrabarCliente(bool blnImportBenef) {
         return;
     }
     ClienteImportado c = ConstruirColCliente();
-    const double id = m_servicios.GuardarCliente(c);
-    if (id != 0) {
-        tTalon.IdCtaCliente = TextoIdCuenta(id);
-        ++contadores.ClientesImportados;
+    const ServiciosImportacion::ClienteGuardado guardado = m_servicios.GuardarCliente(c);
+    if (guardado.idCuenta != 0) {
+        tTalon.IdCtaCliente = TextoIdCuenta(guardado.idCuenta);
+        ++m_clientesTratados;
+        // Counted when the file changed what was stored.
+        if (guardado.cambiado) ++contadores.ClientesImportados;
     } else {
         ++contadores.ClientesErroneos;
         VaciaTypeBenef();
@@ -496,18 +499,18 @@ void ImportacionEnvio::Importacion_global(ServiciosImportacion& servicios, Salid
     servicios.Ajustar(AjustesDeLaSalida(salida));
     ImportacionEnvio run(servicios, salida, std::move(contexto));
     run.m_txtRemesa = frente.remesa;
-    EnTransaccion(servicios, salida, strFichero, run.txtIncidencias, [&] {
+    EnTransaccion(servicios, salida, strFichero, run.m_incidencias, [&] {
         if (vaciar) servicios.VaciarRemesa(frente.idRemesa);
-        run.txtIncidencias = kComienzo + kCrLf + kCrLf;
+        run.m_incidencias.Empezar(kComienzo + kCrLf + kCrLf);
         run.LeerImportacion(entrada, frente.remesa, strTipoProducto);
-        run.txtIncidencias += kCrLf + kCrLf + kFin + kCrLf;
+        run.Anadir(kCrLf + kCrLf + kFin + kCrLf);
     });
     entrada.close();
     run.Terminar();
 }
 
 void ImportacionEnvio::Terminar() {
-    m_salida.PonerIncidencias(txtIncidencias);
+    m_incidencias.Volcar();
     m_salida.PonerContadores(contadores);
     for (const Rechazo& r : m_servicios.TomarRechazos()) m_salida.Mensaje({r.texto, MsgButtons::Ok, r.icono, r.titulo});
 }

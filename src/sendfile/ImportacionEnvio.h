@@ -35,9 +35,9 @@ class ImportacionEnvio {
 public:
     // The import run of a send-format file into the remittance `strRemesa` (as typed) of type
     // `strTipoProducto`, as one transaction: an error undoes everything it stored and is
-    // raised again with the sentence that says so. A run that reads the file saves its
-    // incidences text as the err file beside the input before it commits, then replaces the
-    // window's text with it; the counters go to the window, and then what the user must be told
+    // raised again with the sentence that says so. A run that reads the file hands its
+    // incidences to the window as it reads, and saves them as the err file beside the input
+    // before it commits; the counters go to the window, and then what the user must be told
     // (why the file could not be read, what the stores refused). `contexto` brings the
     // session and the settings (CompletarContexto); the questions are asked through `salida`.
     // A context without account prefixes imports nothing.
@@ -61,7 +61,9 @@ public:
     // The reader of the clients-only import.
     void LeerImportacion_benef(QIODevice& fichero);
 
-    QString txtIncidencias;  // the run's incidences text
+    // The run's incidences text (the window is handed it as the run goes).
+    QString Incidencias() const { return m_incidencias.Todo(); }
+    // What the window shows: "Importados" counts what the run stored new or changed.
     ContadoresImportacion contadores;
 
     // Staged records and the procedures of each (public: the tests drive them one by one).
@@ -86,6 +88,7 @@ public:
 
     bool TypeordenanteRelleno() const;
     void VaciaTypeordenante();
+    // True when the company passed its checks and went to the store.
     bool Updateordenante();
     bool ComprobarTypeordenante();
 
@@ -138,7 +141,7 @@ private:
     // The end of a run that read its file: the window's text and counters, and what the stores
     // refused.
     void Terminar();
-    void Anadir(const QString& texto) { txtIncidencias += texto; }
+    void Anadir(const QString& texto) { m_incidencias.Anadir(texto); }
     using Linea = ImportacionEnvioDetalle::Linea;
     void ProcesarLinea(Linea& linea, qint64 longitud, const QString& strRemesa, const QString& strTipoProducto);
     void LineaCabecera(Linea& linea, const QString& strTipoProducto);
@@ -155,8 +158,13 @@ private:
     ServiciosImportacion& m_servicios;
     SalidaImportacion& m_salida;
     ContextoImportacion m_ctx;
+    IncidenciasRun m_incidencias;
     QString m_txtRemesa;  // the target's name, trimmed and filtered once by the run
 
+    // Companies and clients that went to the stores, changed or not: the numbers the
+    // incidence lines give them.
+    long m_ordenantesTratados = 0;
+    long m_clientesTratados = 0;
     double m_idRemesa = 0;
     double m_idTalon = 0;
     QString m_logPendiente;

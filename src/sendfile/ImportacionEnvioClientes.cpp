@@ -54,10 +54,10 @@ void ImportacionEnvio::Importacion_Benef(ServiciosImportacion& servicios, Salida
     }
     servicios.Ajustar(AjustesDeLaSalida(salida));
     ImportacionEnvio run(servicios, salida, std::move(contexto));
-    EnTransaccion(servicios, salida, strFichero, run.txtIncidencias, [&] {
-        run.txtIncidencias = kComienzo + kCrLf + kCrLf;
+    EnTransaccion(servicios, salida, strFichero, run.m_incidencias, [&] {
+        run.m_incidencias.Empezar(kComienzo + kCrLf + kCrLf);
         run.LeerImportacion_benef(entrada);
-        run.txtIncidencias += kCrLf + kCrLf + kFin + kCrLf;
+        run.Anadir(kCrLf + kCrLf + kFin + kCrLf);
     });
     entrada.close();
     run.Terminar();

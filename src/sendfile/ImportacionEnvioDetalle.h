@@ -164,17 +164,18 @@ bool AbrirEntrada(QFile& f, const QString& ruta, SalidaImportacion& salida);
 // incidences text `incidencias` goes to the err file beside `rutaEntrada` before the commit
 // (the file describes the run whether or not it commits). An error, or "Cancelar" pressed
 // at any moment of the run (`salida`), undoes it all, writes no err file and is raised again
-// saying so.
+// saying so, the window handed the incidences so far.
 template <typename F>
 void EnTransaccion(ServiciosImportacion& s, SalidaImportacion& salida, const QString& rutaEntrada,
-                   const QString& incidencias, F&& leer) {
+                   IncidenciasRun& incidencias, F&& leer) {
     try {
         ServiciosImportacion::Transaccion t(s);
         leer();
         SiCancelada(salida, QStringLiteral("CExportImport.LeerImportacion"));
-        EscribirFicheroErr(rutaEntrada, incidencias);  // a file that cannot be written is skipped without a word
+        incidencias.Texto().EscribirErr(rutaEntrada);  // a file that cannot be written is skipped without a word
         t.Confirmar();
     } catch (const AppError& e) {
+        incidencias.Volcar();
         throw ImportacionDeshecha(e);
     }
 }

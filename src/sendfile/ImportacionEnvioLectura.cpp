@@ -28,6 +28,7 @@ void ImportacionEnvio::LeerImportacion(QIODevice& fichero, const QString& strRem
 }
 
 void ImportacionEnvio::Progreso(qint64 lineas, qint64 leidos, qint64 total) {
+    m_incidencias.Volcar();
     if (!m_salida.Progreso(lineas, leidos, total)) throw ImportacionCancelada(QStringLiteral("CExportImport.LeerImportacion"));
 }
 

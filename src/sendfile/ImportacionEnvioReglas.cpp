@@ -32,7 +32,7 @@ bool ImportacionEnvio::ComprobarTypeordenante() {
     auto rechazar = [&](const QString& mensaje) {
         ++contadores.OrdenantesErroneos;
         Anadir(QStringLiteral("Error en el ordenante nº ") +
-               QString::number(contadores.OrdenantesImportados + contadores.OrdenantesErroneos) + QStringLiteral(" - ") + mensaje +
+               QString::number(m_ordenantesTratados + contadores.OrdenantesErroneos) + QStringLiteral(" - ") + mensaje +
                kCrLf);
         return false;
     };
@@ -57,7 +57,7 @@ bool ImportacionEnvio::ComprobarTypeordenante() {
             const QString calculado = CalcularDCIBAN(o.Entidad + o.Oficina + o.DC + o.Cuenta);
             if (o.IBAN.toUpper() != calculado) {
                 Anadir(QStringLiteral("Error en el ordenante nº ") +
-                       QString::number(contadores.OrdenantesImportados + contadores.OrdenantesErroneos + 1) + QStringLiteral(" - ") +
+                       QString::number(m_ordenantesTratados + contadores.OrdenantesErroneos + 1) + QStringLiteral(" - ") +
                        QStringLiteral("El código IBAN de la cuenta de la empresa es incorrecto") + kCrLf);
                 o.IBAN = calculado;
             }
@@ -73,7 +73,7 @@ bool ImportacionEnvio::ComprobarTypeordenante() {
 void ImportacionEnvio::AnadirErrorCliente(bool blnImportBenef, const QString& mensaje) {
     if (!blnImportBenef) return AnadirErrorDocumento(mensaje);
     Anadir(QStringLiteral("Error en el Cliente nº ") +
-           QString::number(contadores.ClientesImportados + contadores.ClientesErroneos + 1) + QStringLiteral(" - ") +
+           QString::number(m_clientesTratados + contadores.ClientesErroneos + 1) + QStringLiteral(" - ") +
            mensaje + kCrLf);
 }
 

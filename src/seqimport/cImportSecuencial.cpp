@@ -32,7 +32,7 @@ bool Coincide(const QString& linea, int inicio, int longitud, const QString& val
 }  // namespace
 
 cImportSecuencial::cImportSecuencial(ServiciosImportacion& servicios, SalidaImportacion& salida, ContextoImportacion contexto)
-    : m_servicios(servicios), m_salida(salida), m_ctx(std::move(contexto)) {
+    : m_servicios(servicios), m_salida(salida), m_ctx(std::move(contexto)), m_incidencias(salida) {
     if (!m_ctx.hoy.isValid()) m_ctx.hoy = FechaHoy();
 }
 
@@ -47,17 +47,6 @@ DefinicionSecuencial cImportSecuencial::CargarDefinicion(const QString& strPlant
 
 void cImportSecuencial::Anadir(const QString& texto) { m_incidencias.Anadir(texto); }
 
-void cImportSecuencial::EmpezarIncidencias() {
-    m_incidencias.Poner(m_incidenciasIniciales);
-    m_incidenciasMostradas = m_incidencias.Tamano();
-}
-
-void cImportSecuencial::VolcarIncidencias() {
-    if (m_incidenciasMostradas == m_incidencias.Tamano()) return;
-    m_salida.AnadirIncidencias(m_incidencias.Desde(m_incidenciasMostradas));
-    m_incidenciasMostradas = m_incidencias.Tamano();
-}
-
 void cImportSecuencial::ImportacionSecuencial(const DefinicionSecuencial& definicion, const QString& strFichero,
                                               const QString& strTipoProducto, double idRemesaVaciar) {
     mstrTipoRemesa = strTipoProducto;
@@ -68,7 +57,7 @@ void cImportSecuencial::ImportacionSecuencial(const DefinicionSecuencial& defini
     m_remesaObjetivo = NombreRemesaImportacion(m_salida, m_txtRemesa);
     e = Estado{};
     m_incidenciasIniciales = m_salida.Incidencias();
-    EmpezarIncidencias();
+    m_incidencias.Empezar(m_incidenciasIniciales);
 
     // The stores ask the account question as the records ask theirs, and know the window's filter.
     AjustesImportacion ajustes = AjustesDeLaSalida(m_salida);
@@ -83,7 +72,7 @@ void cImportSecuencial::ImportacionSecuencial(const DefinicionSecuencial& defini
     // commits, so it is written before the commit.
     bool errEscrito = false;
     auto escribirErr = [&] {
-        errEscrito = m_incidencias.ConTexto() && m_incidencias.EscribirErr(strFichero);
+        errEscrito = m_incidencias.Texto().ConTexto() && m_incidencias.Texto().EscribirErr(strFichero);
     };
 
     QFile f(strFichero);
@@ -111,11 +100,10 @@ void cImportSecuencial::ImportacionSecuencial(const DefinicionSecuencial& defini
                 m_conPuntos = true;
                 m_repetidas = 0;
                 e = Estado{};
-                EmpezarIncidencias();
-                m_salida.PonerIncidencias(m_incidenciasIniciales);
+                m_incidencias.Empezar(m_incidenciasIniciales);
                 f.seek(0);
             } catch (const AppError& err) {
-                VolcarIncidencias();
+                m_incidencias.Volcar();
                 throw ImportacionDeshecha(err);
             }
         }
@@ -128,7 +116,7 @@ void cImportSecuencial::ImportacionSecuencial(const DefinicionSecuencial& defini
     // What the stores gave up on (a key taken by other copies every time).
     for (const Rechazo& r : m_servicios.TomarRechazos()) m_salida.Mensaje({r.texto, MsgButtons::Ok, r.icono, r.titulo});
     if (errEscrito) Anadir(kCrLf + QStringLiteral("Consulte el fichero de log: ") + RutaFicheroErr(strFichero));
-    VolcarIncidencias();
+    m_incidencias.Volcar();
 }
 
 MsgAnswer cImportSecuencial::Mensaje(const MsgRequest& p) {
@@ -147,8 +135,8 @@ MsgAnswer cImportSecuencial::Mensaje(const MsgRequest& p) {
 }
 
 bool cImportSecuencial::NadaImportado() const {
-    return e.c.RemesasImportadas == 0 && e.c.TalonesImportados == 0 && e.c.OrdenantesImportados == 0 &&
-           e.c.ClientesImportados == 0 && !e.mblnRemesaDescartada;
+    return e.tratados.remesas == 0 && e.tratados.talones == 0 && e.tratados.ordenantes == 0 && e.tratados.clientes == 0 &&
+           !e.mblnRemesaDescartada;
 }
 
 void cImportSecuencial::LeerFichero(QIODevice& fichero) {
@@ -162,7 +150,7 @@ void cImportSecuencial::LeerFichero(QIODevice& fichero) {
     qint64 n = 0;
     while (lector.Siguiente(linea)) {
         if (++n % 256 == 0) {
-            VolcarIncidencias();
+            m_incidencias.Volcar();
             if (!m_salida.Progreso(n, lector.Leidos(), total)) throw ImportacionCancelada(kFuente);
         }
         e.mblnMultireferencia = false;
@@ -276,7 +264,7 @@ QDate cImportSecuencial::CambiaFormato(const QString& strTipo, const QString& st
     const QDate f = FechaDeTipo(strTipo, strValor, m_ctx.hoy);
     if (f.isValid()) return f;
     const QString campo = strCampo.toUpper();
-    const QString n = QString::number(e.c.RemesasErroneas + e.c.RemesasImportadas + 1);
+    const QString n = QString::number(e.c.RemesasErroneas + e.tratados.remesas + 1);
     if (campo.contains(QLatin1String("FALTA"))) {
         Anadir(kCrLf + QStringLiteral("Error en la remesa nº ") + n + QStringLiteral(" - ") +
                QStringLiteral("Fecha de Alta erronea, actualizada con la del día"));
@@ -396,8 +384,8 @@ void cImportSecuencial::Grabarlinea() {
     // The copy serves only a reading with savepoints (without them a failure reads the file again).
     std::optional<Estado> copia;
     if (m_conPuntos) copia = e;
-    const qsizetype largo = m_incidencias.Tamano();
-    const bool conTexto = m_incidencias.ConTexto();
+    const qsizetype largo = m_incidencias.Texto().Tamano();
+    const bool conTexto = m_incidencias.Texto().ConTexto();
     const long orden = ++m_flushes;
     for (;;) {
         try {
@@ -470,10 +458,10 @@ void cImportSecuencial::GrabarDocumento() {
             VaciaTypeRemesa();
         }
     }
-    ++e.c.TalonesImportados;
+    ++e.tratados.talones;
     e.mlngNumReferencias = 0;
     GrabarCliente();
-    ++e.c.ClientesImportados;
+    ++e.tratados.clientes;
     GrabarTalon();
     VaciaTypeBenef();
     VaciaTypeTalones();

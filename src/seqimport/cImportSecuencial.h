@@ -141,7 +141,12 @@ private:
         Secuencial::tBenefImport tBenef;
         Secuencial::tTalonImport tTalon;
         Secuencial::tMultireferImport tMultirefer;
-        ContadoresImportacion c;
+        ContadoresImportacion c;  // what the window shows: "Importados" counts what was stored new or changed
+        // The records the run dealt with, stored or not: the numbers its incidence lines give
+        // them, and whether it imported anything at all.
+        struct {
+            long remesas = 0, ordenantes = 0, clientes = 0, talones = 0;
+        } tratados;
         QSet<QString> lineasOtroTipo;  // incidence lines of another type already written
         QString mstrTipoLinea, mstrTipoLineaAnterior;
         QStringList mstrLineasLeidas, mstrCabecerasLeidas;
@@ -178,7 +183,6 @@ private:
     bool LineaCortada(int linea, const QString& strLineaFichero) const;
     QDate CambiaFormato(const QString& strTipo, const QString& strValor, const QString& strCampo);
     void Anadir(const QString& texto);
-    void VolcarIncidencias();
 
     // Groups and flushes.
     void CompruebaUltimaLinea(const QString& strTipoLinea);
@@ -249,9 +253,7 @@ private:
     qsizetype m_repetidas = 0;        // of those, how many the second reading has met again
     // The incidences text (it only grows; a document tried again cuts it back). The box gets
     // what is new in batches; the err file is written from it at the end.
-    TextoIncidencias m_incidencias;
+    IncidenciasRun m_incidencias;
     QString m_incidenciasIniciales;  // what the box held when the run began
-    qsizetype m_incidenciasMostradas = 0;  // of m_incidencias, what the box already has
-    void EmpezarIncidencias();  // back to what the box held when the run began
     Estado e;
 };

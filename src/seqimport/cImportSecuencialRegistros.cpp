@@ -21,12 +21,12 @@ using M = CampoMotor::Miembro;
 QString cImportSecuencial::EtiquetaDe(RegistroIncidencia r) const {
     switch (r) {
     case RegistroIncidencia::Remesa:
-        return QStringLiteral("Error en la remesa nº ") + QString::number(e.c.RemesasErroneas + e.c.RemesasImportadas + 1);
+        return QStringLiteral("Error en la remesa nº ") + QString::number(e.c.RemesasErroneas + e.tratados.remesas + 1);
     case RegistroIncidencia::Talon:
-        return QStringLiteral("Error en el documento nº ") + QString::number(e.c.TalonesImportados + 1);
+        return QStringLiteral("Error en el documento nº ") + QString::number(e.tratados.talones + 1);
     case RegistroIncidencia::Referencia:
         return QStringLiteral("Error en la referencia nº ") + QString::number(e.mlngNumReferencias + 1) +
-               QStringLiteral(" del Talon nº ") + QString::number(e.c.TalonesImportados);
+               QStringLiteral(" del Talon nº ") + QString::number(e.tratados.talones);
     }
     return {};
 }
@@ -98,7 +98,7 @@ bool cImportSecuencial::ComprobarTypeRemesa() {
         if (!m_txtRemesa.isEmpty()) r.Descripcion = m_txtRemesa;
         return true;
     }
-    const QString n = QString::number(e.c.RemesasErroneas + e.c.RemesasImportadas + 1);
+    const QString n = QString::number(e.c.RemesasErroneas + e.tratados.remesas + 1);
     bool error = false;
     if (!r.FAlta.isValid()) {
         Anadir(kCrLf + QStringLiteral("Error en la remesa nº ") + n + QStringLiteral(" - ") +
@@ -131,19 +131,23 @@ Remesa cImportSecuencial::ConstruirColRemesa() const {
 
 void cImportSecuencial::GrabarRemesa() {
     const Remesa r = ConstruirColRemesa();
+    bool grabada = false;  // a new remittance, or a change of the stored one
     if (r.id != 0) {
+        // A header that repeats what is stored changes nothing, its declared amount included.
+        grabada = m_servicios.CambiaRemesa(r);
         if (r.id == m_idVaciar && !e.mblnRemesaVaciada) {
-            // The emptying the user agreed to comes with the first change of the remittance; a
-            // header that repeats what is stored changes nothing, its declared amount included.
-            if (m_servicios.CambiaRemesa(r)) VaciarRemesaElegida();
+            // The emptying the user agreed to comes with the first change of the remittance.
+            if (grabada) VaciarRemesaElegida();
             else if (r.importeCentimos.value_or(0) != 0) e.mImporteDeclarado = *r.importeCentimos;
         }
         e.mdblIdRemesa = m_servicios.ActualizarRemesa(r);
     } else {
         e.mdblIdRemesa = m_servicios.InsertarRemesa(r);
         e.tRemesa.IdRemesa = e.mdblIdRemesa;
+        grabada = e.mdblIdRemesa != 0;
     }
-    ++e.c.RemesasImportadas;
+    ++e.tratados.remesas;
+    if (grabada) ++e.c.RemesasImportadas;
     if (e.mdblIdRemesa != 0) e.tTalon.IdRemesa = e.mdblIdRemesa;
 }
 
@@ -202,7 +206,7 @@ bool cImportSecuencial::ComprobarTypeordenante() {
     auto error = [&](const QString& texto) {
         ++e.c.OrdenantesErroneos;
         Anadir(kCrLf + QStringLiteral("Error en el ordenante nº ") +
-               QString::number(e.c.OrdenantesErroneos + e.c.OrdenantesImportados) + QStringLiteral(" - ") + texto);
+               QString::number(e.c.OrdenantesErroneos + e.tratados.ordenantes) + QStringLiteral(" - ") + texto);
         return false;
     };
     o.Idordenante.remove(QLatin1Char('-'));
@@ -252,8 +256,8 @@ void cImportSecuencial::Grabarordenante() {
     o.Idordenante = o.Idordenante.toUpper();
     o.Nombre = o.Idordenante;
     const auto [ordenante, cuenta] = ConstruirColordenante();
-    m_servicios.GuardarOrdenante(ordenante, cuenta);
-    ++e.c.OrdenantesImportados;
+    ++e.tratados.ordenantes;
+    if (m_servicios.GuardarOrdenante(ordenante, cuenta)) ++e.c.OrdenantesImportados;
     VaciaTypeordenante();
 }
 
@@ -326,7 +330,9 @@ ClienteImportado cImportSecuencial::ConstruirColCliente() const {
 
 void cImportSecuencial::GrabarCliente() {
     ClienteImportado c = ConstruirColCliente();
-    e.tTalon.IdCtaCliente = m_servicios.GuardarCliente(c);
+    const ServiciosImportacion::ClienteGuardado guardado = m_servicios.GuardarCliente(c);
+    e.tTalon.IdCtaCliente = guardado.idCuenta;
+    if (guardado.cambiado) ++e.c.ClientesImportados;
 }
 
 void cImportSecuencial::VaciaTypeBenef() {
@@ -401,6 +407,7 @@ void cImportSecuencial::GrabarTalon() {
         e.mdblIdTalonGrabado = id;
         e.mblnRefTalGrabada = false;
         if (id != 0) {
+            ++e.c.TalonesImportados;
             m_servicios.SumarImporteRemesa(talon.idRemesa, t.Importe);
             if (!Blanco(t.RefTal)) {
                 // The document's own reference, its first invoice reference until the file gives one.
@@ -466,7 +473,7 @@ bool cImportSecuencial::ComprobarTypeMultirefer() {
     // The reference's numbers, written only with an incidence.
     auto numeros = [&] {
         return QString::number(e.mlngNumReferencias + 1) + QStringLiteral(" del Talon nº ") +
-               QString::number(e.c.TalonesImportados) + QStringLiteral(" - ");
+               QString::number(e.tratados.talones) + QStringLiteral(" - ");
     };
     if (m.CodTalon == 0) {
         Anadir(QStringLiteral("Error en la Referencia nº ") + numeros() +

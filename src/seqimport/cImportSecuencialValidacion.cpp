@@ -24,7 +24,7 @@ bool cImportSecuencial::ComprobarTypeTalones() {
     tBenefImport& b = e.tBenef;
     const OpcionesImportacion& op = m_def->Opciones;
     // The document's number, written only with an incidence (the counters do not change in here).
-    auto n = [&] { return QString::number(e.c.TalonesImportados + 1); };
+    auto n = [&] { return QString::number(e.tratados.talones + 1); };
     auto incidencia = [&](const QString& mensaje) {
         Anadir(Unir({kCrLf, u"Error en el documento nº ", n(), u" - ", mensaje}));
     };

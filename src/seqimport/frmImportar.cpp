@@ -350,10 +350,12 @@ void frmImportar::cmdAceptar_Click() {
         m_pendiente = nullptr;
     });
     ComenzarImportacion(plantilla);
-    AnadirIncidencias(kCrLf + CargarRecurso(10723) + kCrLf);
+    // A run the clerk cancelled has said so instead.
+    if (!m_cancelada) AnadirIncidencias(kCrLf + CargarRecurso(10723) + kCrLf);
 }
 
 void frmImportar::ComenzarImportacion(const QString& strPlantilla) {
+    m_cancelada = false;
     BusyCursorGuard reloj;
     cmdAceptar->setEnabled(false);
     cmdSalir->setEnabled(false);
@@ -397,8 +399,7 @@ void frmImportar::ComenzarImportacion(const QString& strPlantilla) {
     } catch (const AppError& e) {
         progreso.Cerrar();
         reloj.Release();
-        MsgBox(QStringLiteral("Error ") + QString::number(e.Number) + QStringLiteral(": ") + e.Description, MsgButtons::Ok,
-               MsgIcon::None, TituloPrograma());
+        m_cancelada = TerminarRunFallido(*this, e, windowTitle());
     }
 }
 

@@ -196,7 +196,7 @@ TEST_F(ImportSecuencialBBDD, CabeceraYDetallesSeGrabanEnLaRemesaDeLaRunConSuFich
     EXPECT_EQ(s.contadores.TalonesErroneos, 1);  // the third has no account
     EXPECT_EQ(s.contadores.ClientesImportados, 3);
     EXPECT_EQ(s.contadores.ClientesErroneos, 1);
-    EXPECT_EQ(s.contadores.OrdenantesImportados, 2);
+    EXPECT_EQ(s.contadores.OrdenantesImportados, 1);  // the second header repeats the company as stored
     EXPECT_EQ(Volcado().toStdString(),
               "Remesas:\n"
               "  1|B12345674|SEGUNDA|2026-12-01|2026-12-13|QVT|||1135.8\n"
@@ -650,6 +650,47 @@ TEST_F(ImportSecuencialBBDD, SiNoSeGrabaNadaEnLaRemesaNoSeVacia) {
     Importar({H("OTRO") + "50,00", H("OTRO"), D(Doc{.num = "4567890"})}, "OTRO", "QVT", id);
     EXPECT_EQ(Texto("SELECT Importe FROM Remesas WHERE IdRemesa = ?", {id}).toStdString(), "175.3");
     EXPECT_EQ(Texto("SELECT group_concat(NumDoc) FROM Talones WHERE IdRemesa = ?", {id}).toStdString(), "4567890");
+}
+
+// The "Importados" counters count what the run stored: a new row or a changed one. A header
+// that repeats the stored remittance, a company or a drawer stored as the file gives them, are
+// not counted again.
+TEST_F(ImportSecuencialBBDD, LosContadoresCuentanLoQueSeGraba) {
+    // Remittances, companies, clients and documents imported.
+    auto importados = [](const SalidaImportacionMemoria& s) {
+        const ContadoresImportacion& c = s.contadores;
+        return QStringLiteral("%1/%2/%3/%4")
+            .arg(c.RemesasImportadas)
+            .arg(c.OrdenantesImportados)
+            .arg(c.ClientesImportados)
+            .arg(c.TalonesImportados)
+            .toStdString();
+    };
+    const struct {
+        const char* caso;
+        QStringList lineas;
+        const char* esperados;
+    } casos[] = {
+        // A new remittance, the company's new account and two documents of one new drawer.
+        {"todo nuevo", {H("REMESA X"), D({}), D(Doc{.num = "2345678"})}, "1/1/1/2"},
+        {"la misma cabecera", {H("REMESA X")}, "0/0/0/0"},
+        {"un documento de un cliente guardado", {H("REMESA X"), D(Doc{.num = "3456789"})}, "0/0/0/1"},
+        // Another process date, and a new account of the drawer.
+        {"cabecera y cliente cambiados",
+         {H("REMESA X", "151226"), D(Doc{.num = "4567890", .cuenta = CuentaDe("09990002", "0000000009")})},
+         "1/0/1/1"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        mensajes.shown.clear();
+        const QString antes = Volcado();
+        const SalidaImportacionMemoria s = Importar(c.lineas);
+        EXPECT_EQ(importados(s), c.esperados) << s.incidencias.toStdString();
+        if (QByteArray(c.esperados) == "0/0/0/0") {
+            EXPECT_EQ(Volcado(), antes);
+            EXPECT_EQ(mensajes.Texts(), QStringList());
+        }
+    }
 }
 
 // When a document fails, the run is read again with savepoints: what the first reading already

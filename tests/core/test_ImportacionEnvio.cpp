@@ -62,9 +62,9 @@ public:
             if (!p.isEmpty() && cta.left(3) == p) return true;
         return false;
     }
-    double GuardarCliente(ClienteImportado& c) override {
+    ClienteGuardado GuardarCliente(ClienteImportado& c) override {
         clientes << c;
-        return c.cuenta.isEmpty() ? 0 : cuentaCliente;
+        return {c.cuenta.isEmpty() ? 0 : cuentaCliente, true};
     }
     double InsertarTalon(const Talon& t) override {
         talones << t;
@@ -171,7 +171,7 @@ TEST_F(LectorEnvio, UnBloqueCompletoSeGrabaSinIncidencias) {
                      Linea({{1, QStringLiteral("3056")}, {27, QStringLiteral("F1")}, {39, QStringLiteral("Uno")},
                             {89, QStringLiteral("-")}, {90, QStringLiteral("0000000000725")}}),
                      Pie(1, 5)});
-    EXPECT_EQ(run.txtIncidencias, QString());
+    EXPECT_EQ(run.Incidencias(), QString());
     ASSERT_EQ(s.remesas.size(), 1);
     EXPECT_EQ(s.remesas.first().descripcion, QStringLiteral("REMESA A"));
     EXPECT_EQ(s.remesas.first().referencia12, QStringLiteral("REF12"));
@@ -232,7 +232,7 @@ TEST_F(LectorEnvio, ReglasDelDocumento) {
         Doc d;
         c.cambio(d);
         auto run = Leer({Cabecera(c.tipo), Documento(d), Pie(1, 3, d.importe.rightJustified(15, QLatin1Char('0')))}, c.tipo);
-        ASSERT_EQ(s.talones.size(), 1) << c.nombre << "\n" << run.txtIncidencias.toStdString();
+        ASSERT_EQ(s.talones.size(), 1) << c.nombre << "\n" << run.Incidencias().toStdString();
         EXPECT_EQ(s.talones[0].estado, c.errores.isEmpty() ? 1 : 3) << c.nombre;
         // Each log row as the first number with its message (6 and 19 share one).
         QList<int> vistos;
@@ -244,7 +244,7 @@ TEST_F(LectorEnvio, ReglasDelDocumento) {
                 }
         QList<int> esperados;
         for (int n : c.errores) esperados << (n == 19 ? 6 : n);
-        EXPECT_EQ(vistos, esperados) << c.nombre << "\n" << run.txtIncidencias.toStdString();
+        EXPECT_EQ(vistos, esperados) << c.nombre << "\n" << run.Incidencias().toStdString();
     }
 }
 
@@ -255,10 +255,10 @@ TEST_F(LectorEnvio, DuplicadoYFilasDeLogConNumeroDeEjecucion) {
     d.chkNum = " ";
     d.chkCod = " ";
     auto run = Leer({Cabecera(), Documento(d), Pie(1, 3)});
-    EXPECT_TRUE(run.txtIncidencias.contains(QStringLiteral(
+    EXPECT_TRUE(run.Incidencias().contains(QStringLiteral(
         "Error en el documento nº 1 - Falta el Numero de Talon\r\n"
         "Error en el documento nº 1 - Falta el Check del Numero de Talon\r\n")));
-    EXPECT_TRUE(run.txtIncidencias.contains(
+    EXPECT_TRUE(run.Incidencias().contains(
         QStringLiteral("Error en el documento nº 1 - El Número de Documento ya existe para la Entidad.\r\n")));
     ASSERT_EQ(s.log.size(), 4);  // 8, 9, 11, 26 in rule order
     EXPECT_EQ(s.log[0].texto, QStringLiteral("Falta el Numero de Talon"));
@@ -276,7 +276,7 @@ TEST_F(LectorEnvio, LectorSecuenciasLineasYTotales) {
     Doc d;
     // A file that starts with a document, a blank line, a short line, a wrong footer.
     auto run = Leer({Documento(d), QString(), QStringLiteral("2056 corta"), Pie(5, 9, QStringLiteral("000000000000001"))});
-    EXPECT_EQ(run.txtIncidencias,
+    EXPECT_EQ(run.Incidencias(),
               QStringLiteral("Falta la cabecera, Se grabará la remesa con valores por defecto \r\n"
                              "Error en secuencia \r\n"
                              "La linea 2 es una linea en blanco\r\n"
@@ -290,12 +290,12 @@ TEST_F(LectorEnvio, LectorSecuenciasLineasYTotales) {
 
 TEST_F(LectorEnvio, FicheroVacioYFinalesDeLineaCrOLf) {
     auto vacio = Leer({});
-    EXPECT_EQ(vacio.txtIncidencias, QStringLiteral(" Falta Linea de Totales "));
+    EXPECT_EQ(vacio.Incidencias(), QStringLiteral(" Falta Linea de Totales "));
     EXPECT_EQ(s.remesas.size(), 1);  // the one flush stores the target
     for (const char* fin : {"\r", "\n"}) {
         s = ServiciosFalsos{};
         auto run = Leer({Cabecera(), Documento(Doc{}), Pie(1, 3)}, QStringLiteral("QVT"), QLatin1String(fin));
-        EXPECT_EQ(run.txtIncidencias, QString()) << fin;
+        EXPECT_EQ(run.Incidencias(), QString()) << fin;
         EXPECT_EQ(s.talones.size(), 1);
     }
 }
@@ -322,12 +322,12 @@ TEST_F(LectorEnvio, UnFicheroCortadoNuncaSeLeeEnSilencio) {
         QBuffer b(&bytes);
         b.open(QIODevice::ReadOnly);
         run.LeerImportacion(b, QStringLiteral("REMESA A"), QStringLiteral("QVT"));
-        EXPECT_FALSE(run.txtIncidencias.isEmpty()) << corte;
+        EXPECT_FALSE(run.Incidencias().isEmpty()) << corte;
     }
 }
 TEST_F(LectorEnvio, BloqueDeOtroTipoSeSaltaEntero) {
     auto run = Leer({Cabecera(QStringLiteral("QVN")), Documento(Doc{}), Pie(1, 3), Cabecera(), Documento(Doc{}), Pie(1, 3)});
-    EXPECT_EQ(run.txtIncidencias,
+    EXPECT_EQ(run.Incidencias(),
               QStringLiteral("Error en la remesa Nº 1 No se importará ni la remesa ni sus Documentos por ser de un tipo "
                              "distinto al elegido para la importación\r\n"));
     EXPECT_EQ(s.talones.size(), 1);
@@ -340,8 +340,8 @@ TEST_F(LectorEnvio, ReferenciaTrasUnaCabeceraNuevaSeDescarta) {
     const QString ref = Linea({{1, QStringLiteral("3056")}, {27, QStringLiteral("F9")}, {89, QStringLiteral("+")},
                               {90, QStringLiteral("0000000000100")}});
     auto run = Leer({Cabecera(), Documento(Doc{}), Pie(1, 3), Cabecera(), ref, Pie(0, 3, QStringLiteral("000000000000000"))});
-    EXPECT_TRUE(run.txtIncidencias.contains(QStringLiteral("Error en secuencia \r\n")));
-    EXPECT_TRUE(run.txtIncidencias.contains(
+    EXPECT_TRUE(run.Incidencias().contains(QStringLiteral("Error en secuencia \r\n")));
+    EXPECT_TRUE(run.Incidencias().contains(
         QStringLiteral("No se pudieron importar las Referencias porque el talon es erroneo\r\n")));
     EXPECT_TRUE(s.referencias.isEmpty());
     EXPECT_EQ(run.contadores.OrdenantesRepetidos, 1);
@@ -370,7 +370,7 @@ TEST_F(LectorEnvio, ReglasDeLaEmpresa) {
         QString cab = Cabecera(QStringLiteral("QVT"), c.clave.leftJustified(10, QLatin1Char(' ')));
         if (!c.cuenta.isEmpty()) cab.replace(45, 20, QStringLiteral("0999") + QStringLiteral("0001") + QStringLiteral("7771234567") + QStringLiteral("00"));
         auto run = Leer({cab, Pie(0, 2, QStringLiteral("000000000000000"))});
-        EXPECT_EQ(run.txtIncidencias, c.linea) << c.clave.toStdString();
+        EXPECT_EQ(run.Incidencias(), c.linea) << c.clave.toStdString();
         EXPECT_EQ(s.ordenantes.size(), c.linea.isEmpty() ? 1 : 0) << c.clave.toStdString();
         if (c.linea.isEmpty()) EXPECT_EQ(s.ordenantes.at(0).idOrdenante, c.clave.toUpper().remove(QLatin1Char('-')));
         EXPECT_EQ(s.remesas.size(), 1);  // the remittance is the session company's whatever the header says
@@ -384,7 +384,7 @@ TEST_F(LectorEnvio, ReglasDelCliente) {
                                  {62, QStringLiteral("91-234")}, {71, QStringLiteral("600")},
                                  {80, QStringLiteral("ana@@x.es")}});
     auto run = Leer({Cabecera(), Documento(d), datos, Pie(1, 4)});
-    EXPECT_EQ(run.txtIncidencias,
+    EXPECT_EQ(run.Incidencias(),
               QStringLiteral("Error en el documento nº 1 -  Email del Cliente incorrecto, no se actualizará este campo \r\n"
                              "Error en el documento nº 1 -  Telefono del Cliente incorrecto, no se actualizará este campo \r\n"));
     ASSERT_EQ(s.clientes.size(), 1);
@@ -397,7 +397,7 @@ TEST_F(LectorEnvio, ReglasDelCliente) {
     s = ServiciosFalsos{};
     d.cliente = QString();
     auto sinClave = Leer({Cabecera(), Documento(d), Pie(1, 3)});
-    EXPECT_TRUE(sinClave.txtIncidencias.startsWith(
+    EXPECT_TRUE(sinClave.Incidencias().startsWith(
         QStringLiteral("Error en el documento nº 1 -  Clave de Cliente incorrecta \r\n")));
     EXPECT_TRUE(s.clientes.isEmpty());
     EXPECT_EQ(s.talones.at(0).idCuentaCliente.value_or(0), 0);
@@ -408,7 +408,7 @@ TEST_F(LectorEnvio, ReglasDelCliente) {
 TEST_F(LectorEnvio, RemesaQueNoSePuedeGrabar) {
     s.fallarInsertRemesa = true;
     auto run = Leer({Cabecera(), Documento(Doc{}), Pie(1, 3)});
-    EXPECT_TRUE(run.txtIncidencias.contains(
+    EXPECT_TRUE(run.Incidencias().contains(
         QStringLiteral("No se pudieron importar los Talones porque la remesa es erronea\r\n")));
     EXPECT_TRUE(s.talones.isEmpty());
 }
@@ -428,7 +428,7 @@ TEST_F(LectorEnvio, ImportacionSoloClientes) {
     EXPECT_EQ(s.clientes[0].codCliente, QStringLiteral("CLI2"));
     EXPECT_EQ(s.clientes[0].nombre, QStringLiteral("LUIS"));
     EXPECT_EQ(s.clientes[1].codCliente, QStringLiteral("CLI1"));
-    EXPECT_EQ(run.txtIncidencias, QString());
+    EXPECT_EQ(run.Incidencias(), QString());
     EXPECT_EQ(run.contadores.ClientesImportados, 2);
     EXPECT_TRUE(s.talones.isEmpty());
 }
@@ -452,9 +452,9 @@ TEST_F(LectorEnvio, EntradaDanada) {
     QBuffer b(&bytes);
     b.open(QIODevice::ReadOnly);
     run.LeerImportacion(b, QStringLiteral("REMESA A"), QStringLiteral("QVT"));
-    ASSERT_EQ(s.talones.size(), 2) << run.txtIncidencias.toStdString();
+    ASSERT_EQ(s.talones.size(), 2) << run.Incidencias().toStdString();
     EXPECT_EQ(s.talones[0].importeCentimos.value_or(0), 0);
     EXPECT_EQ(s.talones[1].importeCentimos.value_or(0), 840);
     // The footer's sum (8.40) is the block's: the unreadable amount counted as 0.
-    EXPECT_EQ(run.txtIncidencias.toStdString(), "La linea 4 es una linea en blanco\r\n");
+    EXPECT_EQ(run.Incidencias().toStdString(), "La linea 4 es una linea en blanco\r\n");
 }

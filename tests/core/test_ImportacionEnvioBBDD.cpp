@@ -224,6 +224,24 @@ TEST_F(ImportacionEnvioBBDD, UnErrorDeshaceTodaLaImportacion) {
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("f.err"))));
 }
 
+// The "Importados" counters count what the run stored: a company or a drawer stored as the
+// file gives them is not counted again; a drawer whose stored name the file changes is.
+TEST_F(ImportacionEnvioBBDD, LosContadoresCuentanLoQueSeGraba) {
+    RemesaDeEjemplo();
+    const QString fichero = dir.filePath(QStringLiteral("f.csb"));
+    Escribir(fichero, Leer(Generar(QStringLiteral("1~"))));
+    auto importados = [](const SalidaImportacionMemoria& s) {
+        const ContadoresImportacion& c = s.contadores;
+        return QStringLiteral("%1/%2/%3").arg(c.OrdenantesImportados).arg(c.ClientesImportados).arg(c.TalonesImportados)
+            .toStdString();
+    };
+    // The user's link to the company is new; both drawers are stored as the file gives them.
+    EXPECT_EQ(importados(Importar(fichero, QStringLiteral("REMESA B"))), "1/0/2");
+    Sql("UPDATE Clientes SET Nombre = 'OTRO NOMBRE' WHERE IdCliente = 'A58818501'", {});
+    EXPECT_EQ(importados(Importar(fichero, QStringLiteral("REMESA C"))), "0/1/2");
+    EXPECT_EQ(importados(Importar(fichero, QStringLiteral("REMESA D"))), "0/0/2");
+}
+
 TEST_F(ImportacionEnvioBBDD, FicheroQueNoExiste) {
     SalidaImportacionMemoria salida;
     salida.incidencias = QStringLiteral("Incidencias");

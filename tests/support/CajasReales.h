@@ -27,6 +27,8 @@ class CajasReales {
 public:
     struct Caja {
         QString texto;
+        QString titulo;
+        QMessageBox::Icon icono = QMessageBox::NoIcon;
         bool modal = true;         // the active modal window while it was open
         bool conProgreso = false;  // a progress box showed while it was open
         bool conTecla = true;      // answered by its access key
@@ -110,7 +112,7 @@ private:
             if (box != m_vista) {
                 m_vista = box;
                 m_vueltas = 0;
-                cajas.append({box->text()});
+                cajas.append({box->text(), box->windowTitle(), box->icon()});
             }
             Caja& c = cajas.last();
             c.modal = c.modal && QApplication::activeModalWidget() == box;

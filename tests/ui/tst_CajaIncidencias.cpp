@@ -1,6 +1,7 @@
-// The incidences box: it scrolls by lines down to the last one at its bottom, appending keeps
-// the lines in view where they are, long lines wrap, whole lines are selected with the mouse,
-// Shift and Ctrl+A and copied with Ctrl+C, and keys it does not use reach the window.
+// The incidences box: it scrolls by rows down to the last one at its bottom (through a line
+// taller than the box too), appending keeps the lines in view where they are, long lines wrap,
+// what is laid out is not laid out again, whole lines are selected with the mouse, Shift and
+// Ctrl+A and copied with Ctrl+C, and keys it does not use reach the window.
 #include "importacion/ui/CajaIncidencias.h"
 #include "support/VentanasPrueba.h"
 
@@ -20,6 +21,12 @@ class TstCajaIncidencias : public QObject {
         QStringList l;
         for (int i = desde; i <= hasta; ++i) l << QStringLiteral("Linea %1").arg(i);
         return l.join(QStringLiteral("\r\n"));
+    }
+    // A line of `palabras` words of different lengths, wrapped at word boundaries.
+    static QString Larga(int palabras) {
+        QString l;
+        for (int i = 0; i < palabras; ++i) l += QStringLiteral("palabra%1 ").arg(i % 7 == 0 ? i * 1000 : i);
+        return l;
     }
     QScrollBar* Barra() const { return m_caja->verticalScrollBar(); }
     // The line under a point of the view, by selecting it.
@@ -69,6 +76,7 @@ private slots:
         Barra()->setValue(100);
         const int maximo = Barra()->maximum();
         m_caja->Anadir(QStringLiteral("\r\n") + Lineas(1000, 1499));
+        Vaciar();  // the scroll bar follows at the next turn of the events
         QCOMPARE(m_caja->Lineas(), 1500);
         QCOMPARE(Barra()->value(), 100);
         QCOMPARE(Barra()->maximum(), maximo + 500);
@@ -106,6 +114,78 @@ private slots:
         QTest::keyClick(m_caja.get(), Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QGuiApplication::clipboard()->text(), m_caja->toPlainText());
         QCOMPARE(m_caja->UltimaSeleccionada(), 999);
+    }
+
+    // A line taller than the box is scrolled through row by row (keys, the scroll bar), and its
+    // end can be brought to the bottom.
+    void unaLineaLargaSeRecorreEntera() {
+        m_caja->Poner(Lineas(0, 2) + QStringLiteral("\r\n") + Larga(3000) + QStringLiteral("\r\n") + Lineas(4, 40));
+        Vaciar();
+        const int visibles = (m_caja->viewport()->height() - 2 * CajaIncidencias::Margen()) / m_caja->AltoFila();
+        // Down row by row: three short lines, then every row of the long one, then the next.
+        int filas = 0;
+        for (int i = 0; i < 3; ++i) QTest::keyClick(m_caja.get(), Qt::Key_Down);
+        QCOMPARE(m_caja->LineaArriba(), 3);
+        while (m_caja->LineaArriba() == 3 && filas < 100000) {
+            QCOMPARE(m_caja->FilaArriba(), filas);
+            QTest::keyClick(m_caja.get(), Qt::Key_Down);
+            ++filas;
+        }
+        QCOMPARE(m_caja->LineaArriba(), 4);
+        const int ancho = m_caja->viewport()->width() - 2 * CajaIncidencias::Margen();
+        const int minimo = m_caja->fontMetrics().horizontalAdvance(Larga(3000)) / ancho;
+        QVERIFY2(filas >= minimo && filas <= minimo * 6 / 5 + 2, qPrintable(QStringLiteral("%1 %2").arg(filas).arg(minimo)));
+        // The scroll bar counts the rows; PageUp goes back a page of them.
+        QCOMPARE(Barra()->value(), 3 + filas);
+        QTest::keyClick(m_caja.get(), Qt::Key_PageUp);
+        QCOMPARE(m_caja->LineaArriba(), 3);
+        QCOMPARE(m_caja->FilaArriba(), filas - (visibles - 1));
+        // A text that is that line alone: its last row at the bottom.
+        m_caja->Poner(Larga(3000));
+        Vaciar();
+        QCOMPARE(Barra()->maximum(), filas - visibles);
+        QTest::keyClick(m_caja.get(), Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(m_caja->FilaArriba(), filas - visibles);
+        Barra()->setValue(Barra()->maximum() / 2);
+        QCOMPARE(m_caja->FilaArriba(), Barra()->maximum() / 2);
+    }
+
+    // What is laid out once at the box's width is not laid out again: a click or a drag over a
+    // line of 200,000 characters lays out nothing, and appending to a long last line lays out
+    // that line alone, once for all the appends of one turn of the events.
+    void clicSinVolverADisponer() {
+        m_caja->Poner(Lineas(0, 9) + QStringLiteral("\r\n") + QString(200000, QLatin1Char('x')) + QStringLiteral("\r\n") +
+                      Lineas(11, 12));
+        Vaciar();
+        const qsizetype antes = m_caja->Disposiciones();
+        const int alto = m_caja->AltoFila(), y0 = CajaIncidencias::Margen();
+        for (int i = 0; i < 5; ++i) {
+            QTest::mouseClick(m_caja->viewport(), Qt::LeftButton, {}, QPoint(20, y0 + i * alto + 1));
+            QTest::mousePress(m_caja->viewport(), Qt::LeftButton, {}, QPoint(20, y0 + 1));
+            const QPointF abajo(20, Fondo());
+            QMouseEvent arrastre(QEvent::MouseMove, abajo, m_caja->viewport()->mapToGlobal(abajo), Qt::NoButton, Qt::LeftButton,
+                                 Qt::NoModifier);
+            QApplication::sendEvent(m_caja->viewport(), &arrastre);
+            QTest::mouseRelease(m_caja->viewport(), Qt::LeftButton, {}, abajo.toPoint());
+            Vaciar();
+        }
+        QCOMPARE(m_caja->PrimeraSeleccionada(), 0);
+        QCOMPARE(m_caja->UltimaSeleccionada(), 10);
+        QCOMPARE(m_caja->Disposiciones(), antes);
+    }
+    void anadirAUnaLineaLargaLaDisponeUnaVez() {
+        m_caja->Poner(Lineas(0, 999) + QStringLiteral("\r\n"));
+        QTest::keyClick(m_caja.get(), Qt::Key_End, Qt::ControlModifier);
+        Vaciar();
+        const qsizetype conFinal = m_caja->Disposiciones();
+        for (int i = 0; i < 2000; ++i) m_caja->Anadir(QStringLiteral("y "));
+        Vaciar();
+        QCOMPARE(m_caja->Disposiciones(), conFinal + 1);
+        QCOMPARE(m_caja->Lineas(), 1001);
+        QVERIFY(m_caja->Texto().endsWith(QStringLiteral("Linea 999\r\n") + QStringLiteral("y ").repeated(2000)));
+        // The long last line rests whole at the bottom.
+        QTest::keyClick(m_caja.get(), Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(LineaEn(Fondo()), 1000);
     }
 
     // Esc and Enter are the window's: the box leaves them.

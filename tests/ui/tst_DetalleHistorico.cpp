@@ -4,6 +4,7 @@
 // it with the path as typed, and doing nothing for a path that names no file.
 #include "app/Globals.h"
 #include "app/ui/KitVentana.h"
+#include "importacion/ui/CajaIncidencias.h"
 #include "programa/ui/RegistroVentanas.h"
 #include "reports/FrmDetalleHistorico.h"
 #include "reports/ModeloPreview.h"
@@ -15,7 +16,6 @@
 
 #include <QBuffer>
 #include <QFile>
-#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QGroupBox>
 #include <QHeaderView>

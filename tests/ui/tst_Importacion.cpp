@@ -4,6 +4,7 @@
 // run, the clients-only mode, the keys, and every way out leaving the inactivity timer
 // running and the main window's tree rebuilt.
 #include "app/Arranque.h"
+#include "app/CodePages.h"
 #include "app/DigitosControl.h"
 #include "app/Fechas.h"
 #include "app/Globals.h"
@@ -30,11 +31,13 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
+#include <QMessageBox>
+#include "importacion/ui/CajaIncidencias.h"
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -48,8 +51,8 @@ const QDate kHoy(2026, 12, 14);
 const QString kNoEncontrado = QStringLiteral("No se importará porque el fichero no se ha encontrado en la ubicación indicada");
 const QString kPreguntaCuenta =
     QStringLiteral("La cuenta leída está asociada a cliente 'C7' , ¿desea asociarla al cliente 'A58818501'?");
-const QString kCancelada = QStringLiteral(
-    "Error 18: Importación cancelada por el usuario.\r\nSe ha deshecho la importación: no se ha grabado ningún dato.");
+const QString kCancelada =
+    QStringLiteral("Importación cancelada por el usuario.\r\nSe ha deshecho la importación: no se ha grabado ningún dato.");
 const QString kTextoRun = QStringLiteral("** COMENZANDO LA IMPORTACIÓN **\n\n\n\n** IMPORTACIÓN FINALIZADA **\n");
 
 void Exec(const char* sql, const Params& p = {}) { gobjConexion().Execute(QString::fromUtf8(sql), false, p); }
@@ -159,7 +162,7 @@ private slots:
             QVERIFY2(w->cmdAceptar->isEnabled() == c.activo, c.fichero);
             QCOMPARE(w->cmdPreview->isEnabled(), c.activo);
         }
-        w->txtIncidencias->setPlainText(QStringLiteral("texto anterior"));
+        w->PonerIncidencias(QStringLiteral("texto anterior"));
         w->LblClientesImp->setText(QStringLiteral("7"));
         w->txtRemesa->setText(QStringLiteral("OTRA"));
         QCOMPARE(w->txtIncidencias->toPlainText(), QStringLiteral("Incidencias\n"));
@@ -232,26 +235,32 @@ private slots:
     }
 
     // A run end to end into a new remittance, or into an existing one whose documents are
-    // deleted or kept as answered; kept ones make the same numbers come in erroneous.
+    // deleted or kept as answered; kept ones make the same numbers come in erroneous. The
+    // counters count what was stored: the second run finds the company and the drawers as the
+    // file gives them.
     void importaEnLaRemesa_data() {
         QTest::addColumn<int>("previa");  // 0: no remittance yet; else the answer to the question
         QTest::addColumn<qlonglong>("documentos");
         QTest::addColumn<QString>("erroneos");
         QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("empresas");  // companies and clients imported
+        QTest::addColumn<QString>("clientes");
         const QString duplicados = QStringLiteral(
             "** COMENZANDO LA IMPORTACIÓN **\n\n"
             "Error en el documento nº 1 - El Número de Documento ya existe para la Entidad.\n"
             "Error en el documento nº 2 - El Número de Documento ya existe para la Entidad.\n"
             "\n\n** IMPORTACIÓN FINALIZADA **\n");
-        QTest::newRow("new remittance") << 0 << 2LL << "0" << kTextoRun;
-        QTest::newRow("existing, delete its documents") << int(MsgAnswer::Yes) << 2LL << "0" << kTextoRun;
-        QTest::newRow("existing, keep them") << int(MsgAnswer::No) << 4LL << "2" << duplicados;
+        QTest::newRow("new remittance") << 0 << 2LL << "0" << kTextoRun << "1" << "2";
+        QTest::newRow("existing, delete its documents") << int(MsgAnswer::Yes) << 2LL << "0" << kTextoRun << "0" << "0";
+        QTest::newRow("existing, keep them") << int(MsgAnswer::No) << 4LL << "2" << duplicados << "0" << "0";
     }
     void importaEnLaRemesa() {
         QFETCH(int, previa);
         QFETCH(qlonglong, documentos);
         QFETCH(QString, erroneos);
         QFETCH(QString, texto);
+        QFETCH(QString, empresas);
+        QFETCH(QString, clientes);
         const QString fichero = GenerarFichero();
         Abrir(0);
         w->optQVMenor->click();
@@ -271,8 +280,8 @@ private slots:
             QVERIFY2(sesion->mensajes.shown.isEmpty(), qPrintable(sesion->mensajes.Texts().join(u'|')));
         }
         QCOMPARE(w->txtIncidencias->toPlainText(), texto);
-        QCOMPARE(Textos({w->LblOrdenanteImp, w->LblOrdenanteRepetido, w->LblOrdenanteError}), (QStringList{"1", "0", "0"}));
-        QCOMPARE(Textos({w->LblClientesImp, w->LblClientesRepetidos, w->LblClientesErroneos}), (QStringList{"2", "0", "0"}));
+        QCOMPARE(Textos({w->LblOrdenanteImp, w->LblOrdenanteRepetido, w->LblOrdenanteError}), (QStringList{empresas, "0", "0"}));
+        QCOMPARE(Textos({w->LblClientesImp, w->LblClientesRepetidos, w->LblClientesErroneos}), (QStringList{clientes, "0", "0"}));
         QCOMPARE(Textos({w->LblTalonesImp, w->LblTalonesRepe, w->LblTalonesErroneas}), (QStringList{"2", "0", erroneos}));
         QCOMPARE(Contar("SELECT COUNT(*) FROM Remesas WHERE Descripcion = 'DESTINO' AND IdTipo = 'QVT' AND Idordenante = ?",
                         {kEmpresa}),
@@ -351,8 +360,8 @@ private slots:
     }
 
     // "Cancelar" on the progress box, pressed once the account question was answered, undoes
-    // the whole run: nothing stored, no err file; the run says it was cancelled and that
-    // nothing was stored.
+    // the whole run: nothing stored, no err file. The clerk's own cancel is no error: it is
+    // told as information, without an error number, and the incidences say it too.
     void cancelarDeshaceElRun() {
         const QString fichero = GenerarFichero(260);  // past the first report of progress (512 lines)
         CuentaDeC7();
@@ -365,10 +374,44 @@ private slots:
         QVERIFY(cajas.progresoCancelado);
         QCOMPARE(Tablas(), antes);
         QVERIFY(!QFileInfo::exists(Ruta("entrada.err")));
-        QCOMPARE(cajas.Textos(),
-                 (QStringList{kPreguntaCuenta,
-                              kCancelada}));
+        QCOMPARE(cajas.Textos(), (QStringList{kPreguntaCuenta, kCancelada}));
+        QCOMPARE(cajas.cajas.last().icono, QMessageBox::Information);
+        QCOMPARE(cajas.cajas.last().titulo, QStringLiteral("Importar Corvanta"));
+        const QString texto = w->txtIncidencias->toPlainText();
+        QVERIFY2(texto.startsWith(QStringLiteral("** COMENZANDO LA IMPORTACIÓN **\n")) &&
+                     texto.endsWith(QStringLiteral("\n") + QString(kCancelada).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) +
+                                    QStringLiteral("\n")) &&
+                     !texto.contains(QStringLiteral("FINALIZADA")),
+                 qPrintable(texto));
         QCOMPARE(Textos({w->LblTalonesImp, w->LblClientesImp}), (QStringList{"0", "0"}));
+        Salidas();
+    }
+
+    // A re-import of a larger file (one "ya existe" line per document): the box gets the
+    // lines as they are read, keeps them once and compact (no text document of the window
+    // holds a copy), and shows what the err file holds.
+    void lasIncidenciasLleganAlLeerYSeGuardanUnaVez() {
+        const QString fichero = GenerarFichero(1200);
+        AbrirImportacion(fichero);
+        Importar();
+        sesion->mensajes.answers.enqueue(MsgAnswer::No);  // keep its documents: each comes again
+        qsizetype durante = 0;                            // lines in the box while the run reads
+        QTimer mirar;
+        connect(&mirar, &QTimer::timeout, [&] {
+            if (!w->CmdSalir->isEnabled()) durante = std::max(durante, w->Incidencias().count(QLatin1Char('\n')));
+        });
+        mirar.start(0);
+        Importar();
+        mirar.stop();
+        const QString texto = w->Incidencias();
+        QCOMPARE(texto.count(QStringLiteral("ya existe para la Entidad")), 1202);
+        QVERIFY2(durante > 500, qPrintable(QString::number(durante)));
+        QVERIFY(qobject_cast<CajaIncidencias*>(w->findChild<QWidget*>(QStringLiteral("txtIncidencias"))));
+        for (const QTextDocument* d : w->findChildren<QTextDocument*>())
+            QVERIFY(!d->toPlainText().contains(QStringLiteral("ya existe")));
+        QFile err(Ruta("entrada.err"));
+        QVERIFY(err.open(QIODevice::ReadOnly));
+        QCOMPARE(CodePages::AnsiATexto(err.readAll()), texto + QStringLiteral("\r\n"));
         Salidas();
     }
 

@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -374,7 +375,8 @@ private slots:
 
     // "Cancelar" on the progress box, pressed after the account question was answered, undoes
     // the whole run: the emptying of the existing remittance, the clients, the documents; no
-    // err file. The run says it was cancelled and that nothing was stored.
+    // err file. The clerk's own cancel is told as information without an error number, and
+    // the incidences end saying the run was cancelled and nothing stored ("completada" never).
     void cancelarDeshaceElRun() {
         Exec("INSERT INTO Remesas (IdRemesa, Idordenante, Descripcion, FAlta, IdTipo, Importe) VALUES (1, ?, 'DESTINO', "
              "'2026-12-01', 'QVT', 50)",
@@ -394,9 +396,13 @@ private slots:
         QVERIFY(cajas.progresoCancelado);
         QCOMPARE(Tablas(), antes);
         QVERIFY(!QFileInfo::exists(Ruta("datos.err")));
+        const QString cancelada =
+            QStringLiteral("Importación cancelada por el usuario.\r\nSe ha deshecho la importación: no se ha grabado ningún dato.");
         QCOMPARE(cajas.Textos().mid(1),
-                 (QStringList{CClientesDB::PreguntaAsociar(QStringLiteral("C7"), QStringLiteral("A58818501")),
-                              QStringLiteral("Error 18: ") + ImportacionDeshecha(ImportacionCancelada({})).Description}));
+                 (QStringList{CClientesDB::PreguntaAsociar(QStringLiteral("C7"), QStringLiteral("A58818501")), cancelada}));
+        QCOMPARE(cajas.cajas.last().icono, QMessageBox::Information);
+        QCOMPARE(cajas.cajas.last().titulo, QString::fromUtf8("Importación Secuencial"));
+        QCOMPARE(w->Incidencias(), QStringLiteral("Leyendo el fichero...\r\n\r\n") + cancelada + QStringLiteral("\r\n"));
         QCOMPARE(w->LblTalonesImp->text(), QStringLiteral("0"));
         QVERIFY(w->cmdAceptar->isEnabled() && w->cmdSalir->isEnabled());
     }

@@ -3,6 +3,8 @@
 #include "app/MessageService.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QFontMetrics>
 #include <QList>
 #include <QProgressDialog>
 
@@ -23,6 +25,11 @@ public:
     void Suspender() {
         if (!isVisible()) return;
         pendiente = true;
+        // It comes back where it stands now. A dialog not placed by the program is placed
+        // again over its parent at every show, and the window manager, which takes the
+        // frame off a hidden window, puts it a title bar lower (or where it was before the
+        // clerk moved it): a clerk aiming at Cancelar would hit the bar.
+        setAttribute(Qt::WA_Moved);
         QProgressDialog::setVisible(false);
     }
     void Reanudar() {
@@ -36,7 +43,23 @@ public:
     }
     void ConCancelar(bool con) { m_conCancelar = con; }
 
+protected:
+    void changeEvent(QEvent* event) override {
+        QProgressDialog::changeEvent(event);
+        if (event->type() == QEvent::WindowTitleChange || event->type() == QEvent::FontChange) AnchoDelTitulo();
+    }
+
 private:
+    // The window manager writes the title in bold between the window's icon and its buttons
+    // (each about a line and a half wide): the box is wide enough for all of it, so the
+    // title is never cut ("Import…rvanta").
+    void AnchoDelTitulo() {
+        QFont negrita = font();
+        negrita.setBold(true);
+        const QFontMetrics fm(negrita);
+        setMinimumWidth(fm.horizontalAdvance(windowTitle()) + 8 * fm.height());
+    }
+
     bool m_conCancelar = false;
 };
 
