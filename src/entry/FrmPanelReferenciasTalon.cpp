@@ -31,6 +31,7 @@ PanelReferenciasTalon::PanelReferenciasTalon(EntradaTalon& modelo, QWidget* padr
     sprMultiReferencias->SetColWidth(3, 17.75);
     sprMultiReferencias->SetColAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
     sprMultiReferencias->SetOperationMode(Spread::OperationMode::Normal);
+    sprMultiReferencias->setMinimumWidth(sprMultiReferencias->AnchoColumnas());  // Importe in view
     cmdAltaRef = Boton(pag, "cmdAltaRef", QStringLiteral("A&lta"));
     cmdBajaRef = Boton(pag, "cmdBajaRef", QStringLiteral("&Baja"));
     cmdBajaRef->setEnabled(false);
@@ -112,6 +113,8 @@ void PanelReferenciasTalon::EditarAlTeclear() {
 }
 
 void PanelReferenciasTalon::IrACelda(int col, int fila) { sprMultiReferencias->SetActiveCell(col, fila); }
+
+void PanelReferenciasTalon::TerminarEdicion() { sprMultiReferencias->EndEditMode(); }
 
 void PanelReferenciasTalon::Enfocar() { sprMultiReferencias->setFocus(); }
 

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScopedValueRollback>
+#include <QStyle>
 #include <algorithm>
 
 Spread::Spread(QWidget* parent) : QTableView(parent), m_modelo(new ModeloSpread(this)) {
@@ -306,6 +307,14 @@ void Spread::SetColWidth(int col, double chars) {
     } else {
         setColumnWidth(col - 1, px);
     }
+}
+
+int Spread::AnchoColumnas() const {
+    int ancho = 2 * frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    if (!verticalHeader()->isHidden()) ancho += std::max(verticalHeader()->width(), verticalHeader()->sizeHint().width());
+    for (int c = 0; c < model()->columnCount(); ++c)
+        if (!isColumnHidden(c)) ancho += columnWidth(c);
+    return ancho;
 }
 
 bool Spread::ColHidden(int col) const {

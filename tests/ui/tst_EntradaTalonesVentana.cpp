@@ -1,0 +1,268 @@
+// Document entry window as a clerk reads and works it by key: the three panels take one place,
+// so the window keeps its size and each side panel shows its whole grid; the due date is one
+// tab stop; Space presses the "..." buttons; closing with a reference cell being typed asks
+// before anything typed is lost. Keys go in through the window, as the desktop delivers them.
+#include "app/DigitosControl.h"
+#include "app/ui/Spread.h"
+#include "entry/FrmMantenimientoTalones.h"
+#include "support/EntradaPrueba.h"
+#include "support/ScriptedMessages.h"
+#include "support/SesionPrueba.h"
+#include "support/VentanasPrueba.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+using namespace EntradaPrueba;
+
+namespace {
+
+QString Foco() { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
+
+// The control that has the focus, or the control whose part has it (a date box's edit part).
+QWidget* ControlConFoco() {
+    QWidget* w = QApplication::focusWidget();
+    while (w && w->objectName().isEmpty()) w = w->parentWidget();
+    return w;
+}
+
+// The part of the date box's text that shows selected (the section the keys act on).
+QString Seleccion(QDateEdit* fecha) { return fecha->findChild<QLineEdit*>()->selectedText(); }
+
+// Every shown column of the grid lies whole inside its visible area, with no horizontal scroll.
+bool ColumnasALaVista(Spread* grid, QString* por) {
+    if (grid->horizontalScrollBar()->maximum() > 0) {
+        *por = grid->objectName() + QStringLiteral(": horizontal scroll");
+        return false;
+    }
+    for (int c = 0; c < grid->model()->columnCount(); ++c) {
+        if (grid->isColumnHidden(c)) continue;
+        const int derecha = grid->columnViewportPosition(c) + grid->columnWidth(c);
+        if (grid->columnViewportPosition(c) < 0 || derecha > grid->viewport()->width()) {
+            *por = QStringLiteral("%1: column %2 ends at %3 of %4")
+                       .arg(grid->objectName())
+                       .arg(c + 1)
+                       .arg(derecha)
+                       .arg(grid->viewport()->width());
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+class TstEntradaTalonesVentana : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain)); }
+    void init() {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_sesion = std::make_unique<SesionPrueba>();
+        m_msg = &m_sesion->mensajes;
+        QVERIFY(Preparar(m_dir->path()));
+    }
+    void cleanup() {
+        m_w.reset();
+        EstablecerRelojFechas({});
+        m_msg = nullptr;
+        m_sesion.reset();
+        m_dir.reset();
+    }
+
+    void eachPanelTakesTheSamePlaceAndShowsItsWholeGrid();
+    void theDueDateIsOneTabStop();
+    void spaceOnTheDotsButtonsOpensTheirPanels();
+    void closingWithAReferenceCellTypedAsks_data();
+    void closingWithAReferenceCellTypedAsks();
+
+private:
+    void Abrir(double remesa) {
+        m_w = std::make_unique<FrmMantenimientoTalones>(remesa, 0);
+        m_w->show();
+        m_w->activateWindow();
+        QVERIFY2(QTest::qWaitForWindowActive(m_w.get()), "window not active");
+        Vaciar();
+    }
+    template <typename T> T* H(const char* nombre) { return Hijo<T>(m_w.get(), nombre); }
+    // A key as the desktop gives it: to the window, which hands it to the control with the focus.
+    void Pulsar(Qt::Key tecla, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QTest::keyClick(m_w->windowHandle(), tecla, mods);
+        Vaciar();
+    }
+    // Text typed key by key into whatever has the focus.
+    void TeclearAlFoco(const QString& texto) {
+        for (QChar c : texto) {
+            Teclear(QApplication::focusWidget(), QString(c));
+            Vaciar();
+        }
+    }
+    void Enfocar(QWidget* w) {
+        w->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(w->hasFocus() || w->isAncestorOf(QApplication::focusWidget()));
+        Vaciar();
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<SesionPrueba> m_sesion;
+    std::unique_ptr<FrmMantenimientoTalones> m_w;
+    ScriptedMessages* m_msg = nullptr;
+};
+
+// The window is as large as its biggest panel from the start and never changes size; it
+// cannot be resized; every column of the references grid (Importe included) and of the client
+// grids (Referencia included) is in view without a horizontal scroll.
+void TstEntradaTalonesVentana::eachPanelTakesTheSamePlaceAndShowsItsWholeGrid() {
+    gobjConexion().Execute(QStringLiteral("INSERT INTO Clientes (IdCliente, Nombre, Referencia) VALUES (?, ?, ?)"), false,
+                           {QStringLiteral("CLIENTE00001"), QStringLiteral("NOMBRE DEL CLIENTE QUE OCUPA CUARENTA CAR"),
+                            QStringLiteral("REFERENCIA12")});
+    gobjConexion().Execute(QStringLiteral("INSERT INTO Cuentas_Cliente (IdCuentaCliente, Cuenta, IdCliente) VALUES (1, ?, ?)"),
+                           false,
+                           {QStringLiteral("09990001") + CalcularDC(QStringLiteral("09990001"), QStringLiteral("1234567890")) +
+                                QStringLiteral("1234567890"),
+                            QStringLiteral("CLIENTE00001")});
+    Abrir(kQVT);
+    const QSize tamano = m_w->size();
+    QCOMPARE(m_w->minimumSize(), m_w->maximumSize());  // a fixed dialog
+    QCOMPARE(m_w->size(), m_w->maximumSize());
+    Vista(m_w.get(), QStringLiteral("entrada-documento"));
+    QString por;
+
+    H<QPushButton>("cmdMultiRefer")->click();
+    Vaciar();
+    QVERIFY(H<QTabWidget>("fraMultiReferencia")->isVisible());
+    QVERIFY(!H<QTabWidget>("fraTalon")->isVisible());
+    QCOMPARE(m_w->size(), tamano);
+    auto* referencias = H<Spread>("sprMultiReferencias");
+    H<QPushButton>("cmdAltaRef")->click();
+    Vaciar();
+    QVERIFY2(ColumnasALaVista(referencias, &por), qPrintable(por));
+    Vista(m_w.get(), QStringLiteral("entrada-referencias"));
+    H<QPushButton>("cmdCancelarMultiRefer")->click();
+    Vaciar();
+    QVERIFY(H<QTabWidget>("fraTalon")->isVisible());
+    QCOMPARE(m_w->size(), tamano);
+
+    H<QPushButton>("cmdSelCliente")->click();
+    Vaciar();
+    QVERIFY(H<QTabWidget>("fraListaCliente")->isVisible());
+    QVERIFY(!H<QTabWidget>("fraTalon")->isVisible());
+    QCOMPARE(m_w->size(), tamano);
+    auto* clientes = H<Spread>("sprClientes");
+    QCOMPARE(clientes->MaxRows(), 1);
+    QVERIFY2(ColumnasALaVista(clientes, &por), qPrintable(por));
+    QVERIFY2(ColumnasALaVista(H<Spread>("sprCtasCli"), &por), qPrintable(por));
+    Vista(m_w.get(), QStringLiteral("entrada-clientes"));
+    H<QPushButton>("cmdxCancelarCliente")->click();
+    Vaciar();
+    QCOMPARE(m_w->size(), tamano);
+}
+
+// A promissory note with its due date taken: Tab enters the date on its day, Right goes on to
+// the month, and the next Tab leaves for the note type, where Down moves between the two
+// options and never steps the date. Shift+Tab leaves it backwards the same way.
+void TstEntradaTalonesVentana::theDueDateIsOneTabStop() {
+    Abrir(kQVT);
+    auto* codigo = H<QComboBox>("cboCodDoc");
+    Enfocar(codigo);
+    TeclearAlFoco(QStringLiteral("8201"));
+    QCOMPARE(codigo->currentText(), QStringLiteral("8201"));
+    auto* fecha = H<QDateEdit>("dtpFecha");
+    QVERIFY(fecha->isEnabled());
+    // The calendar opened and closed: the date is taken, the cover gone.
+    Enfocar(fecha);
+    Pulsar(Qt::Key_F4);
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    Vaciar();
+    QCOMPARE(m_w->EstadoTapa(), EstadoTapaFecha::Oculta);
+    fecha->setDate(QDate(2026, 12, 20));
+
+    Enfocar(H<QLineEdit>("txtChkCodDoc"));
+    Pulsar(Qt::Key_Tab);
+    QCOMPARE(ControlConFoco(), fecha);
+    QCOMPARE(Seleccion(fecha), QStringLiteral("20"));
+    Pulsar(Qt::Key_Right);
+    QCOMPARE(Seleccion(fecha), QStringLiteral("12"));
+    Pulsar(Qt::Key_Down);  // steps the month shown
+    QCOMPARE(fecha->date(), QDate(2026, 11, 20));
+    fecha->setDate(QDate(2026, 12, 20));
+    QCOMPARE(ControlConFoco(), fecha);
+
+    Pulsar(Qt::Key_Tab);
+    QCOMPARE(Foco(), QStringLiteral("optAlPortador"));
+    Pulsar(Qt::Key_Down);
+    QCOMPARE(fecha->date(), QDate(2026, 12, 20));
+    QVERIFY(ControlConFoco() != fecha);
+    // Backwards: one Shift+Tab into the date, one out of it.
+    Enfocar(H<QRadioButton>("optAlPortador"));
+    Pulsar(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(ControlConFoco(), fecha);
+    Pulsar(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(Foco(), QStringLiteral("txtChkCodDoc"));
+    QCOMPARE(fecha->date(), QDate(2026, 12, 20));
+}
+
+// Space on a focused "..." button presses it, as Return does.
+void TstEntradaTalonesVentana::spaceOnTheDotsButtonsOpensTheirPanels() {
+    Abrir(kQVT);
+    for (const auto& [boton, panel, cancelar] :
+         {std::tuple{"cmdMultiRefer", "fraMultiReferencia", "cmdCancelarMultiRefer"},
+          std::tuple{"cmdSelCliente", "fraListaCliente", "cmdxCancelarCliente"}}) {
+        Enfocar(H<QPushButton>(boton));
+        Pulsar(Qt::Key_Space);
+        QTRY_VERIFY2(H<QTabWidget>(panel)->isVisible(), boton);
+        H<QPushButton>(cancelar)->click();
+        Vaciar();
+        QVERIFY(H<QTabWidget>("fraTalon")->isVisible());
+    }
+}
+
+void TstEntradaTalonesVentana::closingWithAReferenceCellTypedAsks_data() {
+    QTest::addColumn<bool>("dejarCelda");  // Tab out of the cell before closing
+    QTest::newRow("cell in edit") << false;
+    QTest::newRow("cell typed and left") << true;
+}
+
+// A reference typed into the grid is a change like any other: the close box asks, "No" keeps
+// the window with the typed text, "Sí" closes.
+void TstEntradaTalonesVentana::closingWithAReferenceCellTypedAsks() {
+    QFETCH(bool, dejarCelda);
+    Abrir(kQVT);
+    QVERIFY(!m_w->HayCambios());
+    H<QPushButton>("cmdMultiRefer")->click();
+    Vaciar();
+    H<QPushButton>("cmdAltaRef")->click();
+    Vaciar();
+    auto* grid = H<Spread>("sprMultiReferencias");
+    TeclearAlFoco(QStringLiteral("F-9"));
+    QVERIFY(QApplication::focusWidget() != grid);  // the cell's editor
+    if (dejarCelda) Pulsar(Qt::Key_Tab);
+
+    m_msg->answers.enqueue(MsgAnswer::No);
+    m_w->close();
+    Vaciar();
+    QCOMPARE(m_msg->shown.size(), 1);
+    QCOMPARE(m_msg->LastText(), QString::fromUtf8("Los datos han cambiado. ¿Desea salir sin grabar?"));
+    QCOMPARE(m_msg->shown.last().title, QStringLiteral("Zidurad ed Izedire Quorvel"));
+    QVERIFY(m_w->isVisible());
+    QVERIFY(H<QTabWidget>("fraMultiReferencia")->isVisible());
+    QCOMPARE(grid->GetText(1, 1), QStringLiteral("F-9"));
+
+    m_msg->answers.enqueue(MsgAnswer::Yes);
+    m_w->close();
+    Vaciar();
+    QCOMPARE(m_msg->shown.size(), 2);
+    QVERIFY(!m_w->isVisible());
+}
+
+QTEST_MAIN(TstEntradaTalonesVentana)
+#include "tst_EntradaTalonesVentana.moc"
