@@ -7,8 +7,10 @@
 #include "data/Consultas.h"
 #include "data/cConexion.h"
 #include "support/FicherosPrueba.h"
+#include "support/SesionPrueba.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 
 namespace EntradaPrueba {
 
@@ -44,5 +46,14 @@ inline bool Preparar(const QString& carpeta) {
                                       "[TIPOS VISIBLES]\r\n4201=Cheque bancario\r\n8201=Pagare\r\n"
                                       "9001=Pagare al portador\r\n"));
 }
+
+// A test's session prepared so, its types file in a temporary folder; the clock goes back to
+// the real one when it ends.
+struct Sesion {
+    QTemporaryDir dir;
+    SesionPrueba sesion;
+    const bool preparada = Preparar(dir.path());
+    ~Sesion() { EstablecerRelojFechas({}); }
+};
 
 }  // namespace EntradaPrueba

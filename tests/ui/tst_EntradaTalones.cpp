@@ -28,7 +28,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -66,10 +65,8 @@ private slots:
     void init();
     void cleanup() {
         m_w.reset();
-        EstablecerRelojFechas({});
         m_msg = nullptr;
         m_sesion.reset();
-        m_dir.reset();
     }
 
     void newQvChequeStartsInTheOfficeWithTheEntityLocked();
@@ -119,17 +116,15 @@ private:
     // A complete QVT cheque of family 42 typed into a new document's boxes.
     void TeclearCheque(const QString& numDoc = QStringLiteral("0001234"), const QString& clave = QStringLiteral("C1"));
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<SesionPrueba> m_sesion;
+    std::unique_ptr<EntradaPrueba::Sesion> m_sesion;
     std::unique_ptr<FrmMantenimientoTalones> m_w;
     ScriptedMessages* m_msg = nullptr;
 };
 
 void TstEntradaTalones::init() {
-    m_dir = std::make_unique<QTemporaryDir>();
-    m_sesion = std::make_unique<SesionPrueba>();
-    m_msg = &m_sesion->mensajes;
-    QVERIFY(EntradaPrueba::Preparar(m_dir->path()));
+    m_sesion = std::make_unique<EntradaPrueba::Sesion>();
+    m_msg = &m_sesion->sesion.mensajes;
+    QVERIFY(m_sesion->preparada);
 }
 
 void TstEntradaTalones::TeclearCheque(const QString& numDoc, const QString& clave) {

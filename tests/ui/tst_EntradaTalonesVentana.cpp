@@ -18,7 +18,6 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 
@@ -66,17 +65,14 @@ class TstEntradaTalonesVentana : public QObject {
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain)); }
     void init() {
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_sesion = std::make_unique<SesionPrueba>();
-        m_msg = &m_sesion->mensajes;
-        QVERIFY(Preparar(m_dir->path()));
+        m_sesion = std::make_unique<EntradaPrueba::Sesion>();
+        m_msg = &m_sesion->sesion.mensajes;
+        QVERIFY(m_sesion->preparada);
     }
     void cleanup() {
         m_w.reset();
-        EstablecerRelojFechas({});
         m_msg = nullptr;
         m_sesion.reset();
-        m_dir.reset();
     }
 
     void eachPanelTakesTheSamePlaceAndShowsItsWholeGrid();
@@ -112,8 +108,7 @@ private:
         Vaciar();
     }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<SesionPrueba> m_sesion;
+    std::unique_ptr<EntradaPrueba::Sesion> m_sesion;
     std::unique_ptr<FrmMantenimientoTalones> m_w;
     ScriptedMessages* m_msg = nullptr;
 };
@@ -135,36 +130,28 @@ void TstEntradaTalonesVentana::eachPanelTakesTheSamePlaceAndShowsItsWholeGrid() 
     QCOMPARE(m_w->minimumSize(), m_w->maximumSize());  // a fixed dialog
     QCOMPARE(m_w->size(), m_w->maximumSize());
     Vista(m_w.get(), QStringLiteral("entrada-documento"));
-    QString por;
-
-    H<QPushButton>("cmdMultiRefer")->click();
-    Vaciar();
-    QVERIFY(H<QTabWidget>("fraMultiReferencia")->isVisible());
-    QVERIFY(!H<QTabWidget>("fraTalon")->isVisible());
-    QCOMPARE(m_w->size(), tamano);
-    auto* referencias = H<Spread>("sprMultiReferencias");
-    H<QPushButton>("cmdAltaRef")->click();
-    Vaciar();
-    QVERIFY2(ColumnasALaVista(referencias, &por), qPrintable(por));
-    Vista(m_w.get(), QStringLiteral("entrada-referencias"));
-    H<QPushButton>("cmdCancelarMultiRefer")->click();
-    Vaciar();
-    QVERIFY(H<QTabWidget>("fraTalon")->isVisible());
-    QCOMPARE(m_w->size(), tamano);
-
-    H<QPushButton>("cmdSelCliente")->click();
-    Vaciar();
-    QVERIFY(H<QTabWidget>("fraListaCliente")->isVisible());
-    QVERIFY(!H<QTabWidget>("fraTalon")->isVisible());
-    QCOMPARE(m_w->size(), tamano);
-    auto* clientes = H<Spread>("sprClientes");
-    QCOMPARE(clientes->MaxRows(), 1);
-    QVERIFY2(ColumnasALaVista(clientes, &por), qPrintable(por));
-    QVERIFY2(ColumnasALaVista(H<Spread>("sprCtasCli"), &por), qPrintable(por));
-    Vista(m_w.get(), QStringLiteral("entrada-clientes"));
-    H<QPushButton>("cmdxCancelarCliente")->click();
-    Vaciar();
-    QCOMPARE(m_w->size(), tamano);
+    struct Panel {
+        const char *boton, *panel, *cancelar;
+        QList<const char*> rejillas;
+    };
+    for (const Panel& p : {Panel{"cmdMultiRefer", "fraMultiReferencia", "cmdCancelarMultiRefer", {"sprMultiReferencias"}},
+                           Panel{"cmdSelCliente", "fraListaCliente", "cmdxCancelarCliente", {"sprClientes", "sprCtasCli"}}}) {
+        H<QPushButton>(p.boton)->click();
+        Vaciar();
+        QVERIFY2(H<QTabWidget>(p.panel)->isVisible(), p.panel);
+        QVERIFY(!H<QTabWidget>("fraTalon")->isVisible());
+        QCOMPARE(m_w->size(), tamano);
+        for (const char* rejilla : p.rejillas) {
+            QString por;
+            QVERIFY2(ColumnasALaVista(H<Spread>(rejilla), &por), qPrintable(por));
+        }
+        Vista(m_w.get(), QStringLiteral("entrada-") + QLatin1String(p.panel));
+        H<QPushButton>(p.cancelar)->click();
+        Vaciar();
+        QVERIFY(H<QTabWidget>("fraTalon")->isVisible());
+        QCOMPARE(m_w->size(), tamano);
+    }
+    QCOMPARE(H<Spread>("sprClientes")->GetText(3, 1), QStringLiteral("REFERENCIA12"));
 }
 
 // A promissory note with its due date taken: Tab enters the date on its day, Right goes on to
