@@ -62,15 +62,20 @@ PanelReferenciasTalon::PanelReferenciasTalon(EntradaTalon& modelo, QWidget* padr
         // Keys reach the grid itself only while no cell is being edited.
         if (tecla == Tecla::Escape) Cancelar();
     });
+    // A command pressed by its access key leaves the focus in the cell being typed: the cell
+    // ends first, so that what it holds is in the rows the command works on.
     connect(cmdAltaRef, &QPushButton::clicked, this, [this] {
+        TerminarEdicion();
         m_modelo.AltaReferencia();
         emit Cambiado();
     });
     connect(cmdBajaRef, &QPushButton::clicked, this, [this] {
+        TerminarEdicion();
         m_modelo.BajaReferencia(sprMultiReferencias->ActiveRow());
         emit Cambiado();
     });
     connect(cmdAceptarMultiRefer, &QPushButton::clicked, this, [this] {
+        TerminarEdicion();
         m_modelo.AceptarReferencias();
         emit ReferenciasAceptadas();
     });

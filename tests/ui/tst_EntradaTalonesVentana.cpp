@@ -78,6 +78,7 @@ private slots:
     void eachPanelTakesTheSamePlaceAndShowsItsWholeGrid();
     void theDueDateIsOneTabStop();
     void spaceOnTheDotsButtonsOpensTheirPanels();
+    void aPanelCommandByItsKeyTakesTheCellBeingTyped();
     void closingWithAReferenceCellTypedAsks_data();
     void closingWithAReferenceCellTypedAsks();
 
@@ -90,9 +91,11 @@ private:
         Vaciar();
     }
     template <typename T> T* H(const char* nombre) { return Hijo<T>(m_w.get(), nombre); }
-    // A key as the desktop gives it: to the window, which hands it to the control with the focus.
+    // A key as the desktop gives it: to the control with the focus, its shortcuts first (a
+    // button's access key presses it after its short animation).
     void Pulsar(Qt::Key tecla, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-        QTest::keyClick(m_w->windowHandle(), tecla, mods);
+        QTest::keyClick(QApplication::focusWidget(), tecla, mods);
+        if (mods & Qt::AltModifier) QTest::qWait(250);
         Vaciar();
     }
     // Text typed key by key into whatever has the focus.
@@ -211,6 +214,32 @@ void TstEntradaTalonesVentana::spaceOnTheDotsButtonsOpensTheirPanels() {
         Vaciar();
         QVERIFY(H<QTabWidget>("fraTalon")->isVisible());
     }
+}
+
+// Alt+L (Alta) and Alt+A (Aceptar) of the references panel leave the focus in the cell being
+// typed: what it holds goes into the grid before the command runs, never lost.
+void TstEntradaTalonesVentana::aPanelCommandByItsKeyTakesTheCellBeingTyped() {
+    Abrir(kQVT);
+    Enfocar(H<QPushButton>("cmdMultiRefer"));
+    Pulsar(Qt::Key_Space);
+    auto* grid = H<Spread>("sprMultiReferencias");
+    Pulsar(Qt::Key_L, Qt::AltModifier);
+    TeclearAlFoco(QStringLiteral("F-1"));
+    Pulsar(Qt::Key_Tab);
+    Pulsar(Qt::Key_Tab);
+    TeclearAlFoco(QStringLiteral("150"));
+    Pulsar(Qt::Key_L, Qt::AltModifier);
+    QCOMPARE(grid->MaxRows(), 2);
+    QCOMPARE(grid->GetText(1, 1), QStringLiteral("F-1"));
+    QCOMPARE(grid->GetText(3, 1), QStringLiteral("150"));
+    TeclearAlFoco(QStringLiteral("F-2"));
+    Pulsar(Qt::Key_Tab);
+    Pulsar(Qt::Key_Tab);
+    TeclearAlFoco(QStringLiteral("100"));
+    Pulsar(Qt::Key_A, Qt::AltModifier);
+    QVERIFY(H<QTabWidget>("fraTalon")->isVisible());
+    QCOMPARE(H<QLineEdit>("txtNumFactura")->text(), QStringLiteral("F-1"));
+    QCOMPARE(m_w->TotalReferenciasCentimos(), 25000);
 }
 
 void TstEntradaTalonesVentana::closingWithAReferenceCellTypedAsks_data() {
