@@ -393,8 +393,11 @@ bool FrmMantenimientoTalones::eventFilter(QObject* o, QEvent* e) {
         auto* k = static_cast<QKeyEvent*>(e);
         const CampoTalon c = CampoDe(o);
         bool tomada = false;
+        // Tab and Shift+Tab move the focus: they type nothing into the control they leave.
+        const bool caracter =
+            !k->text().isEmpty() && k->key() != Qt::Key_Tab && k->key() != Qt::Key_Backtab;
         if (c != CampoTalon::Ninguno)
-            Actuar([&] { tomada = m_modelo.TeclaPulsada(c, k->key(), k->modifiers(), !k->text().isEmpty()); });
+            Actuar([&] { tomada = m_modelo.TeclaPulsada(c, k->key(), k->modifiers(), caracter); });
         if (tomada) return true;
         break;
     }

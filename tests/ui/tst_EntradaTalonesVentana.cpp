@@ -10,7 +10,6 @@
 #include "support/SesionPrueba.h"
 #include "support/VentanasPrueba.h"
 
-#include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -83,8 +82,8 @@ private slots:
     void closingWithAReferenceCellTypedAsks();
 
 private:
-    void Abrir(double remesa) {
-        m_w = std::make_unique<FrmMantenimientoTalones>(remesa, 0);
+    void Abrir(double remesa, double talon = 0) {
+        m_w = std::make_unique<FrmMantenimientoTalones>(remesa, talon);
         m_w->show();
         m_w->activateWindow();
         QVERIFY2(QTest::qWaitForWindowActive(m_w.get()), "window not active");
@@ -157,48 +156,48 @@ void TstEntradaTalonesVentana::eachPanelTakesTheSamePlaceAndShowsItsWholeGrid() 
     QCOMPARE(H<Spread>("sprClientes")->GetText(3, 1), QStringLiteral("REFERENCIA12"));
 }
 
-// A promissory note with its due date taken: Tab enters the date on its day, Right goes on to
-// the month, and the next Tab leaves for the note type, where Down moves between the two
-// options and never steps the date. Shift+Tab leaves it backwards the same way.
+// A stored promissory note due on 20/12/2026: Tab enters the date on its day and the next Tab
+// leaves it for the note type, where Down moves between the two options and never steps the
+// date; Shift+Tab goes back the same way. Passing through changes nothing. Inside the date,
+// Right goes on to the month, and Down then steps the month shown.
 void TstEntradaTalonesVentana::theDueDateIsOneTabStop() {
-    Abrir(kQVT);
-    auto* codigo = H<QComboBox>("cboCodDoc");
-    Enfocar(codigo);
-    TeclearAlFoco(QStringLiteral("8201"));
-    QCOMPARE(codigo->currentText(), QStringLiteral("8201"));
+    const auto exec = [](const QString& sql, const Params& p) { gobjConexion().Execute(sql, false, p); };
+    exec(QStringLiteral("INSERT INTO Clientes (IdCliente, Nombre) VALUES ('C1', 'Ana')"), {});
+    exec(QStringLiteral("INSERT INTO Cuentas_Cliente (IdCuentaCliente, Cuenta, IdCliente) VALUES (1, ?, 'C1')"),
+         {QStringLiteral("09990001") + CalcularDC(QStringLiteral("09990001"), QStringLiteral("1234567890")) +
+          QStringLiteral("1234567890")});
+    exec(QStringLiteral("INSERT INTO Talones (IdTalon, IdRemesa, IdCuentaCliente, CodDoc, CCDoc, FecVto, Importe, NumDoc, "
+                        "ChkDoc, Estado) VALUES (7, ?, 1, '8201', ?, ?, 100, '0004711', ?, 1)"),
+         {kQVT, Mod7(QStringLiteral("8201")), FechaBBDD(QDate(2026, 12, 20)), Mod7Largo(QStringLiteral("82010004711"))});
+    Abrir(kQVT, 7);
     auto* fecha = H<QDateEdit>("dtpFecha");
-    QVERIFY(fecha->isEnabled());
-    // The calendar opened and closed: the date is taken, the cover gone.
-    Enfocar(fecha);
-    Pulsar(Qt::Key_F4);
-    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-    Vaciar();
+    QCOMPARE(fecha->date(), QDate(2026, 12, 20));
     QCOMPARE(m_w->EstadoTapa(), EstadoTapaFecha::Oculta);
-    fecha->setDate(QDate(2026, 12, 20));
+    QVERIFY(!m_w->HayCambios());
 
     Enfocar(H<QLineEdit>("txtChkCodDoc"));
     Pulsar(Qt::Key_Tab);
     QCOMPARE(ControlConFoco(), fecha);
     QCOMPARE(Seleccion(fecha), QStringLiteral("20"));
-    Pulsar(Qt::Key_Right);
-    QCOMPARE(Seleccion(fecha), QStringLiteral("12"));
-    Pulsar(Qt::Key_Down);  // steps the month shown
-    QCOMPARE(fecha->date(), QDate(2026, 11, 20));
-    fecha->setDate(QDate(2026, 12, 20));
-    QCOMPARE(ControlConFoco(), fecha);
-
     Pulsar(Qt::Key_Tab);
     QCOMPARE(Foco(), QStringLiteral("optAlPortador"));
     Pulsar(Qt::Key_Down);
     QCOMPARE(fecha->date(), QDate(2026, 12, 20));
     QVERIFY(ControlConFoco() != fecha);
-    // Backwards: one Shift+Tab into the date, one out of it.
     Enfocar(H<QRadioButton>("optAlPortador"));
     Pulsar(Qt::Key_Backtab, Qt::ShiftModifier);
     QCOMPARE(ControlConFoco(), fecha);
     Pulsar(Qt::Key_Backtab, Qt::ShiftModifier);
     QCOMPARE(Foco(), QStringLiteral("txtChkCodDoc"));
     QCOMPARE(fecha->date(), QDate(2026, 12, 20));
+    QVERIFY(!m_w->HayCambios());
+
+    Pulsar(Qt::Key_Tab);
+    Pulsar(Qt::Key_Right);
+    QCOMPARE(Seleccion(fecha), QStringLiteral("12"));
+    Pulsar(Qt::Key_Down);
+    QCOMPARE(fecha->date(), QDate(2026, 11, 20));
+    QVERIFY(m_w->HayCambios());
 }
 
 // Space on a focused "..." button presses it, as Return does.
