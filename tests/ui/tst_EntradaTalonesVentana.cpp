@@ -11,7 +11,6 @@
 #include "support/VentanasPrueba.h"
 
 #include <QDateEdit>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
