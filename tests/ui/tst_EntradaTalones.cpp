@@ -12,7 +12,7 @@
 #include "data/cConexion.h"
 #include "entry/FrmMantenimientoTalones.h"
 #include "entry/frmSelLectora.h"
-#include "support/EntradaPrueba.h"
+#include "support/VentanaEntradaPrueba.h"
 #include "support/FicherosPrueba.h"
 #include "support/InstalacionPrueba.h"
 #include "support/LectoraPrueba.h"
@@ -58,16 +58,12 @@ QString Foco() { return QApplication::focusWidget() ? QApplication::focusWidget(
 
 }  // namespace
 
-class TstEntradaTalones : public QObject {
+class TstEntradaTalones : public VentanaEntradaPrueba {
     Q_OBJECT
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain)); }
-    void init();
-    void cleanup() {
-        m_w.reset();
-        m_msg = nullptr;
-        m_sesion.reset();
-    }
+    void init() { Empezar(); }
+    void cleanup() { Terminar(); }
 
     void newQvChequeStartsInTheOfficeWithTheEntityLocked();
     void typingThroughTheCodeLineCarriesTheDigit();
@@ -90,14 +86,6 @@ private slots:
     void missingReaderConfigurationIsReportedOnce();
 
 private:
-    void Abrir(double remesa, double talon = 0) {
-        m_w = std::make_unique<FrmMantenimientoTalones>(remesa, talon);
-        m_w->show();
-        m_w->activateWindow();
-        QVERIFY2(QTest::qWaitForWindowActive(m_w.get()), "window not active");
-        Vaciar();
-    }
-    template <typename T> T* H(const char* nombre) { return Hijo<T>(m_w.get(), nombre); }
     QLineEdit* C(const char* nombre) { return H<QLineEdit>(nombre); }
     QString T(const char* nombre) { return H<QLineEdit>(nombre)->text(); }
     void Aceptar() {
@@ -115,17 +103,7 @@ private:
     }
     // A complete QVT cheque of family 42 typed into a new document's boxes.
     void TeclearCheque(const QString& numDoc = QStringLiteral("0001234"), const QString& clave = QStringLiteral("C1"));
-
-    std::unique_ptr<EntradaPrueba::Sesion> m_sesion;
-    std::unique_ptr<FrmMantenimientoTalones> m_w;
-    ScriptedMessages* m_msg = nullptr;
 };
-
-void TstEntradaTalones::init() {
-    m_sesion = std::make_unique<EntradaPrueba::Sesion>();
-    m_msg = &m_sesion->sesion.mensajes;
-    QVERIFY(m_sesion->preparada);
-}
 
 void TstEntradaTalones::TeclearCheque(const QString& numDoc, const QString& clave) {
     Escribir(C("txtOficina"), QStringLiteral("0001"));

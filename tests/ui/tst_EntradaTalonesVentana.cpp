@@ -5,7 +5,7 @@
 #include "app/DigitosControl.h"
 #include "app/ui/Spread.h"
 #include "entry/FrmMantenimientoTalones.h"
-#include "support/EntradaPrueba.h"
+#include "support/VentanaEntradaPrueba.h"
 #include "support/ScriptedMessages.h"
 #include "support/SesionPrueba.h"
 #include "support/VentanasPrueba.h"
@@ -58,20 +58,12 @@ bool ColumnasALaVista(Spread* grid, QString* por) {
 
 }  // namespace
 
-class TstEntradaTalonesVentana : public QObject {
+class TstEntradaTalonesVentana : public VentanaEntradaPrueba {
     Q_OBJECT
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain)); }
-    void init() {
-        m_sesion = std::make_unique<EntradaPrueba::Sesion>();
-        m_msg = &m_sesion->sesion.mensajes;
-        QVERIFY(m_sesion->preparada);
-    }
-    void cleanup() {
-        m_w.reset();
-        m_msg = nullptr;
-        m_sesion.reset();
-    }
+    void init() { Empezar(); }
+    void cleanup() { Terminar(); }
 
     void eachPanelTakesTheSamePlaceAndShowsItsWholeGrid();
     void theDueDateIsOneTabStop();
@@ -81,14 +73,6 @@ private slots:
     void closingWithAReferenceCellTypedAsks();
 
 private:
-    void Abrir(double remesa, double talon = 0) {
-        m_w = std::make_unique<FrmMantenimientoTalones>(remesa, talon);
-        m_w->show();
-        m_w->activateWindow();
-        QVERIFY2(QTest::qWaitForWindowActive(m_w.get()), "window not active");
-        Vaciar();
-    }
-    template <typename T> T* H(const char* nombre) { return Hijo<T>(m_w.get(), nombre); }
     // A key as the desktop gives it: to the control with the focus, its shortcuts first (a
     // button's access key presses it after its short animation).
     void Pulsar(Qt::Key tecla, Qt::KeyboardModifiers mods = Qt::NoModifier) {
@@ -108,10 +92,6 @@ private:
         QTRY_VERIFY(w->hasFocus() || w->isAncestorOf(QApplication::focusWidget()));
         Vaciar();
     }
-
-    std::unique_ptr<EntradaPrueba::Sesion> m_sesion;
-    std::unique_ptr<FrmMantenimientoTalones> m_w;
-    ScriptedMessages* m_msg = nullptr;
 };
 
 // The window is as large as its biggest panel from the start and never changes size; it
