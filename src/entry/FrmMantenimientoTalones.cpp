@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStackedWidget>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
@@ -54,6 +55,11 @@ void FrmMantenimientoTalones::Registrar() {
 }
 
 QString FrmMantenimientoTalones::TituloCambios() const { return kTitulo; }
+
+void FrmMantenimientoTalones::done(int r) {
+    fraMultiReferencia->TerminarEdicion();
+    VentanaVTL::done(r);
+}
 
 void FrmMantenimientoTalones::Actuar(const std::function<void()>& paso) {
     try {
@@ -196,12 +202,9 @@ void FrmMantenimientoTalones::Pintar() {
 
     fraListaCliente->Refrescar();
     fraMultiReferencia->Refrescar();
-    // The panel shown: the others hide first.
+    // The panel shown, in the one place of the three.
     QWidget* const paneles[] = {fraTalon, fraListaCliente, fraMultiReferencia};
-    QWidget* visible = paneles[int(m.mandos.panel)];
-    for (QWidget* p : paneles)
-        if (p != visible) p->hide();
-    visible->show();
+    fraPaneles->setCurrentWidget(paneles[int(m.mandos.panel)]);
 }
 
 void FrmMantenimientoTalones::PonerTapa() {

@@ -25,6 +25,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QGridLayout;
+class QStackedWidget;
 class QTabWidget;
 class PanelClientesTalon;
 class PanelReferenciasTalon;
@@ -54,9 +55,14 @@ public slots:
     void objLectora_LectoraError(int Error, const QString& Descripcion);
     void objLectora_LectoraActiva(bool OnOff);
 
+    // Closing ends the typing into a reference cell first: what was typed is a change the
+    // closing question asks about.
+    void done(int r) override;
+
 protected:
     void Form_Load() override;
-    bool DatosCambiados() const override { return m_modelo.mblnCambios; }
+    // A change of the document, or of the references grid while its panel is open.
+    bool DatosCambiados() const override { return m_modelo.mblnCambios || m_modelo.mblnCambiosReferencias; }
     QString TituloCambios() const override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
@@ -94,7 +100,8 @@ private:
 
     EntradaTalon m_modelo;
 
-    // Controls (objectName = member name).
+    // Controls (objectName = member name). The three panels lie in fraPaneles.
+    QStackedWidget* fraPaneles = nullptr;
     QTabWidget* fraTalon = nullptr;
     PanelClientesTalon* fraListaCliente = nullptr;
     PanelReferenciasTalon* fraMultiReferencia = nullptr;

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -30,9 +31,15 @@ void FrmMantenimientoTalones::ConstruirControles() {
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(8, 8, 8, 8);
 
+    // The three panels take one place, shown one at a time: the window is as large as the
+    // largest of them and keeps its size whichever shows.
+    fraPaneles = new QStackedWidget(this);
+    fraPaneles->setObjectName(QStringLiteral("fraPaneles"));
+    raiz->addWidget(fraPaneles);
+
     // The document panel.
     QWidget* pag = nullptr;
-    fraTalon = Panel(this, "fraTalon", QStringLiteral("Documento"), &pag);
+    fraTalon = Panel(fraPaneles, "fraTalon", QStringLiteral("Documento"), &pag);
     auto* g = new QGridLayout(pag);
     g->setHorizontalSpacing(6);
     g->setVerticalSpacing(4);
@@ -40,7 +47,7 @@ void FrmMantenimientoTalones::ConstruirControles() {
     ConstruirDocumento(pag, g);
     ConstruirReferenciaYCliente(pag, g);
     ConstruirBandaYLectora(pag, g);
-    raiz->addWidget(fraTalon);
+    fraPaneles->addWidget(fraTalon);
     using C = CampoTalon;
     const std::pair<C, QLineEdit*> cajas[] = {
         {C::Entidad, txtEntidad},       {C::Oficina, txtOficina},
@@ -55,23 +62,11 @@ void FrmMantenimientoTalones::ConstruirControles() {
     for (const auto& [campo, caja] : cajas) m_cajas[int(campo)] = caja;
 
     // The side panels: the client choice and the invoice references, each with the model.
-    fraListaCliente = new PanelClientesTalon(m_modelo, this);
-    raiz->addWidget(fraListaCliente);
-    fraListaCliente->hide();
-    fraMultiReferencia = new PanelReferenciasTalon(m_modelo, this);
-    raiz->addWidget(fraMultiReferencia);
-    fraMultiReferencia->hide();
-
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    CmdxAceptar = Boton(this, "CmdxAceptar", QStringLiteral("&Aceptar"));
-    CmdxAceptar->setEnabled(false);
-    cmdxCancelar = Boton(this, "cmdxCancelar", QStringLiteral("&Cancelar"));
-    botones->addWidget(CmdxAceptar);
-    botones->addWidget(cmdxCancelar);
-    raiz->addLayout(botones);
+    fraListaCliente = new PanelClientesTalon(m_modelo, fraPaneles);
+    fraPaneles->addWidget(fraListaCliente);
+    fraMultiReferencia = new PanelReferenciasTalon(m_modelo, fraPaneles);
+    fraPaneles->addWidget(fraMultiReferencia);
     OrdenDeTabulacion();
-    resize(760, 600);
 }
 
 // The account, its IBAN, the bank, the amount and its words.
@@ -198,6 +193,7 @@ void FrmMantenimientoTalones::ConstruirReferenciaYCliente(QWidget* pag, QGridLay
     cmdMultiRefer = Boton(fraRef, "cmdMultiRefer", QStringLiteral("..."));
     cmdMultiRefer->setToolTip(QStringLiteral("Mantenimiento de Referencias"));
     cmdMultiRefer->setMaximumWidth(34);
+    cmdMultiRefer->setProperty(kAceptaEspacio, true);  // a picture button: Space presses it
     txtNumFactura = Caja(fraRef, "txtNumFactura", 12);
     txtConceptoFactura = Caja(fraRef, "txtConceptoFactura", 50);
     txtImporteFactura = Caja(fraRef, "txtImporteFactura");
@@ -219,6 +215,7 @@ void FrmMantenimientoTalones::ConstruirReferenciaYCliente(QWidget* pag, QGridLay
     cmdSelCliente = Boton(fraCli, "cmdSelCliente", QStringLiteral("..."));
     cmdSelCliente->setToolTip(QString::fromUtf8("Selección de Cliente"));
     cmdSelCliente->setMaximumWidth(34);
+    cmdSelCliente->setProperty(kAceptaEspacio, true);
     txtClaveCli = Caja(fraCli, "txtClaveCli", 12);
     gcl->addWidget(Etiqueta(fraCli, QStringLiteral("Clave Cliente")), 0, 1, Qt::AlignBottom);
     gcl->addWidget(cmdSelCliente, 1, 0);
@@ -260,7 +257,7 @@ void FrmMantenimientoTalones::ConstruirReferenciaYCliente(QWidget* pag, QGridLay
     g->addWidget(fraCli, 5, 0, 1, 6);
 }
 
-// The code-line band, the reader indicator and the hidden keys.
+// The code-line band, the reader indicator, the document's commands and the hidden keys.
 void FrmMantenimientoTalones::ConstruirBandaYLectora(QWidget* pag, QGridLayout* g) {
     // Code-line band.
     auto* banda = new QFrame(pag);
@@ -301,6 +298,13 @@ void FrmMantenimientoTalones::ConstruirBandaYLectora(QWidget* pag, QGridLayout* 
     pie->addWidget(picLed);
     pie->addWidget(lblLector);
     pie->addStretch();
+    // The document's Aceptar and Cancelar belong to its panel: a side panel shown in its
+    // place has a pair of its own.
+    CmdxAceptar = Boton(pag, "CmdxAceptar", QStringLiteral("&Aceptar"));
+    CmdxAceptar->setEnabled(false);
+    cmdxCancelar = Boton(pag, "cmdxCancelar", QStringLiteral("&Cancelar"));
+    pie->addWidget(CmdxAceptar);
+    pie->addWidget(cmdxCancelar);
     g->addLayout(pie, 7, 0, 1, 6);
     lblRemesa = Etiqueta(pag, QString(), "lblRemesa");
     lblRemesa->hide();
@@ -389,8 +393,11 @@ bool FrmMantenimientoTalones::eventFilter(QObject* o, QEvent* e) {
         auto* k = static_cast<QKeyEvent*>(e);
         const CampoTalon c = CampoDe(o);
         bool tomada = false;
+        // Tab and Shift+Tab move the focus: they type nothing into the control they leave.
+        const bool caracter =
+            !k->text().isEmpty() && k->key() != Qt::Key_Tab && k->key() != Qt::Key_Backtab;
         if (c != CampoTalon::Ninguno)
-            Actuar([&] { tomada = m_modelo.TeclaPulsada(c, k->key(), k->modifiers(), !k->text().isEmpty()); });
+            Actuar([&] { tomada = m_modelo.TeclaPulsada(c, k->key(), k->modifiers(), caracter); });
         if (tomada) return true;
         break;
     }

@@ -43,6 +43,8 @@ PanelClientesTalon::PanelClientesTalon(EntradaTalon& modelo, QWidget* padre) : Q
     sprCtasCli->SetColWidth(3, 6);
     sprCtasCli->SetOperationMode(Spread::OperationMode::RowMode);
     sprCtasCli->SetLockAll(true);
+    // Both lists are read whole, the clients' reference included.
+    for (Spread* s : {sprClientes, sprCtasCli}) s->setMinimumWidth(s->AnchoColumnas());
     gl->addWidget(sprClientes, 0, 0, 1, 4);
     gl->addWidget(sprCtasCli, 1, 0, 1, 4);
     gl->addWidget(Etiqueta(pag, QStringLiteral("Cliente seleccionado:")), 2, 0);

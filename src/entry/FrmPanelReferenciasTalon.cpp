@@ -31,6 +31,7 @@ PanelReferenciasTalon::PanelReferenciasTalon(EntradaTalon& modelo, QWidget* padr
     sprMultiReferencias->SetColWidth(3, 17.75);
     sprMultiReferencias->SetColAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
     sprMultiReferencias->SetOperationMode(Spread::OperationMode::Normal);
+    sprMultiReferencias->setMinimumWidth(sprMultiReferencias->AnchoColumnas());  // Importe in view
     cmdAltaRef = Boton(pag, "cmdAltaRef", QStringLiteral("A&lta"));
     cmdBajaRef = Boton(pag, "cmdBajaRef", QStringLiteral("&Baja"));
     cmdBajaRef->setEnabled(false);
@@ -61,15 +62,20 @@ PanelReferenciasTalon::PanelReferenciasTalon(EntradaTalon& modelo, QWidget* padr
         // Keys reach the grid itself only while no cell is being edited.
         if (tecla == Tecla::Escape) Cancelar();
     });
+    // A command pressed by its access key leaves the focus in the cell being typed: the cell
+    // ends first, so that what it holds is in the rows the command works on.
     connect(cmdAltaRef, &QPushButton::clicked, this, [this] {
+        TerminarEdicion();
         m_modelo.AltaReferencia();
         emit Cambiado();
     });
     connect(cmdBajaRef, &QPushButton::clicked, this, [this] {
+        TerminarEdicion();
         m_modelo.BajaReferencia(sprMultiReferencias->ActiveRow());
         emit Cambiado();
     });
     connect(cmdAceptarMultiRefer, &QPushButton::clicked, this, [this] {
+        TerminarEdicion();
         m_modelo.AceptarReferencias();
         emit ReferenciasAceptadas();
     });
@@ -112,6 +118,8 @@ void PanelReferenciasTalon::EditarAlTeclear() {
 }
 
 void PanelReferenciasTalon::IrACelda(int col, int fila) { sprMultiReferencias->SetActiveCell(col, fila); }
+
+void PanelReferenciasTalon::TerminarEdicion() { sprMultiReferencias->EndEditMode(); }
 
 void PanelReferenciasTalon::Enfocar() { sprMultiReferencias->setFocus(); }
 

@@ -24,6 +24,8 @@ public:
     // is typed straight in, cell after cell (Tab goes on to the next). The window's common
     // set-up takes that from every grid: the window calls this after it.
     void EditarAlTeclear();
+    // A cell being typed into ends: its text goes into the grid and on to the model.
+    void TerminarEdicion();
     // The grid takes the focus; whether it has it.
     void Enfocar();
     bool TieneFoco() const;

@@ -163,6 +163,51 @@ private slots:
         QTest::keyClick(m_caja, Qt::Key_Up);
         QCOMPARE(m_caja->date(), QDate(2026, 12, 8));
     }
+
+    // One tab stop: Left and Right walk day, month and year (a lone digit typed takes its
+    // leading zero as it is left), Up and Down step the section shown, Tab and Shift+Tab leave.
+    // Keys: '<' Left, '>' Right, '^' Up, 'v' Down, 'T' Tab, 'B' Shift+Tab, digits typed.
+    void arrowsWalkTheSectionsAndTabLeaves_data() {
+        QTest::addColumn<QString>("teclas");
+        QTest::addColumn<QDate>("fecha");
+        QTest::addColumn<bool>("dentro");  // the box keeps the focus
+        QTest::newRow("day typed, the month shown steps") << "07v" << QDate(2026, 11, 7) << true;
+        QTest::newRow("month") << ">v" << QDate(2026, 11, 14) << true;
+        QTest::newRow("year") << ">>v" << QDate(2025, 12, 14) << true;
+        QTest::newRow("past the year") << ">>>>v" << QDate(2025, 12, 14) << true;
+        QTest::newRow("back to the day") << "><^" << QDate(2026, 12, 15) << true;
+        QTest::newRow("before the day") << "<<^" << QDate(2026, 12, 15) << true;
+        QTest::newRow("lone digit left") << "1>03" << QDate(2026, 3, 1) << true;
+        QTest::newRow("typed month, then day") << ">05<<09" << QDate(2026, 5, 9) << true;
+        QTest::newRow("Tab leaves") << "Tv" << QDate(2026, 12, 14) << false;
+        QTest::newRow("Tab after a section") << ">Tv" << QDate(2026, 12, 14) << false;
+        QTest::newRow("Shift+Tab leaves") << ">>B" << QDate(2026, 12, 14) << false;
+        QTest::newRow("Tab completes a lone digit") << "2T" << QDate(2026, 12, 2) << false;
+    }
+    void arrowsWalkTheSectionsAndTabLeaves() {
+        QFETCH(QString, teclas);
+        QFETCH(QDate, fecha);
+        QFETCH(bool, dentro);
+        ScriptedMessages msg;
+        Empezar(QDate(2026, 12, 14));
+        for (QChar c : teclas) {
+            // As the desktop gives a key: to the window, which hands it to the control with the focus.
+            const auto pulsar = [this](Qt::Key k, Qt::KeyboardModifiers m = {}) { QTest::keyClick(m_ventana->windowHandle(), k, m); };
+            switch (c.unicode()) {
+            case '<': pulsar(Qt::Key_Left); break;
+            case '>': pulsar(Qt::Key_Right); break;
+            case '^': pulsar(Qt::Key_Up); break;
+            case 'v': pulsar(Qt::Key_Down); break;
+            case 'T': pulsar(Qt::Key_Tab); break;
+            case 'B': pulsar(Qt::Key_Backtab, Qt::ShiftModifier); break;
+            default: QTest::keyClick(m_ventana->windowHandle(), Qt::Key(Qt::Key_0 + c.digitValue())); break;
+            }
+        }
+        QCOMPARE(m_caja->hasFocus(), dentro);
+        Salir();
+        QCOMPARE(m_caja->date(), fecha);
+        QCOMPARE(msg.shown.size(), 0);
+    }
 };
 
 QTEST_MAIN(TstCajaFecha)

@@ -12,6 +12,7 @@
 #include "data/cConexion.h"
 #include "entry/FrmMantenimientoTalones.h"
 #include "entry/frmSelLectora.h"
+#include "support/VentanaEntradaPrueba.h"
 #include "support/FicherosPrueba.h"
 #include "support/InstalacionPrueba.h"
 #include "support/LectoraPrueba.h"
@@ -27,16 +28,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
 #include <memory>
 
 namespace {
 
-const QString kEmpresa = QStringLiteral("B12345674");
-const QString kOtra = QStringLiteral("A58818501");
-constexpr double kQVT = 1, kQVN = 2, kOET = 3, kOtraRemesa = 4;
+using namespace EntradaPrueba;
 
 void Exec(const QString& sql, const Params& p = {}) { gobjConexion().Execute(sql, false, p); }
 QVariant Escalar(const QString& sql, const Params& p = {}) { return gobjConexion().Scalar(sql, p); }
@@ -60,18 +58,12 @@ QString Foco() { return QApplication::focusWidget() ? QApplication::focusWidget(
 
 }  // namespace
 
-class TstEntradaTalones : public QObject {
+class TstEntradaTalones : public VentanaEntradaPrueba {
     Q_OBJECT
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain)); }
-    void init();
-    void cleanup() {
-        m_w.reset();
-        EstablecerRelojFechas({});
-        m_msg = nullptr;
-        m_sesion.reset();
-        m_dir.reset();
-    }
+    void init() { Empezar(); }
+    void cleanup() { Terminar(); }
 
     void newQvChequeStartsInTheOfficeWithTheEntityLocked();
     void typingThroughTheCodeLineCarriesTheDigit();
@@ -94,14 +86,6 @@ private slots:
     void missingReaderConfigurationIsReportedOnce();
 
 private:
-    void Abrir(double remesa, double talon = 0) {
-        m_w = std::make_unique<FrmMantenimientoTalones>(remesa, talon);
-        m_w->show();
-        m_w->activateWindow();
-        QVERIFY2(QTest::qWaitForWindowActive(m_w.get()), "window not active");
-        Vaciar();
-    }
-    template <typename T> T* H(const char* nombre) { return Hijo<T>(m_w.get(), nombre); }
     QLineEdit* C(const char* nombre) { return H<QLineEdit>(nombre); }
     QString T(const char* nombre) { return H<QLineEdit>(nombre)->text(); }
     void Aceptar() {
@@ -119,39 +103,7 @@ private:
     }
     // A complete QVT cheque of family 42 typed into a new document's boxes.
     void TeclearCheque(const QString& numDoc = QStringLiteral("0001234"), const QString& clave = QStringLiteral("C1"));
-
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<SesionPrueba> m_sesion;
-    std::unique_ptr<FrmMantenimientoTalones> m_w;
-    ScriptedMessages* m_msg = nullptr;
 };
-
-void TstEntradaTalones::init() {
-    m_dir = std::make_unique<QTemporaryDir>();
-    m_sesion = std::make_unique<SesionPrueba>();
-    m_msg = &m_sesion->mensajes;
-    EstablecerRelojFechas([] { return QDate(2021, 6, 10); });
-    gstrIdOrdenante = kEmpresa;
-    gstrFormatoFecha = QStringLiteral("dd/mm/yyyy");
-    glngImporteTruncable = 30000;
-    gstrImporteTruncable = QStringLiteral("30.000");
-    gstrImporteValidacion = QStringLiteral("3000");
-    gstrLectora.clear();
-    gstrFicheroTiposDoc = m_dir->filePath(QStringLiteral("TiposDocumento.ini"));
-    QVERIFY(EscribirFichero(gstrFicheroTiposDoc, QByteArray("[TIPOS VALIDOS]\r\nTipo1=42\r\nTipo2=43\r\nTipo3=77\r\n"
-                                                            "Tipo4=82\r\nTipo5=90\r\n[TIPOS VISIBLES]\r\n"
-                                                            "4201=Cheque bancario\r\n8201=Pagare\r\n9001=Pagare al portador\r\n")));
-    Exec(QStringLiteral("INSERT INTO Ordenantes (Idordenante, Nombre) VALUES (?, 'Bodegas del Sur')"), {kEmpresa});
-    Exec(QStringLiteral("INSERT INTO Ordenantes (Idordenante, Nombre) VALUES (?, 'Otra Empresa')"), {kOtra});
-    const auto remesa = [](double id, const QString& empresa, const QString& tipo, const QString& desc, const QDate& proceso) {
-        Exec(QStringLiteral("INSERT INTO Remesas (IdRemesa, Idordenante, Descripcion, FAlta, FEmision, IdTipo) VALUES (?, ?, ?, ?, ?, ?)"),
-             {id, empresa, desc, FechaBBDD(proceso), FechaBBDD(proceso), tipo});
-    };
-    remesa(kQVT, kEmpresa, QStringLiteral("QVT"), QStringLiteral("Junio menores"), QDate(2021, 6, 10));
-    remesa(kQVN, kEmpresa, QStringLiteral("QVN"), QStringLiteral("Junio mayores"), QDate(2021, 6, 10));
-    remesa(kOET, kEmpresa, QStringLiteral("OET"), QStringLiteral("Otras entidades"), QDate(2021, 12, 24));
-    remesa(kOtraRemesa, kEmpresa, QStringLiteral("QVT"), QStringLiteral("Mayo"), QDate(2021, 5, 10));
-}
 
 void TstEntradaTalones::TeclearCheque(const QString& numDoc, const QString& clave) {
     Escribir(C("txtOficina"), QStringLiteral("0001"));

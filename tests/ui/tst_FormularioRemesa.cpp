@@ -111,6 +111,26 @@ private slots:
         QVERIFY(m_sesion->mensajes.LastText().startsWith(QStringLiteral("La fecha 31/00/")));
     }
 
+    // The process date is one tab stop here too: Tab enters it and leaves it for the types,
+    // without stepping the date.
+    void theProcessDateIsOneTabStop() {
+        FrmMantenimientoRemesas* f = Nuevo();
+        f->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f));
+        const QDate fecha = f->dtpFEmision->date();
+        f->TxtDescRemesa->setFocus();
+        QTRY_VERIFY(f->TxtDescRemesa->hasFocus());
+        QTest::keyClick(f->windowHandle(), Qt::Key_Tab);
+        QVERIFY(f->dtpFEmision->hasFocus());
+        QTest::keyClick(f->windowHandle(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), f->OptTipoRemesa[2]);
+        QTest::keyClick(f->windowHandle(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(f->dtpFEmision->hasFocus());
+        QTest::keyClick(f->windowHandle(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(f->TxtDescRemesa->hasFocus());
+        QCOMPARE(f->dtpFEmision->date(), fecha);
+    }
+
     // Not a check: shows the form when VENTALIO_VER is set (screenshots).
     void mostrarVentana() {
         if (qEnvironmentVariableIsEmpty("VENTALIO_VER")) QSKIP("VENTALIO_VER not set");

@@ -10,6 +10,8 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 
+#include <algorithm>
+
 CajaFecha::CajaFecha(QWidget* parent) : QDateEdit(parent) {
     // A date set from elsewhere (the program, the calendar, a step) replaces what was being typed.
     connect(this, &QDateEdit::dateChanged, this, [this] {
@@ -171,14 +173,7 @@ void CajaFecha::keyPressEvent(QKeyEvent* event) {
         QDateEdit::keyPressEvent(event);
         return;
     }
-    // A caret the user moved (mouse, arrows) starts a new section.
-    const int pos = lineEdit()->cursorPosition() * 100 + int(lineEdit()->selectedText().size());
-    if (pos != m_posEsperada) {
-        if (m_parcial.isEmpty()) CargarDeFecha();
-        const int caret = lineEdit()->hasSelectedText() ? lineEdit()->selectionStart() : lineEdit()->cursorPosition();
-        m_activa = SeccionEn(caret);
-        m_tecleando = false;
-    }
+    TomarCursor();
     const QString texto = event->text();
     const bool modificadores = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     if (event->matches(QKeySequence::Paste)) {
@@ -200,13 +195,30 @@ void CajaFecha::keyPressEvent(QKeyEvent* event) {
         event->accept();  // a date is never left half-erased
         return;
     }
+    const bool sinModificadores = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
     switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        if (!sinModificadores) break;
+        // The section being typed ends where it stands; the next one (or the previous) shows.
+        if (m_tecleando) CerrarSeccion();
+        m_tecleando = false;
+        Seguir(std::clamp(m_activa + (event->key() == Qt::Key_Right ? 1 : -1), 0, int(m_secciones.size()) - 1));
+        event->accept();
+        return;
     case Qt::Key_Up:
     case Qt::Key_Down:
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
+        if (!Completar(true)) {
+            event->accept();
+            return;
+        }
+        SincronizarSeccion();
+        QDateEdit::keyPressEvent(event);
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
     case Qt::Key_F4:
         if (!Completar(true)) {
             event->accept();
@@ -234,27 +246,52 @@ void CajaFecha::keyPressEvent(QKeyEvent* event) {
     }
     if (!modificadores && texto.size() == 1 && texto[0].isPrint()) {
         // A separator closes the section being typed; any other character is not taken.
-        if (!texto[0].isLetterOrNumber() && m_tecleando) {
-            if (m_secciones[m_activa].tipo != u'y' && m_digitos[m_activa].size() == 1) m_digitos[m_activa].prepend(u'0');
-            if (m_digitos[m_activa].size() == m_secciones[m_activa].ancho) {
-                m_tecleando = false;
-                if (m_activa + 1 < m_secciones.size()) ++m_activa;
-                bool completo = true;
-                for (int i = 0; i < m_secciones.size(); ++i)
-                    completo = completo && m_digitos[i].size() == m_secciones[i].ancho;
-                if (completo) {
-                    m_parcial = Texto();
-                    Completar(false);
-                } else {
-                    Mostrar(m_activa);
-                }
-            }
-        }
+        if (!texto[0].isLetterOrNumber() && m_tecleando && CerrarSeccion())
+            Seguir(std::min(m_activa + 1, int(m_secciones.size()) - 1));
         event->accept();
         return;
     }
     QDateEdit::keyPressEvent(event);
 }
+
+bool CajaFecha::CerrarSeccion() {
+    if (m_secciones[m_activa].tipo != u'y' && m_digitos[m_activa].size() == 1) m_digitos[m_activa].prepend(u'0');
+    const bool lleno = m_digitos[m_activa].size() == m_secciones[m_activa].ancho;
+    if (lleno) m_tecleando = false;
+    return lleno;
+}
+
+void CajaFecha::Seguir(int seccion) {
+    m_activa = seccion;
+    bool completo = true;
+    for (int i = 0; i < m_secciones.size(); ++i) completo = completo && m_digitos[i].size() == m_secciones[i].ancho;
+    if (completo && Texto() != date().toString(m_formato)) {
+        m_parcial = Texto();
+        Completar(false);
+    } else {
+        Mostrar(m_activa);
+    }
+}
+
+void CajaFecha::TomarCursor() {
+    const int pos = lineEdit()->cursorPosition() * 100 + int(lineEdit()->selectedText().size());
+    if (pos == m_posEsperada) return;
+    if (m_parcial.isEmpty()) CargarDeFecha();
+    const int caret = lineEdit()->hasSelectedText() ? lineEdit()->selectionStart() : lineEdit()->cursorPosition();
+    m_activa = SeccionEn(caret);
+    m_tecleando = false;
+}
+
+void CajaFecha::SincronizarSeccion() {
+    if (m_secciones.isEmpty() || !m_parcial.isEmpty()) return;
+    // Moving the plain box's caret makes it take that section as its own; the selection shows
+    // again as this box left it.
+    setCurrentSectionIndex(m_activa);
+    Mostrar(m_activa);
+}
+
+// Tab leaves the box: its sections are reached with Left and Right.
+bool CajaFecha::focusNextPrevChild(bool next) { return QWidget::focusNextPrevChild(next); }
 
 void CajaFecha::focusInEvent(QFocusEvent* event) {
     QDateEdit::focusInEvent(event);
@@ -291,6 +328,10 @@ void CajaFecha::wheelEvent(QWheelEvent* event) {
     if (!hasFocus() || !m_parcial.isEmpty()) {
         event->ignore();
         return;
+    }
+    if (Analizar()) {
+        TomarCursor();
+        SincronizarSeccion();
     }
     QDateEdit::wheelEvent(event);
 }

@@ -10,6 +10,9 @@
 //  - A mouse press that reaches the box itself (a cover laid over it, its frame) never steps
 //    the date: with the calendar popup the box has no step buttons, only its arrow. The wheel
 //    turns the date only while the box has the focus.
+//  - It is one tab stop: Tab and Shift+Tab leave it (the plain box walks its sections with
+//    them), Left and Right move between day, month and year, and Up, Down and the wheel step
+//    the section shown selected.
 // Display formats other than day, month and four-digit year with one-character separators
 // keep the plain box's typing.
 #include <QDateEdit>
@@ -30,6 +33,7 @@ public:
     QValidator::State validate(QString& input, int& pos) const override;
 
 protected:
+    bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
@@ -50,6 +54,15 @@ private:
     bool Completar(bool rellenar);  // pads, checks, sets or refuses; true when a date is held
     void Rechazar(const QString& texto);
     void Digito(QChar c);
+    // The section being typed ends: a lone day or month digit takes its leading zero. True
+    // when the section is then full.
+    bool CerrarSeccion();
+    // A complete text becomes the date (or is refused); otherwise section `seccion` shows.
+    void Seguir(int seccion);
+    // A caret the user moved (mouse, a selection) starts a new section: the one it stands in.
+    void TomarCursor();
+    // The plain box steps the section this box shows.
+    void SincronizarSeccion();
 
     QVector<Seccion> m_secciones;
     QVector<QString> m_digitos;  // the digits of each section as shown

@@ -346,6 +346,14 @@ void Spread::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) AjustarCabeceraFilas(true);
 }
 
+int Spread::AnchoColumnas() const {
+    int ancho = 2 * frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    if (!verticalHeader()->isHidden()) ancho += std::max(verticalHeader()->width(), verticalHeader()->sizeHint().width());
+    for (int c = 0; c < model()->columnCount(); ++c)
+        if (!isColumnHidden(c)) ancho += columnWidth(c);
+    return ancho;
+}
+
 bool Spread::ColHidden(int col) const {
     if (col == 0) return !verticalHeader()->isVisible();
     if (col < 1 || col > MaxCols()) return false;

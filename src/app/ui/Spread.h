@@ -144,6 +144,10 @@ public:
     // shows whole (ColWidth(0) still gives the width set).
     double ColWidth(int col) const;
     void SetColWidth(int col, double chars);
+    // The width in pixels that shows every column whole without a horizontal scroll bar: the
+    // shown columns, the row header, the frame and room for the vertical scroll bar. A grid
+    // that must be read whole takes it as its minimum width.
+    int AnchoColumnas() const;
     bool ColHidden(int col) const;
     void SetColHidden(int col, bool hidden);
     void SetRowHeight(int row, double pixels);

@@ -1,0 +1,262 @@
+// Document entry window as a clerk reads and works it by key: the three panels take one place,
+// so the window keeps its size and each side panel shows its whole grid; the due date is one
+// tab stop; Space presses the "..." buttons; closing with a reference cell being typed asks
+// before anything typed is lost. Keys go in through the window, as the desktop delivers them.
+#include "app/DigitosControl.h"
+#include "app/ui/Spread.h"
+#include "entry/FrmMantenimientoTalones.h"
+#include "support/VentanaEntradaPrueba.h"
+#include "support/ScriptedMessages.h"
+#include "support/SesionPrueba.h"
+#include "support/VentanasPrueba.h"
+
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QtTest>
+#include <memory>
+
+using namespace EntradaPrueba;
+
+namespace {
+
+QString Foco() { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
+
+// The control that has the focus, or the control whose part has it (a date box's edit part).
+QWidget* ControlConFoco() {
+    QWidget* w = QApplication::focusWidget();
+    while (w && w->objectName().isEmpty()) w = w->parentWidget();
+    return w;
+}
+
+// The part of the date box's text that shows selected (the section the keys act on).
+QString Seleccion(QDateEdit* fecha) { return fecha->findChild<QLineEdit*>()->selectedText(); }
+
+// Every shown column of the grid lies whole inside its visible area, with no horizontal scroll.
+bool ColumnasALaVista(Spread* grid, QString* por) {
+    if (grid->horizontalScrollBar()->maximum() > 0) {
+        *por = grid->objectName() + QStringLiteral(": horizontal scroll");
+        return false;
+    }
+    for (int c = 0; c < grid->model()->columnCount(); ++c) {
+        if (grid->isColumnHidden(c)) continue;
+        const int derecha = grid->columnViewportPosition(c) + grid->columnWidth(c);
+        if (grid->columnViewportPosition(c) < 0 || derecha > grid->viewport()->width()) {
+            *por = QStringLiteral("%1: column %2 ends at %3 of %4")
+                       .arg(grid->objectName())
+                       .arg(c + 1)
+                       .arg(derecha)
+                       .arg(grid->viewport()->width());
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+class TstEntradaTalonesVentana : public VentanaEntradaPrueba {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain)); }
+    void init() { Empezar(); }
+    void cleanup() { Terminar(); }
+
+    void eachPanelTakesTheSamePlaceAndShowsItsWholeGrid();
+    void theDueDateIsOneTabStop();
+    void spaceOnTheDotsButtonsOpensTheirPanels();
+    void aPanelCommandByItsKeyTakesTheCellBeingTyped();
+    void closingWithAReferenceCellTypedAsks_data();
+    void closingWithAReferenceCellTypedAsks();
+
+private:
+    // A key as the desktop gives it: to the control with the focus, its shortcuts first (a
+    // button's access key presses it after its short animation).
+    void Pulsar(Qt::Key tecla, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), tecla, mods);
+        if (mods & Qt::AltModifier) QTest::qWait(250);
+        Vaciar();
+    }
+    // Text typed key by key into whatever has the focus.
+    void TeclearAlFoco(const QString& texto) {
+        for (QChar c : texto) {
+            Teclear(QApplication::focusWidget(), QString(c));
+            Vaciar();
+        }
+    }
+    void Enfocar(QWidget* w) {
+        w->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(w->hasFocus() || w->isAncestorOf(QApplication::focusWidget()));
+        Vaciar();
+    }
+};
+
+// The window is as large as its biggest panel from the start and never changes size; it
+// cannot be resized; every column of the references grid (Importe included) and of the client
+// grids (Referencia included) is in view without a horizontal scroll.
+void TstEntradaTalonesVentana::eachPanelTakesTheSamePlaceAndShowsItsWholeGrid() {
+    gobjConexion().Execute(QStringLiteral("INSERT INTO Clientes (IdCliente, Nombre, Referencia) VALUES (?, ?, ?)"), false,
+                           {QStringLiteral("CLIENTE00001"), QStringLiteral("NOMBRE DEL CLIENTE QUE OCUPA CUARENTA CAR"),
+                            QStringLiteral("REFERENCIA12")});
+    gobjConexion().Execute(QStringLiteral("INSERT INTO Cuentas_Cliente (IdCuentaCliente, Cuenta, IdCliente) VALUES (1, ?, ?)"),
+                           false,
+                           {QStringLiteral("09990001") + CalcularDC(QStringLiteral("09990001"), QStringLiteral("1234567890")) +
+                                QStringLiteral("1234567890"),
+                            QStringLiteral("CLIENTE00001")});
+    Abrir(kQVT);
+    const QSize tamano = m_w->size();
+    QCOMPARE(m_w->minimumSize(), m_w->maximumSize());  // a fixed dialog
+    QCOMPARE(m_w->size(), m_w->maximumSize());
+    Vista(m_w.get(), QStringLiteral("entrada-documento"));
+    struct Panel {
+        const char *boton, *panel, *cancelar;
+        QList<const char*> rejillas;
+    };
+    for (const Panel& p : {Panel{"cmdMultiRefer", "fraMultiReferencia", "cmdCancelarMultiRefer", {"sprMultiReferencias"}},
+                           Panel{"cmdSelCliente", "fraListaCliente", "cmdxCancelarCliente", {"sprClientes", "sprCtasCli"}}}) {
+        H<QPushButton>(p.boton)->click();
+        Vaciar();
+        QVERIFY2(H<QTabWidget>(p.panel)->isVisible(), p.panel);
+        QVERIFY(!H<QTabWidget>("fraTalon")->isVisible());
+        QCOMPARE(m_w->size(), tamano);
+        for (const char* rejilla : p.rejillas) {
+            QString por;
+            QVERIFY2(ColumnasALaVista(H<Spread>(rejilla), &por), qPrintable(por));
+        }
+        Vista(m_w.get(), QStringLiteral("entrada-") + QLatin1String(p.panel));
+        H<QPushButton>(p.cancelar)->click();
+        Vaciar();
+        QVERIFY(H<QTabWidget>("fraTalon")->isVisible());
+        QCOMPARE(m_w->size(), tamano);
+    }
+    QCOMPARE(H<Spread>("sprClientes")->GetText(3, 1), QStringLiteral("REFERENCIA12"));
+}
+
+// A stored promissory note due on 20/12/2026: Tab enters the date on its day and the next Tab
+// leaves it for the note type, where Down moves between the two options and never steps the
+// date; Shift+Tab goes back the same way. Passing through changes nothing. Inside the date,
+// Right goes on to the month, and Down then steps the month shown.
+void TstEntradaTalonesVentana::theDueDateIsOneTabStop() {
+    const auto exec = [](const QString& sql, const Params& p) { gobjConexion().Execute(sql, false, p); };
+    exec(QStringLiteral("INSERT INTO Clientes (IdCliente, Nombre) VALUES ('C1', 'Ana')"), {});
+    exec(QStringLiteral("INSERT INTO Cuentas_Cliente (IdCuentaCliente, Cuenta, IdCliente) VALUES (1, ?, 'C1')"),
+         {QStringLiteral("09990001") + CalcularDC(QStringLiteral("09990001"), QStringLiteral("1234567890")) +
+          QStringLiteral("1234567890")});
+    exec(QStringLiteral("INSERT INTO Talones (IdTalon, IdRemesa, IdCuentaCliente, CodDoc, CCDoc, FecVto, Importe, NumDoc, "
+                        "ChkDoc, Estado) VALUES (7, ?, 1, '8201', ?, ?, 100, '0004711', ?, 1)"),
+         {kQVT, Mod7(QStringLiteral("8201")), FechaBBDD(QDate(2026, 12, 20)), Mod7Largo(QStringLiteral("82010004711"))});
+    Abrir(kQVT, 7);
+    auto* fecha = H<QDateEdit>("dtpFecha");
+    QCOMPARE(fecha->date(), QDate(2026, 12, 20));
+    QCOMPARE(m_w->EstadoTapa(), EstadoTapaFecha::Oculta);
+    QVERIFY(!m_w->HayCambios());
+
+    Enfocar(H<QLineEdit>("txtChkCodDoc"));
+    Pulsar(Qt::Key_Tab);
+    QCOMPARE(ControlConFoco(), fecha);
+    QCOMPARE(Seleccion(fecha), QStringLiteral("20"));
+    Pulsar(Qt::Key_Tab);
+    QCOMPARE(Foco(), QStringLiteral("optAlPortador"));
+    Pulsar(Qt::Key_Down);
+    QCOMPARE(fecha->date(), QDate(2026, 12, 20));
+    QVERIFY(ControlConFoco() != fecha);
+    Enfocar(H<QRadioButton>("optAlPortador"));
+    Pulsar(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(ControlConFoco(), fecha);
+    Pulsar(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(Foco(), QStringLiteral("txtChkCodDoc"));
+    QCOMPARE(fecha->date(), QDate(2026, 12, 20));
+    QVERIFY(!m_w->HayCambios());
+
+    Pulsar(Qt::Key_Tab);
+    Pulsar(Qt::Key_Right);
+    QCOMPARE(Seleccion(fecha), QStringLiteral("12"));
+    Pulsar(Qt::Key_Down);
+    QCOMPARE(fecha->date(), QDate(2026, 11, 20));
+    QVERIFY(m_w->HayCambios());
+}
+
+// Space on a focused "..." button presses it, as Return does.
+void TstEntradaTalonesVentana::spaceOnTheDotsButtonsOpensTheirPanels() {
+    Abrir(kQVT);
+    for (const auto& [boton, panel, cancelar] :
+         {std::tuple{"cmdMultiRefer", "fraMultiReferencia", "cmdCancelarMultiRefer"},
+          std::tuple{"cmdSelCliente", "fraListaCliente", "cmdxCancelarCliente"}}) {
+        Enfocar(H<QPushButton>(boton));
+        Pulsar(Qt::Key_Space);
+        QTRY_VERIFY2(H<QTabWidget>(panel)->isVisible(), boton);
+        H<QPushButton>(cancelar)->click();
+        Vaciar();
+        QVERIFY(H<QTabWidget>("fraTalon")->isVisible());
+    }
+}
+
+// Alt+L (Alta) and Alt+A (Aceptar) of the references panel leave the focus in the cell being
+// typed: what it holds goes into the grid before the command runs, never lost.
+void TstEntradaTalonesVentana::aPanelCommandByItsKeyTakesTheCellBeingTyped() {
+    Abrir(kQVT);
+    Enfocar(H<QPushButton>("cmdMultiRefer"));
+    Pulsar(Qt::Key_Space);
+    auto* grid = H<Spread>("sprMultiReferencias");
+    Pulsar(Qt::Key_L, Qt::AltModifier);
+    TeclearAlFoco(QStringLiteral("F-1"));
+    Pulsar(Qt::Key_Tab);
+    Pulsar(Qt::Key_Tab);
+    TeclearAlFoco(QStringLiteral("150"));
+    Pulsar(Qt::Key_L, Qt::AltModifier);
+    QCOMPARE(grid->MaxRows(), 2);
+    QCOMPARE(grid->GetText(1, 1), QStringLiteral("F-1"));
+    QCOMPARE(grid->GetText(3, 1), QStringLiteral("150"));
+    TeclearAlFoco(QStringLiteral("F-2"));
+    Pulsar(Qt::Key_Tab);
+    Pulsar(Qt::Key_Tab);
+    TeclearAlFoco(QStringLiteral("100"));
+    Pulsar(Qt::Key_A, Qt::AltModifier);
+    QVERIFY(H<QTabWidget>("fraTalon")->isVisible());
+    QCOMPARE(H<QLineEdit>("txtNumFactura")->text(), QStringLiteral("F-1"));
+    QCOMPARE(m_w->TotalReferenciasCentimos(), 25000);
+}
+
+void TstEntradaTalonesVentana::closingWithAReferenceCellTypedAsks_data() {
+    QTest::addColumn<bool>("dejarCelda");  // Tab out of the cell before closing
+    QTest::newRow("cell in edit") << false;
+    QTest::newRow("cell typed and left") << true;
+}
+
+// A reference typed into the grid is a change like any other: the close box asks, "No" keeps
+// the window with the typed text, "Sí" closes.
+void TstEntradaTalonesVentana::closingWithAReferenceCellTypedAsks() {
+    QFETCH(bool, dejarCelda);
+    Abrir(kQVT);
+    QVERIFY(!m_w->HayCambios());
+    H<QPushButton>("cmdMultiRefer")->click();
+    Vaciar();
+    H<QPushButton>("cmdAltaRef")->click();
+    Vaciar();
+    auto* grid = H<Spread>("sprMultiReferencias");
+    TeclearAlFoco(QStringLiteral("F-9"));
+    QVERIFY(QApplication::focusWidget() != grid);  // the cell's editor
+    if (dejarCelda) Pulsar(Qt::Key_Tab);
+
+    m_msg->answers.enqueue(MsgAnswer::No);
+    m_w->close();
+    Vaciar();
+    QCOMPARE(m_msg->shown.size(), 1);
+    QCOMPARE(m_msg->LastText(), QString::fromUtf8("Los datos han cambiado. ¿Desea salir sin grabar?"));
+    QCOMPARE(m_msg->shown.last().title, QStringLiteral("Zidurad ed Izedire Quorvel"));
+    QVERIFY(m_w->isVisible());
+    QVERIFY(H<QTabWidget>("fraMultiReferencia")->isVisible());
+    QCOMPARE(grid->GetText(1, 1), QStringLiteral("F-9"));
+
+    m_msg->answers.enqueue(MsgAnswer::Yes);
+    m_w->close();
+    Vaciar();
+    QCOMPARE(m_msg->shown.size(), 2);
+    QVERIFY(!m_w->isVisible());
+}
+
+QTEST_MAIN(TstEntradaTalonesVentana)
+#include "tst_EntradaTalonesVentana.moc"
