@@ -45,21 +45,6 @@ private:
     long m_ana = 0;
     QString m_c1, m_c2;
 
-    // Runs `orden` with a watch that closes (and names) any modal window that opens meanwhile.
-    QString VentanaModalDurante(const std::function<void()>& orden) {
-        QString abierta;
-        QTimer vigia;
-        QObject::connect(&vigia, &QTimer::timeout, [&] {
-            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-                abierta = d->objectName();
-                d->reject();
-            }
-        });
-        vigia.start(0);
-        orden();
-        Vaciar();
-        return abierta;
-    }
 
 private slots:
     void initTestCase() {

@@ -213,15 +213,7 @@ private slots:
             QCOMPARE(otra.CrearRemesa(QStringLiteral("A87654321"), QStringLiteral("QVT"), QStringLiteral("Ajena")), 1.0);
             otra.Ejecutar(QStringLiteral("INSERT INTO Remesas_Historico (IdRemesa, IdHistorico) VALUES (1, 4)"));
         }
-        QString abierta;
-        QTimer::singleShot(0, [&] {
-            if (QWidget* d = QApplication::activeModalWidget()) {
-                abierta = d->objectName();
-                d->close();
-            }
-        });
-        emit w->sprHistorico->DblClick(1, 1);
-        Vaciar();
+        const QString abierta = VentanaModalDurante([&] { emit w->sprHistorico->DblClick(1, 1); });
         QVERIFY2(abierta.isEmpty(), qPrintable(abierta));
         QCOMPARE(sesion->mensajes.Texts(), QStringList{QStringLiteral("La remesa no existe.")});
         QCOMPARE(w->sprHistorico->MaxRows(), 0);

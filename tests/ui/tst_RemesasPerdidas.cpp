@@ -55,21 +55,6 @@ private:
 
     int VecesNoExiste() const { return int(m_msg->Texts().count(kNoExiste)); }
 
-    // What a modal window opened while `f` ran (closed at once): its object name.
-    QString VentanaModalDurante(const std::function<void()>& f) {
-        QString abierta;
-        QTimer vigia;
-        QObject::connect(&vigia, &QTimer::timeout, [&] {
-            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-                abierta = d->objectName();
-                d->reject();
-            }
-        });
-        vigia.start(0);
-        f();
-        Vaciar();
-        return abierta;
-    }
 
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain)); }

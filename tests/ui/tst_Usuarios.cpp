@@ -498,13 +498,6 @@ void TstUsuarios::aStaleRowLeavesEveryoneAlone() {
     auto volcado = [] { return VolcadoTablas({"Usuarios", "ordenantes_Usuarios", "Cuentas_ordenantes_Usuarios"}); };
     QString antes;
     QString abierta;  // a window that opened for the row
-    QTimer vigia;
-    QObject::connect(&vigia, &QTimer::timeout, [&] {
-        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            abierta = d->windowTitle();
-            d->reject();
-        }
-    });
     if (comando == QLatin1String("Editor")) {
         bool cerrado = false;
         AlAbrirse([&](QDialog* dlg) {
@@ -519,19 +512,18 @@ void TstUsuarios::aStaleRowLeavesEveryoneAlone() {
     } else {
         otraCopia();
         antes = volcado();
-        vigia.start(0);
-        if (comando == QLatin1String("Modificar")) {
-            Hijo<QPushButton>(w.get(), "cmdModificar")->click();
-        } else if (comando == QLatin1String("Baja")) {
-            m_msg->answers << MsgAnswer::Ok;
-            Hijo<QPushButton>(w.get(), "cmdBaja")->click();
-        } else if (comando == QLatin1String("Estado")) {
-            emit spr->DblClick(1, fila);
-        } else {
-            Hijo<QPushButton>(w.get(), comando == QLatin1String("Asociar") ? "cmdAsociar" : "cmdDesasociar")->click();
-        }
-        Vaciar();
-        vigia.stop();
+        abierta = VentanaModalDurante([&] {
+            if (comando == QLatin1String("Modificar")) {
+                Hijo<QPushButton>(w.get(), "cmdModificar")->click();
+            } else if (comando == QLatin1String("Baja")) {
+                m_msg->answers << MsgAnswer::Ok;
+                Hijo<QPushButton>(w.get(), "cmdBaja")->click();
+            } else if (comando == QLatin1String("Estado")) {
+                emit spr->DblClick(1, fila);
+            } else {
+                Hijo<QPushButton>(w.get(), comando == QLatin1String("Asociar") ? "cmdAsociar" : "cmdDesasociar")->click();
+            }
+        });
     }
     QCOMPARE(volcado(), antes);
     QVERIFY2(abierta.isEmpty(), qPrintable(abierta));
