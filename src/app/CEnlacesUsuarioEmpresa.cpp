@@ -35,6 +35,10 @@ bool CEnlacesUsuarioEmpresa::OrdenanteAsociadoAUsuario(const QString& strIdOrden
                    {qlonglong(lngIdUsuario), Txt(strIdOrdenante)});
 }
 
+bool CEnlacesUsuarioEmpresa::ExisteEmpresa(const QString& strIdOrdenante) {
+    return HayFila(QStringLiteral("SELECT 1 FROM Ordenantes WHERE Idordenante = ?"), {Txt(strIdOrdenante)});
+}
+
 void CEnlacesUsuarioEmpresa::Asociar(long lngIdUsuario, const QString& strIdOrdenante) {
     const QVariant ord = Txt(strIdOrdenante);
     const QVariant id = qlonglong(lngIdUsuario);

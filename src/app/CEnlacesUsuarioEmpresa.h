@@ -23,6 +23,10 @@ public:
     static bool EmpresaAsociadaAUsuario(const QString& strNombreOrdenante, long lngIdUsuario);
     // Whether the company with that key exists and is linked to the user.
     static bool OrdenanteAsociadoAUsuario(const QString& strIdOrdenante, long lngIdUsuario);
+    // Whether a company has the key, and what the company and user windows tell when a
+    // company they show has gone.
+    static bool ExisteEmpresa(const QString& strIdOrdenante);
+    static QString EmpresaNoExiste() { return QStringLiteral("La empresa no existe."); }
     // Links the user to the company; an existing link is kept single.
     static void Asociar(long lngIdUsuario, const QString& strIdOrdenante);
     static void Desasociar(long lngIdUsuario, const QString& strIdOrdenante);

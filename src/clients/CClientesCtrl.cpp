@@ -183,10 +183,14 @@ ResultadoBaja CClientesCtrl::BajaCliente(const QString& strIdCliente, const QStr
     return ResultadoBaja::Hecha;
 }
 
-ResultadoBaja CClientesCtrl::BajaCuenta(double dblIdCuenta, const QString& idOrdenante,
+ResultadoBaja CClientesCtrl::BajaCuenta(const CuentaClienteMostrada& cuenta, const QString& idOrdenante,
                                        const BorradoDocumentosCuenta& borrar) {
     cConexion& c = gobjConexion();
     cTransaccion t(c);
+    const double dblIdCuenta = cuenta.id;
+    QString numero = cuenta.cuenta;
+    numero.remove(kPunto);
+    if (!CClientesDB().ExisteCuentaCliente(dblIdCuenta, cuenta.idCliente.trimmed(), numero)) return ResultadoBaja::NoExiste;
     if (TieneTalonesOtraEmpresaCuenta(dblIdCuenta, idOrdenante)) return ResultadoBaja::OtraEmpresa;
     if (TieneTalonesCuenta(dblIdCuenta) && (!borrar || !borrar(dblIdCuenta))) return ResultadoBaja::Fallida;
     if (!DeleteCuenta(dblIdCuenta)) return ResultadoBaja::Fallida;

@@ -65,7 +65,17 @@ struct ValidacionCliente {
 enum class ResultadoBaja {
     Hecha,        // the cascade ran
     Fallida,      // a step reported failure: 10129 / 11336
-    OtraEmpresa   // documents of another company hang on it: nothing deleted
+    OtraEmpresa,  // documents of another company hang on it: nothing deleted
+    NoExiste      // the account shown is gone (its key may name another account since): nothing deleted
+};
+
+// The client account a row of the client window shows: its key, and the client and the account
+// number (with or without the middle dots) it had when the row was read. Another copy may delete
+// it and give its key to an account it creates, of another client.
+struct CuentaClienteMostrada {
+    double id = 0;       // IdCuentaCliente
+    QString idCliente;   // IdCliente
+    QString cuenta;      // Cuenta
 };
 
 // Deletes the documents of one client account with their invoice references and import-log
@@ -115,8 +125,11 @@ public:
     // The documents are deleted by `borrar` (the documents subsystem's cascade, handed in);
     // without it a client or account with documents is not deleted (Fallida).
     ResultadoBaja BajaCliente(const QString& strIdCliente, const QString& idOrdenante, const BorradoDocumentosCuenta& borrar);
-    // The account cascade, in one transaction: its documents, then the account row.
-    ResultadoBaja BajaCuenta(double dblIdCuenta, const QString& idOrdenante, const BorradoDocumentosCuenta& borrar);
+    // The account cascade, in one transaction: its documents, then the account row; only while
+    // the key still names that client's account with that number (NoExiste otherwise).
+    ResultadoBaja BajaCuenta(const CuentaClienteMostrada& cuenta, const QString& idOrdenante,
+                             const BorradoDocumentosCuenta& borrar);
+    static QString MensajeCuentaNoExiste() { return QStringLiteral("La cuenta no existe."); }
     // The checks before a save, in their order; may clear `e.mblnCuenta` (nothing typed in the
     // account boxes). Database errors are raised.
     ValidacionCliente ValidaDatos(EdicionCliente& e);

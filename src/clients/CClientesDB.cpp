@@ -355,6 +355,11 @@ bool CClientesDB::blnDeleteCuenta(double dblCodCuenta) {
                                   {dblCodCuenta});
 }
 
+bool CClientesDB::ExisteCuentaCliente(double dblCodCuenta, const QString& idCliente, const QString& cuenta) {
+    return HayFila(QStringLiteral("SELECT 1 FROM Cuentas_Cliente WHERE IdCuentaCliente = ? AND IdCliente = ? AND Cuenta = ?"),
+                   {dblCodCuenta, Txt(idCliente), Txt(cuenta)});
+}
+
 RecordsetPtr CClientesDB::GetDatosCliente(const QString& strCodCliente) {
     return Consulta(QStringLiteral("SELECT C.IdCliente AS CodCliente, C.Nombre AS strNombre, C.Referencia AS strReferencia,"
                                    " C.Telefono AS strTlf, C.Movil AS strMovil, C.Email AS strEmail"

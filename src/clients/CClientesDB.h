@@ -76,6 +76,8 @@ public:
     int blnTieneCuentas(const QString& idCliente);
     bool blnTieneTalonesCuenta(double dblCodCuenta);
     bool blnDeleteCuenta(double dblCodCuenta);
+    // Whether the key names the client's account with that number (20 digits).
+    bool ExisteCuentaCliente(double dblCodCuenta, const QString& idCliente, const QString& cuenta);
     // The client's row: CodCliente, strNombre, strReferencia, strTlf, strMovil, strEmail.
     RecordsetPtr GetDatosCliente(const QString& strCodCliente);
     // Clients holding the CCC (by ascending account id): CodCliente.

@@ -631,7 +631,9 @@ void FrmMtoClientes::cmdBajaCta_Click() {
 bool FrmMtoClientes::blnBajaCliente() {
     try {
         switch (CClientesCtrl().BajaCliente(txtClaveCli->text().trimmed(), gstrIdOrdenante, m_borrarDocumentos)) {
-        case ResultadoBaja::Hecha: break;
+        case ResultadoBaja::Hecha:
+        case ResultadoBaja::NoExiste:  // (an account's answer only)
+            break;
         case ResultadoBaja::Fallida:
             MsgBox(CargarRecurso(10129), MsgButtons::Ok, MsgIcon::Information, CargarRecurso(10675));
             break;
@@ -649,8 +651,12 @@ bool FrmMtoClientes::blnBajaCliente() {
 bool FrmMtoClientes::blnBajaCuenta() {
     try {
         if (m_idCuentaMostrada == 0) return true;
-        switch (CClientesCtrl().BajaCuenta(m_idCuentaMostrada, gstrIdOrdenante, m_borrarDocumentos)) {
+        const CuentaClienteMostrada mostrada{m_idCuentaMostrada, txtClaveCli->text(), lblNumCta->text()};
+        switch (CClientesCtrl().BajaCuenta(mostrada, gstrIdOrdenante, m_borrarDocumentos)) {
         case ResultadoBaja::Hecha: break;
+        case ResultadoBaja::NoExiste:
+            MsgBox(CClientesCtrl::MensajeCuentaNoExiste(), MsgButtons::Ok, MsgIcon::Information, CargarRecurso(10675));
+            break;
         case ResultadoBaja::Fallida:
             MsgBox(CargarRecurso(11336), MsgButtons::Ok, MsgIcon::Information, CargarRecurso(10675));
             break;

@@ -84,6 +84,22 @@ bool COrdenantesCtrl::Deleteordenante(const QString& strIdOrdenante) {
     return RelanzarCtrl(QStringLiteral("Deleteordenante"), [&] { return COrdenantesDB().Deleteordenante(strIdOrdenante); });
 }
 
+bool COrdenantesCtrl::Existeordenante(const QString& strIdOrdenante) {
+    return RelanzarCtrl(QStringLiteral("Existeordenante"), [&] { return COrdenantesDB().Existeordenante(strIdOrdenante); });
+}
+
+bool COrdenantesCtrl::ExisteCuenta(const QString& strIdCuenta, const QString& strIdOrdenante) {
+    return RelanzarCtrl(QStringLiteral("Existe_Cuenta_ordenante"),
+                        [&] { return COrdenantesDB().Existe_Cuenta_ordenante(strIdCuenta, strIdOrdenante) != 0; });
+}
+
+Rechazo COrdenantesCtrl::EmpresaNoExisteAlModificar() {
+    return Aviso(QStringLiteral("No se puede modificar la empresa\r\nNo Existe ninguna empresa con el mismo CIF en la Base de datos"),
+                 QStringLiteral("Empresas"), QStringLiteral("txtCIF"));
+}
+
+Rechazo COrdenantesCtrl::CuentaNoExiste() { return Aviso(QStringLiteral("La cuenta no existe."), CargarRecurso(10621)); }
+
 Comprobacion COrdenantesCtrl::ComprobarEmpresa(const DatosEmpresa& Myform) {
     const QString titulo = CargarRecurso(10621);
     if (Myform.txtCIF.trimmed().isEmpty())

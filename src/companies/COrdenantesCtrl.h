@@ -69,8 +69,15 @@ public:
     // A company with remittances is not deleted.
     Comprobacion ComprobarBajaEmpresa(const QString& strIdOrdenante);
     // Deletes the company with its accounts and links; false (nothing deleted) when
-    // ComprobarBajaEmpresa refuses.
+    // ComprobarBajaEmpresa refuses or no company has the key (another copy deleted it).
     bool Deleteordenante(const QString& strIdOrdenante);
+    bool Existeordenante(const QString& strIdOrdenante);
+    // What the company windows tell when the company or the account a row shows has gone:
+    // the editor's own text for a company to modify, and the account's.
+    static Rechazo EmpresaNoExisteAlModificar();
+    static Rechazo CuentaNoExiste();
+    // Whether the company has the account (20 digits).
+    bool ExisteCuenta(const QString& strIdCuenta, const QString& strIdOrdenante);
     // The company editor's checks: key and name given (10630 + the field), a valid CIF/NIF (10629).
     Comprobacion ComprobarEmpresa(const DatosEmpresa& Myform);
     // Stores the company when ComprobarEmpresa passes; the key upper-cased when it is a valid

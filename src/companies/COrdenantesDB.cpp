@@ -66,7 +66,8 @@ bool COrdenantesDB::Deleteordenante(const QString& Idordenante) {
         c.Execute(QStringLiteral("DELETE FROM Cuentas_ordenantes_Usuarios WHERE Idordenante = ?"), false, p);
         c.Execute(QStringLiteral("DELETE FROM Cuentas_ordenanteS WHERE Idordenante = ?"), false, p);
         c.Execute(QStringLiteral("DELETE FROM ordenantes_Usuarios WHERE Idordenante = ?"), false, p);
-        c.Execute(QStringLiteral("DELETE FROM ordenanteS WHERE Idordenante = ?"), false, p);
+        // The company's own row, or nothing at all.
+        if (!c.Execute(QStringLiteral("DELETE FROM ordenanteS WHERE Idordenante = ?"), true, p)) return false;
         t.Commit();
         return true;
     });

@@ -22,6 +22,7 @@ public:
     RecordsetPtr Getordenantes();
     bool blnExiste_Asoc_ordenante_Remesa(const QString& strIdOrdenante);
     // Deletes the company with its accounts and every link, in one transaction.
+    // False, nothing deleted, when no company has the key.
     bool Deleteordenante(const QString& Idordenante);
     // Upsert of a company with one account, from the send-file and sequential importers; the
     // company and the account are linked to the user `lngIdUsuario`. A new company stores an

@@ -158,7 +158,7 @@ void frmAnadirEmpresa::cmdxAceptarEleccion_Click() {
             }
         } else if (strMotivo == QLatin1String("MODIFICACION")) {
             if (!COrdenantesDB().Existeordenante(cif)) {
-                Aviso(QStringLiteral("No se puede modificar la empresa\r\nNo Existe ninguna empresa con el mismo CIF en la Base de datos"));
+                Aviso(COrdenantesCtrl::EmpresaNoExisteAlModificar().texto);
                 txtCIF->setFocus();
                 return;
             }

@@ -1,6 +1,7 @@
 #include "companies/frmEmpresas.h"
 
 #include "base/AppError.h"
+#include "app/CEnlacesUsuarioEmpresa.h"
 #include "app/MessageService.h"
 #include "app/ui/CierreAplicacion.h"
 #include "app/ui/FabricaVentanas.h"
@@ -190,7 +191,19 @@ void frmEmpresas::cmdNueva_Click() { AbrirEditor(QStringLiteral("ALTA"), QString
 
 void frmEmpresas::cmdModificar_Click() {
     const int fila = sprEmpresas->ActiveRow();
-    AbrirEditor(QStringLiteral("MODIFICACION"), fila > 0 ? sprEmpresas->GetText(ColClave, fila) : QString());
+    const QString clave = fila > 0 ? sprEmpresas->GetText(ColClave, fila) : QString();
+    try {
+        // A company another copy has deleted meanwhile opens no editor.
+        if (!clave.isEmpty() && !COrdenantesCtrl().Existeordenante(clave)) {
+            MostrarRechazo(COrdenantesCtrl::EmpresaNoExisteAlModificar(), this);
+            CargarEmpresas();
+            return;
+        }
+    } catch (const AppError& e) {
+        MostrarError(e, EstiloError::Descripcion, MsgIcon::Information);
+        return;
+    }
+    AbrirEditor(QStringLiteral("MODIFICACION"), clave);
 }
 
 void frmEmpresas::cmdEliminar_Click() {
@@ -203,23 +216,43 @@ void frmEmpresas::cmdEliminar_Click() {
                kTitulo) != MsgAnswer::Yes)
         return;
     COrdenantesCtrl ctrl;
+    bool perdidas = false;  // rows whose company another copy has deleted
     for (int fila = 1; fila <= sprEmpresas->MaxRows(); ++fila) {
         if (!sprEmpresas->SelModeSelected(fila)) continue;
         try {
             const QString clave = sprEmpresas->GetText(ColClave, fila);
-            if (Aceptada(ctrl.ComprobarBajaEmpresa(clave), this)) ctrl.Deleteordenante(clave);
+            if (Aceptada(ctrl.ComprobarBajaEmpresa(clave), this) && !ctrl.Deleteordenante(clave)) perdidas = true;
         } catch (const AppError& e) {
             MostrarError(e, EstiloError::Descripcion, MsgIcon::Information);
         }
     }
+    if (perdidas) EmpresaYaNoExiste();
     CargarEmpresas();
 }
 
+void frmEmpresas::EmpresaYaNoExiste() {
+    MsgBox(CEnlacesUsuarioEmpresa::EmpresaNoExiste(), MsgButtons::Ok, MsgIcon::Information, kTitulo);
+}
+
 void frmEmpresas::cmdAceptar_Click() {
+    bool perdidas = false;
     for (int fila = 1; fila <= sprEmpresas->MaxRows(); ++fila) {
         if (!sprEmpresas->SelModeSelected(fila)) continue;
-        MostrarFrmUsuarios(this, sprEmpresas->GetText(ColClave, fila), sprEmpresas->GetText(ColDescripcion, fila).trimmed(),
-                           mlngIdAdministrador);
-        if (CerrandoAplicacion() || !isVisible()) break;
+        const QString clave = sprEmpresas->GetText(ColClave, fila);
+        try {
+            // No user list for a company another copy has deleted.
+            if (!COrdenantesCtrl().Existeordenante(clave)) {
+                perdidas = true;
+                continue;
+            }
+        } catch (const AppError& e) {
+            MostrarError(e, EstiloError::Descripcion, MsgIcon::Information);
+            return;
+        }
+        MostrarFrmUsuarios(this, clave, sprEmpresas->GetText(ColDescripcion, fila).trimmed(), mlngIdAdministrador);
+        if (CerrandoAplicacion() || !isVisible()) return;
     }
+    if (!perdidas) return;
+    EmpresaYaNoExiste();
+    CargarEmpresas();
 }

@@ -22,6 +22,8 @@ protected:
 private:
     void Form_Load() override;
     void CargarEmpresas();
+    // A company of the list has gone (another copy deleted it): told once.
+    void EmpresaYaNoExiste();
     void AbrirEditor(const QString& strMotivo, const QString& strCIF);
     void cmdNueva_Click();
     void cmdModificar_Click();

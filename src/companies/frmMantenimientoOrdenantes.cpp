@@ -1,4 +1,5 @@
 #include "companies/frmMantenimientoOrdenantes.h"
+#include "companies/frmMantenimientoOrdenantesPiezas.h"
 
 #include "base/AppError.h"
 #include "app/DigitosControl.h"
@@ -27,11 +28,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+using namespace PiezasMantenimientoOrdenantes;
+
 namespace {
-
-enum Columna { ColCuenta = 1, ColOrdenante };
-
-const QString kSalto = QStringLiteral("\r\n");
 
 QLineEdit* Caja(QWidget* padre, const char* nombre, int maximo, int caracteres) {
     auto* t = new QLineEdit(padre);
@@ -481,6 +480,14 @@ void frmMantenimientoOrdenantes::cmdBajaCuentas_Click() {
     if (sprCuenta->MaxRows() == 0) return;
     try {
         COrdenantesCtrl ctrl;
+        // The account in the editor, gone since (another copy deleted it), is no account to
+        // keep or delete.
+        const DatosCuentaEditor mostrada = DatosEditor();
+        if (!ctrl.ExisteCuenta(mostrada.txtEntidad + mostrada.txtOficina + mostrada.txtDC + mostrada.txtCuenta,
+                               mostrada.lblIdOrdenante)) {
+            CuentaYaNoExiste();
+            return;
+        }
         if (!Aceptada(ctrl.ComprobarBajaCuenta(gstrIdOrdenante), this)) return;
         if (sprCuenta->ActiveRow() < 1) return;
         if (MsgBox(QStringLiteral("Se eliminará la asociacion de dicha cuenta a otros usuarios.") + kSalto +
@@ -488,7 +495,11 @@ void frmMantenimientoOrdenantes::cmdBajaCuentas_Click() {
                    MsgButtons::OkCancel, MsgIcon::Question, Titulo()) != MsgAnswer::Ok)
             return;
         DatosCuentaEditor d = DatosEditor();
-        if (!ctrl.DeleteCuenta(d)) return;
+        if (!ctrl.DeleteCuenta(d)) {
+            // The account shown was deleted by another copy meanwhile.
+            CuentaYaNoExiste();
+            return;
+        }
         RecargarGrid();
         LimpiarCuenta();
         // The cleared editor holds no account of the grid: what is typed next is a new account,
@@ -498,73 +509,6 @@ void frmMantenimientoOrdenantes::cmdBajaCuentas_Click() {
     } catch (const AppError& e) {
         sprCuenta->SetReDraw(true);
         MostrarError(e, EstiloError::Numero, MsgIcon::Exclamation, Titulo());
-    }
-}
-
-void frmMantenimientoOrdenantes::cmdAsociar_Click() {
-    if (sprCuenta->MaxRows() == 0 || sprCuenta->ActiveRow() < 1) return;
-    if (MsgBox(QStringLiteral("¿Desea asociar el usuario actual a la cuenta seleccionada?"), MsgButtons::OkCancel,
-               MsgIcon::Information, Titulo()) != MsgAnswer::Ok)
-        return;
-    AsociarCuentasUsuario(false);
-    ActualizarBotonesCuenta();
-}
-
-void frmMantenimientoOrdenantes::cmdAsocTodos_Click() {
-    if (sprCuenta->MaxRows() == 0) return;
-    if (MsgBox(QStringLiteral("¿Desea asociar el usuario actual a todas las cuentas?"), MsgButtons::OkCancel,
-               MsgIcon::Information, Titulo()) != MsgAnswer::Ok)
-        return;
-    AsociarCuentasUsuario(true);
-    ActualizarBotonesCuenta();
-}
-
-void frmMantenimientoOrdenantes::AsociarCuentasUsuario(bool blnTodas) {
-    if (sprCuenta->MaxRows() == 0) return;
-    try {
-        const int fila = sprCuenta->ActiveRow() > 0 ? sprCuenta->ActiveRow() : 1;
-        const QString cuenta = QuitarGuionesCuenta(sprCuenta->GetText(ColCuenta, fila));
-        const QString empresa = sprCuenta->GetText(ColOrdenante, fila);
-        COrdenantesCtrl ctrl;
-        bool resultado;
-        if (blnTodas) {
-            resultado = ctrl.UpdateAsociacion(glngIdUsuario, empresa, QString());
-        } else if (ctrl.ExisteAsociacionUsuarioCuenta(glngIdUsuario, empresa, cuenta)) {
-            MsgBox(CargarRecurso(10818), MsgButtons::Ok, MsgIcon::Information, CargarRecurso(10621));
-            resultado = false;
-        } else {
-            resultado = ctrl.UpdateAsociacion(glngIdUsuario, empresa, cuenta);
-        }
-        if (resultado) CargarCuentasEmpresa(OptCUeAsoc->isChecked());
-    } catch (const AppError& e) {
-        MsgBox(CargarRecurso(10624) + kSalto + e.Description, MsgButtons::Ok, MsgIcon::Critical, CargarRecurso(10621));
-    }
-}
-
-void frmMantenimientoOrdenantes::cmdDesasociar_Click() {
-    if (sprCuenta->MaxRows() == 0 || sprCuenta->ActiveRow() < 1) return;
-    if (MsgBox(CargarRecurso(10672), MsgButtons::OkCancel, MsgIcon::Information, Titulo()) == MsgAnswer::Ok)
-        DesasociarCuentasUsuario(false);
-    ActualizarBotonesCuenta();
-}
-
-void frmMantenimientoOrdenantes::cmdDesasocTodos_Click() {
-    if (sprCuenta->MaxRows() == 0) return;
-    if (MsgBox(CargarRecurso(10672), MsgButtons::OkCancel, MsgIcon::Information, Titulo()) == MsgAnswer::Ok)
-        DesasociarCuentasUsuario(true);
-    ActualizarBotonesCuenta();
-}
-
-void frmMantenimientoOrdenantes::DesasociarCuentasUsuario(bool blnTodas) {
-    if (sprCuenta->MaxRows() == 0) return;
-    try {
-        const int fila = sprCuenta->ActiveRow() > 0 ? sprCuenta->ActiveRow() : 1;
-        const QString cuenta = blnTodas ? QString() : QuitarGuionesCuenta(sprCuenta->GetText(ColCuenta, fila));
-        const QString empresa = sprCuenta->GetText(ColOrdenante, fila);
-        if (COrdenantesCtrl().DeleteAsociacion(glngIdUsuario, empresa, cuenta)) CargarCuentasEmpresa(OptCUeAsoc->isChecked());
-    } catch (const AppError& e) {
-        MsgBox(CargarRecurso(10625) + kSalto + e.Source + QLatin1Char(' ') + e.Description, MsgButtons::Ok,
-               MsgIcon::Critical, CargarRecurso(10621));
     }
 }
 

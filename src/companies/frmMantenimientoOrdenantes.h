@@ -44,6 +44,9 @@ private:
     void DesasociarCuentasUsuario(bool blnTodas);
     void LimpiarCuenta();
     void CargarCuenta(const QString& strCuentaVista);
+    // The account a command acts on has gone (another copy deleted it): told, the grid read
+    // again and the editor on its first row.
+    void CuentaYaNoExiste();
     DatosCuentaEditor DatosEditor() const;
     QString Titulo() const;
 

@@ -1,6 +1,7 @@
 #include "logon/CUsuariosCtrl.h"
 
 #include "base/AppError.h"
+#include "app/CEnlacesUsuarioEmpresa.h"
 #include "app/Codificacion.h"
 #include "app/Globals.h"
 #include "app/MessageService.h"
@@ -233,10 +234,22 @@ long CUsuariosCtrl::Count_Admin() {
     return long(rs->Integer(QStringLiteral("cuenta")));
 }
 
-void CUsuariosCtrl::AsociarUsuario_Empresa(long lngIdUsuario, const QString& strCIF) {
-    if (lngIdUsuario == 0 || strCIF.isEmpty()) return;
-    CUsuariosDB().AsociarUsuario_Empresa(lngIdUsuario, strCIF);
+bool CUsuariosCtrl::AsociarUsuario_Empresa(long lngIdUsuario, const QString& strCIF) {
+    if (lngIdUsuario == 0 || strCIF.isEmpty()) return false;
+    cConexion& c = gobjConexion();
+    cTransaccion t(c);
+    CUsuariosDB db;
+    if (!db.ExisteIdUsuario(lngIdUsuario) || !CEnlacesUsuarioEmpresa::ExisteEmpresa(strCIF)) return false;
+    db.AsociarUsuario_Empresa(lngIdUsuario, strCIF);
+    t.Commit();
+    return true;
 }
+
+bool CUsuariosCtrl::ExisteIdUsuario(long IdUsuario) {
+    return Relanzar(QStringLiteral("CUsuarioCtrl.ExisteUsuario"), [&] { return CUsuariosDB().ExisteIdUsuario(IdUsuario); });
+}
+
+Rechazo CUsuariosCtrl::UsuarioNoExiste() { return Aviso(QStringLiteral("El usuario no existe."), 10615); }
 
 void CUsuariosCtrl::DesasociarUsuario_Empresa(long lngIdUsuario, const QString& strCIF) {
     if (lngIdUsuario == 0 || strCIF.isEmpty()) return;

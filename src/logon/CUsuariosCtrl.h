@@ -90,10 +90,17 @@ public:
     bool blnAdministrador(long IdUsuario);
     // The codes of the logon window's user box (the box sorts them and selects the first).
     QStringList CargarCombo();
+    // False, nothing changed, when the user is gone.
     bool CambiaEstado(long IdUsuario, bool blnEstado);
+    // Whether the user of a list's row is still there (ids are never given again).
+    bool ExisteIdUsuario(long IdUsuario);
+    // What the user windows tell when the user of a row has gone.
+    static Rechazo UsuarioNoExiste();
     QString strGetNombre(long IdUsuario);
     bool ExisteUsuario(const QString& strCodigo);
     long Count_Admin();
-    void AsociarUsuario_Empresa(long lngIdUsuario, const QString& strCIF);
+    // Links the user to the company while both are there (an existing link is kept single):
+    // false, nothing written, when either is gone (or the id is 0 or the key empty).
+    bool AsociarUsuario_Empresa(long lngIdUsuario, const QString& strCIF);
     void DesasociarUsuario_Empresa(long lngIdUsuario, const QString& strCIF);
 };

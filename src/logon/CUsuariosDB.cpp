@@ -155,7 +155,8 @@ bool CUsuariosDB::DeleteUsuario(long IdUsuario) {
     const Params p{qlonglong(IdUsuario)};
     if (!c.Execute(QStringLiteral("DELETE FROM Cuentas_ordenantes_Usuarios WHERE IdUsuario = ?"), false, p)) return false;
     if (!c.Execute(QStringLiteral("DELETE FROM ordenantes_Usuarios WHERE IdUsuario = ?"), false, p)) return false;
-    if (!c.Execute(QStringLiteral("DELETE FROM Usuarios WHERE IdUsuario = ?"), false, p)) return false;
+    // The user's own row, or nothing at all.
+    if (!c.Execute(QStringLiteral("DELETE FROM Usuarios WHERE IdUsuario = ?"), true, p)) return false;
     t.Commit();
     return true;
 }
@@ -241,8 +242,12 @@ long CUsuariosDB::getIdUsuario(const QString& strCodigo) {
 }
 
 bool CUsuariosDB::CambiaEstado(long lngUsuario, bool blnEstado) {
-    return gobjConexion().Execute(QStringLiteral("UPDATE Usuarios SET Activo = ? WHERE IdUsuario = ?"), false,
+    return gobjConexion().Execute(QStringLiteral("UPDATE Usuarios SET Activo = ? WHERE IdUsuario = ?"), true,
                                   {blnEstado ? -1 : 0, qlonglong(lngUsuario)});
+}
+
+bool CUsuariosDB::ExisteIdUsuario(long lngIdUsuario) {
+    return HayFila(QStringLiteral("SELECT 1 FROM Usuarios WHERE IdUsuario = ?"), {qlonglong(lngIdUsuario)});
 }
 
 bool CUsuariosDB::ExisteUsuario(const QString& strusuario) {

@@ -25,7 +25,8 @@ public:
     RecordsetPtr GetUsuario(long IdUsuario);
     RecordsetPtr GetUsuarios();
     RecordsetPtr GetUsuariosAsoc(const QString& strEmpresa);
-    // Deletes the user with his account links and company links, in one transaction.
+    // Deletes the user with his account links and company links, in one transaction. False,
+    // nothing deleted, when no row has the id (another copy deleted the user).
     bool DeleteUsuario(long IdUsuario);
 
     // Current-scheme logon check: the typed password against the stored hash, or against a
@@ -42,8 +43,11 @@ public:
 
     RecordsetPtr getCuentas(long IdUsuario);
     long getIdUsuario(const QString& strCodigo);
+    // Sets Activo; false when no row has the id.
     bool CambiaEstado(long lngUsuario, bool blnEstado);
     bool ExisteUsuario(const QString& strusuario);
+    // Whether a row has the id.
+    bool ExisteIdUsuario(long lngIdUsuario);
     // Whether a user other than `lngIdUsuario` holds the code (without regard to case).
     bool ExisteUsuarioOtro(const QString& strusuario, long lngIdUsuario);
     RecordsetPtr Count_Admin();

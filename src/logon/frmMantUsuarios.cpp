@@ -213,7 +213,14 @@ bool frmMantUsuarios::blnGuardarUsuario() {
         CUsuariosCtrl ctrl;
         const DatosEditorUsuario d = DatosFormulario();
         if (!Aceptada(ctrl.ComprobarUsuario(d), this)) return false;
-        return ctrl.UpdateUsuario(d);
+        if (ctrl.UpdateUsuario(d)) return true;
+        // The user being changed was deleted by another copy meanwhile: nothing was written,
+        // and there is nothing left to change.
+        if (mlngUsuario != 0 && !ctrl.ExisteIdUsuario(mlngUsuario)) {
+            MostrarRechazo(CUsuariosCtrl::UsuarioNoExiste(), this);
+            reject();
+        }
+        return false;
     } catch (const AppError& e) {
         MsgBox(CargarRecurso(10617) + QStringLiteral("\r\n") + e.Description, MsgButtons::Ok, MsgIcon::Critical,
                CargarRecurso(10618));

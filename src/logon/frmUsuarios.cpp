@@ -1,6 +1,7 @@
 #include "logon/frmUsuarios.h"
 
 #include "base/AppError.h"
+#include "app/CEnlacesUsuarioEmpresa.h"
 #include "app/Formato.h"
 #include "app/Globals.h"
 #include "app/MessageService.h"
@@ -23,6 +24,7 @@
 #include <QRadialGradient>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace {
 
@@ -245,6 +247,10 @@ void frmUsuarios::cmdModificar_Click() {
     if (fila < 1) return;
     try {
         const long id = IdFila(fila);
+        if (!CUsuariosCtrl().ExisteIdUsuario(id)) {
+            NoExiste(CUsuariosCtrl::UsuarioNoExiste());
+            return;
+        }
         if (CUsuariosCtrl().blnAdministrador(id) && !ActuanteEsAdministrador()) {
             MsgBox(QStringLiteral("No se permite modificar el usuario Administrador del sistema."), MsgButtons::Ok,
                    MsgIcon::Information, CargarRecurso(10615));
@@ -267,6 +273,7 @@ void frmUsuarios::cmdBaja_Click() {
             return;
         CUsuariosCtrl ctrl;
         const bool actuanteAdministrador = ActuanteEsAdministrador();
+        bool perdidos = false;  // rows whose user another copy has deleted
         for (int fila = 1; fila <= sprUsuarios->MaxRows(); ++fila) {
             if (!sprUsuarios->SelModeSelected(fila)) continue;
             const long id = IdFila(fila);
@@ -274,9 +281,11 @@ void frmUsuarios::cmdBaja_Click() {
                 MostrarRechazo(*r, this);
                 continue;
             }
-            if (!ctrl.EliminarUsuario(id))
-                MsgBox(CargarRecurso(10613) + QStringLiteral("\r\n") + CargarRecurso(10614), MsgButtons::Ok,
-                       MsgIcon::Information, titulo);
+            if (!ctrl.EliminarUsuario(id)) perdidos = true;
+        }
+        if (perdidos) {
+            NoExiste(CUsuariosCtrl::UsuarioNoExiste());
+            return;
         }
     } catch (const AppError& e) {
         MostrarError(e);
@@ -287,28 +296,48 @@ void frmUsuarios::cmdBaja_Click() {
 
 void frmUsuarios::cmdAsociar_Click() {
     CUsuariosCtrl ctrl;
+    std::optional<Rechazo> perdido;  // a user (or the company) that another copy has deleted
     try {
-        for (int fila = 1; fila <= sprUsuarios->MaxRows(); ++fila)
-            if (sprUsuarios->SelModeSelected(fila))
-                ctrl.AsociarUsuario_Empresa(sprUsuarios->GetText(ColIdUsuario, fila).toLong(), strEmpresaElegida);
+        for (int fila = 1; fila <= sprUsuarios->MaxRows(); ++fila) {
+            if (!sprUsuarios->SelModeSelected(fila)) continue;
+            const long id = sprUsuarios->GetText(ColIdUsuario, fila).toLong();
+            if (ctrl.AsociarUsuario_Empresa(id, strEmpresaElegida)) continue;
+            if (!ctrl.ExisteIdUsuario(id)) {
+                perdido = CUsuariosCtrl::UsuarioNoExiste();
+            } else {
+                perdido = Rechazo{CEnlacesUsuarioEmpresa::EmpresaNoExiste(), CargarRecurso(10615), MsgIcon::Information, {}};
+                break;
+            }
+        }
     } catch (const AppError& e) {
         // A command that ends in an error leaves the list as it was.
         MostrarError(e);
         return;
     }
-    Recargar();
+    if (perdido) NoExiste(*perdido);
+    else Recargar();
 }
 
 void frmUsuarios::cmdDesasociar_Click() {
     CUsuariosCtrl ctrl;
+    bool perdidos = false;
     try {
-        for (int fila = 1; fila <= sprUsuarios->MaxRows(); ++fila)
-            if (sprUsuarios->SelModeSelected(fila))
-                ctrl.DesasociarUsuario_Empresa(sprUsuarios->GetText(ColIdUsuario, fila).toLong(), strEmpresaElegida);
+        for (int fila = 1; fila <= sprUsuarios->MaxRows(); ++fila) {
+            if (!sprUsuarios->SelModeSelected(fila)) continue;
+            const long id = sprUsuarios->GetText(ColIdUsuario, fila).toLong();
+            if (ctrl.ExisteIdUsuario(id)) ctrl.DesasociarUsuario_Empresa(id, strEmpresaElegida);
+            else perdidos = true;
+        }
     } catch (const AppError& e) {
         MostrarError(e);
         return;
     }
+    if (perdidos) NoExiste(CUsuariosCtrl::UsuarioNoExiste());
+    else Recargar();
+}
+
+void frmUsuarios::NoExiste(const Rechazo& rechazo) {
+    MostrarRechazo(rechazo, this);
     Recargar();
 }
 
@@ -322,7 +351,9 @@ void frmUsuarios::sprUsuarios_DblClick(int col, int row) {
         // A system administrator stays active.
         if (ctrl.blnAdministrador(id)) return;
         const bool blnEstado = sprUsuarios->GetText(ColActivo, fila) != QLatin1String("-1");
-        if (ctrl.CambiaEstado(id, blnEstado)) {
+        if (!ctrl.CambiaEstado(id, blnEstado)) {
+            NoExiste(CUsuariosCtrl::UsuarioNoExiste());
+        } else {
             sprUsuarios->SetReDraw(false);
             Recargar();
             sprUsuarios->SetActiveCell(1, fila);

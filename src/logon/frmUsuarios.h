@@ -7,6 +7,7 @@
 #include <QList>
 
 class BotonComando;
+struct Rechazo;
 class QGroupBox;
 class QLabel;
 class QRadioButton;
@@ -36,6 +37,8 @@ private:
     void CargarTodosUsuarios();
     void CargarUsuarios(const QString& strEmpresa);
     void Recargar();
+    // The user of a row (or the company) has gone: told once, the list read again.
+    void NoExiste(const Rechazo& rechazo);
     long IdFila(int fila) const;
     bool ActuanteEsAdministrador() const;
     bool AbrirEditor(long lngUsuario, bool blnAlta);

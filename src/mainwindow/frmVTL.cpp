@@ -383,6 +383,8 @@ void frmVTL::mnuEdicion_Alta_Click() {
         }
         Form_Activate();
     } else if (EsVistaTalones()) {
+        // New documents go only into the remittance the list shows, while it is there.
+        if (QTreeWidgetItem* n = Nodo(lngNodeSeleccionado); n && intGet_Nivel_Nodo(n) == 1 && !RemesaDelNodoSigue(n)) return;
         Form_Deactivate();
         AbrirVentana(QStringLiteral("FrmMantenimientoTalones"), this,
                      {{QStringLiteral("IdRemesa"), IdRemesa}, {QStringLiteral("IdTalon"), 0.0}});
@@ -406,16 +408,39 @@ void frmVTL::mnuEdicion_Baja_Click() {
 void frmVTL::EliminaRemesas() {
     Spread* s = sprGrid[0];
     const int filas = s->MaxRows();
+    bool perdidas = false;  // rows whose remittance is no longer there
     try {
         for (int r = 1; r <= filas; ++r)
-            if (s->SelModeSelected(r)) CRemesasCtrl().DeleteRemesa(ParteEntera(s->GetText(kColIdRemesa, r), SeparadorDecimal()), BorrarDocumentosRemesa);
+            if (s->SelModeSelected(r) &&
+                !CRemesasCtrl().DeleteRemesa(RemesaDeFila(ParteEntera(s->GetText(kColIdRemesa, r), SeparadorDecimal())),
+                                             BorrarDocumentosRemesa))
+                perdidas = true;
     } catch (...) {
         // What was deleted before the failure is shown as it now stands.
         RecargaRemesasTipo();
         ReconstruirArbol();
         throw;
     }
+    if (perdidas) {
+        RemesaYaNoExiste();
+        return;
+    }
     RecargaRemesasTipo();
+    ReconstruirArbol();
+}
+
+RemesaMostrada frmVTL::RemesaDeFila(double id) const { return RemesaMostrada{id, gstrIdOrdenante, m_tipoRemesas}; }
+
+bool frmVTL::RemesaSigue(double id) {
+    if (CRemesasCtrl().ExisteRemesa(RemesaDeFila(id))) return true;
+    RemesaYaNoExiste();
+    return false;
+}
+
+void frmVTL::RemesaYaNoExiste() {
+    const Rechazo r = CRemesasCtrl::RemesaNoExiste();
+    MsgBox(r.texto, MsgButtons::Ok, r.icono, r.titulo);
+    if (!m_tipoRemesas.isEmpty()) Carga_Spr_remesas(EtiquetaOCodigo(m_tipoRemesas));
     ReconstruirArbol();
 }
 
@@ -456,8 +481,11 @@ void frmVTL::ModificaRemesa(double codRemesa) {
     {
         FrmMantenimientoRemesas frm(this);
         frm.PIdRemesa = codRemesa;
+        frm.PTipoRemesa = m_tipoRemesas;
         frm.AlGrabar = [this](const QString& tipo) { MostrarTipoGuardado(tipo); };
         if (frm.Cargar()) frm.exec();
+        // The form has told the clerk; the list is read again by the caller.
+        if (frm.NoExiste()) ReconstruirArbol();
     }
     Form_Activate();
 }

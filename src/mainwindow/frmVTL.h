@@ -21,6 +21,7 @@ class QLabel;
 class QMenu;
 class QSplitter;
 class QTimer;
+struct RemesaMostrada;
 struct TotalesRemesa;
 class QToolBar;
 class QTreeWidget;
@@ -182,6 +183,18 @@ private:
     QString CodigoTipoSeleccionado() const;
     void SeleccionarFila(Spread* spr, int fila);
     void ClickRemesa(int fila);
+    // The remittance a row of the remittance grid shows: its id, the session's company and the
+    // type of the list.
+    RemesaMostrada RemesaDeFila(double id) const;
+    // Whether the row's remittance is still there; when it is not (deleted by another copy,
+    // its key perhaps given to another company's or type's remittance since), the clerk is
+    // told once and the list and the tree are read again.
+    bool RemesaSigue(double id);
+    void RemesaYaNoExiste();
+    // The same for a remittance node of the tree: when its remittance is gone (or its key names
+    // another company's or type's), the clerk is told, the type's remittances are read again
+    // and the type's list is shown. False then.
+    bool RemesaDelNodoSigue(QTreeWidgetItem* nodo);
     // A failed reading of the document grid's rows (while the grid draws): shown once the
     // current event is over, one message for the failures of that moment.
     void AvisarErrorLectura(const AppError& e);
@@ -261,6 +274,7 @@ private:
     long m_cargasListas = 0;  // loads of either list so far (TerminarEdicion tells one apart)
     bool m_avisoLecturaPendiente = false;
     QString m_claveNodo;  // key of the node lngNodeSeleccionado names
+    QString m_tipoRemesas;  // type code of the remittance list last loaded
     // The list was loaded by the load and nothing has run since: the first activation does
     // not load it again.
     bool m_listaDeLaCarga = false;

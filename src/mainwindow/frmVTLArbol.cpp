@@ -227,6 +227,7 @@ void frmVTL::tvwDatos_NodeClick(QTreeWidgetItem* nodo) {
         tvwDatos->setCurrentItem(nodo);
     }
     const int nivel = intGet_Nivel_Nodo(nodo);
+    if (nivel != 0 && !RemesaDelNodoSigue(nodo)) return;
     if (nivel != 0) {
         IdRemesa = RV::IdDeClave(nodo->data(0, RolClave).toString());
         Carga_Spr_Talones();
@@ -248,10 +249,31 @@ void frmVTL::tvwDatos_NodeClick(QTreeWidgetItem* nodo) {
     m_claveNodo = nodo->data(0, RolClave).toString();
 }
 
+bool frmVTL::RemesaDelNodoSigue(QTreeWidgetItem* nodo) {
+    const QString clave = nodo->data(0, RolClave).toString();
+    const QString etiqueta = RV::EtiquetaDeClave(clave);
+    if (CRemesasCtrl().ExisteRemesa(RemesaMostrada{RV::IdDeClave(clave), gstrIdOrdenante, CodigoDeEtiqueta(etiqueta)}))
+        return true;
+    const Rechazo r = CRemesasCtrl::RemesaNoExiste();
+    MsgBox(r.texto, MsgButtons::Ok, r.icono, r.titulo);
+    // The type's nodes read again (the gone one is deleted once this event is over) and the
+    // type's list shown in place of the remittance's documents.
+    CargaRemesasTipo(etiqueta);
+    if (QTreeWidgetItem* tipo = NodoDeClave(RV::ClaveTipo(etiqueta))) {
+        {
+            QSignalBlocker b(tvwDatos);
+            tvwDatos->setCurrentItem(tipo);
+        }
+        tvwDatos_NodeClick(tipo);
+    }
+    return false;
+}
+
 void frmVTL::Carga_Spr_remesas(const QString& strTipo) {
     // What is being typed into either grid is stored (or refused) before the rows go.
     TerminarEdicion();
     ++m_cargasListas;
+    m_tipoRemesas = CodigoDeEtiqueta(strTipo);
     Spread* s = sprGrid[0];
     // An edit that leaving its cell leaves open (the document grid off the amount column).
     if (s->GetOperationMode() == Spread::OperationMode::Normal) s->SetOperationMode(Spread::OperationMode::ExtendedSelect);

@@ -289,25 +289,26 @@ QString frmVTL::CodigoTipoSeleccionado() const {
 }
 
 void frmVTL::SaveDescRemesa(const QString& strDesc, double dblRemesa) {
-    QString tipo;
-    if (QTreeWidgetItem* n = Nodo(lngNodeSeleccionado)) tipo = RV::CodigoDeEtiqueta(n->text(0));
-    // The type of the remittance itself when the selected node does not name one.
-    if (tipo.isEmpty()) tipo = CRemesasCtrl().GetTipoRemesa(dblRemesa);
+    // The row's remittance is of the type of the list it stands in.
+    const QString tipo = m_tipoRemesas;
     const QString desc = strDesc.trimmed();
     if (desc.isEmpty()) {
         MsgBox(Recurso(7907), MsgButtons::Ok, MsgIcon::Information, TituloPrograma());
-        Carga_Spr_remesas(RV::EtiquetaDeCodigo(tipo).isEmpty() ? tipo : RV::EtiquetaDeCodigo(tipo));
+        Carga_Spr_remesas(EtiquetaOCodigo(tipo));
         return;
     }
     const double encontrado = CRemesasCtrl().lngBuscarDescripcion(gstrIdOrdenante, desc, tipo);
     if (encontrado == 0) {
-        CRemesasCtrl().SaveDescRemesa(desc, dblRemesa);
+        if (!CRemesasCtrl().SaveDescRemesa(desc, RemesaDeFila(dblRemesa))) {
+            RemesaYaNoExiste();
+            return;
+        }
         ReconstruirArbol();
         return;
     }
     if (encontrado != dblRemesa) {
         MsgBox(Recurso(7908), MsgButtons::Ok, MsgIcon::Information, TituloPrograma());
-        Carga_Spr_remesas(RV::EtiquetaDeCodigo(tipo).isEmpty() ? tipo : RV::EtiquetaDeCodigo(tipo));
+        Carga_Spr_remesas(EtiquetaOCodigo(tipo));
         return;
     }
     // The same remittance: the description did not change; nothing is stored.

@@ -167,8 +167,11 @@ void frmVTL::mnuHerram_Mante_Ordenantes_Click() {
 
 void frmVTL::mnuHerram_Historicos_Click() {
     const double remesa = Val(BuscaPrimerSeleccionado());
+    // Another copy's remittance under the row's key is not ours to list.
+    if (remesa != 0 && !RemesaSigue(remesa)) return;
     Form_Deactivate();
-    AbrirVentana(QStringLiteral("FrmHistorico"), this, {{QStringLiteral("dblRemesa"), remesa}});
+    AbrirVentana(QStringLiteral("FrmHistorico"), this,
+                 {{QStringLiteral("dblRemesa"), remesa}, {QStringLiteral("strTipoRemesa"), m_tipoRemesas}});
     Form_Activate();
 }
 

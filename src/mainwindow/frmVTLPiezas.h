@@ -33,6 +33,13 @@ inline constexpr int kColIdTalon = 6;
 inline constexpr int kColNumDoc = 7;
 inline constexpr int kColCodDoc = 8;
 
+// What a list of remittances is loaded with: the caption of a type code, or the code itself
+// when it is none of the four.
+inline QString EtiquetaOCodigo(const QString& codigo) {
+    const QString etiqueta = RV::EtiquetaDeCodigo(codigo);
+    return etiqueta.isEmpty() ? codigo : etiqueta;
+}
+
 // The rows of the document grid, read by key (Spread::SetFilasPorClave): the documents of one
 // remittance with their state picture, client, account, amount, due date, id, number and
 // code, as they stand when the grid reads them. A key that is no longer a document of the

@@ -4,6 +4,7 @@
 #include "base/AppError.h"
 #include "data/Consultas.h"
 #include "remittances/CHistoricosDB.h"
+#include "remittances/CRemesasDB.h"
 
 QList<FilaHistorico> CHistoricosCtrl::LoadSpreadHistorico(double dblidremesa, const QDate& desde, const QDate& hasta) {
     return Relanzar(QStringLiteral("CHistoricosCtrl.LoadSpreadHistorico"), [&] {
@@ -21,6 +22,14 @@ QList<FilaHistorico> CHistoricosCtrl::LoadSpreadHistorico(double dblidremesa, co
             filas << f;
         });
         return filas;
+    });
+}
+
+std::optional<QList<FilaHistorico>> CHistoricosCtrl::LoadSpreadHistorico(const RemesaMostrada& remesa, const QDate& desde,
+                                                                         const QDate& hasta) {
+    return Relanzar(QStringLiteral("CHistoricosCtrl.LoadSpreadHistorico"), [&]() -> std::optional<QList<FilaHistorico>> {
+        if (!CRemesasDB().ExisteRemesa(remesa)) return std::nullopt;
+        return LoadSpreadHistorico(remesa.id, desde, hasta);
     });
 }
 

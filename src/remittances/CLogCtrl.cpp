@@ -2,6 +2,7 @@
 
 #include "app/Fechas.h"
 #include "app/Formato.h"
+#include "app/Recursos.h"
 #include "base/AppError.h"
 #include "data/Consultas.h"
 #include "remittances/CLogDb.h"
@@ -61,4 +62,42 @@ bool CLogCtrl::DeleteLog(const QDate& strFecha, long lngOrden) {
 
 bool CLogCtrl::DeleteLog(const QString& idOrdenante, const QDate& strFecha, long lngOrden) {
     return Relanzar(Fuente("DeleteLog"), [&] { return CLogDb().DeleteLog(idOrdenante, strFecha, lngOrden); });
+}
+
+EjecucionLog CLogCtrl::CargarEjecucion(const QString& idOrdenante, const QDate& strFecha, long intOrden) {
+    return Relanzar(Fuente("LoadLineasImp"), [&] {
+        CLogDb db;
+        EjecucionLog e;
+        // The fingerprint before and after the lines: equal, the lines are of that state.
+        QString antes = db.HuellaEjecucion(idOrdenante, strFecha, intOrden);
+        for (int intento = 0; intento < 5; ++intento) {
+            e.filas = LoadLineasImp(idOrdenante, strFecha, intOrden);
+            e.huella = db.HuellaEjecucion(idOrdenante, strFecha, intOrden);
+            if (e.huella == antes) break;
+            antes = e.huella;
+        }
+        return e;
+    });
+}
+
+bool CLogCtrl::EjecucionSigue(const QString& idOrdenante, const QDate& strFecha, long intOrden, const QString& huella) {
+    return Relanzar(Fuente("EjecucionSigue"),
+                    [&] { return CLogDb().HuellaEjecucion(idOrdenante, strFecha, intOrden) == huella; });
+}
+
+bool CLogCtrl::DeleteLog(const QString& idOrdenante, const QDate& strFecha, long lngOrden, const QString& huella) {
+    return Relanzar(Fuente("DeleteLog"), [&] {
+        cConexion& c = gobjConexion();
+        // Under the write lock: the rows compared are the rows deleted.
+        cTransaccion t(c);
+        CLogDb db;
+        if (db.HuellaEjecucion(idOrdenante, strFecha, lngOrden) != huella) return false;
+        db.DeleteLog(idOrdenante, strFecha, lngOrden);
+        t.Commit();
+        return true;
+    });
+}
+
+Rechazo CLogCtrl::EjecucionNoExiste() {
+    return Rechazo{QStringLiteral("El Log de importación mostrado ya no existe."), CargarRecurso(10761), MsgIcon::Information, {}};
 }

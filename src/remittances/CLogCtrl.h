@@ -1,6 +1,8 @@
 #pragma once
 // Rules of the import-log viewer: its list of days, its list of runs of a day, the lines of
 // one run, and the deletion of a run. The session's company comes in as an argument.
+#include "app/Rechazo.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -21,6 +23,13 @@ struct FilaLog {
     QString aviso;    // 6: warning text as stored
 };
 
+// One run as the viewer shows it: its lines, and the fingerprint of its rows read with them
+// (CLogDb::HuellaEjecucion), by which a later command knows the run is still the one shown.
+struct EjecucionLog {
+    QList<FilaLog> filas;
+    QString huella;
+};
+
 class CLogCtrl {
 public:
     // The days with rows of the company, oldest first. The viewer empties its list of runs.
@@ -31,6 +40,17 @@ public:
     bool DeleteLog(const QDate& strFecha, long lngOrden);
     // The run's rows of the company's remittances only.
     bool DeleteLog(const QString& idOrdenante, const QDate& strFecha, long lngOrden);
+
+    // The lines of one run of the company and their fingerprint, read as one state of the
+    // table (read again while another copy changes the run meanwhile).
+    EjecucionLog CargarEjecucion(const QString& idOrdenante, const QDate& strFecha, long intOrden);
+    // Whether the run is still the one shown (`huella`).
+    bool EjecucionSigue(const QString& idOrdenante, const QDate& strFecha, long intOrden, const QString& huella);
+    // Deletes the run's rows of the company's remittances while the run is still the one shown:
+    // true when deleted; false, nothing deleted, when it is gone or has changed.
+    bool DeleteLog(const QString& idOrdenante, const QDate& strFecha, long lngOrden, const QString& huella);
+    // What the viewer tells when the run it shows has gone or changed.
+    static Rechazo EjecucionNoExiste();
 
     // The account as column 3 shows it.
     static QString CuentaParaMostrar(const QString& cuenta);

@@ -99,6 +99,21 @@ bool CLogDb::DeleteLog(const QString& idOrdenante, const QDate& strFecha, long l
     });
 }
 
+QString CLogDb::HuellaEjecucion(const QString& idOrdenante, const QDate& strFecha, long intOrden) {
+    return Relanzar(Fuente("HuellaEjecucion"), [&] {
+        QString huella;
+        ParaCadaFila(QStringLiteral("SELECT L.rowid, L.Posicion, L.IdRemesa, L.idTalon, L.Descripcion FROM LogImportaciones L"
+                                    " WHERE L.FechaImportacion = ? AND L.Orden = ?"
+                                    " AND L.IdRemesa IN (SELECT IdRemesa FROM Remesas WHERE Idordenante = ?) ORDER BY L.rowid"),
+                     {Dia(strFecha), qlonglong(intOrden), Txt(idOrdenante)}, [&](cRecordset& rs) {
+                         for (int i = 0; i < rs.FieldCount(); ++i)
+                             huella += (rs.IsNull(i) ? QStringLiteral("~") : rs.Text(i)) + QLatin1Char('|');
+                         huella += QLatin1Char('\n');
+                     });
+        return huella;
+    });
+}
+
 long CLogDb::GetUltimoOrden(const QDate& strFecha) {
     return Relanzar(Fuente("GetUltimoOrden"), [&] {
         const QVariant v = gobjConexion().Scalar(

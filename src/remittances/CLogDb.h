@@ -39,6 +39,11 @@ public:
     // Deletes the rows of the day and run whose remittance belongs to the company (what the
     // import-log viewer shows of the run).
     bool DeleteLog(const QString& idOrdenante, const QDate& strFecha, long lngOrden);
+    // The run's rows whose remittance belongs to the company, as one text: each row's own
+    // number in the table, its position, remittance, document and text, in the table's order.
+    // Equal texts: the same rows, so a viewer can tell that the run it shows is still the one
+    // stored (another copy may have deleted it and imported a run under the same number).
+    QString HuellaEjecucion(const QString& idOrdenante, const QDate& strFecha, long intOrden);
     // Next run number of the day: highest plus one, 1 for a day without rows.
     long GetUltimoOrden(const QDate& strFecha);
     // Next position of the day and run: highest plus one, 0 when there is none.

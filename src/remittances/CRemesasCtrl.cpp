@@ -49,7 +49,8 @@ Remesa CRemesasCtrl::ConstruirCol(const DatosFormRemesa& frm, const QString& idO
 }
 
 double CRemesasCtrl::UpdateRemesa(const DatosFormRemesa& frm, const QString& idOrdenante, const QDate& hoy) {
-    return RelanzarCtrl(Ctrl("UpdateRemesa"), [&] { return CRemesasDB().UpdateRemesa(ConstruirCol(frm, idOrdenante, hoy)); });
+    return RelanzarCtrl(Ctrl("UpdateRemesa"),
+                        [&] { return CRemesasDB().UpdateRemesa(ConstruirCol(frm, idOrdenante, hoy), frm.tipoLeido); });
 }
 
 double CRemesasCtrl::UpdateRemesa(const Remesa& remesa) {
@@ -75,12 +76,27 @@ std::optional<DatosFormRemesa> CRemesasCtrl::GetRemesa(double dblidremesa, Recha
         if (r->importeCentimos) d.importe = FormatoCentimos(*r->importeCentimos, QStringLiteral("#,##0.#0"));
         d.referencia12 = r->referencia12;
         d.referencia16 = r->referencia16;
+        d.tipoLeido = r->tipo;
         return d;
     });
 }
 
-void CRemesasCtrl::SaveDescRemesa(const QString& strDesc, double dblRemesa) {
-    RelanzarCtrl(QStringLiteral("SaveDescRemesa"), [&] { CRemesasDB().SaveDescRemesa(strDesc, dblRemesa); });
+std::optional<DatosFormRemesa> CRemesasCtrl::GetRemesa(const RemesaMostrada& remesa, Rechazo* rechazo) {
+    return RelanzarCtrl(Ctrl("GetRemesa"), [&]() -> std::optional<DatosFormRemesa> {
+        if (!CRemesasDB().ExisteRemesa(remesa)) {
+            if (rechazo) *rechazo = RemesaNoExiste();
+            return std::nullopt;
+        }
+        return GetRemesa(remesa.id, rechazo);
+    });
+}
+
+bool CRemesasCtrl::ExisteRemesa(const RemesaMostrada& remesa) {
+    return RelanzarCtrl(Ctrl("ExisteRemesa"), [&] { return CRemesasDB().ExisteRemesa(remesa); });
+}
+
+bool CRemesasCtrl::SaveDescRemesa(const QString& strDesc, const RemesaMostrada& remesa) {
+    return RelanzarCtrl(QStringLiteral("SaveDescRemesa"), [&] { return CRemesasDB().SaveDescRemesa(strDesc, remesa); });
 }
 
 QString CRemesasCtrl::GetTipoRemesa(double dblidremesa) {
@@ -188,21 +204,25 @@ long CRemesasCtrl::GetNumTalones(double dblRemesa) {
 
 // --- Deletion and send-file checks --------------------------------------------------------------
 
-int CRemesasCtrl::DeleteRemesa(double dblidremesa, const std::function<bool(double)>& borrarDocumentos) {
+bool CRemesasCtrl::DeleteRemesa(const RemesaMostrada& remesa, const std::function<bool(double)>& borrarDocumentos) {
     return RelanzarCtrl(QStringLiteral(" CRemesasCtrl.DeleteRemesa "), [&] {
         cConexion& c = gobjConexion();
+        // Under the write lock from here on: what is checked is what is deleted.
         cTransaccion t(c);
         CRemesasDB db;
+        if (!db.ExisteRemesa(remesa)) return false;
+        const double id = remesa.id;
         // Every send file the remittance went into: an entry left without remittances goes too.
-        const QList<double> historicos = db.GetHistoricosDeRemesa(dblidremesa);
-        CLogDb().DeleteLogRemesa(dblidremesa);
-        if (!borrarDocumentos(dblidremesa)) return 0;
-        if (!db.DeleteRemesasHist(dblidremesa)) return 0;
+        const QList<double> historicos = db.GetHistoricosDeRemesa(id);
+        CLogDb().DeleteLogRemesa(id);
+        if (!borrarDocumentos(id)) return false;
+        if (!db.DeleteRemesasHist(id)) return false;
         for (const double h : historicos)
-            if (db.GetRemesasHist(h) == 0 && !db.DeleteHist(h)) return 0;
-        db.DeleteRemesa(dblidremesa);
+            if (db.GetRemesasHist(h) == 0 && !db.DeleteHist(h)) return false;
+        // Anything but the one row undoes the whole cascade.
+        if (!db.DeleteRemesa(remesa)) return false;
         t.Commit();
-        return 0;
+        return true;
     });
 }
 

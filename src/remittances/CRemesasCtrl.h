@@ -23,6 +23,9 @@ struct DatosFormRemesa {
     QString importe;       // txtImporte, in the locale's form ("1.234,50"); empty: none
     QString referencia12;  // txtReferencia12
     QString referencia16;  // txtReferencia16
+    // The type of the stored remittance as it was read (empty for a Null): a change is
+    // written only while the remittance still has it. Unset: the type of the option.
+    std::optional<QString> tipoLeido;
 };
 
 // A node of the main window's tree, in the order they are added. Type nodes are roots
@@ -71,16 +74,24 @@ public:
     // today's date as creation day, the amount in cents (nullopt when the box is empty),
     // the type of the option set (empty when none).
     static Remesa ConstruirCol(const DatosFormRemesa& frm, const QString& idOrdenante, const QDate& hoy);
-    // Saves the form: the key written, 0 when it was not saved (the store gave up after its
-    // attempts and showed its message; the form keeps what was typed).
+    // Saves the form: the key written, 0 when nothing was written. A new remittance: the store
+    // gave up after its attempts (the caller shows its refusal; the form keeps what was typed).
+    // A stored one (frm.idRemesa): it is no longer a remittance of `idOrdenante` with the type
+    // read (RemesaNoExiste).
     double UpdateRemesa(const DatosFormRemesa& frm, const QString& idOrdenante, const QDate& hoy);
     double UpdateRemesa(const Remesa& remesa);
     // The form's boxes for a stored remittance; nullopt when it does not exist, with the
     // refusal "La remesa no existe." in `rechazo`.
     std::optional<DatosFormRemesa> GetRemesa(double dblidremesa, Rechazo* rechazo = nullptr);
+    // The same for the remittance a row shows: nullopt (and the refusal) also when its key now
+    // names a remittance of another company or type.
+    std::optional<DatosFormRemesa> GetRemesa(const RemesaMostrada& remesa, Rechazo* rechazo = nullptr);
     static Rechazo RemesaNoExiste();
-    // Renames a remittance; the text is stored as typed.
-    void SaveDescRemesa(const QString& strDesc, double dblRemesa);
+    // Whether the row's remittance is still there, of its company and type.
+    bool ExisteRemesa(const RemesaMostrada& remesa);
+    // Renames the row's remittance; the text is stored as typed. False, nothing changed, when
+    // it is gone or its key now names another remittance.
+    bool SaveDescRemesa(const QString& strDesc, const RemesaMostrada& remesa);
     // Stored type code; empty when the remittance does not exist.
     QString GetTipoRemesa(double dblidremesa);
     // Stored process date; invalid when the remittance does not exist.
@@ -103,12 +114,14 @@ public:
     long GetNumTalones(double dblRemesa);
 
     // --- Deletion and send-file checks --------------------------------------------------
-    // Deletes the remittance with its log rows, documents and their references and log rows,
-    // its history links and every history entry left without remittances, in one
-    // transaction: a failing step leaves everything as it was and raises. The documents are
-    // the documents subsystem's: `borrarDocumentos` deletes a remittance's documents with
-    // their references and log rows (BorrarDocumentosRemesa, documents/CTalonesCtrl.h).
-    int DeleteRemesa(double dblidremesa, const std::function<bool(double idRemesa)>& borrarDocumentos);
+    // Deletes the row's remittance with its log rows, documents and their references and log
+    // rows, its history links and every history entry left without remittances, in one
+    // transaction: a failing step leaves everything as it was and raises. True when it was
+    // deleted; false, nothing changed, when it is gone or its key now names a remittance of
+    // another company or type. The documents are the documents subsystem's:
+    // `borrarDocumentos` deletes a remittance's documents with their references and log rows
+    // (BorrarDocumentosRemesa, documents/CTalonesCtrl.h).
+    bool DeleteRemesa(const RemesaMostrada& remesa, const std::function<bool(double idRemesa)>& borrarDocumentos);
     long GetNumActivosExport(double dblRemesa, const QDate& fechacomprobacion = {});
     // Amount class of an above-the-threshold remittance: true when every active document
     // is above the threshold (in whole euros); an amount equal to it, or Null, fails.

@@ -39,6 +39,11 @@ Params ValoresInsert(double clave, const Remesa& r) {
             Importe(r.importeCentimos)};
 }
 
+// The row's remittance: its key, still of its company and type (a Null compared as empty).
+const QString kEsLaMostrada = QStringLiteral(
+    " WHERE IdRemesa = ? AND IFNULL(Idordenante, '') = ? COLLATE NOCASE AND IFNULL(IdTipo, '') = ? COLLATE NOCASE");
+Params Mostrada(const RemesaMostrada& r) { return {Clave(r.id), Txt(r.idOrdenante), Txt(r.tipo)}; }
+
 long Entero(const QVariant& v) { return v.isValid() ? long(v.toLongLong()) : 0; }
 
 }  // namespace
@@ -49,9 +54,14 @@ QString CRemesasDB::MensajeSolapamiento() {
 QString CRemesasDB::TituloSolapamiento() { return QStringLiteral("Grabar Remesa"); }
 Rechazo CRemesasDB::RechazoSolapamiento() { return Rechazo{MensajeSolapamiento(), TituloSolapamiento(), MsgIcon::Information, {}}; }
 
-void CRemesasDB::DeleteRemesa(double dblidremesa) {
-    RelanzarDB("DeleteRemesa", [&] {
-        gobjConexion().Execute(QStringLiteral("DELETE FROM Remesas WHERE IdRemesa = ?"), false, {Clave(dblidremesa)});
+bool CRemesasDB::ExisteRemesa(const RemesaMostrada& remesa) {
+    return RelanzarDB("ExisteRemesa",
+                      [&] { return HayFila(QStringLiteral("SELECT 1 FROM Remesas") + kEsLaMostrada, Mostrada(remesa)); });
+}
+
+bool CRemesasDB::DeleteRemesa(const RemesaMostrada& remesa) {
+    return RelanzarDB("DeleteRemesa", [&] {
+        return gobjConexion().Execute(QStringLiteral("DELETE FROM Remesas") + kEsLaMostrada, true, Mostrada(remesa));
     });
 }
 
@@ -122,10 +132,10 @@ double CRemesasDB::lngBuscarDescripcion(const QString& idOrdenante, const QStrin
     });
 }
 
-void CRemesasDB::SaveDescRemesa(const QString& strDesc, double dblRemesa) {
-    RelanzarDB("SaveDescRemesa", [&] {
-        gobjConexion().Execute(QStringLiteral("UPDATE Remesas SET Descripcion = ? WHERE IdRemesa = ?"), false,
-                               {Txt(strDesc), Clave(dblRemesa)});
+bool CRemesasDB::SaveDescRemesa(const QString& strDesc, const RemesaMostrada& remesa) {
+    return RelanzarDB("SaveDescRemesa", [&] {
+        return gobjConexion().Execute(QStringLiteral("UPDATE Remesas SET Descripcion = ?") + kEsLaMostrada, true,
+                                      Params{Txt(strDesc)} << Mostrada(remesa));
     });
 }
 
@@ -139,18 +149,21 @@ double CRemesasDB::GuardarConReintentos(IntentosClave& intentos, const std::func
     });
 }
 
-double CRemesasDB::UpdateRemesa(const Remesa& remesa) {
+double CRemesasDB::UpdateRemesa(const Remesa& remesa, const std::optional<QString>& tipoGuardado) {
     cConexion& c = gobjConexion();
     if (remesa.id != 0) {
-        const double escrita = GuardarConReintentos(bytIntentosRemesa, [&](double) {
-            return c.Execute(QStringLiteral("UPDATE Remesas SET Descripcion = ?, FEmision = ?, IdTipo = ?, Referencia12 = ?,"
-                                            " Referencia16 = ?, Importe = ? WHERE IdRemesa = ?"),
-                             true,
-                             {Txt(remesa.descripcion), FechaBBDD(remesa.emision), Txt(remesa.tipo),
-                              Txt(remesa.referencia12), Txt(remesa.referencia16), Importe(remesa.importeCentimos),
-                              Clave(remesa.id)});
-        }, "UpdateRemesa");
-        return escrita == 0 ? 0 : remesa.id;
+        // No key is taken: a change that finds no row is not tried again.
+        return RelanzarDB("UpdateRemesa", [&] {
+            const RemesaMostrada guardada{remesa.id, remesa.idOrdenante, tipoGuardado.value_or(remesa.tipo)};
+            const bool escrita = c.Execute(
+                QStringLiteral("UPDATE Remesas SET Descripcion = ?, FEmision = ?, IdTipo = ?, Referencia12 = ?,"
+                               " Referencia16 = ?, Importe = ?") + kEsLaMostrada,
+                true,
+                Params{Txt(remesa.descripcion), FechaBBDD(remesa.emision), Txt(remesa.tipo), Txt(remesa.referencia12),
+                       Txt(remesa.referencia16), Importe(remesa.importeCentimos)}
+                    << Mostrada(guardada));
+            return escrita ? remesa.id : 0.0;
+        });
     }
     return GuardarConReintentos(bytIntentosRemesa, [&](double clave) {
         return c.Execute(kInsert, true, ValoresInsert(clave, remesa));

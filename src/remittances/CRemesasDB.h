@@ -3,7 +3,9 @@
 // history (Remesas_Historico and, for the deletion cascade, Historicos). Every statement binds
 // its values; texts are stored as typed (after the "|" -> "/" normalisation), dates as ISO
 // dates, amounts as euros rounded to cents. Lists and lookups by description or type take the
-// session's company as an argument; operations addressed by a remittance key do not.
+// session's company as an argument. The commands on a remittance a row shows (deletion,
+// rename, the form's change) take the row's RemesaMostrada and change a row only while its
+// key still names a remittance of that company and type; they say whether they changed it.
 //
 // The two saving operations make up to six attempts for a new key (highest key of the whole
 // table plus one, read again at every attempt); when every attempt is refused they return 0
@@ -30,8 +32,11 @@ public:
     static Rechazo RechazoSolapamiento();
 
     // --- Remittance rows ---------------------------------------------------------------
-    // Deletes the remittance row only (the cascade removes its dependants first).
-    void DeleteRemesa(double dblidremesa);
+    // Whether the key still names a remittance of the row's company and type.
+    bool ExisteRemesa(const RemesaMostrada& remesa);
+    // Deletes the remittance row only (the cascade removes its dependants first), while it is
+    // the row's remittance; whether it was deleted.
+    bool DeleteRemesa(const RemesaMostrada& remesa);
     // One row or none: Descripcion, FAlta, FEmision, IdTipo, Referencia12, Referencia16,
     // Importe, Idordenante. No company condition.
     RecordsetPtr GetRemesa(double dblidremesa);
@@ -47,11 +52,14 @@ public:
     // Key of the company's remittance of type code `strIdtipo` whose trimmed description
     // equals `strDescripcion` (case ignored); 0 when none.
     double lngBuscarDescripcion(const QString& idOrdenante, const QString& strDescripcion, const QString& strIdtipo);
-    void SaveDescRemesa(const QString& strDesc, double dblRemesa);
-    // Inserts (id 0) or changes the remittance; the key written, 0 when the save gave up
-    // (nothing written; the caller shows RechazoSolapamiento). A change of a remittance that no longer
-    // exists is tried six times like an insert.
-    double UpdateRemesa(const Remesa& remesa);
+    // Renames the row's remittance; whether it was changed (false: it is gone or is now another).
+    bool SaveDescRemesa(const QString& strDesc, const RemesaMostrada& remesa);
+    // Inserts (id 0) or changes the remittance; the key written, 0 when nothing was written.
+    // An insert that gives up after its attempts answers 0 (the caller shows
+    // RechazoSolapamiento). A change is one statement, written only while the key names a
+    // remittance of the record's company and of the type `tipoGuardado` (the type the form
+    // read; the record's own by default): 0 when it is gone or is now another.
+    double UpdateRemesa(const Remesa& remesa, const std::optional<QString>& tipoGuardado = std::nullopt);
     void UpdateFechaRemesa(const QDate& fEmision, double dblidremesa);
     void UpdateImporteRemesa(qint64 importeCentimos, double dblidremesa);
     // Adds one imported document's amount to the declared amount.

@@ -171,11 +171,14 @@ bool FrmMantenimientoRemesas::Cargar() {
             lblIdRemesa->setText(QStringLiteral("0"));
         } else {
             Rechazo rechazo;
-            const std::optional<DatosFormRemesa> r = CRemesasCtrl().GetRemesa(PIdRemesa, &rechazo);
+            const std::optional<DatosFormRemesa> r =
+                CRemesasCtrl().GetRemesa(RemesaMostrada{PIdRemesa, gstrIdOrdenante, PTipoRemesa}, &rechazo);
             if (!r) {
+                m_noExiste = true;
                 MsgBox(rechazo.texto, MsgButtons::Ok, rechazo.icono, rechazo.titulo);
                 return false;
             }
+            m_tipoLeido = r->tipoLeido;
             lblIdRemesa->setText(r->idRemesa);
             TxtDescRemesa->setText(r->descripcion);
             dtpFEmision->setDate(r->fEmision.isValid() ? r->fEmision : QDate::currentDate());
@@ -188,6 +191,9 @@ bool FrmMantenimientoRemesas::Cargar() {
         }
     } catch (const AppError& e) {
         MsgBox(QStringLiteral("%1 %2").arg(e.Number).arg(e.Description), MsgButtons::Ok, MsgIcon::Exclamation, CargarRecurso(11202));
+        // A stored remittance that could not be read is not shown: its empty form would save
+        // a new remittance.
+        if (PIdRemesa != 0) return false;
     }
     mblnCambios = false;
     cmdXAceptar->setEnabled(false);
@@ -264,10 +270,21 @@ void FrmMantenimientoRemesas::cmdXAceptar_Click() {
         rem.referencia16 = txtReferencia16->text();
         rem.referencia12 = txtReferencia12->text();
         const bool nueva = !(Val(rem.idRemesa) > 0);
+        if (!nueva) rem.tipoLeido = m_tipoLeido;
         if (CRemesasCtrl().UpdateRemesa(rem, gstrIdOrdenante, hoy) == 0) {
-            // The store gave up on a key taken by other copies: data kept, the user told.
-            const Rechazo r = CRemesasDB::RechazoSolapamiento();
+            if (nueva) {
+                // The store gave up on a key taken by other copies: data kept, the user told.
+                const Rechazo r = CRemesasDB::RechazoSolapamiento();
+                MsgBox(r.texto, MsgButtons::Ok, r.icono, r.titulo);
+                return;
+            }
+            // Another copy deleted the remittance (its key may name another one by now):
+            // nothing was written, and there is nothing left to edit.
+            m_noExiste = true;
+            const Rechazo r = CRemesasCtrl::RemesaNoExiste();
             MsgBox(r.texto, MsgButtons::Ok, r.icono, r.titulo);
+            mblnCambios = false;
+            reject();
             return;
         }
         if (nueva) {

@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <functional>
+#include <optional>
 
 class BotonComando;
 class CajaFecha;
@@ -22,18 +23,26 @@ public:
     explicit FrmMantenimientoRemesas(QWidget* parent = nullptr);
 
     double PIdRemesa = 0;
+    // For a stored remittance: the type of the list it was chosen in (QVT, QVN, OET, OEN). The
+    // form opens and saves it only while PIdRemesa names a remittance of the session's company
+    // and of that type.
+    QString PTipoRemesa;
     // While true, choosing a type does not count as a change (the opener's preset).
     bool mblnPVez = false;
     // Run after every save with the saved remittance's type, QVT, QVN, OET or OEN (the opener
     // rebuilds its tree of remittances and shows that type).
     std::function<void(const QString& tipo)> AlGrabar;
 
-    // Loads the remittance PIdRemesa (0: a new one). False when it does not exist (the
-    // message has been shown); the form is then not to be shown.
+    // Loads the remittance PIdRemesa (0: a new one). False when it does not exist, or is now
+    // another company's or type's, or cannot be read (the message has been shown); the form
+    // is then not to be shown.
     bool Cargar();
     // The opener's preset of the type (QVT, QVN, OET, OEN): only that option on.
     void FijarTipo(const QString& codigo);
     bool HayCambios() const { return mblnCambios; }
+    // The stored remittance was found gone (at loading or at a save): the opener's lists of
+    // remittances are out of date.
+    bool NoExiste() const { return m_noExiste; }
 
     QLabel* LblDescRemesa;
     QLineEdit* TxtDescRemesa;
@@ -66,4 +75,6 @@ private:
 
     bool mblnCambios = false;
     bool m_cargando = false;
+    std::optional<QString> m_tipoLeido;  // the stored remittance's type as loaded
+    bool m_noExiste = false;
 };

@@ -20,6 +20,16 @@ struct Remesa {
     std::optional<qint64> importeCentimos;  // Importe in cents; nullopt: empty box (stored as 0) or Null read
 };
 
+// The remittance a row of a list (or an open form) shows: its key, and the company and type
+// it had when the row was read (a Null read as the empty text). Another copy may delete it
+// and give its key to a new remittance, of another company or type: a command on the row
+// acts only while the key still names a remittance of that company and type.
+struct RemesaMostrada {
+    double id = 0;          // IdRemesa
+    QString idOrdenante;    // Idordenante
+    QString tipo;           // IdTipo: QVT, QVN, OET or OEN
+};
+
 // The totals of a remittance's documents (the main window's fraTotales), as the remittance
 // store's query counts them or as they are counted while the document rows are read
 // (amounts summed as ROUND(Importe * 100), active = Estado 1).

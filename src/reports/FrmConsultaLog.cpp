@@ -169,12 +169,13 @@ void FrmConsultaLog::cboOrden_Click() {
     BusyCursorGuard reloj;
     try {
         sprImporLog->SetLockAll(false);
-        const QList<FilaLog> filas =
-            CLogCtrl().LoadLineasImp(gstrIdOrdenante, FechaElegida(), ParteEnteraOrden(cboOrden->currentText()));
+        const EjecucionLog ejecucion =
+            CLogCtrl().CargarEjecucion(gstrIdOrdenante, FechaElegida(), ParteEnteraOrden(cboOrden->currentText()));
+        m_huella = ejecucion.huella;
         sprImporLog->SetReDraw(false);
-        sprImporLog->SetMaxRows(int(filas.size()));
+        sprImporLog->SetMaxRows(int(ejecucion.filas.size()));
         int r = 1;
-        for (const FilaLog& f : filas) {
+        for (const FilaLog& f : ejecucion.filas) {
             sprImporLog->SetText(1, r, f.remesa);
             sprImporLog->SetText(2, r, f.cliente);
             sprImporLog->SetText(3, r, f.cuenta);
@@ -201,8 +202,11 @@ void FrmConsultaLog::CmdEliminar_Click() {
         const QString pregunta = CargarRecurso(10764) + cboFecha->currentText() + CargarRecurso(10765) +
                                  cboOrden->currentText() + QLatin1Char('?');
         if (MsgBox(pregunta, MsgButtons::YesNo, MsgIcon::Question, Titulo()) != MsgAnswer::Yes) return;
-        // Only the rows this window shows: those of the session company's remittances.
-        if (CLogCtrl().DeleteLog(gstrIdOrdenante, FechaElegida(), ParteEnteraOrden(cboOrden->currentText()))) {
+        // Only the rows this window shows: those of the session company's remittances, while
+        // they are the run shown.
+        if (!CLogCtrl().DeleteLog(gstrIdOrdenante, FechaElegida(), ParteEnteraOrden(cboOrden->currentText()), m_huella)) {
+            EjecucionYaNoExiste();
+        } else {
             CargarFechas();
             sprImporLog->SetMaxRows(0);
             CmdEliminar->setEnabled(false);
@@ -217,9 +221,33 @@ void FrmConsultaLog::ImprimirLog() {
     BusyCursorGuard reloj;
     try {
         const int orden = int(ParteEnteraOrden(cboOrden->currentText()));
+        if (!CLogCtrl().EjecucionSigue(gstrIdOrdenante, FechaElegida(), orden, m_huella)) {
+            reloj.Release();
+            EjecucionYaNoExiste();
+            return;
+        }
         if (Impresor()) Impresor()(this, FechaElegida(), orden);
     } catch (const AppError& e) {
         reloj.Release();
         Aviso(10768, e);
     }
+}
+
+void FrmConsultaLog::EjecucionYaNoExiste() {
+    const Rechazo r = CLogCtrl::EjecucionNoExiste();
+    MsgBox(r.texto, MsgButtons::Ok, r.icono, r.titulo);
+    const QDate fecha = FechaElegida();
+    const QString orden = cboOrden->currentText();
+    CargarFechas();
+    sprImporLog->SetMaxRows(0);
+    CmdEliminar->setEnabled(false);
+    cmdImprimir->setEnabled(false);
+    const int dia = cboFecha->findData(fecha);
+    if (dia < 0) return;
+    cboFecha->setCurrentIndex(dia);
+    cboFecha_Click();
+    const int ejecucion = cboOrden->findText(orden);
+    if (ejecucion <= 0) return;  // none, or the first, which choosing the day has shown
+    cboOrden->setCurrentIndex(ejecucion);
+    cboOrden_Click();
 }

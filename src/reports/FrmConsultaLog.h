@@ -1,7 +1,9 @@
 #pragma once
 // The import-log viewer ("Consulta Log Importaciones"): the warnings the send-file imports
 // wrote, one run (a day and its run number) at a time, for the remittances of the session's
-// company. A run can be deleted (its rows of the company's remittances) or printed.
+// company. A run can be deleted (its rows of the company's remittances) or printed, while it
+// is still the run shown: when another copy has deleted it, or imported under its number
+// since, the window says so and shows the lists again.
 #include "app/ui/VentanaVTL.h"
 
 #include <QDate>
@@ -43,4 +45,9 @@ private:
     void CmdEliminar_Click();
     void ImprimirLog();
     QDate FechaElegida() const;
+    // The run shown has gone or changed: told once, the lists read again (the same day and run
+    // chosen again when they are still there).
+    void EjecucionYaNoExiste();
+
+    QString m_huella;  // fingerprint of the rows of the run shown (CLogCtrl::CargarEjecucion)
 };

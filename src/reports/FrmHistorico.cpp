@@ -26,8 +26,8 @@ namespace {
 QString Titulo() { return CargarRecurso(10561); }
 }  // namespace
 
-FrmHistorico::FrmHistorico(double remesa, QTimer* tmrInactividad, QWidget* parent)
-    : VentanaVTL(parent), dblRemesa(remesa), m_tmr(tmrInactividad) {
+FrmHistorico::FrmHistorico(double remesa, const QString& tipo, QTimer* tmrInactividad, QWidget* parent)
+    : VentanaVTL(parent), dblRemesa(remesa), strTipoRemesa(tipo), m_tmr(tmrInactividad) {
     setObjectName(QStringLiteral("FrmHistorico"));
     setProperty("Tag", QStringLiteral("0561"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -143,20 +143,28 @@ bool FrmHistorico::eventFilter(QObject* objeto, QEvent* evento) {
 bool FrmHistorico::CargaHistorico() {
     BusyCursorGuard reloj;
     try {
-        QList<FilaHistorico> filas;
+        std::optional<QList<FilaHistorico>> filas = QList<FilaHistorico>();
         bool cargar = true;
-        if (!OptCriterio1->isChecked()) {
-            filas = CHistoricosCtrl().LoadSpreadHistorico(dblRemesa);
+        const RemesaMostrada remesa{dblRemesa, gstrIdOrdenante, strTipoRemesa};
+        if (dblRemesa == 0) {
+            // No remittance chosen: nothing to list.
+        } else if (!OptCriterio1->isChecked()) {
+            filas = CHistoricosCtrl().LoadSpreadHistorico(remesa);
         } else if (blnValidaRangoFechas()) {
-            filas = CHistoricosCtrl().LoadSpreadHistorico(dblRemesa, dtpFechaIni->date(), dtpFechaFin->date());
+            filas = CHistoricosCtrl().LoadSpreadHistorico(remesa, dtpFechaIni->date(), dtpFechaFin->date());
         } else {
             cargar = false;  // the grid keeps what it had
         }
+        if (!filas) {
+            reloj.Release();
+            RemesaYaNoExiste();
+            return true;
+        }
         if (cargar) {
             sprHistorico->SetReDraw(false);
-            sprHistorico->SetMaxRows(int(filas.size()));
+            sprHistorico->SetMaxRows(int(filas->size()));
             int r = 1;
-            for (const FilaHistorico& f : filas) {
+            for (const FilaHistorico& f : *filas) {
                 sprHistorico->SetText(1, r, f.descripcion);
                 sprHistorico->SetText(2, r, f.fecha);
                 ++r;
@@ -199,14 +207,24 @@ void FrmHistorico::AbrirCopia(int fila) {
     if (sprHistorico->MaxRows() <= 0 || fila <= 0 || fila > sprHistorico->MaxRows()) return;
     const QString ruta = sprHistorico->GetText(1, fila);
     if (ruta.trimmed().isEmpty()) return;
-    QString tipo;
     try {
         BusyCursorGuard reloj;
-        tipo = CRemesasCtrl().GetTipoRemesa(dblRemesa);
+        // A copy of the remittance's send file, while the remittance is the one listed.
+        if (!CRemesasCtrl().ExisteRemesa(RemesaMostrada{dblRemesa, gstrIdOrdenante, strTipoRemesa})) {
+            reloj.Release();
+            RemesaYaNoExiste();
+            return;
+        }
     } catch (const AppError& e) {
         MsgBox(QStringLiteral("Error ") + QString::number(e.Number) + QStringLiteral(": ") + e.Description,
                MsgButtons::Ok, MsgIcon::Exclamation, Titulo());
         return;
     }
-    FrmDetalleHistorico::Previsualizar(this, m_tmr, ruta.trimmed(), tipo, false, ruta, Titulo());
+    FrmDetalleHistorico::Previsualizar(this, m_tmr, ruta.trimmed(), strTipoRemesa, false, ruta, Titulo());
+}
+
+void FrmHistorico::RemesaYaNoExiste() {
+    MsgBox(CRemesasCtrl::RemesaNoExiste().texto, MsgButtons::Ok, MsgIcon::Exclamation, Titulo());
+    sprHistorico->SetMaxRows(0);
+    CmdAceptar->setEnabled(false);
 }

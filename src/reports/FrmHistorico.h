@@ -16,11 +16,16 @@ class Spread;
 class FrmHistorico : public VentanaVTL {
     Q_OBJECT
 public:
-    // `dblRemesa`: the remittance whose history is listed (0: none). `tmrInactividad`: the
-    // main window's inactivity timer, handed to the send-file viewer.
-    explicit FrmHistorico(double dblRemesa, QTimer* tmrInactividad = nullptr, QWidget* parent = nullptr);
+    // `dblRemesa`: the remittance whose history is listed (0: none), of the session's company
+    // and of the type `strTipoRemesa` (the list it was chosen in): while its key names no such
+    // remittance (another copy deleted it, perhaps giving the key to another), the window says
+    // so and lists nothing. `tmrInactividad`: the main window's inactivity timer, handed to the
+    // send-file viewer.
+    FrmHistorico(double dblRemesa, const QString& strTipoRemesa, QTimer* tmrInactividad = nullptr,
+                 QWidget* parent = nullptr);
 
     double dblRemesa = 0;
+    QString strTipoRemesa;
 
     // Reloads the grid by the chosen criterion; false after an error (already shown).
     bool CargaHistorico();
@@ -43,6 +48,8 @@ protected:
 
 private:
     bool blnValidaRangoFechas();
+    // The remittance is no longer there: told once, and nothing of it listed.
+    void RemesaYaNoExiste();
     void OptCriterio_Click(int Index);
 
     QTimer* m_tmr;

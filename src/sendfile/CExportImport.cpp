@@ -285,12 +285,17 @@ std::optional<TotalesExportacion> CExportImport::Exportacion_global(const Petici
         m_bufer.clear();
         m_bufer.reserve(kBufer + 4 * (Envio::kLongitudRegistro + 2));
         int hechas = 0;
+        QList<double> escritas;  // the remittances written into the file
         for (const double id : ids) {
             if (m_ajustes.progreso) m_ajustes.progreso(hechas++, int(ids.size()));
             m_idRemesa = id;
+            std::optional<Remesa> remesa = remesas.LeerRemesa(m_idRemesa);
+            // A key that names no remittance of the requesting company (another copy deleted it,
+            // perhaps giving the key to another company's) is passed over and left untouched.
+            if (!remesa || remesa->idOrdenante.compare(mColordenante.IdOrdenante, Qt::CaseInsensitive) != 0) continue;
             remesas.UpdateFechaRemesa(fechaProceso, m_idRemesa);
-            const std::optional<Remesa> remesa = remesas.LeerRemesa(m_idRemesa);
-            if (!remesa) continue;
+            remesa->emision = fechaProceso;
+            escritas << id;
             Rellena_Type_Remesa(*remesa);
             m_talonesBloque = 0;
             m_registrosBloque = 0;
@@ -331,7 +336,7 @@ std::optional<TotalesExportacion> CExportImport::Exportacion_global(const Petici
         historico.fechaGeneracion = m_hoy;
         historico.descripcion = m_rutaHistorico;
         double idHistorico = 0;
-        CHistoricosDB().UpdateHistorico(historico, ids, &idHistorico);
+        CHistoricosDB().UpdateHistorico(historico, escritas, &idHistorico);
         if (idHistorico == 0)
             throw AppError(kErrorFichero,
                            QStringLiteral("El Registro de historicos no se pudo grabar por solapamiento con otro "

@@ -35,6 +35,12 @@ ResultadoComprobacion ComprobarRemesasExportacion(const QList<RemesaSeleccionada
     const QDate fechaCheck = FechaComprobacion(tipo, fechaProceso);
     CRemesasDB remesas;
     for (const RemesaSeleccionada& f : filas) {
+        if (remesas.ExisteRemesa(RemesaMostrada{f.id, f.idOrdenante, f.tipo})) continue;
+        parar(CRemesasCtrl::RemesaNoExiste().texto, MsgIcon::Exclamation, titulo);
+        r.remesaPerdida = true;
+        return r;
+    }
+    for (const RemesaSeleccionada& f : filas) {
         const bool sinActivos = remesas.lngCountActivosExport(f.id) < 1;
         if (sinActivos)
             return parar(QStringLiteral("La remesa ") + f.descripcion +

@@ -18,6 +18,7 @@ struct RemesaSeleccionada {
     QString tipo;                 // QVT, QVN, OET, OEN
     qint64 declarado = 0;         // cents
     qint64 activos = 0;           // sum of the active documents, cents
+    QString idOrdenante;          // the company whose list showed it
 };
 
 // What the balancing dialog is shown with.
@@ -30,6 +31,7 @@ struct PreguntaCuadre {
 struct ResultadoComprobacion {
     std::optional<Rechazo> rechazo;  // a check failed: show it, nothing is written
     bool revisar = false;            // the user chose to review: the run ends without a message
+    bool remesaPerdida = false;      // a row's remittance has gone: the list is to be read again
     QList<double> remesas;           // accepted ids, in order
 };
 
@@ -42,6 +44,9 @@ QDate FechaComprobacion(const QString& tipo, const QDate& fechaProceso);
 // `umbralTexto`: the threshold as shown (gstrImporteTruncable); `umbral`: in whole euros. The
 // amount class is CRemesasCtrl::Comprobar_Importes_Doc_Remesa: above the threshold means
 // greater than it, as the type's caption (">") and the import's error 20 say.
+// A row whose key no longer names a remittance of its company and type (another copy deleted
+// it, perhaps giving the key to another remittance) stops the run before anything is checked
+// or stored: "La remesa no existe.".
 // A failing query raises AppError and stops the run.
 ResultadoComprobacion ComprobarRemesasExportacion(const QList<RemesaSeleccionada>& filas, const QDate& fechaProceso,
                                                   const QDate& hoy, const QString& titulo, const QString& umbralTexto,

@@ -313,7 +313,8 @@ void FrmExportacion::CmdGenera_Click() {
         std::sort(seleccion.begin(), seleccion.end());
         for (int r : seleccion) {
             const FilaRemesaEnvio& f = m_modelo->Fila(r);
-            filas << RemesaSeleccionada{f.idRemesa, f.descripcion, f.tipo, f.importeDeclarado, f.importeActivos};
+            filas << RemesaSeleccionada{f.idRemesa, f.descripcion, f.tipo, f.importeDeclarado, f.importeActivos,
+                                        gstrIdOrdenante};
         }
         const ResultadoComprobacion res = ComprobarRemesasExportacion(
             filas, dtpFecha->date(), hoy(), windowTitle(), gstrImporteTruncable, glngImporteTruncable,
@@ -326,6 +327,7 @@ void FrmExportacion::CmdGenera_Click() {
         reloj.Release();
         if (res.rechazo) {
             MsgBox(res.rechazo->texto, MsgButtons::Ok, res.rechazo->icono, res.rechazo->titulo);
+            if (res.remesaPerdida) CargarSpreadRemesas();
             return;
         }
         if (res.revisar) return;

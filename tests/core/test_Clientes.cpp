@@ -8,8 +8,10 @@
 #include "clients/CClientesDB.h"
 #include "data/cConexion.h"
 #include "support/ImprimirQString.h"
+#include "support/OtraCopia.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestDb.h"
+#include "support/VolcadosPrueba.h"
 
 #include <gtest/gtest.h>
 
@@ -503,7 +505,7 @@ TEST_F(ClientesTest, DeletionOrderAndTheGenericClientKeepsItsRow) {
     NuevaCuenta(5, QStringLiteral("C2"), kCcc1);
     NuevoTalon(5, 5, kEmpresa);
     orden();
-    EXPECT_EQ(ctrl.BajaCuenta(5, kEmpresa, BorrarDocumentosCuenta), ResultadoBaja::Hecha);
+    EXPECT_EQ(ctrl.BajaCuenta({5, QStringLiteral("C2"), kCcc1}, kEmpresa, BorrarDocumentosCuenta), ResultadoBaja::Hecha);
     EXPECT_EQ(orden(), (QStringList{QStringLiteral("Multireferencia"), QStringLiteral("LogImportaciones"), QStringLiteral("Talones"),
                                     QStringLiteral("Cuentas_Cliente")}));
     EXPECT_TRUE(ctrl.ExisteCliente(QStringLiteral("C2")));
@@ -516,6 +518,30 @@ TEST_F(ClientesTest, DeletionOrderAndTheGenericClientKeepsItsRow) {
     EXPECT_EQ(CClientesCtrl::PreguntaBajaCliente(QStringLiteral("C1")), CargarRecurso(11329) + QStringLiteral("\r") + CargarRecurso(11330));
 }
 
+// The client window shows C1's account 7; another copy deletes it and, by the key rule of this
+// release, gives the key to an account it creates for C3, with a document. Deleting the row's
+// account deletes nothing: the row's account is gone.
+TEST_F(ClientesTest, AStaleAccountRowDeletesNothingOfTheAccountNowUnderItsKey) {
+    NuevoCliente(QStringLiteral("C1"));
+    NuevoCliente(QStringLiteral("C3"));
+    NuevaCuenta(6, QStringLiteral("C1"), kCcc2);
+    NuevaCuenta(7, QStringLiteral("C1"), kCcc1);
+    const CuentaClienteMostrada fila{7, QStringLiteral("C1"), CuentaConPuntos(kCcc1)};
+    {
+        OtraCopia otra(db->Path());
+        otra.Ejecutar(QStringLiteral("DELETE FROM Cuentas_Cliente WHERE IdCuentaCliente = 7"));
+        otra.Ejecutar(QStringLiteral("INSERT INTO Cuentas_Cliente (IdCuentaCliente, Cuenta, IdCliente)"
+                                     " SELECT IFNULL(MAX(IdCuentaCliente), 0) + 1, ?, 'C3' FROM Cuentas_Cliente"),
+                      {kCcc2});
+        ASSERT_EQ(otra.Valor(QStringLiteral("SELECT IdCuentaCliente FROM Cuentas_Cliente WHERE IdCliente = 'C3'")).toDouble(), 7.0);
+    }
+    NuevoTalon(7, 7, kEmpresa);
+    const QString antes = VolcadoTablas({"Cuentas_Cliente", "Talones", "Multireferencia", "LogImportaciones"});
+    EXPECT_EQ(CClientesCtrl().BajaCuenta(fila, kEmpresa, BorrarDocumentosCuenta), ResultadoBaja::NoExiste);
+    EXPECT_EQ(VolcadoTablas({"Cuentas_Cliente", "Talones", "Multireferencia", "LogImportaciones"}), antes);
+    EXPECT_FALSE(gobjConexion().InTransaction());
+}
+
 TEST_F(ClientesTest, NothingOfAnotherCompanyIsDeleted) {
     NuevoCliente(QStringLiteral("C1"));
     NuevaCuenta(1, QStringLiteral("C1"), kCcc1);
@@ -524,13 +550,13 @@ TEST_F(ClientesTest, NothingOfAnotherCompanyIsDeleted) {
     NuevoTalon(2, 2, kOtraEmpresa);
     CClientesCtrl ctrl;
     EXPECT_EQ(ctrl.BajaCliente(QStringLiteral("C1"), kEmpresa, BorrarDocumentosCuenta), ResultadoBaja::OtraEmpresa);
-    EXPECT_EQ(ctrl.BajaCuenta(2, kEmpresa, BorrarDocumentosCuenta), ResultadoBaja::OtraEmpresa);
+    EXPECT_EQ(ctrl.BajaCuenta({2, QStringLiteral("C1"), kCcc2}, kEmpresa, BorrarDocumentosCuenta), ResultadoBaja::OtraEmpresa);
     EXPECT_EQ(N(QStringLiteral("SELECT count(*) FROM Talones")), 2);
     EXPECT_EQ(N(QStringLiteral("SELECT count(*) FROM Cuentas_Cliente")), 2);
     EXPECT_EQ(N(QStringLiteral("SELECT count(*) FROM Multireferencia")), 2);
     EXPECT_TRUE(ctrl.ExisteCliente(QStringLiteral("C1")));
     // The account with only this company's documents may go.
-    EXPECT_EQ(ctrl.BajaCuenta(1, kEmpresa, BorrarDocumentosCuenta), ResultadoBaja::Hecha);
+    EXPECT_EQ(ctrl.BajaCuenta({1, QStringLiteral("C1"), kCcc1}, kEmpresa, BorrarDocumentosCuenta), ResultadoBaja::Hecha);
     EXPECT_EQ(N(QStringLiteral("SELECT count(*) FROM Talones")), 1);
     // The other company may delete the client now.
     EXPECT_EQ(ctrl.BajaCliente(QStringLiteral("C1"), kOtraEmpresa, BorrarDocumentosCuenta), ResultadoBaja::Hecha);

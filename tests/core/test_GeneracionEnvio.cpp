@@ -157,8 +157,27 @@ TEST_F(GeneracionEnvio, WholeFileOfSeveralRemittancesAndItsHistoryCopy) {
     ASSERT_FALSE(h->IsEOF());
     EXPECT_EQ(h->Text(QStringLiteral("FechaGeneracion")), QStringLiteral("2026-12-14"));
     EXPECT_EQ(h->Text(QStringLiteral("Descripcion")), exp.RutaHistorico());
-    EXPECT_EQ(Cuenta("Remesas_Historico"), 4);  // one link per listed id
+    // One link per remittance written: none for 99, which names no remittance (a remittance
+    // that takes that key later was never sent).
+    EXPECT_EQ(Cuenta("Remesas_Historico"), 3);
     EXPECT_TRUE(mensajes.shown.isEmpty());
+}
+
+// The window listed remittance 2; another copy deleted it and gave its key to a remittance of
+// another company, with an active document. The generation writes only the company's own
+// remittance 1: the other company's is neither written, nor dated, nor marked as sent.
+TEST_F(GeneracionEnvio, AKeyNowOfAnotherCompanysRemittanceIsNeitherSentNorTouched) {
+    Datos();
+    Sql("UPDATE Remesas SET Idordenante = 'A87654321', FEmision = '2026-12-01' WHERE IdRemesa = 2", {});
+    CExportImport exp(Ajustes());
+    const auto totales = exp.Exportacion_global(Peticion(), QStringLiteral("1~2~"), QDate(2026, 12, 15));
+    ASSERT_TRUE(totales);
+    EXPECT_EQ(totales->Talones, 1);
+    EXPECT_EQ(totales->ImporteCentimos, 10050);
+    EXPECT_FALSE(Leer(exp.RutaEnvio()).contains("7654321"));
+    EXPECT_EQ(Emision(2).toString(), QStringLiteral("2026-12-01"));
+    EXPECT_EQ(gobjConexion().Scalar(QStringLiteral("SELECT group_concat(CAST(IdRemesa AS INTEGER)) FROM Remesas_Historico")).toString(),
+              QStringLiteral("1"));
 }
 
 TEST_F(GeneracionEnvio, CountersPerFolder) {

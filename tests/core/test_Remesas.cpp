@@ -7,14 +7,15 @@
 #include "data/Consultas.h"
 #include "data/cConexion.h"
 #include "documents/CTalonesCtrl.h"
+#include "remittances/CHistoricosCtrl.h"
 #include "remittances/CHistoricosDB.h"
 #include "remittances/CRemesasCtrl.h"
 #include "remittances/CRemesasDB.h"
 #include "support/LocalePrueba.h"
+#include "support/OtraCopia.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestDb.h"
-
-#include <sqlcipher/sqlite3.h>
+#include "support/VolcadosPrueba.h"
 
 #include <gtest/gtest.h>
 
@@ -25,25 +26,11 @@ namespace {
 const QString kEmpresa = QStringLiteral("B12345674");
 const QString kOtra = QStringLiteral("A87654321");
 
-// A second running copy of the program: its own connection to the same file.
-class OtraCopia {
-public:
-    explicit OtraCopia(const QString& path) : m_db(Sqlc::OpenKeyed(path, gstrPwdBBDD, false)) {}
-    ~OtraCopia() { Sqlc::Close(m_db); }
-    void Ejecutar(const QString& sql) {
-        char* error = nullptr;
-        const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &error);
-        EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "");
-        sqlite3_free(error);
-    }
-    void InsertarRemesa(double id) {
-        Ejecutar(QStringLiteral("INSERT INTO Remesas (IdRemesa, Idordenante, Descripcion, IdTipo) VALUES (%1, 'X', 'otra copia', 'QVT')")
-                     .arg(qint64(id)));
-    }
-
-private:
-    sqlite3* m_db;
-};
+// Another copy takes the key a store is about to insert with.
+void TomarClave(OtraCopia& otra, double id) {
+    otra.Ejecutar(QStringLiteral("INSERT INTO Remesas (IdRemesa, Idordenante, Descripcion, IdTipo) VALUES (?, 'X', 'otra copia', 'QVT')"),
+                  {id});
+}
 
 // A store whose candidate key is taken by someone else before it inserts.
 class RemesasConCompetencia : public CRemesasDB {
@@ -66,6 +53,11 @@ Remesa Nuestra() {
     r.emision = QDate(2024, 3, 5);
     r.tipo = TipoRemesa::QVT;
     return r;
+}
+
+// The remittance a row of the company's list of that type shows.
+RemesaMostrada Fila(double id, const QString& tipo = TipoRemesa::QVT, const QString& empresa = kEmpresa) {
+    return RemesaMostrada{id, empresa, tipo};
 }
 
 QVariant Valor(const QString& sql, const Params& p = {}) { return gobjConexion().Scalar(sql, p); }
@@ -125,8 +117,8 @@ TEST_F(RemesasTest, KeyIsOneInAnEmptyTableThenHighestOfEveryCompanyPlusOne) {
     EXPECT_EQ(NuevaRemesa(QStringLiteral("De la otra"), TipoRemesa::OEN, kOtra), 2.0);
     const double tercera = NuevaRemesa(QStringLiteral("Tercera"));
     EXPECT_EQ(tercera, 3.0);
-    CRemesasCtrl().DeleteRemesa(tercera, BorrarDocumentosRemesa);
-    CRemesasCtrl().DeleteRemesa(1, BorrarDocumentosRemesa);
+    CRemesasCtrl().DeleteRemesa(Fila(tercera), BorrarDocumentosRemesa);
+    CRemesasCtrl().DeleteRemesa(Fila(1), BorrarDocumentosRemesa);
     EXPECT_EQ(NuevaRemesa(QStringLiteral("Cuarta")), 3.0);
     EXPECT_TRUE(mensajes.shown.isEmpty());
 }
@@ -135,7 +127,7 @@ TEST_F(RemesasTest, KeyTakenByAnotherCopyIsTakenAgainWithAFreshMaximum) {
     OtraCopia otra(db->Path());
     RemesasConCompetencia store;
     store.antes = [&](double clave) {
-        if (store.intentos == 1) otra.InsertarRemesa(clave);
+        if (store.intentos == 1) TomarClave(otra, clave);
     };
     const Remesa r = Nuestra();
     EXPECT_EQ(store.UpdateRemesa(r), 2.0);
@@ -148,7 +140,7 @@ TEST_F(RemesasTest, KeyTakenByAnotherCopyIsTakenAgainWithAFreshMaximum) {
 TEST_F(RemesasTest, SixRefusalsShowOneMessageReturnZeroAndTheNextSaveCountsAfresh) {
     OtraCopia otra(db->Path());
     RemesasConCompetencia store;
-    store.antes = [&](double clave) { otra.InsertarRemesa(clave); };
+    store.antes = [&](double clave) { TomarClave(otra, clave); };
     const Remesa r = Nuestra();
     EXPECT_EQ(store.UpdateRemesa(r), 0.0);
     EXPECT_EQ(store.intentos, 6);
@@ -217,7 +209,7 @@ TEST_F(RemesasTest, FormTextsAreStoredOnceAsTypedAndShownBackTheSame) {
     EXPECT_EQ(ctrl.lngBuscarDescripcion(kEmpresa, QStringLiteral("O''Neil / norte"), TipoRemesa::OEN), 0.0);
     EXPECT_EQ(ctrl.lngBuscarDescripcion(kEmpresa, QStringLiteral("O'Neil / norte"), TipoRemesa::QVT), 0.0);
     EXPECT_EQ(ctrl.lngBuscarDescripcion(kOtra, QStringLiteral("O'Neil / norte"), TipoRemesa::OEN), 0.0);
-    ctrl.SaveDescRemesa(QStringLiteral("D'Artagnan"), id);
+    EXPECT_TRUE(ctrl.SaveDescRemesa(QStringLiteral("D'Artagnan"), Fila(id, TipoRemesa::OEN)));
     EXPECT_EQ(ctrl.lngBuscarDescripcion(kEmpresa, QStringLiteral("D'Artagnan"), TipoRemesa::OEN), 1.0);
 }
 
@@ -440,7 +432,7 @@ TEST_F(RemesasTest, DueDateCheckAgainstADayAtItsEdges) {
         Talon(r, c.estado, QString::fromLatin1(c.cod), c.vto);
         EXPECT_EQ(CTalonesCtrl().ComprobarFecVto_Export(r, dia), c.pasa)
             << c.estado << " " << c.cod << " " << c.vto.toString(Qt::ISODate).toStdString();
-        CRemesasCtrl().DeleteRemesa(r, BorrarDocumentosRemesa);
+        CRemesasCtrl().DeleteRemesa(Fila(r), BorrarDocumentosRemesa);
     }
     EXPECT_TRUE(CTalonesCtrl().ComprobarFecVto_Export(999, dia));
 }
@@ -465,7 +457,7 @@ TEST_F(RemesasTest, FortyFiveDayRuleAtItsEdges) {
         Talon(r, c.estado, QString::fromLatin1(c.cod), c.vto);
         EXPECT_EQ(CTalonesCtrl().Comp_Fec_Proc_Emi_export(proceso, r), c.pasa)
             << c.estado << " " << c.cod << " " << c.vto.toString(Qt::ISODate).toStdString();
-        CRemesasCtrl().DeleteRemesa(r, BorrarDocumentosRemesa);
+        CRemesasCtrl().DeleteRemesa(Fila(r), BorrarDocumentosRemesa);
     }
 }
 
@@ -483,7 +475,7 @@ TEST_F(RemesasTest, AboveTheThresholdRemittanceRefusesAnAmountEqualToTheThreshol
         Talon(r, 1, QStringLiteral("8201"), {}, 45000.0);
         Talon(r, c.estado, QStringLiteral("8201"), {}, c.importe);
         EXPECT_EQ(CRemesasCtrl().Comprobar_Importes_Doc_Remesa(r, 30000), c.pasa) << c.importe.value_or(-1);
-        CRemesasCtrl().DeleteRemesa(r, BorrarDocumentosRemesa);
+        CRemesasCtrl().DeleteRemesa(Fila(r, TipoRemesa::QVN), BorrarDocumentosRemesa);
     }
     const double sinActivos = NuevaRemesa(QStringLiteral("Sin activos"), TipoRemesa::OEN);
     EXPECT_TRUE(CRemesasCtrl().Comprobar_Importes_Doc_Remesa(sinActivos, 30000));
@@ -510,7 +502,7 @@ TEST_F(RemesasTest, DeletionRemovesEverythingThatHangsOnTheRemittanceAndOrphaned
     const double soloEsta2 = Historico({r});          // ...twice
     const double compartida = Historico({r, vecina});  // and together with the neighbour
 
-    EXPECT_EQ(CRemesasCtrl().DeleteRemesa(r, BorrarDocumentosRemesa), 0);
+    EXPECT_TRUE(CRemesasCtrl().DeleteRemesa(Fila(r), BorrarDocumentosRemesa));
     EXPECT_EQ(Cuenta(QStringLiteral("SELECT count(*) FROM Remesas WHERE IdRemesa = ?"), {r}), 0);
     EXPECT_EQ(Cuenta(QStringLiteral("SELECT count(*) FROM Talones")), 1);
     EXPECT_EQ(Cuenta(QStringLiteral("SELECT count(*) FROM Multireferencia")), 1);
@@ -521,7 +513,7 @@ TEST_F(RemesasTest, DeletionRemovesEverythingThatHangsOnTheRemittanceAndOrphaned
     EXPECT_EQ(CRemesasDB().GetRemesasHist(compartida), 1.0);
     EXPECT_EQ(CRemesasDB().GetRemesaHist(vecina), compartida);
     // A remittance that does not exist: nothing deleted, no error.
-    EXPECT_NO_THROW(CRemesasCtrl().DeleteRemesa(12345, BorrarDocumentosRemesa));
+    EXPECT_FALSE(CRemesasCtrl().DeleteRemesa(Fila(12345), BorrarDocumentosRemesa));
     EXPECT_EQ(Cuenta(QStringLiteral("SELECT count(*) FROM Remesas")), 1);
 }
 
@@ -538,7 +530,7 @@ TEST_F(RemesasTest, DeletionThatFailsPartWayLeavesEverythingAsItWas) {
                                           " BEGIN SELECT RAISE(ABORT, 'bloqueada'); END"),
                            false);
     try {
-        CRemesasCtrl().DeleteRemesa(r, BorrarDocumentosRemesa);
+        CRemesasCtrl().DeleteRemesa(Fila(r), BorrarDocumentosRemesa);
         ADD_FAILURE() << "no error raised";
     } catch (const AppError& e) {
         EXPECT_EQ(e.Source, QStringLiteral(" CRemesasCtrl.DeleteRemesa "));
@@ -563,4 +555,73 @@ TEST_F(RemesasTest, StoreErrorsCarryTheOperationAsSource) {
     } catch (const AppError& e) {
         EXPECT_EQ(e.Source, QStringLiteral("CRemesasCtrl.GetTotalesRemesa"));
     }
+}
+
+// --- Rows that are gone ----------------------------------------------------------------------------
+
+// A list shows our remittance; another copy deletes it and, by the key rule of this release,
+// gives its key to a remittance of another company, or of ours under another type. Every
+// command of the stale row finds no remittance of its own: nothing changes anywhere (the new
+// remittance, its documents, log rows and send files included) and the form is refused.
+TEST_F(RemesasTest, AStaleRowsCommandsLeaveTheRemittanceNowUnderItsKeyAlone) {
+    const struct {
+        const char* caso;
+        QString empresa, tipo;
+    } casos[] = {{"another company, same type", kOtra, TipoRemesa::QVT},
+                 {"same company, another type", kEmpresa, TipoRemesa::OEN}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        db.reset();
+        db = std::make_unique<TestDb>();
+        NuevaRemesa(QStringLiteral("Vecina"));
+        const double id = NuevaRemesa(QStringLiteral("Nuestra"));
+        const RemesaMostrada fila = Fila(id);
+        std::optional<DatosFormRemesa> abierta = CRemesasCtrl().GetRemesa(fila);  // the form, opened before
+        ASSERT_TRUE(abierta);
+
+        OtraCopia otra(db->Path());
+        otra.Ejecutar(QStringLiteral("DELETE FROM Remesas WHERE IdRemesa = ?"), {id});
+        ASSERT_EQ(otra.CrearRemesa(c.empresa, c.tipo, QStringLiteral("Ajena")), id);
+        const double talon = Talon(id, 1);
+        gobjConexion().Execute(QStringLiteral("INSERT INTO LogImportaciones (FechaImportacion, Orden, Posicion, IdRemesa, idTalon,"
+                                              " Descripcion) VALUES ('2026-12-01', 1, 0, ?, ?, 'aviso')"),
+                               false, {id, talon});
+        Historico({id});
+        const QString antes = VolcadoTablas(
+            {"Remesas", "Talones", "Multireferencia", "LogImportaciones", "Remesas_Historico", "Historicos"});
+
+        CRemesasCtrl ctrl;
+        EXPECT_FALSE(ctrl.ExisteRemesa(fila));
+        EXPECT_FALSE(ctrl.DeleteRemesa(fila, BorrarDocumentosRemesa));
+        EXPECT_FALSE(ctrl.SaveDescRemesa(QStringLiteral("Renombrada"), fila));
+        abierta->descripcion = QStringLiteral("Cambiada en el formulario");
+        EXPECT_EQ(ctrl.UpdateRemesa(*abierta, kEmpresa, QDate(2026, 12, 1)), 0.0);
+        Rechazo rechazo;
+        EXPECT_FALSE(ctrl.GetRemesa(fila, &rechazo));
+        EXPECT_EQ(rechazo.texto, QStringLiteral("La remesa no existe."));
+        EXPECT_FALSE(CHistoricosCtrl().LoadSpreadHistorico(fila));
+        EXPECT_EQ(VolcadoTablas({"Remesas", "Talones", "Multireferencia", "LogImportaciones", "Remesas_Historico", "Historicos"}),
+                  antes);
+        EXPECT_FALSE(gobjConexion().InTransaction());
+        EXPECT_TRUE(mensajes.shown.isEmpty());
+    }
+}
+
+// The same commands on a row that is still its remittance act on it, also when another copy
+// renamed it meanwhile: the row stands for the remittance, not for its texts.
+TEST_F(RemesasTest, ARowThatIsStillItsRemittanceIsActedOn) {
+    const double id = NuevaRemesa(QStringLiteral("Nuestra"), TipoRemesa::OEN);
+    const RemesaMostrada fila = Fila(id, TipoRemesa::OEN);
+    std::optional<DatosFormRemesa> abierta = CRemesasCtrl().GetRemesa(fila);
+    ASSERT_TRUE(abierta);
+    OtraCopia(db->Path()).Ejecutar(QStringLiteral("UPDATE Remesas SET Descripcion = 'Renombrada por otra' WHERE IdRemesa = ?"), {id});
+    CRemesasCtrl ctrl;
+    EXPECT_TRUE(ctrl.SaveDescRemesa(QStringLiteral("Nueva"), fila));
+    abierta->descripcion = QStringLiteral("Del formulario");
+    EXPECT_EQ(ctrl.UpdateRemesa(*abierta, kEmpresa, QDate(2026, 12, 1)), id);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT Descripcion FROM Remesas WHERE IdRemesa = ?"), {id}).toString(),
+              QStringLiteral("Del formulario"));
+    EXPECT_TRUE(CHistoricosCtrl().LoadSpreadHistorico(fila));
+    EXPECT_TRUE(ctrl.DeleteRemesa(fila, BorrarDocumentosRemesa));
+    EXPECT_EQ(Cuenta(QStringLiteral("SELECT count(*) FROM Remesas")), 0);
 }

@@ -248,7 +248,7 @@ TEST_F(UsuariosStoreTest, DeleteCascadeAndSingleLinks) {
     EXPECT_EQ(Cuenta(QStringLiteral("SELECT count(*) FROM Cuentas_ordenantes_Usuarios WHERE IdUsuario = ?"), {qlonglong(a)}), 0);
     EXPECT_EQ(Cuenta(QStringLiteral("SELECT count(*) FROM ordenantes_Usuarios WHERE IdUsuario = ?"), {qlonglong(b)}), 1);
     EXPECT_EQ(Cuenta(QStringLiteral("SELECT count(*) FROM Cuentas_ordenantes_Usuarios WHERE IdUsuario = ?"), {qlonglong(b)}), 1);
-    EXPECT_TRUE(ctrl.EliminarUsuario(a));  // an id no row has
+    EXPECT_FALSE(ctrl.EliminarUsuario(a));  // an id no row has: nothing deleted, and said so
 
     ctrl.DesasociarUsuario_Empresa(b, QStringLiteral("B12345674"));
     EXPECT_TRUE(ctrl.loadSpreadUsuarios(QStringLiteral("B12345674")).isEmpty());

@@ -56,6 +56,24 @@ inline void AlAbrirse(std::function<void(QDialog*)> accion) {
     });
 }
 
+// Runs `orden` while a watch closes every modal window that opens meanwhile: the object name
+// of the last one (its title when it has none), empty when none opened. For the commands that
+// must open no window.
+inline QString VentanaModalDurante(const std::function<void()>& orden) {
+    QString abierta;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            abierta = d->objectName().isEmpty() ? d->windowTitle() : d->objectName();
+            d->reject();
+        }
+    });
+    vigia.start(0);
+    orden();
+    Vaciar();
+    return abierta;
+}
+
 // The control of `w` named `nombre`; a missing one ends the test program.
 template <typename T> T* Hijo(QWidget* w, const char* nombre) {
     T* h = w->findChild<T*>(QString::fromUtf8(nombre));

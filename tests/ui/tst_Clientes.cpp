@@ -8,9 +8,11 @@
 #include "clients/FrmMtoClientes.h"
 #include "documents/CTalonesCtrl.h"
 #include "data/cConexion.h"
+#include "support/OtraCopia.h"
 #include "support/ScriptedMessages.h"
 #include "support/SesionPrueba.h"
 #include "support/VentanasPrueba.h"
+#include "support/VolcadosPrueba.h"
 
 #include <QFrame>
 #include <QGroupBox>
@@ -85,6 +87,7 @@ private slots:
     void sortKeepsTheSelectedClient();
     void deletingAnAccountDeletesTheOneShown();
     void deletingAClientAndTheOtherCompanyRule();
+    void deletingAnAccountAnotherCopyDeletedDeletesNothing();
     void changedDataQuestionOnClose();
 
 private:
@@ -360,6 +363,29 @@ void TstClientes::deletingAnAccountDeletesTheOneShown() {
     QCOMPARE(Texto("txtClaveCli"), QStringLiteral("C1"));
     QVERIFY(!H<QGroupBox>("fraCuenta")->isVisible());
     QVERIFY(!H<QPushButton>("cmdBajaCta")->isEnabled());
+}
+
+// The window shows C1's account 2; another copy deletes it and gives its key to an account of
+// C2 with a document. Deleting the account shown says it does not exist and deletes nothing.
+void TstClientes::deletingAnAccountAnotherCopyDeletedDeletesNothing() {
+    DosClientes();
+    Abrir();
+    H<Spread>("sprCuentas")->setFocus();
+    QTest::keyClick(H<Spread>("sprCuentas"), Qt::Key_Down);
+    QCOMPARE(H<QLabel>("lblNumCta")->text(), CuentaMostrada(kCcc2));
+    {
+        OtraCopia otra(m_sesion->db.Path());
+        otra.Ejecutar(QStringLiteral("DELETE FROM Cuentas_Cliente WHERE IdCuentaCliente = 2"));
+        otra.Ejecutar(QStringLiteral("INSERT INTO Cuentas_Cliente (IdCuentaCliente, Cuenta, IdCliente)"
+                                     " SELECT IFNULL(MAX(IdCuentaCliente), 0) + 1, ?, 'C2' FROM Cuentas_Cliente"),
+                      {kCcc2});
+    }
+    NuevoTalon(7, 2, kEmpresa);
+    const QString antes = VolcadoTablas({"Cuentas_Cliente", "Talones", "Multireferencia", "LogImportaciones"});
+    QTest::mouseClick(H<QPushButton>("cmdBajaCta"), Qt::LeftButton);  // the question answered Yes
+    QCOMPARE(VolcadoTablas({"Cuentas_Cliente", "Talones", "Multireferencia", "LogImportaciones"}), antes);
+    QCOMPARE(m_msg->LastText(), QStringLiteral("La cuenta no existe."));
+    QCOMPARE(Columna(H<Spread>("sprCuentas"), 1), QStringList{CuentaMostrada(kCcc1)});
 }
 
 void TstClientes::deletingAClientAndTheOtherCompanyRule() {

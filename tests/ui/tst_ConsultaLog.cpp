@@ -9,6 +9,7 @@
 #include "reports/CInformes.h"
 #include "reports/FrmConsultaLog.h"
 #include "support/LocalePrueba.h"
+#include "support/OtraCopia.h"
 #include "support/SesionPrueba.h"
 #include "support/VentanasPrueba.h"
 
@@ -138,6 +139,36 @@ private slots:
         sesion->mensajes.answers.enqueue(MsgAnswer::Yes);
         w->CmdEliminar->click();
         QCOMPARE(Items(w->cboFecha), (QStringList{"11/12/2026"}));  // a day left without rows is gone
+    }
+
+    // While a run is shown, another copy deletes the day's runs and its next import takes run 1
+    // again; later it adds a line to that run. Imprimir and Eliminar on a run that is no longer
+    // the one shown print and delete nothing, say so once, and show the run as it now stands.
+    void ejecucionDeOtraImportacion() {
+        w = std::make_unique<FrmConsultaLog>();
+        Elegir(w->cboFecha, 0);
+        QCOMPARE(Columna(w->sprImporLog, 6), (QStringList{"Aviso dos", "Aviso uno"}));
+        const QString noExiste = QStringLiteral("El Log de importación mostrado ya no existe.");
+        OtraCopia otra(sesion->db.Path());
+        otra.Ejecutar(QStringLiteral("DELETE FROM LogImportaciones WHERE FechaImportacion = '2026-12-10'"));
+        otra.Ejecutar(QStringLiteral("INSERT INTO LogImportaciones (FechaImportacion, Orden, Posicion, IdRemesa, idTalon, Descripcion)"
+                                     " VALUES ('2026-12-10', 1, 0, 2, 2, 'Aviso nuevo')"));
+        w->cmdImprimir->click();
+        QVERIFY(impresiones.isEmpty());
+        QCOMPARE(sesion->mensajes.Texts(), QStringList{noExiste});
+        QCOMPARE(w->cboFecha->currentText(), QStringLiteral("10/12/2026"));
+        QCOMPARE(w->cboOrden->currentText(), QStringLiteral("1"));
+        QCOMPARE(Columna(w->sprImporLog, 6), QStringList{"Aviso nuevo"});
+
+        otra.Ejecutar(QStringLiteral("INSERT INTO LogImportaciones (FechaImportacion, Orden, Posicion, IdRemesa, idTalon, Descripcion)"
+                                     " VALUES ('2026-12-10', 1, 1, 1, 1, 'Aviso añadido')"));
+        sesion->mensajes.answers.enqueue(MsgAnswer::Yes);
+        w->CmdEliminar->click();
+        QCOMPARE(Contar("SELECT COUNT(*) FROM LogImportaciones WHERE FechaImportacion = '2026-12-10'"), 2);
+        QCOMPARE(sesion->mensajes.LastText(), noExiste);
+        QCOMPARE(sesion->mensajes.Texts().count(noExiste), 2);
+        QCOMPARE(Columna(w->sprImporLog, 6), (QStringList{"Aviso nuevo", "Aviso añadido"}));
+        QVERIFY(w->CmdEliminar->isEnabled());
     }
 
     // Imprimir hands the chosen day and run to the printer; with no run it does nothing; a

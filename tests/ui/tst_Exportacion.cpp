@@ -9,7 +9,9 @@
 #include "sendfile/FrmExportacion.h"
 #include "sendfile/frmCuadreRemesa.h"
 #include "support/LocalePrueba.h"
+#include "support/OtraCopia.h"
 #include "support/SesionPrueba.h"
+#include "support/VolcadosPrueba.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -171,6 +173,47 @@ private slots:
         QVERIFY(!preguntado);
         QVERIFY(QDir(gstrRutaExportacion).isEmpty());
         QVERIFY(QDir(gstrRutaHistorico).isEmpty());
+        TimerEnMarcha();
+    }
+
+    // The window lists remittance 2 ("Dos", selected with "Uno"); another copy deletes it and
+    // gives its key to a remittance of another company, or of the company under another type,
+    // with an active document whose sum differs from its declared amount. Generar stops before
+    // anything is asked, written or stored: "La remesa no existe.", once, and the list read again.
+    void aRowOfAnotherRemittanceStopsTheRun_data() {
+        QTest::addColumn<QString>("empresa");
+        QTest::addColumn<QString>("tipo");
+        QTest::newRow("another company") << QStringLiteral("A87654321") << QStringLiteral("OET");
+        QTest::newRow("another type") << QStringLiteral("B12345674") << QStringLiteral("OEN");
+    }
+    void aRowOfAnotherRemittanceStopsTheRun() {
+        QFETCH(QString, empresa);
+        QFETCH(QString, tipo);
+        Remesa(1, "OET", "Uno", 10);
+        Talon(10, 1, "8201", {}, 10);
+        Remesa(2, "OET", "Dos", 20);
+        Talon(20, 2, "8201", {}, 20);
+        Abrir();
+        w->cmbCuentas->setCurrentIndex(0);
+        Seleccionar({0, 1});  // Dos, Uno
+        {
+            OtraCopia otra(sesion->db.Path());
+            otra.Ejecutar(QStringLiteral("DELETE FROM Talones WHERE IdRemesa = 2"));
+            otra.Ejecutar(QStringLiteral("DELETE FROM Remesas WHERE IdRemesa = 2"));
+            QCOMPARE(otra.CrearRemesa(empresa, tipo, QStringLiteral("Ajena")), 2.0);
+            otra.Ejecutar(QStringLiteral("INSERT INTO Talones (IdTalon, IdRemesa, IdCuentaCliente, CodDoc, CCDoc, Importe, NumDoc,"
+                                         " ChkDoc, Estado) VALUES (30, 2, 1, '8201', '1', 5000, '30', '1', 1)"));
+        }
+        const QString antes = VolcadoTablas({"Remesas", "Talones", "Remesas_Historico", "Historicos"});
+        bool preguntado = false;
+        w->preguntarCuadre = [&](const PreguntaCuadre&) { preguntado = true; return QStringLiteral("AUTOMATICO"); };
+        w->CmdGenera->click();
+        QCOMPARE(sesion->mensajes.Texts(), QStringList{QStringLiteral("La remesa no existe.")});
+        QVERIFY(!preguntado);
+        QCOMPARE(VolcadoTablas({"Remesas", "Talones", "Remesas_Historico", "Historicos"}), antes);
+        QVERIFY(QDir(gstrRutaExportacion).isEmpty());
+        QVERIFY(QDir(gstrRutaHistorico).isEmpty());
+        QCOMPARE(w->SprRemesas->model()->rowCount(), 1);
         TimerEnMarcha();
     }
 

@@ -4,6 +4,7 @@
 #include "app/Globals.h"
 #include "app/ui/CajaFecha.h"
 #include "app/ui/KitVentana.h"
+#include "data/cConexion.h"
 #include "remittances/FrmMantenimientoRemesas.h"
 #include "support/SesionPrueba.h"
 #include "support/VentanasPrueba.h"
@@ -129,6 +130,19 @@ private slots:
         QTest::keyClick(f->windowHandle(), Qt::Key_Backtab, Qt::ShiftModifier);
         QVERIFY(f->TxtDescRemesa->hasFocus());
         QCOMPARE(f->dtpFEmision->date(), fecha);
+    }
+
+    // A stored remittance that cannot be read (the database refuses the query) is told and
+    // not shown: an empty form there would save a new remittance.
+    void aStoredRemittanceThatCannotBeReadIsNotShown() {
+        m_f = std::make_unique<FrmMantenimientoRemesas>();
+        m_f->PIdRemesa = 5;
+        m_f->PTipoRemesa = QStringLiteral("QVT");
+        gobjConexion().Execute(QStringLiteral("ALTER TABLE Remesas RENAME TO RemesasFuera"), false);
+        QVERIFY(!m_f->Cargar());
+        gobjConexion().Execute(QStringLiteral("ALTER TABLE RemesasFuera RENAME TO Remesas"), false);
+        QCOMPARE(m_sesion->mensajes.shown.size(), 1);
+        QCOMPARE(m_sesion->mensajes.shown.last().icon, MsgIcon::Exclamation);
     }
 
     // Not a check: shows the form when VENTALIO_VER is set (screenshots).

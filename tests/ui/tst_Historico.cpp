@@ -14,6 +14,7 @@
 #include "reports/FrmHistorico.h"
 #include "support/EnvioPrueba.h"
 #include "support/LocalePrueba.h"
+#include "support/OtraCopia.h"
 #include "support/SesionPrueba.h"
 #include "support/VentanasPrueba.h"
 
@@ -43,6 +44,7 @@ private slots:
     void init() {
         locale = std::make_unique<LocalePorDefecto>(kEspanol);
         sesion = std::make_unique<SesionPrueba>();
+        gstrIdOrdenante = QStringLiteral("B12345674");
         dir = std::make_unique<QTemporaryDir>();
         EstablecerRelojFechas([] { return kHoy; });
         Exec("INSERT INTO Remesas (IdRemesa, Idordenante, Descripcion, IdTipo) VALUES (1, 'B12345674', 'R', 'QVT')");
@@ -197,6 +199,30 @@ private slots:
         QVERIFY(!w->isVisible());
     }
 
+    // While the viewer is open another copy deletes the remittance and gives its key to another
+    // company's remittance, sent in a file of its own: opening a copy and Actualizar say the
+    // remittance does not exist and list nothing, that company's send files least of all.
+    void remesaDeOtraEmpresa() {
+        Abrir(1);
+        QCOMPARE(w->sprHistorico->MaxRows(), 3);
+        {
+            OtraCopia otra(sesion->db.Path());
+            otra.Ejecutar(QStringLiteral("DELETE FROM Remesas_Historico WHERE IdRemesa = 1"));
+            otra.Ejecutar(QStringLiteral("DELETE FROM Historicos WHERE IdHistorico <> 4"));
+            otra.Ejecutar(QStringLiteral("DELETE FROM Remesas WHERE IdRemesa = 1"));
+            QCOMPARE(otra.CrearRemesa(QStringLiteral("A87654321"), QStringLiteral("QVT"), QStringLiteral("Ajena")), 1.0);
+            otra.Ejecutar(QStringLiteral("INSERT INTO Remesas_Historico (IdRemesa, IdHistorico) VALUES (1, 4)"));
+        }
+        const QString abierta = VentanaModalDurante([&] { emit w->sprHistorico->DblClick(1, 1); });
+        QVERIFY2(abierta.isEmpty(), qPrintable(abierta));
+        QCOMPARE(sesion->mensajes.Texts(), QStringList{QStringLiteral("La remesa no existe.")});
+        QCOMPARE(w->sprHistorico->MaxRows(), 0);
+        QVERIFY(!w->CmdAceptar->isEnabled());
+        w->cmdActualizar->click();
+        QCOMPARE(w->sprHistorico->MaxRows(), 0);
+        QCOMPARE(sesion->mensajes.LastText(), QStringLiteral("La remesa no existe."));
+    }
+
     // The main window's "Históricos" and "Consulta log importaciones" open the two viewers.
     void desdeLaVentanaPrincipal() {
         RegistrarVentanasPrincipal();
@@ -209,7 +235,8 @@ private slots:
             remesa = h->dblRemesa;
             filas = h->sprHistorico->MaxRows();
         });
-        QVERIFY(AbrirVentana(QStringLiteral("FrmHistorico"), nullptr, {{QStringLiteral("dblRemesa"), 1.0}}));
+        QVERIFY(AbrirVentana(QStringLiteral("FrmHistorico"), nullptr,
+                             {{QStringLiteral("dblRemesa"), 1.0}, {QStringLiteral("strTipoRemesa"), QStringLiteral("QVT")}}));
         QCOMPARE(remesa, 1.0);
         QCOMPARE(filas, 3);
         bool log = false;
@@ -219,7 +246,7 @@ private slots:
     }
 
 private:
-    void Abrir(double remesa) { w = std::make_unique<FrmHistorico>(remesa); }
+    void Abrir(double remesa) { w = std::make_unique<FrmHistorico>(remesa, QStringLiteral("QVT")); }
 
     std::unique_ptr<LocalePorDefecto> locale;
     std::unique_ptr<SesionPrueba> sesion;

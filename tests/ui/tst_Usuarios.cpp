@@ -6,10 +6,12 @@
 #include "app/ui/Spread.h"
 #include "data/cConexion.h"
 #include "logon/frmUsuarios.h"
+#include "support/OtraCopia.h"
 #include "support/ScriptedMessages.h"
 #include "support/SesionPrueba.h"
 #include "support/TestDb.h"
 #include "support/VentanasPrueba.h"
+#include "support/VolcadosPrueba.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -82,6 +84,10 @@ private slots:
         m_sesion = std::make_unique<SesionPrueba>();
         m_msg = &m_sesion->mensajes;
         m_admin = m_sesion->admin;
+        // The two companies the windows are opened for.
+        for (const QString& empresa : {kEmpresa, kOtraEmpresa})
+            gobjConexion().Execute(QStringLiteral("INSERT INTO Ordenantes (Idordenante, Nombre, Importada) VALUES (?, ?, 0)"), false,
+                                   {empresa, QStringLiteral("Empresa ") + empresa});
     }
     void cleanup() {
         m_msg = nullptr;
@@ -101,6 +107,8 @@ private slots:
     void onlyASystemAdministratorTouchesAnother();
     void deleteRemovesEverywhereDesasociarOnlyHere();
     void asociarLinksSelectedUsersOnce();
+    void aStaleRowLeavesEveryoneAlone_data();
+    void aStaleRowLeavesEveryoneAlone();
 
 private:
     std::unique_ptr<frmUsuarios> Abrir(const QString& empresa = kEmpresa, long actuante = 0) {
@@ -456,6 +464,72 @@ void TstUsuarios::asociarLinksSelectedUsersOnce() {
     QCOMPARE(Contar(QStringLiteral("SELECT count(*) FROM ordenantes_Usuarios WHERE IdUsuario = ?"), {qlonglong(ana)}), 1L);
     QVERIFY(Hijo<QRadioButton>(w.get(), "OptOrdTodos")->isChecked());
     QCOMPARE(spr->MaxRows(), 3);
+}
+
+// The list shows ANA; another copy deletes her and creates CARLOS, linked to the company.
+// Every command of ANA's row (and Aceptar of her editor, open meanwhile) changes nothing, says
+// "El usuario no existe." once and reads the list again; no editor opens for her.
+void TstUsuarios::aStaleRowLeavesEveryoneAlone_data() {
+    QTest::addColumn<QString>("comando");
+    for (const char* c : {"Modificar", "Baja", "Estado", "Desasociar", "Asociar", "Editor"}) QTest::newRow(c) << QString::fromLatin1(c);
+}
+
+void TstUsuarios::aStaleRowLeavesEveryoneAlone() {
+    QFETCH(QString, comando);
+    const long ana = NuevoUsuario(QStringLiteral("ANA"), QStringLiteral("Ana"), QStringLiteral("0010"), true);
+    Asociar(ana, kEmpresa);
+    Asociar(NuevoUsuario(QStringLiteral("BEA"), QStringLiteral("Bea"), QStringLiteral("0010"), true), kEmpresa);
+    auto w = Abrir();
+    auto* spr = Hijo<Spread>(w.get(), "sprUsuarios");
+    if (comando == QLatin1String("Asociar")) Hijo<QRadioButton>(w.get(), "OptOrdTodos")->click();
+    const int fila = FilaDe(spr, QStringLiteral("ANA"));
+    spr->ClearSelectionFlags();
+    spr->SetSelModeSelected(fila, true);
+    spr->SetActiveCell(1, fila);
+    auto otraCopia = [&] {
+        OtraCopia otra(m_sesion->db.Path());
+        otra.Ejecutar(QStringLiteral("DELETE FROM ordenantes_Usuarios WHERE IdUsuario = ?"), {qlonglong(ana)});
+        otra.Ejecutar(QStringLiteral("DELETE FROM Usuarios WHERE IdUsuario = ?"), {qlonglong(ana)});
+        otra.Ejecutar(QStringLiteral("INSERT INTO Usuarios (CodUsuario, Nombre, Permisos, Activo) VALUES ('CARLOS', 'Carlos', '0010', -1)"));
+        otra.Ejecutar(QStringLiteral("INSERT INTO ordenantes_Usuarios (Idordenante, IdUsuario)"
+                                     " SELECT ?, IdUsuario FROM Usuarios WHERE CodUsuario = 'CARLOS'"),
+                      {kEmpresa});
+    };
+    auto volcado = [] { return VolcadoTablas({"Usuarios", "ordenantes_Usuarios", "Cuentas_ordenantes_Usuarios"}); };
+    QString antes;
+    QString abierta;  // a window that opened for the row
+    if (comando == QLatin1String("Editor")) {
+        bool cerrado = false;
+        AlAbrirse([&](QDialog* dlg) {
+            otraCopia();
+            antes = volcado();
+            Hijo<QLineEdit>(dlg, "txtDescripcion")->setText(QStringLiteral("Ana cambiada"));
+            Hijo<QPushButton>(dlg, "cmdAceptar")->click();
+            cerrado = !dlg->isVisible();
+        });
+        Hijo<QPushButton>(w.get(), "cmdModificar")->click();
+        QVERIFY(cerrado);
+    } else {
+        otraCopia();
+        antes = volcado();
+        abierta = VentanaModalDurante([&] {
+            if (comando == QLatin1String("Modificar")) {
+                Hijo<QPushButton>(w.get(), "cmdModificar")->click();
+            } else if (comando == QLatin1String("Baja")) {
+                m_msg->answers << MsgAnswer::Ok;
+                Hijo<QPushButton>(w.get(), "cmdBaja")->click();
+            } else if (comando == QLatin1String("Estado")) {
+                emit spr->DblClick(1, fila);
+            } else {
+                Hijo<QPushButton>(w.get(), comando == QLatin1String("Asociar") ? "cmdAsociar" : "cmdDesasociar")->click();
+            }
+        });
+    }
+    QCOMPARE(volcado(), antes);
+    QVERIFY2(abierta.isEmpty(), qPrintable(abierta));
+    QCOMPARE(m_msg->Texts().count(QStringLiteral("El usuario no existe.")), 1);
+    QCOMPARE(FilaDe(spr, QStringLiteral("ANA")), 0);
+    QVERIFY(FilaDe(spr, QStringLiteral("CARLOS")) > 0);
 }
 
 QTEST_MAIN(TstUsuarios)

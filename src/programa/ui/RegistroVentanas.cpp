@@ -47,7 +47,8 @@ void RegistrarVentanasPrincipal() {
                                            strFichero, strTipoProducto, blnprevBenef, strArchivo, TituloPrograma());
     });
     RegistrarVentana(QStringLiteral("FrmHistorico"), [](QWidget* padre, const QVariantMap& argumentos) {
-        FrmHistorico w(argumentos.value(QStringLiteral("dblRemesa")).toDouble(), TemporizadorDe(padre), padre);
+        FrmHistorico w(argumentos.value(QStringLiteral("dblRemesa")).toDouble(),
+                       argumentos.value(QStringLiteral("strTipoRemesa")).toString(), TemporizadorDe(padre), padre);
         w.exec();
     });
     RegistrarVentana(QStringLiteral("FrmConsultaLog"), [](QWidget* padre, const QVariantMap&) {

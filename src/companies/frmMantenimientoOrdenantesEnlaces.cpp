@@ -1,0 +1,99 @@
+// The company accounts window: the logged-on user's links to the accounts (one account or all
+// of them), made and removed from the grid.
+#include "companies/frmMantenimientoOrdenantes.h"
+#include "companies/frmMantenimientoOrdenantesPiezas.h"
+
+#include "app/DigitosControl.h"
+#include "app/Globals.h"
+#include "app/MessageService.h"
+#include "app/Recursos.h"
+#include "app/ui/KitVentana.h"
+#include "app/ui/MostrarRechazo.h"
+#include "app/ui/Spread.h"
+#include "base/AppError.h"
+#include "companies/COrdenantesCtrl.h"
+
+#include <QRadioButton>
+
+using namespace PiezasMantenimientoOrdenantes;
+
+void frmMantenimientoOrdenantes::cmdAsociar_Click() {
+    if (sprCuenta->MaxRows() == 0 || sprCuenta->ActiveRow() < 1) return;
+    if (MsgBox(QStringLiteral("¿Desea asociar el usuario actual a la cuenta seleccionada?"), MsgButtons::OkCancel,
+               MsgIcon::Information, Titulo()) != MsgAnswer::Ok)
+        return;
+    AsociarCuentasUsuario(false);
+    ActualizarBotonesCuenta();
+}
+
+void frmMantenimientoOrdenantes::cmdAsocTodos_Click() {
+    if (sprCuenta->MaxRows() == 0) return;
+    if (MsgBox(QStringLiteral("¿Desea asociar el usuario actual a todas las cuentas?"), MsgButtons::OkCancel,
+               MsgIcon::Information, Titulo()) != MsgAnswer::Ok)
+        return;
+    AsociarCuentasUsuario(true);
+    ActualizarBotonesCuenta();
+}
+
+void frmMantenimientoOrdenantes::AsociarCuentasUsuario(bool blnTodas) {
+    if (sprCuenta->MaxRows() == 0) return;
+    try {
+        const int fila = sprCuenta->ActiveRow() > 0 ? sprCuenta->ActiveRow() : 1;
+        const QString cuenta = QuitarGuionesCuenta(sprCuenta->GetText(ColCuenta, fila));
+        const QString empresa = sprCuenta->GetText(ColOrdenante, fila);
+        COrdenantesCtrl ctrl;
+        bool resultado;
+        if (blnTodas) {
+            resultado = ctrl.UpdateAsociacion(glngIdUsuario, empresa, QString());
+        } else if (!ctrl.ExisteCuenta(cuenta, empresa)) {
+            CuentaYaNoExiste();
+            return;
+        } else if (ctrl.ExisteAsociacionUsuarioCuenta(glngIdUsuario, empresa, cuenta)) {
+            MsgBox(CargarRecurso(10818), MsgButtons::Ok, MsgIcon::Information, CargarRecurso(10621));
+            resultado = false;
+        } else {
+            resultado = ctrl.UpdateAsociacion(glngIdUsuario, empresa, cuenta);
+        }
+        if (resultado) CargarCuentasEmpresa(OptCUeAsoc->isChecked());
+    } catch (const AppError& e) {
+        MsgBox(CargarRecurso(10624) + kSalto + e.Description, MsgButtons::Ok, MsgIcon::Critical, CargarRecurso(10621));
+    }
+}
+
+void frmMantenimientoOrdenantes::cmdDesasociar_Click() {
+    if (sprCuenta->MaxRows() == 0 || sprCuenta->ActiveRow() < 1) return;
+    if (MsgBox(CargarRecurso(10672), MsgButtons::OkCancel, MsgIcon::Information, Titulo()) == MsgAnswer::Ok)
+        DesasociarCuentasUsuario(false);
+    ActualizarBotonesCuenta();
+}
+
+void frmMantenimientoOrdenantes::cmdDesasocTodos_Click() {
+    if (sprCuenta->MaxRows() == 0) return;
+    if (MsgBox(CargarRecurso(10672), MsgButtons::OkCancel, MsgIcon::Information, Titulo()) == MsgAnswer::Ok)
+        DesasociarCuentasUsuario(true);
+    ActualizarBotonesCuenta();
+}
+
+void frmMantenimientoOrdenantes::DesasociarCuentasUsuario(bool blnTodas) {
+    if (sprCuenta->MaxRows() == 0) return;
+    try {
+        const int fila = sprCuenta->ActiveRow() > 0 ? sprCuenta->ActiveRow() : 1;
+        const QString cuenta = blnTodas ? QString() : QuitarGuionesCuenta(sprCuenta->GetText(ColCuenta, fila));
+        const QString empresa = sprCuenta->GetText(ColOrdenante, fila);
+        if (!blnTodas && !COrdenantesCtrl().ExisteCuenta(cuenta, empresa)) {
+            CuentaYaNoExiste();
+            return;
+        }
+        if (COrdenantesCtrl().DeleteAsociacion(glngIdUsuario, empresa, cuenta)) CargarCuentasEmpresa(OptCUeAsoc->isChecked());
+    } catch (const AppError& e) {
+        MsgBox(CargarRecurso(10625) + kSalto + e.Source + QLatin1Char(' ') + e.Description, MsgButtons::Ok,
+               MsgIcon::Critical, CargarRecurso(10621));
+    }
+}
+
+void frmMantenimientoOrdenantes::CuentaYaNoExiste() {
+    MostrarRechazo(COrdenantesCtrl::CuentaNoExiste(), this);
+    LimpiarCuenta();
+    CargarCuentasEmpresa(OptCUeAsoc->isChecked());
+    ActualizarBotonesCuenta();
+}

@@ -1,0 +1,30 @@
+#pragma once
+// Another running copy of the program on the same database file: a connection of its own,
+// opened as the program opens one. What it writes is committed at once, as a user action of
+// that copy would be.
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+struct sqlite3;
+
+class OtraCopia {
+public:
+    explicit OtraCopia(const QString& ruta);
+    ~OtraCopia();
+    OtraCopia(const OtraCopia&) = delete;
+    OtraCopia& operator=(const OtraCopia&) = delete;
+
+    // Runs one statement with `valores` bound in order (texts, whole and real numbers, Null);
+    // the rows it changed. A refused statement fails the test.
+    int Ejecutar(const QString& sql, const QVariantList& valores = {});
+    // The first column of the first row; Null when there is none.
+    QVariant Valor(const QString& sql, const QVariantList& valores = {});
+
+    // A new remittance by the key rule of this release (the highest key of the table plus
+    // one); its key.
+    double CrearRemesa(const QString& idOrdenante, const QString& tipo, const QString& descripcion);
+
+private:
+    sqlite3* m_db;
+};
