@@ -39,7 +39,8 @@ public:
     // Deletes the rows of the day and run whose remittance belongs to the company (what the
     // import-log viewer shows of the run).
     bool DeleteLog(const QString& idOrdenante, const QDate& strFecha, long lngOrden);
-    // Next run number of the day: highest plus one, 1 for a day without rows.
+    // Next run number of the day: the highest ever given that day (its run deleted since or
+    // not) plus one, 1 for a day that never had a run.
     long GetUltimoOrden(const QDate& strFecha);
     // Next position of the day and run: highest plus one, 0 when there is none.
     long GetUltimaPosicion(const QDate& strFecha, long intOrden);

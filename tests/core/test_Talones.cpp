@@ -141,14 +141,14 @@ protected:
 
 // --- Store: keys, write rules --------------------------------------------------------------------
 
-TEST_F(TalonesTest, KeysAreHighestPlusOneAndADeletedHighestKeyIsTakenAgain) {
+TEST_F(TalonesTest, KeysAreHighestPlusOneAndADeletedHighestKeyIsNeverTakenAgain) {
     EXPECT_EQ(Insertar(Doc(1, 1, "1")), 1.0);
     EXPECT_EQ(Insertar(Doc(1, 1, "2")), 2.0);
     Exec("UPDATE Talones SET IdTalon = 7 WHERE IdTalon = 2");
     EXPECT_EQ(Insertar(Doc(1, 1, "3")), 8.0);
     CTalonesDB().DeleteTalon(8);
-    EXPECT_EQ(Insertar(Doc(1, 1, "4")), 8.0);
-    EXPECT_EQ(CTalonesDB().GetMaxIdTalon(), 8.0);
+    EXPECT_EQ(Insertar(Doc(1, 1, "4")), 9.0);
+    EXPECT_EQ(CTalonesDB().GetMaxIdTalon(), 9.0);
 }
 
 TEST_F(TalonesTest, AKeyTakenByAnotherCopyIsRetriedAndSixRefusalsGiveZeroWritingNothing) {
