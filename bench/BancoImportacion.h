@@ -8,6 +8,7 @@
 
 #include "app/CodePages.h"
 #include "app/Globals.h"
+#include "data/ClaveSiguiente.h"
 #include "data/cConexion.h"
 #include "importacion/ContextoImportacion.h"
 #include "importacion/SalidaImportacion.h"
@@ -47,11 +48,11 @@ inline ContextoImportacion ContextoBanco(const QString& empresa, const QDate& ho
     return ctx;
 }
 
-// Every table an import run writes.
+// Every table an import run writes (ClavesDadas by the triggers of its deletions).
 inline const char* const kTablas[] = {"Remesas",         "Ordenantes",         "Cuentas_Ordenantes",
                                       "ordenantes_Usuarios", "Cuentas_ordenantes_Usuarios", "Clientes",
                                       "Cuentas_Cliente", "Talones",            "Multireferencia",
-                                      "LogImportaciones"};
+                                      "LogImportaciones", "ClavesDadas"};
 
 // A copy of the prepared database `base` for one road, named `nombre` in `dir`.
 inline QString Copia(const QString& dir, const char* base, const char* nombre) {
@@ -306,6 +307,12 @@ inline double Valor(sqlite3* db, const char* sql) {
     const double v = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_double(st, 0) : 0;
     sqlite3_finalize(st);
     return v;
+}
+
+// The highest key given in `tabla` by the program's key rule (ConsultaMaximoId): the next key
+// is this plus one.
+inline double MaximoDado(sqlite3* db, const char* tabla, const char* columna) {
+    return Valor(db, ConsultaMaximoId(QLatin1String(tabla), QLatin1String(columna)).toUtf8().constData());
 }
 
 inline void Ejecutar(sqlite3* db, const char* sql) {

@@ -1,10 +1,12 @@
 // Cost of the max+1 key path against a bare insert.
 //
 // Inserts N documents (Talones rows) into fresh copies of the first-run database:
-//   * clave: the key path as an import run stores them: per row SELECT max(IdTalon), + 1,
+//   * clave: the key path as an import run stores them: per row the highest key given
+//     (max(IdTalon) or a higher one deleted, ConsultaMaximoId), + 1,
 //     INSERT through gobjConexion().Execute(sql, true, params), retried up to six times
 //     (InsertarConClaveSiguiente); the run is one cTransaccion (--lote K: one every K rows);
-//   * directa: one prepared INSERT, bound and stepped per row, all rows in one transaction;
+//   * directa: one prepared INSERT, bound and stepped per row, all rows in one transaction,
+//     the keys counted from the highest key given (the same key rule) read once;
 //   * the key path with one cTransaccion per document, as separate user actions would save
 //     them: without waiting for the disk (clave_off), with WAL + synchronous NORMAL
 //     (clave_wal), and with the connection's own settings, every commit waiting for the disk
@@ -149,15 +151,19 @@ void Bind(sqlite3_stmt* st, int pos, const QString& s) {
     sqlite3_bind_text(st, pos, b.constData(), int(b.size()), SQLITE_TRANSIENT);
 }
 
-// One prepared statement, all rows in one transaction, keys 1..N; its seconds.
+// One prepared statement, all rows in one transaction, keys counted on from the highest
+// key given, read once; its seconds.
 double Directa(const QString& path, std::span<const Talon> filas) {
     sqlite3* db = Sqlc::OpenKeyed(path, gstrPwdBBDD, false);
     if (!g_ajustes.isEmpty()) Sqlc::Exec(db, QString::fromUtf8(g_ajustes));
     sqlite3_stmt* st = nullptr;
     const auto inicio = Reloj::now();
     Sqlc::Exec(db, QStringLiteral("BEGIN IMMEDIATE"));
+    sqlite3_prepare_v2(db, ConsultaMaximoId(QStringLiteral("Talones"), QStringLiteral("IdTalon")).toUtf8().constData(), -1,
+                       &st, nullptr);
+    double id = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_double(st, 0) : 0;
+    sqlite3_finalize(st);
     sqlite3_prepare_v2(db, kInsert, -1, &st, nullptr);
-    double id = 0;
     for (const Talon& f : filas) {
         sqlite3_bind_double(st, 1, ++id);
         sqlite3_bind_double(st, 2, f.IdRemesa);
@@ -210,10 +216,13 @@ QByteArray HuellaTalones(const QString& path) {
 QString PlanMaximo(const QString& path) {
     sqlite3* db = Sqlc::OpenKeyed(path, gstrPwdBBDD, false);
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "EXPLAIN QUERY PLAN SELECT max(\"IdTalon\") FROM \"Talones\"", -1, &st, nullptr);
+    const QByteArray sql =
+        "EXPLAIN QUERY PLAN " + ConsultaMaximoId(QStringLiteral("Talones"), QStringLiteral("IdTalon")).toUtf8();
+    sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
     QString plan;
     while (sqlite3_step(st) == SQLITE_ROW)
-        plan += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
+        plan += (plan.isEmpty() ? QString() : QStringLiteral(" | ")) +
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
     sqlite3_finalize(st);
     Sqlc::Close(db);
     return plan;
@@ -303,7 +312,7 @@ int main(int argc, char** argv) {
         QTemporaryDir dir;
         const QString plan = CopiaNueva(dir.path(), "plan.mcr");
         std::printf("bench_claves: documentos (Talones) por la ruta de clave max+1 frente a una insercion directa\n");
-        std::printf("  plan de max(IdTalon): %s\n", qPrintable(PlanMaximo(plan)));
+        std::printf("  plan de la clave más alta dada: %s\n", qPrintable(PlanMaximo(plan)));
         std::printf("  conexion: journal_mode=%s synchronous=%s (cada COMMIT espera al disco)\n",
                     qPrintable(Ajuste(plan, "PRAGMA journal_mode")), qPrintable(Ajuste(plan, "PRAGMA synchronous")));
         if (!g_ajustes.isEmpty()) std::printf("  ajustes: %s\n", g_ajustes.constData());

@@ -10,9 +10,10 @@
 //   * justo: the least work giving the same rows and the same err file: the file read with
 //     read(2) in 1 MB blocks, each line's record kind from its first bytes and only the fields
 //     stored cut from it, and per document one insert each of the client, its account, the
-//     document and its two references, prepared once, with keys counted from the maxima read
-//     once; the company's account, the remittance's header fields and its amount written once;
-//     the err file written and synced beside the input before the one commit.
+//     document and its two references, prepared once, with keys counted from the highest
+//     keys given (the program's key rule) read once; the company's account, the remittance's
+//     header fields and its amount written once; the err file written and synced beside the
+//     input before the one commit.
 // Each road runs in a process of its own (bench/Banco.h) and must leave the same digest of
 // every row of the tables an import writes, ids included, and of its err file.
 //
@@ -176,8 +177,8 @@ Banco::Resultado Justo(long, const QString& dir) {
     const auto t0 = Reloj::now();
     Ejecutar(db, "BEGIN IMMEDIATE");
     const double remesa = Valor(db, "SELECT IdRemesa FROM Remesas WHERE Descripcion = 'DESTINO' AND IdTipo = 'QVT'");
-    double idCuenta = Valor(db, "SELECT max(IdCuentaCliente) FROM Cuentas_Cliente");
-    double idTalon = Valor(db, "SELECT max(IdTalon) FROM Talones");
+    double idCuenta = MaximoDado(db, "Cuentas_Cliente", "IdCuentaCliente");
+    double idTalon = MaximoDado(db, "Talones", "IdTalon");
     sqlite3_stmt* cli = Preparar(db, "INSERT INTO Clientes (IdCliente, Nombre, Referencia, Telefono, Movil, Email)"
                                      " VALUES (?, ?, NULL, ?, ?, ?)");
     sqlite3_stmt* cta = Preparar(db, "INSERT INTO Cuentas_Cliente (IdCuentaCliente, Cuenta, IdCliente, IBAN) VALUES (?, ?, ?, ?)");

@@ -14,8 +14,9 @@
 //     read(2) in 1 MB blocks, each line's kind from its first byte and its fields cut at the
 //     template's positions, the number's check digit computed, and per document one insert
 //     each of the client, its account, the document and its reference, prepared once, with
-//     keys counted from the maxima read once; the remittance inserted once with its amount;
-//     the err file streamed beside the input and synced before the one commit.
+//     keys counted from the highest keys given (the program's key rule) read once; the
+//     remittance inserted once with its amount; the err file streamed beside the input and
+//     synced before the one commit.
 // Each road runs in a process of its own (bench/Banco.h) and must leave the same digest of
 // every row of the tables an import writes, ids included, and of its err file.
 //
@@ -173,9 +174,9 @@ Banco::Resultado Justo(long, const QString& dir) {
     sqlite3* db = Sqlc::OpenKeyed(base, gstrPwdBBDD, false);
     const auto t0 = Reloj::now();
     Ejecutar(db, "BEGIN IMMEDIATE");
-    double idCuenta = Valor(db, "SELECT max(IdCuentaCliente) FROM Cuentas_Cliente");
-    double idTalon = Valor(db, "SELECT max(IdTalon) FROM Talones");
-    const double remesa = Valor(db, "SELECT max(IdRemesa) FROM Remesas") + 1;
+    double idCuenta = MaximoDado(db, "Cuentas_Cliente", "IdCuentaCliente");
+    double idTalon = MaximoDado(db, "Talones", "IdTalon");
+    const double remesa = MaximoDado(db, "Remesas", "IdRemesa") + 1;
     sqlite3_stmt* cli = Preparar(db, "INSERT INTO Clientes (IdCliente, Nombre) VALUES (?, ?)");
     sqlite3_stmt* cta = Preparar(db, "INSERT INTO Cuentas_Cliente (IdCuentaCliente, Cuenta, IdCliente, IBAN) VALUES (?, ?, ?, '')");
     sqlite3_stmt* tal = Preparar(db, "INSERT INTO Talones (IdTalon, IdRemesa, IdCuentaCliente, CodDoc, CCDoc, FecVto,"

@@ -1,4 +1,4 @@
--- First-run database of the program, version 1. Built into "inicio.mcr" at build time;
+-- First-run database of the program, of the schema version set below. Built into "inicio.mcr" at build time;
 -- the program itself creates no table. Text keys compare without case (NOCASE is replaced
 -- by a Unicode-aware collation on every connection of the program).
 --
@@ -13,16 +13,23 @@
 -- password and the permission text, which compare exactly.
 --
 -- Keys:
---   * The double ids (IdRemesa, IdTalon, IdHistorico, IdCuentaCliente) are primary keys:
---     a new row takes max + 1, and two running copies that compute the same value clash on
---     the key; the second insert is refused and retried with a fresh maximum. max() of a
---     primary key is answered from its index, so taking a key never scans the table.
+--   * The double ids (IdRemesa, IdTalon, IdHistorico, IdCuentaCliente) are primary keys,
+--     and a key once given is never given again: a new row takes the highest key the table
+--     ever had plus one, that is max + 1 or, when rows with higher keys were deleted, the
+--     highest of those + 1 (table ClavesDadas, kept by the triggers at the end). A list that
+--     another copy of the program shows by key can then never reach a row created since
+--     under the same key. Two running copies that compute the same value clash on the key;
+--     the second insert is refused and retried with a fresh maximum. max() of a primary key
+--     is answered from its index, so taking a key never scans the table.
+--   * The import log's run number (Orden) is given the same way within its day: a run
+--     deleted is never numbered again on that day.
+--   * The user id is the engine's row id with AUTOINCREMENT, which never gives an id again.
 --   * Links that a caller may write twice without harm (a user linked again to a company,
 --     a remittance linked again to the same send file) are skipped by the engine
 --     (ON CONFLICT IGNORE): the one link stays and no error is raised.
 --   * Tables are created in the order of their names, so the engine's table list and an
 --     alphabetical one agree (the client accounts come before the company accounts).
-PRAGMA user_version = 3;
+PRAGMA user_version = 4;
 
 -- Bank entities, read only: the name of a bank by its four-digit code.
 CREATE TABLE Bancos (
@@ -203,6 +210,43 @@ CREATE TABLE EnviosPendientes (
   CRC DOUBLE NOT NULL,
   Clave VARCHAR(32)
 );
+
+-- The keys given before that are no longer stored, for the tables whose key the program
+-- gives as the highest plus one: the highest key deleted from the table (Grupo empty), or
+-- for the import log the highest run number deleted from a day (Grupo: the day, as
+-- FechaImportacion holds it). The triggers below keep it as rows are deleted, so inserts pay
+-- nothing; the next key is the higher of this and the table's max(), plus one. Only a key
+-- above every key still stored is written down (one below is covered by a higher one stored,
+-- whose own deletion is written down in turn): deleting a remittance's documents in key order
+-- writes once, and each row pays one step down the key's index. Made by
+-- version 4; a version-3 database gets it when it is first opened, seeded with the maxima it
+-- holds then.
+CREATE TABLE ClavesDadas (
+  Tabla VARCHAR(30) COLLATE NOCASE NOT NULL,
+  Grupo VARCHAR(30) COLLATE NOCASE NOT NULL,
+  Maximo DOUBLE NOT NULL,
+  PRIMARY KEY (Tabla, Grupo)
+);
+CREATE TRIGGER ClaveDadaCuentasCliente AFTER DELETE ON Cuentas_Cliente
+  WHEN old.IdCuentaCliente > coalesce((SELECT max(IdCuentaCliente) FROM Cuentas_Cliente), 0)
+   AND old.IdCuentaCliente > coalesce((SELECT Maximo FROM ClavesDadas WHERE Tabla = 'Cuentas_Cliente' AND Grupo = ''), 0)
+  BEGIN INSERT OR REPLACE INTO ClavesDadas (Tabla, Grupo, Maximo) VALUES ('Cuentas_Cliente', '', old.IdCuentaCliente); END;
+CREATE TRIGGER ClaveDadaHistoricos AFTER DELETE ON Historicos
+  WHEN old.IdHistorico > coalesce((SELECT max(IdHistorico) FROM Historicos), 0)
+   AND old.IdHistorico > coalesce((SELECT Maximo FROM ClavesDadas WHERE Tabla = 'Historicos' AND Grupo = ''), 0)
+  BEGIN INSERT OR REPLACE INTO ClavesDadas (Tabla, Grupo, Maximo) VALUES ('Historicos', '', old.IdHistorico); END;
+CREATE TRIGGER ClaveDadaLogImportaciones AFTER DELETE ON LogImportaciones
+  WHEN old.FechaImportacion IS NOT NULL
+   AND old.Orden > coalesce((SELECT Maximo FROM ClavesDadas WHERE Tabla = 'LogImportaciones' AND Grupo = old.FechaImportacion), 0)
+  BEGIN INSERT OR REPLACE INTO ClavesDadas (Tabla, Grupo, Maximo) VALUES ('LogImportaciones', old.FechaImportacion, old.Orden); END;
+CREATE TRIGGER ClaveDadaRemesas AFTER DELETE ON Remesas
+  WHEN old.IdRemesa > coalesce((SELECT max(IdRemesa) FROM Remesas), 0)
+   AND old.IdRemesa > coalesce((SELECT Maximo FROM ClavesDadas WHERE Tabla = 'Remesas' AND Grupo = ''), 0)
+  BEGIN INSERT OR REPLACE INTO ClavesDadas (Tabla, Grupo, Maximo) VALUES ('Remesas', '', old.IdRemesa); END;
+CREATE TRIGGER ClaveDadaTalones AFTER DELETE ON Talones
+  WHEN old.IdTalon > coalesce((SELECT max(IdTalon) FROM Talones), 0)
+   AND old.IdTalon > coalesce((SELECT Maximo FROM ClavesDadas WHERE Tabla = 'Talones' AND Grupo = ''), 0)
+  BEGIN INSERT OR REPLACE INTO ClavesDadas (Tabla, Grupo, Maximo) VALUES ('Talones', '', old.IdTalon); END;
 
 -- The program's own bank and a few other entities.
 INSERT INTO Bancos (Codigo, Nombre) VALUES ('0999', 'CORVANTA');

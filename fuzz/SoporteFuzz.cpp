@@ -115,10 +115,11 @@ QString EscribirEntrada(const QByteArray& datos, const QString& nombre) {
 }
 
 namespace {
-// The tables an import writes, children after parents.
+// The tables an import writes, children after parents; last the keys given, which the
+// deletions of the others write (their triggers).
 const char* const kTablasImportacion[] = {"Remesas", "Talones", "Multireferencia", "LogImportaciones", "Clientes",
                                           "Cuentas_Cliente", "Ordenantes", "Cuentas_Ordenantes", "ordenantes_Usuarios",
-                                          "Cuentas_ordenantes_Usuarios"};
+                                          "Cuentas_ordenantes_Usuarios", "ClavesDadas"};
 
 QList<QList<QVariantList>> FilasImportacion() {
     QList<QList<QVariantList>> tablas;

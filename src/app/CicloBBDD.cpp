@@ -229,11 +229,7 @@ void CompactarBBDDCifrada(const QString& strOrigen, const QString& strDestino, c
         Sqlc::Exec(db, QStringLiteral("SELECT sqlcipher_export('copia')"));
 
         // The schema version travels with the copy.
-        rc = sqlite3_prepare_v2(db, "PRAGMA main.user_version", -1, &st, nullptr);
-        if (rc != SQLITE_OK) throw Sqlc::ErrorFrom(db, rc, fuente);
-        int version = 0;
-        if (sqlite3_step(st) == SQLITE_ROW) version = sqlite3_column_int(st, 0);
-        sqlite3_finalize(st);
+        const int version = Sqlc::VersionEsquema(db);
         // A pragma takes no parameters; the number is ours, read just above.
         Sqlc::Exec(db, QStringLiteral("PRAGMA copia.user_version = %1").arg(version));
 

@@ -1,7 +1,10 @@
 #include "data/ClaveSiguiente.h"
 
 #include "base/AppError.h"
+#include "data/ErroresBBDD.h"
 #include "data/cConexion.h"
+
+#include <sqlcipher/sqlite3.h>
 
 #include <vector>
 
@@ -23,6 +26,13 @@ QString Identificador(const QString& nombre) {
 }
 }  // namespace
 
+QString ConsultaMaximoId(const QString& tabla, const QString& columna) {
+    // The table's name is checked as an identifier: written as a literal it is no data.
+    return QStringLiteral("SELECT max(coalesce((SELECT max(%1) FROM %2), 0),"
+                          " coalesce((SELECT Maximo FROM ClavesDadas WHERE Tabla = '%3' AND Grupo = ''), 0))")
+        .arg(Identificador(columna), Identificador(tabla), tabla);
+}
+
 double MaximoId(const QString& tabla, const QString& columna, const QString& columnaFiltro,
                 const QVariant& valorFiltro) {
     // A bare max() over an indexed column is answered by one step down the index. Imports
@@ -39,8 +49,10 @@ double MaximoId(const QString& tabla, const QString& columna, const QString& col
             break;
         }
     if (!encontrado) {
-        QString sql = QStringLiteral("SELECT max(%1) FROM %2").arg(Identificador(columna), Identificador(tabla));
-        if (!columnaFiltro.isEmpty()) sql += QStringLiteral(" WHERE %1 = ?").arg(Identificador(columnaFiltro));
+        const QString sql = columnaFiltro.isEmpty()
+                                ? ConsultaMaximoId(tabla, columna)
+                                : QStringLiteral("SELECT max(%1) FROM %2 WHERE %3 = ?")
+                                      .arg(Identificador(columna), Identificador(tabla), Identificador(columnaFiltro));
         textos.push_back({tabla, columna, columnaFiltro, sql});
         encontrado = &textos.back().sql;
     }
@@ -133,5 +145,97 @@ double IntentosClave::Guardar(const std::function<double()>& escribir) {
             m_contados = 0;
             return clave;
         }
+    }
+}
+
+// --- The key rule's schema ------------------------------------------------------------------
+
+namespace {
+// The tables whose keys are kept once deleted, as db/schema.sql makes them: the trigger's
+// name, the table, its key column and the group (an SQL expression over the deleted row).
+// A whole table's key is written down only when it is above every key still stored; a run
+// number only when its row has a day (the day's highest stored would be no index step).
+struct TablaClave {
+    const char* trigger;
+    const char* tabla;
+    const char* columna;
+    const char* grupo;
+    const char* condicion;
+};
+constexpr TablaClave kTablasClave[] = {
+    {"ClaveDadaCuentasCliente", "Cuentas_Cliente", "IdCuentaCliente", "''",
+     "old.IdCuentaCliente > coalesce((SELECT max(IdCuentaCliente) FROM Cuentas_Cliente), 0)"},
+    {"ClaveDadaHistoricos", "Historicos", "IdHistorico", "''",
+     "old.IdHistorico > coalesce((SELECT max(IdHistorico) FROM Historicos), 0)"},
+    {"ClaveDadaLogImportaciones", "LogImportaciones", "Orden", "old.FechaImportacion", "old.FechaImportacion IS NOT NULL"},
+    {"ClaveDadaRemesas", "Remesas", "IdRemesa", "''", "old.IdRemesa > coalesce((SELECT max(IdRemesa) FROM Remesas), 0)"},
+    {"ClaveDadaTalones", "Talones", "IdTalon", "''", "old.IdTalon > coalesce((SELECT max(IdTalon) FROM Talones), 0)"},
+};
+
+// The statements text as db/schema.sql has it (the engine keeps it, and a test compares both).
+QString TextoTablaClavesDadas() {
+    return QStringLiteral("CREATE TABLE ClavesDadas (\n"
+                          "  Tabla VARCHAR(30) COLLATE NOCASE NOT NULL,\n"
+                          "  Grupo VARCHAR(30) COLLATE NOCASE NOT NULL,\n"
+                          "  Maximo DOUBLE NOT NULL,\n"
+                          "  PRIMARY KEY (Tabla, Grupo)\n"
+                          ")");
+}
+
+QString TextoTrigger(const TablaClave& t) {
+    return QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2\n"
+                          "  WHEN %5\n"
+                          "   AND old.%3 > coalesce((SELECT Maximo FROM ClavesDadas WHERE Tabla = '%2' AND Grupo = %4), 0)\n"
+                          "  BEGIN INSERT OR REPLACE INTO ClavesDadas (Tabla, Grupo, Maximo) VALUES ('%2', %4, old.%3); END")
+        .arg(QLatin1String(t.trigger), QLatin1String(t.tabla), QLatin1String(t.columna), QLatin1String(t.grupo),
+             QLatin1String(t.condicion));
+}
+
+// What the seed keeps of the table now: its highest key (of each day, for the log).
+QString TextoSemilla(const TablaClave& t) {
+    const QString tabla = QLatin1String(t.tabla), columna = QLatin1String(t.columna);
+    if (QLatin1String(t.grupo) == QLatin1String("''"))
+        return QStringLiteral("INSERT OR REPLACE INTO ClavesDadas (Tabla, Grupo, Maximo)"
+                              " SELECT '%1', '', m FROM (SELECT max(%2) AS m FROM %1) WHERE m IS NOT NULL")
+            .arg(tabla, columna);
+    return QStringLiteral("INSERT OR REPLACE INTO ClavesDadas (Tabla, Grupo, Maximo)"
+                          " SELECT '%1', FechaImportacion, max(%2) FROM %1"
+                          " WHERE FechaImportacion IS NOT NULL AND %2 IS NOT NULL GROUP BY FechaImportacion")
+        .arg(tabla, columna);
+}
+
+bool HayTablaClavesDadas(sqlite3* db) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'ClavesDadas'", -1, &st,
+                                nullptr);
+    if (rc != SQLITE_OK) throw Sqlc::ErrorFrom(db, rc, {});
+    rc = sqlite3_step(st);
+    sqlite3_finalize(st);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) throw Sqlc::ErrorFrom(db, rc, {});
+    return rc == SQLITE_ROW;
+}
+}  // namespace
+
+void PrepararClavesDadas(sqlite3* db) {
+    // The write lock first: another copy may be making the same change, and what it made is
+    // seen once the lock is ours.
+    Sqlc::Exec(db, QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        const int version = Sqlc::VersionEsquema(db);
+        if (version < 4) {
+            if (!HayTablaClavesDadas(db)) {
+                Sqlc::Exec(db, TextoTablaClavesDadas());
+                for (const TablaClave& t : kTablasClave) {
+                    Sqlc::Exec(db, TextoSemilla(t));
+                    Sqlc::Exec(db, TextoTrigger(t));
+                }
+            }
+            // A pragma takes no parameter; the number is the program's own.
+            if (version == 3) Sqlc::Exec(db, QStringLiteral("PRAGMA user_version = 4"));
+        }
+        Sqlc::Exec(db, QStringLiteral("COMMIT"));
+    } catch (...) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
     }
 }

@@ -1,20 +1,40 @@
 #pragma once
-// New keys of the tables whose key is a whole number held as a double: the highest stored
-// value plus one. Several running copies share the database, so two of them can compute
-// the same key; the key is unique in the table, the second insert is refused (cConexion
-// reports it as no row affected) and the insert is tried again with a fresh maximum.
+// New keys of the tables whose key is a whole number held as a double: the highest key the
+// table ever had plus one, so that a key once given is never given again (a list another
+// copy of the program shows by key never reaches a row created since under an old key). The
+// keys given and deleted since are kept by the schema (table ClavesDadas, written by triggers
+// as rows are deleted; see db/schema.sql). Several running copies share the database, so two
+// of them can compute the same key; the key is unique in the table, the second insert is
+// refused (cConexion reports it as no row affected) and the insert is tried again with a
+// fresh maximum.
 #include <QString>
 #include <QVariant>
 #include <functional>
 
-// Highest value of `columna` in `tabla`, 0 when the table has no row. With `columnaFiltro`
-// only the rows whose `columnaFiltro` equals `valorFiltro` count (for example the highest
-// position of one document's references). The column is the first of an index (the key,
-// or after the filter column), so the answer comes from the index without a table scan.
-// Table and column names are identifiers of the program, never data: anything but letters,
-// digits and "_" raises an error.
+struct sqlite3;
+
+// The highest key given in `tabla`: the higher of the highest value of `columna` stored and
+// the highest one deleted since (ClavesDadas), 0 when the table never had a row. With
+// `columnaFiltro` only the stored rows whose `columnaFiltro` equals `valorFiltro` count (for
+// example the highest position of one document's references: positions are not kept once
+// deleted). The column is the first of an index (the key, or after the filter column), so the
+// answer comes from the index without a table scan. Table and column names are identifiers
+// of the program, never data: anything but letters, digits and "_" raises an error.
 double MaximoId(const QString& tabla, const QString& columna, const QString& columnaFiltro = {},
                 const QVariant& valorFiltro = {});
+
+// The statement MaximoId runs without a filter: one value, the highest key given in `tabla`
+// (for code that reads it through a connection of its own). The names are checked as
+// MaximoId checks them.
+QString ConsultaMaximoId(const QString& tabla, const QString& columna);
+
+// Brings the key rule's schema into a database of a version before 4 (the schema version
+// that made it): the table ClavesDadas, seeded with the maxima the tables hold now, and the
+// triggers that keep it, then the version 4 for a database of version 3 (an older one is
+// raised by the steps that bring it to 3). It looks again under the write lock, so copies
+// that open the same old database at once make it once. Raises AppError on failure, with
+// nothing changed. cConexion::openConnection calls it.
+void PrepararClavesDadas(sqlite3* db);
 
 // MaximoId + 1: the key a new row takes (1 in an empty table).
 double SiguienteId(const QString& tabla, const QString& columna, const QString& columnaFiltro = {},

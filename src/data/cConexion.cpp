@@ -2,6 +2,7 @@
 
 #include "data/BloqueoBBDD.h"
 #include "data/CacheSentencias.h"
+#include "data/ClaveSiguiente.h"
 #include "data/Colaciones.h"
 #include "data/ErroresBBDD.h"
 
@@ -158,14 +159,11 @@ void FinEspera() {
 
 // A newer release's database: this one does not know its tables (its recovery would undo
 // what it cannot read), so it is left as it is.
+// An older one is brought up to this release's (the steps that need the database's folders
+// run later, at start: the send files' tables, sendfile/ConfirmacionEnvio.h).
 void ComprobarVersion(sqlite3* db, const QString& ruta) {
-    sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr);
-    if (rc != SQLITE_OK) throw Sqlc::ErrorFrom(db, rc, {});
-    rc = sqlite3_step(st);
-    const int version = rc == SQLITE_ROW ? sqlite3_column_int(st, 0) : 0;
-    sqlite3_finalize(st);
-    if (rc != SQLITE_ROW) throw Sqlc::ErrorFrom(db, rc, {});
+    const int version = Sqlc::VersionEsquema(db);
+    if (version < kVersionEsquema) PrepararClavesDadas(db);
     if (version > kVersionEsquema)
         throw AppError(ErrNum::FormatoNoReconocido,
                        QStringLiteral("La base de datos «%1» es de la versión %2 y este programa solo conoce hasta la "
@@ -238,6 +236,17 @@ sqlite3* OpenKeyed(const QString& path, const QString& key, bool create) {
         throw;
     }
     return db;
+}
+
+int VersionEsquema(sqlite3* db) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA main.user_version", -1, &st, nullptr);
+    if (rc != SQLITE_OK) throw ErrorFrom(db, rc, {});
+    rc = sqlite3_step(st);
+    const int version = rc == SQLITE_ROW ? sqlite3_column_int(st, 0) : 0;
+    sqlite3_finalize(st);
+    if (rc != SQLITE_ROW) throw ErrorFrom(db, rc, {});
+    return version;
 }
 
 void Close(sqlite3* db) {

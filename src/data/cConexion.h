@@ -23,7 +23,7 @@ extern sqlite3* gdbBBDD;
 
 // The schema version this program knows: the one db/schema.sql gives the first-run database
 // (PRAGMA user_version). Older databases are brought up to it; a newer one is not opened.
-constexpr int kVersionEsquema = 3;
+constexpr int kVersionEsquema = 4;
 
 class cConexion {
 public:
@@ -124,6 +124,8 @@ namespace Sqlc {
 // `create`: allow creating a new file. Raises AppError (source empty) on failure.
 sqlite3* OpenKeyed(const QString& path, const QString& key, bool create);
 void Close(sqlite3* db);
+// The schema version of the database's main file (PRAGMA user_version).
+int VersionEsquema(sqlite3* db);
 // Runs statements without results (no data pasted in; used for fixed SQL text).
 void Exec(sqlite3* db, const QString& sql);
 // The lock file that tells running copies apart from a file that may be replaced.

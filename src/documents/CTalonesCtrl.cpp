@@ -36,8 +36,6 @@ FilaReferencia FilaDe(const Referencia& r) {
 const QString kMsgCuentaNoGrabada = QString::fromUtf8(
     "No se ha podido obtener la cuenta del cliente. El documento no se ha grabado.");
 const QString kMsgSinCuenta = QString::fromUtf8("Debe indicar la cuenta del documento. El documento no se ha grabado.");
-const QString kMsgTalonNoExiste = QString::fromUtf8(
-    "El documento ya no existe en la base de datos: otro usuario lo ha borrado. El documento no se ha grabado.");
 
 Rechazo RechazoGrabacion(const QString& texto, const QString& titulo, const QString& campo = {}) {
     return Rechazo{texto, titulo, MsgIcon::Information, campo};
@@ -127,6 +125,11 @@ ResultadoGrabarTalon CTalonesCtrl::GrabarTalon(const DatosTalonEntrada& frm) {
         CTalonesDB db;
         CClientesDB clientes;  // client and account rules live in the client store
         cTransaccion tr(gobjConexion());
+        // A stored document is saved only as the one its window showed: still in its remittance.
+        if (talon.id != 0 && !db.TalonEnRemesa(talon.id, talon.idRemesa)) {
+            res.rechazo = RechazoGrabacion(kMsgTalonNoExiste, kTituloGrabarTalones);
+            return res;
+        }
 
         clientes.UpdateCliente(cliente);
         cuenta.codCliente = cliente.codCliente;  // the generic client's stored key
@@ -349,11 +352,11 @@ QList<FilaReferencia> CTalonesCtrl::GetMultiReferencias(double dblCodTalon) {
 
 // --- Showing a stored document ----------------------------------------------------------------
 
-std::optional<VistaTalon> CTalonesCtrl::MostrarTalon(double dblIdTalon, const QString& tipoRemesa,
+std::optional<VistaTalon> CTalonesCtrl::MostrarTalon(double dblIdTalon, double dblIdRemesa, const QString& tipoRemesa,
                                                       const QString& idOrdenanteSesion) {
     CTalonesDB db;
     const std::optional<Talon> t = db.LeerTalon(dblIdTalon);
-    if (!t) return std::nullopt;
+    if (!t || t->idRemesa != dblIdRemesa) return std::nullopt;
     const bool codigoNulo = db.GetTalon(dblIdTalon)->IsNull(QStringLiteral("CodDoc"));
     VistaTalon v;
     v.codTalon = QString::number(qint64(t->id));
@@ -427,24 +430,33 @@ std::optional<VistaTalon> CTalonesCtrl::MostrarTalon(double dblIdTalon, const QS
 
 // --- Thin operations ---------------------------------------------------------------------------
 
-int CTalonesCtrl::DeleteTalon(double dblTalon) {
+bool CTalonesCtrl::TalonEnRemesa(double dblTalon, double dblIdRemesa) {
+    return Relanzar(Fuente("TalonEnRemesa"), [&] { return CTalonesDB().TalonEnRemesa(dblTalon, dblIdRemesa); });
+}
+
+int CTalonesCtrl::DeleteTalon(double dblTalon, double dblIdRemesa) {
     return Relanzar(Fuente("DeleteTalon"), [&] {
-        CTalonesDB().DeleteTalonConDependientes(dblTalon);
-        return 0;
+        return CTalonesDB().DeleteTalonConDependientes(dblTalon, dblIdRemesa) ? 0 : kTalonNoExiste;
     });
 }
 
-int CTalonesCtrl::UpdateEstadoTalon(int IntEstado, double dblCodTalon) {
+int CTalonesCtrl::UpdateEstadoTalon(int IntEstado, double dblCodTalon, double dblIdRemesa) {
     try {
-        CTalonesDB().UpdateEstadoTalon(IntEstado, dblCodTalon);
-        return 0;
+        CTalonesDB db;
+        cTransaccion tr(gobjConexion());
+        // Nothing changed: an erroneous document keeps its state, a missing one is told.
+        const bool cambiado = db.UpdateEstadoTalon(IntEstado, dblCodTalon, dblIdRemesa);
+        const bool existe = cambiado || db.TalonEnRemesa(dblCodTalon, dblIdRemesa);
+        tr.Commit();
+        return existe ? 0 : kTalonNoExiste;
     } catch (const AppError& e) {
         return int(e.Number);
     }
 }
 
-bool CTalonesCtrl::SaveImporteTalones(qint64 importeCentimos, double dblTalon) {
-    return Relanzar(Fuente("SaveImporteTalones"), [&] { return CTalonesDB().SaveImporteTalones(importeCentimos, dblTalon); });
+bool CTalonesCtrl::SaveImporteTalones(qint64 importeCentimos, double dblTalon, double dblIdRemesa) {
+    return Relanzar(Fuente("SaveImporteTalones"),
+                    [&] { return CTalonesDB().SaveImporteTalones(importeCentimos, dblTalon, dblIdRemesa); });
 }
 
 qint64 CTalonesCtrl::GetImporteTalones(double dblTalon) {

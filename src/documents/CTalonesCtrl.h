@@ -17,6 +17,12 @@
 #include <span>
 #include <vector>
 
+// What the windows say when the document a row or a window showed is no longer there: gone,
+// or no longer in the remittance it was shown in. Nothing was changed.
+inline const QString kMsgTalonNoExiste = QString::fromUtf8("El documento no existe.");
+// The answer of a row command (DeleteTalon, UpdateEstadoTalon) that found no such document.
+constexpr int kTalonNoExiste = -1;
+
 // What a save answers: the document's id, or the refusal the window shows (nothing stored).
 struct ResultadoGrabarTalon {
     double idTalon = 0;
@@ -40,7 +46,9 @@ public:
     // --- Saving ---------------------------------------------------------------------------
     // Stores the client, its account (moved to this client when another one held it) with
     // its IBAN, the document (inserted when new, else rewritten in full and made active) and
-    // its references, in one transaction: on a refusal or an error nothing is written.
+    // its references, in one transaction: on a refusal or an error nothing is written. A
+    // stored document is rewritten only while its remittance (frm.remesa) still holds it;
+    // otherwise the refusal is kMsgTalonNoExiste.
     // Errors are raised again (number and description kept).
     ResultadoGrabarTalon GrabarTalon(const DatosTalonEntrada& frm);
     // Replaces the document's references by the grid rows (positions 1..n), in one
@@ -86,19 +94,27 @@ public:
     QList<FilaReferencia> GetMultiReferencias(double dblCodTalon);
 
     // --- Showing a stored document ----------------------------------------------------------
-    // What the entry window shows for the document; nullopt when no document has that id.
+    // What the entry window shows for the document of the remittance; nullopt when the
+    // remittance holds no document of that id.
     // `tipoRemesa` is the remittance's type code (QVT, QVN, OET, OEN); `idOrdenanteSesion` the
     // session's company (its name is the payee).
-    std::optional<VistaTalon> MostrarTalon(double dblIdTalon, const QString& tipoRemesa,
+    std::optional<VistaTalon> MostrarTalon(double dblIdTalon, double dblIdRemesa, const QString& tipoRemesa,
                                            const QString& idOrdenanteSesion);
 
     // --- Thin operations ------------------------------------------------------------------------
-    // Deletes the document with its import-log rows and references, in one transaction. 0.
-    int DeleteTalon(double dblTalon);
-    // 0, or the number of the error (never raises).
-    int UpdateEstadoTalon(int IntEstado, double dblCodTalon);
-    // The store's answer: false for a zero amount (nothing stored).
-    bool SaveImporteTalones(qint64 importeCentimos, double dblTalon);
+    // The row commands of the main window act on the document its row shows: the same id in
+    // the remittance the list shows (keys are never given again). A document gone or in
+    // another remittance is left as it is, whatever holds that id now.
+    // Whether the remittance holds the document.
+    bool TalonEnRemesa(double dblTalon, double dblIdRemesa);
+    // Deletes the document with its import-log rows and references, in one transaction. 0, or
+    // kTalonNoExiste (nothing deleted).
+    int DeleteTalon(double dblTalon, double dblIdRemesa);
+    // 0 (the state set, or an erroneous document kept as it is), kTalonNoExiste, or the number
+    // of the error (never raises).
+    int UpdateEstadoTalon(int IntEstado, double dblCodTalon, double dblIdRemesa);
+    // The store's answer: false when nothing was stored (a zero amount, or no such document).
+    bool SaveImporteTalones(qint64 importeCentimos, double dblTalon, double dblIdRemesa);
     // The stored amount; AppError 94 when the document does not exist or has none.
     qint64 GetImporteTalones(double dblTalon);
     QString GetNombreBanco(const QString& strEntidad);

@@ -54,24 +54,29 @@ auto EnTransaccion(F&& f) -> decltype(f()) {
 
 // --- Documents ----------------------------------------------------------------------------
 
+bool CTalonesDB::TalonEnRemesa(double dblIdTalon, double dblIdRemesa) {
+    return HayFila(QStringLiteral("SELECT 1 FROM Talones WHERE IdTalon = ? AND IdRemesa = ?"),
+                   {Id(dblIdTalon), Id(dblIdRemesa)});
+}
+
 bool CTalonesDB::UpdateTalon(const Talon& t) {
     return gobjConexion().Execute(
-        QStringLiteral("UPDATE Talones set IdRemesa=?, IdCuentaCliente=?, CodDoc=?, CCDoc=?, FecVto=?,"
-                       " IndCobroTimbre=?, Importe=?, RefTal=?, NumDoc=?, ChkDoc=?, Estado=? WHERE idTalon=?"),
+        QStringLiteral("UPDATE Talones set IdCuentaCliente=?, CodDoc=?, CCDoc=?, FecVto=?,"
+                       " IndCobroTimbre=?, Importe=?, RefTal=?, NumDoc=?, ChkDoc=?, Estado=? WHERE idTalon=? AND IdRemesa=?"),
         true,
-        {Id(t.idRemesa), CuentaBBDD(t.idCuentaCliente), TxtONull(t.codDoc), TxtONull(t.chkCodDoc),
-         FechaBBDD(t.fechaVto), TxtONull(t.cobroTimbre),
-         t.importeCentimos ? ImporteBBDD(*t.importeCentimos) : QVariant(), TxtONull(t.refTal), TxtONull(t.numDoc),
-         TxtONull(t.chkNumDoc), t.estado, Id(t.id)});
+        {CuentaBBDD(t.idCuentaCliente), TxtONull(t.codDoc), TxtONull(t.chkCodDoc), FechaBBDD(t.fechaVto),
+         TxtONull(t.cobroTimbre), t.importeCentimos ? ImporteBBDD(*t.importeCentimos) : QVariant(), TxtONull(t.refTal),
+         TxtONull(t.numDoc), TxtONull(t.chkNumDoc), t.estado, Id(t.id), Id(t.idRemesa)});
 }
 
 void CTalonesDB::DeleteTalon(double dblIdTalon) {
     gobjConexion().Execute(QStringLiteral("DELETE from Talones where idTalon = ?"), false, {Id(dblIdTalon)});
 }
 
-void CTalonesDB::UpdateEstadoTalon(int IntEstado, double dblCodTalon) {
-    gobjConexion().Execute(QStringLiteral("Update Talones set Estado = ? Where IdTalon = ?"), false,
-                           {IntEstado, Id(dblCodTalon)});
+bool CTalonesDB::UpdateEstadoTalon(int IntEstado, double dblCodTalon, double dblIdRemesa) {
+    return gobjConexion().Execute(
+        QStringLiteral("Update Talones set Estado = ? Where IdTalon = ? AND IdRemesa = ? AND Estado IN (1, 2)"), true,
+        {IntEstado, Id(dblCodTalon), Id(dblIdRemesa)});
 }
 
 RecordsetPtr CTalonesDB::GetTalon(double dblIdTalon) {
@@ -121,12 +126,11 @@ void CTalonesDB::UpdateFechaTalon(const QDate& fecha, double dblCodTalon) {
                            {FechaBBDD(fecha), Id(dblCodTalon)});
 }
 
-bool CTalonesDB::SaveImporteTalones(qint64 importeCentimos, double dblTalon) {
+bool CTalonesDB::SaveImporteTalones(qint64 importeCentimos, double dblTalon, double dblIdRemesa) {
     return Relanzar(Fuente("SaveImporteTalones"), [&] {
         if (importeCentimos == 0) return false;
-        gobjConexion().Execute(QStringLiteral("UPDATE Talones SET Importe = ? WHERE idTalon = ?"), false,
-                               {ImporteBBDD(importeCentimos), Id(dblTalon)});
-        return true;
+        return gobjConexion().Execute(QStringLiteral("UPDATE Talones SET Importe = ? WHERE idTalon = ? AND IdRemesa = ?"),
+                                      true, {ImporteBBDD(importeCentimos), Id(dblTalon), Id(dblIdRemesa)});
     });
 }
 
@@ -207,8 +211,10 @@ bool BorrarTalonesDonde(const QString& columna, double valor) {
 
 }  // namespace
 
-bool CTalonesDB::DeleteTalonConDependientes(double dblIdTalon) {
+bool CTalonesDB::DeleteTalonConDependientes(double dblIdTalon, double dblIdRemesa) {
     return EnTransaccion([&] {
+        // Under the transaction's write lock the document stays what this finds.
+        if (!TalonEnRemesa(dblIdTalon, dblIdRemesa)) return false;
         DeleteLogImportTalon(dblIdTalon);
         DeleteMultireferenciasTalon(dblIdTalon);
         DeleteTalon(dblIdTalon);

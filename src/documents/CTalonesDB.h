@@ -85,13 +85,22 @@ public:
     // reading only what is asked: the document's own columns (CuentaCli, IdCuentaCli and
     // Cliente Null), those and its account (Cliente Null), or everything.
     RecordsetPtr GetColumnasTalonesRemesa(double dblidremesa, ColumnasListaTalones columnas);
-    // Rewrites every column but the key of the document t.id. False when no document has that id.
+    // Whether the remittance holds the document: the same id in the same remittance. Keys are
+    // never given again, so that is the very document a list of the remittance showed.
+    bool TalonEnRemesa(double dblIdTalon, double dblIdRemesa);
+    // Rewrites every column but the key and the remittance of the document t.id of the
+    // remittance t.idRemesa: a document is never moved to another remittance here. False when
+    // that remittance holds no document of that id (nothing written).
     bool UpdateTalon(const Talon& t);
     // The document row alone (see CTalonesCtrl::DeleteTalon for the whole document).
     void DeleteTalon(double dblIdTalon);
-    // The document with its import-log rows and references, in one transaction.
-    bool DeleteTalonConDependientes(double dblIdTalon);
-    void UpdateEstadoTalon(int IntEstado, double dblCodTalon);
+    // The document of the remittance with its import-log rows and references, in one
+    // transaction. False when the remittance holds no document of that id (nothing deleted).
+    bool DeleteTalonConDependientes(double dblIdTalon, double dblIdRemesa);
+    // Sets the state of the document of the remittance, unless it is erroneous (a state other
+    // than active and deactivated, which only an import sets). False when nothing changed: no
+    // such document in the remittance, or an erroneous one.
+    bool UpdateEstadoTalon(int IntEstado, double dblCodTalon, double dblIdRemesa);
     // One document: CodTalon, CodRemesa, CodCtaCliente, CodDoc, CCDoc, FechaVto, CobroTimbre,
     // Importe, Referencia, NumDoc, ChkDoc, Estado.
     RecordsetPtr GetTalon(double dblIdTalon);
@@ -102,8 +111,9 @@ public:
     bool blnExisteTalonParaCuenta(double dblIdCuenta);
     // Sets the due date (an invalid date: Null).
     void UpdateFechaTalon(const QDate& fecha, double dblCodTalon);
-    // Stores an amount edited in the grid; 0 is not stored and gives false.
-    bool SaveImporteTalones(qint64 importeCentimos, double dblTalon);
+    // Stores an amount edited in the grid for the document of the remittance; false when
+    // nothing was stored: an amount of 0, or no such document in the remittance.
+    bool SaveImporteTalones(qint64 importeCentimos, double dblTalon, double dblIdRemesa);
     // The stored amount; nullopt when the document does not exist or its amount is Null.
     std::optional<qint64> GetImporteTalones(double dblTalon);
     // Sum of the amounts of a remittance's documents (of one state when dblEstado > 0).
@@ -119,7 +129,7 @@ public:
     RecordsetPtr GetTalonesCuenta(double dblIdCuenta);
     // Deletes every document of one client account with its references and import-log rows.
     bool DeleteTalonesCuenta(double dblIdCuenta);
-    // Inserts a new document with the highest id plus one, up to six attempts when another
+    // Inserts a new document with the highest id ever given plus one, up to six attempts when another
     // copy takes the key meanwhile. Returns the new id, or 0 when every attempt was refused
     // (the caller shows kMsgTalonSolapamiento).
     double InsertTalon(const Talon& t);

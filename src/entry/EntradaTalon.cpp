@@ -147,8 +147,12 @@ void EntradaTalon::LeerRemesa() {
 void EntradaTalon::CargaTalon() {
     try {
         LeerRemesa();
-        const auto v = CTalonesCtrl().MostrarTalon(IdTalon, mstrTipoRemesa, gstrIdOrdenante);
-        if (!v) throw AppError(94, QString::fromUtf8("El documento no existe."), QStringLiteral("CTalonesCtrl.MostrarTalon"));
+        const auto v = CTalonesCtrl().MostrarTalon(IdTalon, IdRemesa, mstrTipoRemesa, gstrIdOrdenante);
+        if (!v) {
+            talonNoExiste = true;
+            Mensaje(kMsgTalonNoExiste, MsgButtons::Ok, MsgIcon::Information, kTitulo);
+            return;
+        }
         PonerIdTalon(IdTalon);
         Escribir(CampoTalon::Entidad, v->entidad);
         Escribir(CampoTalon::Oficina, v->oficina);

@@ -163,6 +163,9 @@ public:
     QString mstrTipoRemesa;
     QVariantMap colDatos;
     double idTalonMostrado = 0;  // lblCodTalon
+    // The stored document to show was not there at load (gone, or no longer in IdRemesa): the
+    // load said so, nothing is shown and the window closes without storing anything.
+    bool talonNoExiste = false;
     struct {
         QString numDoc, entidad, oficina, numCuenta, codDoc, importe;
     } espejos;

@@ -258,6 +258,11 @@ void FrmMantenimientoTalones::Form_Load() {
     formato.replace(u'm', u'M');
     dtpFecha->setDisplayFormat(formato);
     Actuar([this] { m_modelo.Cargar(); });
+    if (m_modelo.talonNoExiste) {
+        // Told at load; the window goes once it has been shown (exec has begun).
+        QTimer::singleShot(0, this, &QDialog::reject);
+        return;
+    }
     CrearLectora();
 }
 

@@ -444,18 +444,28 @@ void frmVTL::RemesaYaNoExiste() {
     ReconstruirArbol();
 }
 
+// The row commands on documents act on the document each row shows: its id in the remittance
+// on show. A row whose document is gone (or no longer in this remittance) changes nothing; the
+// clerk is told once, and the list is loaded again.
 void frmVTL::EliminaTalones() {
     Spread* s = sprGrid[1];
     const int filas = s->MaxRows();
+    bool noExiste = false;
     try {
         for (int r = 1; r <= filas; ++r)
-            if (s->SelModeSelected(r)) CTalonesCtrl().DeleteTalon(ParteEntera(s->GetText(kColIdTalon, r), SeparadorDecimal()));
+            if (s->SelModeSelected(r) &&
+                CTalonesCtrl().DeleteTalon(ParteEntera(s->GetText(kColIdTalon, r), SeparadorDecimal()), IdRemesa) ==
+                    kTalonNoExiste)
+                noExiste = true;
     } catch (...) {
         Carga_Spr_Talones();
         throw;
     }
+    if (noExiste) AvisarTalonNoExiste();
     Carga_Spr_Talones();
 }
+
+void frmVTL::AvisarTalonNoExiste() { MsgBox(kMsgTalonNoExiste, MsgButtons::Ok, MsgIcon::Information, TituloPrograma()); }
 
 void frmVTL::mnuEdicion_Modificacion_Click() {
     if (EsVistaRemesas()) BuscaSeleccionadoRemesa();
@@ -491,6 +501,11 @@ void frmVTL::ModificaRemesa(double codRemesa) {
 }
 
 void frmVTL::ModificaTalon(double IdTalon) {
+    // No window opens for a document that is not there (the caller loads the list again).
+    if (!CTalonesCtrl().TalonEnRemesa(IdTalon, IdRemesa)) {
+        AvisarTalonNoExiste();
+        return;
+    }
     Form_Deactivate();
     gblnModificandoTalon = true;
     try {
@@ -507,16 +522,23 @@ void frmVTL::ModificaTalon(double IdTalon) {
 void frmVTL::CambiaEstado(int Estado) {
     Spread* s = sprGrid[1];
     const int filas = s->MaxRows();
+    bool noExiste = false;
     try {
         for (int r = 1; r <= filas; ++r) {
+            // A row shown as erroneous is left alone; the store keeps an erroneous document as
+            // it is too, whatever the row showed.
             if (!s->SelModeSelected(r) || s->PictureIndex(kColImagen, r) == 9) continue;
-            const int error = CTalonesCtrl().UpdateEstadoTalon(Estado, ParteEntera(s->GetText(kColIdTalon, r), SeparadorDecimal()));
-            if (error != 0) throw AppError(error, QStringLiteral("No se ha podido cambiar el estado del documento (error %1).").arg(error));
+            const int error =
+                CTalonesCtrl().UpdateEstadoTalon(Estado, ParteEntera(s->GetText(kColIdTalon, r), SeparadorDecimal()), IdRemesa);
+            if (error == kTalonNoExiste) noExiste = true;
+            else if (error != 0)
+                throw AppError(error, QStringLiteral("No se ha podido cambiar el estado del documento (error %1).").arg(error));
         }
     } catch (...) {
         Carga_Spr_Talones();
         throw;
     }
+    if (noExiste) AvisarTalonNoExiste();
     Carga_Spr_Talones();
 }
 

@@ -198,6 +198,9 @@ private:
     // A failed reading of the document grid's rows (while the grid draws): shown once the
     // current event is over, one message for the failures of that moment.
     void AvisarErrorLectura(const AppError& e);
+    // "El documento no existe.": a row command found no document of its row in the
+    // remittance on show (gone, or moved to another one), and changed nothing.
+    void AvisarTalonNoExiste();
 
     // Command handlers.
     void mnuArchivo_Generar_Fich_Envio_Click();

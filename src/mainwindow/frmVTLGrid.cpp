@@ -355,7 +355,15 @@ bool frmVTL::SaveImporteTalones(double dblImporte, double dblTalon) {
     };
     s->SetOperationMode(Spread::OperationMode::ExtendedSelect);
     s->SetLockAll(true);
+    // A row whose document is gone (or no longer in this remittance) stores nothing: the clerk
+    // is told so, whatever was typed, and the list is read again (the typed amount goes).
+    const auto noExiste = [&] {
+        AvisarTalonNoExiste();
+        Carga_Spr_Talones();
+        return true;
+    };
     try {
+        if (!CTalonesCtrl().TalonEnRemesa(dblTalon, IdRemesa)) return noExiste();
         const qint64 centimos = ACentimos(dblImporte);
         QString tipo;
         if (QTreeWidgetItem* n = Nodo(lngNodeSeleccionado))
@@ -375,7 +383,8 @@ bool frmVTL::SaveImporteTalones(double dblImporte, double dblTalon) {
             restaurar();
             return true;
         }
-        if (!CTalonesCtrl().SaveImporteTalones(centimos, dblTalon)) {
+        if (!CTalonesCtrl().SaveImporteTalones(centimos, dblTalon, IdRemesa)) {
+            if (!CTalonesCtrl().TalonEnRemesa(dblTalon, IdRemesa)) return noExiste();
             MsgBox(Recurso(7903), MsgButtons::Ok, MsgIcon::Information, TituloPrograma());
             restaurar();
             return true;

@@ -116,9 +116,14 @@ QString CLogDb::HuellaEjecucion(const QString& idOrdenante, const QDate& strFech
 
 long CLogDb::GetUltimoOrden(const QDate& strFecha) {
     return Relanzar(Fuente("GetUltimoOrden"), [&] {
+        // A run number once given on a day is not given again that day, though its run was
+        // deleted since (ClavesDadas keeps the highest deleted one of each day).
+        const QVariant dia = Dia(strFecha);
         const QVariant v = gobjConexion().Scalar(
-            QStringLiteral("SELECT MAX(Orden) + 1 AS intOrden FROM LogImportaciones WHERE FechaImportacion = ?"),
-            {Dia(strFecha)});
+            QStringLiteral("SELECT max(coalesce((SELECT MAX(Orden) FROM LogImportaciones WHERE FechaImportacion = ?), 0),"
+                           " coalesce((SELECT Maximo FROM ClavesDadas WHERE Tabla = 'LogImportaciones' AND Grupo = ?), 0))"
+                           " + 1 AS intOrden"),
+            {dia, dia});
         return v.isValid() ? long(v.toLongLong()) : 1L;
     });
 }

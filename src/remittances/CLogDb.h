@@ -44,7 +44,8 @@ public:
     // Equal texts: the same rows, so a viewer can tell that the run it shows is still the one
     // stored (another copy may have deleted it and imported a run under the same number).
     QString HuellaEjecucion(const QString& idOrdenante, const QDate& strFecha, long intOrden);
-    // Next run number of the day: highest plus one, 1 for a day without rows.
+    // Next run number of the day: the highest ever given that day (its run deleted since or
+    // not) plus one, 1 for a day that never had a run.
     long GetUltimoOrden(const QDate& strFecha);
     // Next position of the day and run: highest plus one, 0 when there is none.
     long GetUltimaPosicion(const QDate& strFecha, long intOrden);

@@ -382,8 +382,9 @@ bool Finalizar(const ParPendiente& par, const std::function<void(const char*)>& 
 
 void PrepararTabla() {
     if (HayTabla("EnviosEnCurso")) return;
-    // A database made before the runs were recorded: the tables as the schema script has them
-    // (version 3).
+    // A database made before the runs were recorded: the tables as the schema script has them.
+    // The open brought in every other table of this release's schema (cConexion), so the
+    // database is then of this release's version.
     cTransaccion t(gobjConexion());
     cConexion& c = gobjConexion();
     if (!HayTabla("EnviosPendientes"))
@@ -397,7 +398,7 @@ void PrepararTabla() {
         c.Execute(QStringLiteral("CREATE TABLE EnviosEnCurso (Clave VARCHAR(32) NOT NULL PRIMARY KEY, "
                                  "RutaEnvio VARCHAR(255) NOT NULL, RutaHistorico VARCHAR(255) NOT NULL)"),
                   false);
-        c.Execute(QStringLiteral("PRAGMA user_version = 3"), false);
+        c.Execute(QStringLiteral("PRAGMA user_version = %1").arg(kVersionEsquema), false);
     }
     t.Commit();
 }

@@ -47,14 +47,14 @@ protected:
 };
 }  // namespace
 
-TEST_F(ClaveSiguienteTest, NextKeyIsHighestPlusOneAndReusesADeletedHighestKey) {
+TEST_F(ClaveSiguienteTest, NextKeyIsHighestPlusOneAndNeverADeletedHighestKey) {
     EXPECT_EQ(SiguienteId(QStringLiteral("Talones"), QStringLiteral("IdTalon")), 1.0);
     ASSERT_TRUE(InsertarTalon(1, QStringLiteral("a")));
     ASSERT_TRUE(InsertarTalon(5, QStringLiteral("b")));
     EXPECT_EQ(MaximoId(QStringLiteral("Talones"), QStringLiteral("IdTalon")), 5.0);
     EXPECT_EQ(SiguienteId(QStringLiteral("talones"), QStringLiteral("idtalon")), 6.0);
     gobjConexion().Execute(QStringLiteral("DELETE FROM Talones WHERE IdTalon = ?"), false, {5.0});
-    EXPECT_EQ(SiguienteId(QStringLiteral("Talones"), QStringLiteral("IdTalon")), 2.0);
+    EXPECT_EQ(SiguienteId(QStringLiteral("Talones"), QStringLiteral("IdTalon")), 6.0);
 }
 
 TEST_F(ClaveSiguienteTest, FilteredMaximumCountsOnlyTheRowsOfThatDocument) {

@@ -359,7 +359,7 @@ TEST_F(CorteGeneracion, DatabasesOfEarlierSchemasGetTheTablesOfRunsAndGenerate) 
                                                 : (QStringList{QStringLiteral("131226.csb"), QStringLiteral("141226.csb")}));
         if (version == 2) EXPECT_EQ(Leer(Hist() + QStringLiteral("hist131226.csb")), contenido);
         EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM EnviosPendientes")), 0);
-        EXPECT_EQ(gobjConexion().Scalar(QStringLiteral("PRAGMA user_version")).toInt(), 3);
+        EXPECT_EQ(gobjConexion().Scalar(QStringLiteral("PRAGMA user_version")).toInt(), kVersionEsquema);
         // The tables made now are the ones the schema script makes.
         const auto tipos = [](const char* tabla) {
             QStringList columnas;

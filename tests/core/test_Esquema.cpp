@@ -42,11 +42,11 @@ QString Plan(const QString& sql, const Params& params) {
 }
 }  // namespace
 
-TEST_F(EsquemaTest, HoldsTheSixteenTablesUnderTheirNamesAndVersionThree) {
+TEST_F(EsquemaTest, HoldsTheSeventeenTablesUnderTheirNamesAndVersionFour) {
     const QStringList tablas = Consulta(
         QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' ORDER BY name COLLATE NOCASE"),
         QStringLiteral("name"));
-    EXPECT_EQ(tablas, (QStringList{"Bancos", "Clientes", "Cuentas_Cliente", "Cuentas_Ordenantes",
+    EXPECT_EQ(tablas, (QStringList{"Bancos", "ClavesDadas", "Clientes", "Cuentas_Cliente", "Cuentas_Ordenantes",
                                    "Cuentas_ordenantes_Usuarios", "EnviosEnCurso", "EnviosPendientes", "Historicos", "LogImportaciones", "Multireferencia",
                                    "Ordenantes", "ordenantes_Usuarios", "Remesas", "Remesas_Historico", "Talones",
                                    "Usuarios"}));
@@ -54,8 +54,8 @@ TEST_F(EsquemaTest, HoldsTheSixteenTablesUnderTheirNamesAndVersionThree) {
     const QStringList orden = Consulta(
         QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'"), QStringLiteral("name"));
     EXPECT_LT(orden.indexOf(QStringLiteral("Cuentas_Cliente")), orden.indexOf(QStringLiteral("Cuentas_Ordenantes")));
-    EXPECT_EQ(gobjConexion().Scalar(QStringLiteral("PRAGMA user_version")).toInt(), 3);
-    EXPECT_EQ(kVersionEsquema, 3);  // the program knows the version its own script makes
+    EXPECT_EQ(gobjConexion().Scalar(QStringLiteral("PRAGMA user_version")).toInt(), 4);
+    EXPECT_EQ(kVersionEsquema, 4);  // the program knows the version its own script makes
 }
 
 TEST_F(EsquemaTest, ColumnsCarryTheDeclaredTypesTheTemplateDesignerReads) {

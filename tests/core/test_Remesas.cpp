@@ -111,7 +111,7 @@ protected:
 
 // --- Keys ---------------------------------------------------------------------------------
 
-TEST_F(RemesasTest, KeyIsOneInAnEmptyTableThenHighestOfEveryCompanyPlusOne) {
+TEST_F(RemesasTest, KeyIsOneInAnEmptyTableThenHighestEverGivenOfEveryCompanyPlusOne) {
     EXPECT_EQ(CRemesasDB().GetMaxIdRemesa(), 0.0);
     EXPECT_EQ(NuevaRemesa(QStringLiteral("Primera")), 1.0);
     EXPECT_EQ(NuevaRemesa(QStringLiteral("De la otra"), TipoRemesa::OEN, kOtra), 2.0);
@@ -119,7 +119,7 @@ TEST_F(RemesasTest, KeyIsOneInAnEmptyTableThenHighestOfEveryCompanyPlusOne) {
     EXPECT_EQ(tercera, 3.0);
     CRemesasCtrl().DeleteRemesa(Fila(tercera), BorrarDocumentosRemesa);
     CRemesasCtrl().DeleteRemesa(Fila(1), BorrarDocumentosRemesa);
-    EXPECT_EQ(NuevaRemesa(QStringLiteral("Cuarta")), 3.0);
+    EXPECT_EQ(NuevaRemesa(QStringLiteral("Cuarta")), 4.0);  // the deleted 3 is never given again
     EXPECT_TRUE(mensajes.shown.isEmpty());
 }
 

@@ -141,14 +141,14 @@ protected:
 
 // --- Store: keys, write rules --------------------------------------------------------------------
 
-TEST_F(TalonesTest, KeysAreHighestPlusOneAndADeletedHighestKeyIsTakenAgain) {
+TEST_F(TalonesTest, KeysAreHighestPlusOneAndADeletedHighestKeyIsNeverTakenAgain) {
     EXPECT_EQ(Insertar(Doc(1, 1, "1")), 1.0);
     EXPECT_EQ(Insertar(Doc(1, 1, "2")), 2.0);
     Exec("UPDATE Talones SET IdTalon = 7 WHERE IdTalon = 2");
     EXPECT_EQ(Insertar(Doc(1, 1, "3")), 8.0);
     CTalonesDB().DeleteTalon(8);
-    EXPECT_EQ(Insertar(Doc(1, 1, "4")), 8.0);
-    EXPECT_EQ(CTalonesDB().GetMaxIdTalon(), 8.0);
+    EXPECT_EQ(Insertar(Doc(1, 1, "4")), 9.0);
+    EXPECT_EQ(CTalonesDB().GetMaxIdTalon(), 9.0);
 }
 
 TEST_F(TalonesTest, AKeyTakenByAnotherCopyIsRetriedAndSixRefusalsGiveZeroWritingNothing) {
@@ -187,6 +187,10 @@ TEST_F(TalonesTest, EmptyValuesAreEmptyTextAndZeroOnInsertButNullOnUpdate) {
               QStringLiteral("nullnullnullnullnullnullnullnull"));
     t.id = 999;
     EXPECT_FALSE(CTalonesDB().UpdateTalon(t));  // no such document: not taken for saved
+    t.id = id;
+    t.idRemesa = 2;
+    EXPECT_FALSE(CTalonesDB().UpdateTalon(t));  // not a document of that remittance: never moved
+    EXPECT_EQ(N("SELECT IdRemesa FROM Talones WHERE IdTalon = ?", {id}), 1);
 
     // Texts are stored as typed (quotes kept single, "|" as "/"), the date ISO.
     Talon c = Doc(1, 4, "O'B|1");
@@ -206,14 +210,21 @@ TEST_F(TalonesTest, AmountsStatesAndTotals) {
     const double a = Insertar(Doc(1, 1, "1", 1));
     const double b = Insertar(Doc(1, 1, "2", 2));
     Insertar(Doc(2, 1, "3", 1));
-    EXPECT_FALSE(s.SaveImporteTalones(0, a));
+    EXPECT_FALSE(s.SaveImporteTalones(0, a, 1));
     EXPECT_EQ(s.GetImporteTalones(a), 10050);
-    EXPECT_TRUE(s.SaveImporteTalones(-500, a));
+    EXPECT_TRUE(s.SaveImporteTalones(-500, a, 1));
+    EXPECT_FALSE(s.SaveImporteTalones(700, a, 2));  // not a document of remittance 2
     EXPECT_EQ(s.GetImporteTalones(a), -500);
     EXPECT_EQ(s.GetImporteRemesa(1), -500 + 10050);
     EXPECT_EQ(s.GetImporteRemesa(1, 1), -500);
     EXPECT_EQ(s.GetImporteRemesa(5), 0);
-    s.UpdateEstadoTalon(3, b);
+    EXPECT_FALSE(s.UpdateEstadoTalon(1, b, 2));
+    EXPECT_TRUE(s.UpdateEstadoTalon(3, b, 1));
+    EXPECT_EQ(N("SELECT Estado FROM Talones WHERE IdTalon = ?", {b}), 3);
+    // An erroneous document keeps its state.
+    EXPECT_FALSE(s.UpdateEstadoTalon(1, b, 1));
+    EXPECT_EQ(CTalonesCtrl().UpdateEstadoTalon(1, b, 1), 0);
+    EXPECT_EQ(CTalonesCtrl().UpdateEstadoTalon(1, b, 2), kTalonNoExiste);
     EXPECT_EQ(N("SELECT Estado FROM Talones WHERE IdTalon = ?", {b}), 3);
     EXPECT_FALSE(s.GetImporteTalones(42).has_value());
     EXPECT_THROW(CTalonesCtrl().GetImporteTalones(42), AppError);
@@ -392,7 +403,9 @@ TEST_F(TalonesTest, DeletionsTakeLogRowsReferencesAndDocumentTogether) {
         Ref(id, 2, "G");
         Exec("INSERT INTO LogImportaciones (idTalon, Descripcion) VALUES (?, 'aviso')", {id});
     }
-    EXPECT_EQ(CTalonesCtrl().DeleteTalon(a), 0);
+    EXPECT_EQ(CTalonesCtrl().DeleteTalon(c, 1), kTalonNoExiste);  // a document of remittance 2
+    EXPECT_EQ(N("SELECT count(*) FROM Multireferencia WHERE IdTalon = ?", {c}), 2);
+    EXPECT_EQ(CTalonesCtrl().DeleteTalon(a, 1), 0);
     EXPECT_EQ(N("SELECT count(*) FROM Talones WHERE IdTalon = ?", {a}), 0);
     EXPECT_EQ(N("SELECT count(*) FROM Multireferencia WHERE IdTalon = ?", {a}), 0);
     EXPECT_EQ(N("SELECT count(*) FROM LogImportaciones WHERE idTalon = ?", {a}), 0);
@@ -400,7 +413,7 @@ TEST_F(TalonesTest, DeletionsTakeLogRowsReferencesAndDocumentTogether) {
 
     // A delete that fails half-way leaves everything in place.
     Exec("CREATE TEMP TRIGGER noBorrar BEFORE DELETE ON main.Talones BEGIN SELECT RAISE(ABORT, 'bloqueado'); END");
-    EXPECT_THROW(CTalonesCtrl().DeleteTalon(b), AppError);
+    EXPECT_THROW(CTalonesCtrl().DeleteTalon(b, 1), AppError);
     EXPECT_THROW(CTalonesDB().DeleteTalonesRemesa(2), AppError);
     EXPECT_EQ(Filas("Multireferencia"), 4);
     EXPECT_EQ(Filas("LogImportaciones"), 2);
@@ -586,7 +599,7 @@ TEST_F(TalonesTest, EditingAStoredDocumentRewritesItActiveAndKeepsReferencesTheP
                      {QStringLiteral("F3"), QStringLiteral("c"), QStringLiteral("3")}};
     const double id = ctrl.GrabarTalon(d).idTalon;
     ASSERT_EQ(id, 1.0);
-    CTalonesDB().UpdateEstadoTalon(2, id);
+    CTalonesDB().UpdateEstadoTalon(2, id, 1);
 
     // The window shows the first reference in its boxes; the panel is never opened.
     DatosTalonEntrada e = Entrada();
@@ -709,7 +722,7 @@ TEST_F(TalonesTest, AStoredDocumentIsShownWithItsAccountDateNoteTypeFirstReferen
     Ref(1, 3, "tercera");
     Ref(1, 2, "segunda", 12.5);
     CTalonesCtrl ctrl;
-    auto v = ctrl.MostrarTalon(1, QStringLiteral("OET"), kEmpresa);
+    auto v = ctrl.MostrarTalon(1, 1, QStringLiteral("OET"), kEmpresa);
     ASSERT_TRUE(v);
     EXPECT_EQ(v->codTalon, QStringLiteral("1"));
     EXPECT_EQ(v->entidad + v->oficina + v->dc + v->numCuenta, kCuenta);
@@ -735,7 +748,7 @@ TEST_F(TalonesTest, AStoredDocumentIsShownWithItsAccountDateNoteTypeFirstReferen
 
     // Without due date: today's date under the visible cover.
     Exec("UPDATE Talones SET FecVto = NULL, IndCobroTimbre = NULL, Importe = NULL");
-    v = ctrl.MostrarTalon(1, QStringLiteral("OET"), kEmpresa);
+    v = ctrl.MostrarTalon(1, 1, QStringLiteral("OET"), kEmpresa);
     EXPECT_EQ(v->fecha, QDate(2026, 12, 14));
     EXPECT_TRUE(v->tapaFechaVisible);
     EXPECT_FALSE(v->otros || v->alPortador);
@@ -744,14 +757,14 @@ TEST_F(TalonesTest, AStoredDocumentIsShownWithItsAccountDateNoteTypeFirstReferen
 
     // Family 90: uncovered, note type shown, options disabled.
     Exec("UPDATE Talones SET CodDoc = '9000', IndCobroTimbre = 'N'");
-    v = ctrl.MostrarTalon(1, QStringLiteral("OET"), kEmpresa);
+    v = ctrl.MostrarTalon(1, 1, QStringLiteral("OET"), kEmpresa);
     EXPECT_FALSE(v->tapaFechaVisible);
     EXPECT_TRUE(v->alPortador);
     EXPECT_FALSE(v->opcionesHabilitadas);
 
     // A cheque of family 42: disabled picker under the cover, no option.
     Exec("UPDATE Talones SET CodDoc = '4200'");
-    v = ctrl.MostrarTalon(1, QStringLiteral("OET"), kEmpresa);
+    v = ctrl.MostrarTalon(1, 1, QStringLiteral("OET"), kEmpresa);
     EXPECT_FALSE(v->fechaHabilitada);
     EXPECT_TRUE(v->tapaFechaVisible);
     EXPECT_FALSE(v->opcionesHabilitadas || v->alPortador || v->otros);
@@ -759,15 +772,16 @@ TEST_F(TalonesTest, AStoredDocumentIsShownWithItsAccountDateNoteTypeFirstReferen
     // Without account (0 or Null): "0999" in the bank's own types, all empty otherwise.
     for (const char* cuenta : {"0", "NULL"}) {
         Exec((std::string("UPDATE Talones SET IdCuentaCliente = ") + cuenta).c_str());
-        v = ctrl.MostrarTalon(1, QStringLiteral("QVT"), kEmpresa);
+        v = ctrl.MostrarTalon(1, 1, QStringLiteral("QVT"), kEmpresa);
         EXPECT_EQ(v->entidad, QStringLiteral("0999"));
         EXPECT_EQ(v->oficina + v->dc + v->numCuenta, QString());
         EXPECT_EQ(v->descBanco, QStringLiteral("CORVANTA"));
         EXPECT_FALSE(v->cliente);
-        v = ctrl.MostrarTalon(1, QStringLiteral("OEN"), kEmpresa);
+        v = ctrl.MostrarTalon(1, 1, QStringLiteral("OEN"), kEmpresa);
         EXPECT_EQ(v->entidad, QString());
     }
-    EXPECT_FALSE(ctrl.MostrarTalon(99, QStringLiteral("OET"), kEmpresa));
+    EXPECT_FALSE(ctrl.MostrarTalon(99, 1, QStringLiteral("OET"), kEmpresa));
+    EXPECT_FALSE(ctrl.MostrarTalon(1, 2, QStringLiteral("OET"), kEmpresa));  // not a document of remittance 2
 }
 
 TEST_F(TalonesTest, LookupsOfAccountsBanksAndImportLog) {
@@ -789,5 +803,5 @@ TEST_F(TalonesTest, LookupsOfAccountsBanksAndImportLog) {
     EXPECT_EQ(s.LeerTalon(id)->fechaVto, QDate(2027, 3, 1));
     ctrl.UpdateFechaVtoTalon(QDate(), id);
     EXPECT_FALSE(s.LeerTalon(id)->fechaVto.isValid());
-    EXPECT_EQ(ctrl.UpdateEstadoTalon(2, id), 0);
+    EXPECT_EQ(ctrl.UpdateEstadoTalon(2, id, 1), 0);
 }

@@ -21,7 +21,6 @@
 #include <chrono>
 #include <functional>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -48,46 +47,32 @@ TEST(VariasCopiasTest, CopiesSavingAtOnceAreNeverRefused) {
 
     constexpr int kCopias = 16;
     constexpr int kGuardados = 30;
-    int puerta[2];  // the copies start together when it closes
-    ASSERT_EQ(::pipe(puerta), 0);
-    std::vector<pid_t> copias;
-    for (int c = 0; c < kCopias; ++c) {
-        const pid_t hijo = ::fork();
-        ASSERT_GE(hijo, 0);
-        if (hijo == 0) {
-            ::close(puerta[1]);
-            int rechazos = 0;
-            try {
-                gobjConexion().openConnection(ruta, gstrPwdBBDD);
-                char b;
-                while (::read(puerta[0], &b, 1) > 0) {
+    // Each copy opens the database, then all of them save at once.
+    const std::vector<int> estados = CopiasALaVez(kCopias, [&](int c, const std::function<void()>& puerta) {
+        int rechazos = 0;
+        try {
+            gobjConexion().openConnection(ruta, gstrPwdBBDD);
+            puerta();
+            for (int n = 0; n < kGuardados; ++n) {
+                try {
+                    cTransaccion t(gobjConexion());
+                    gobjConexion().Execute(QStringLiteral("INSERT INTO Guardado (Copia, N) VALUES (?, ?)"), false, {c, n});
+                    t.Commit();
+                } catch (const AppError&) {
+                    ++rechazos;
                 }
-                for (int n = 0; n < kGuardados; ++n) {
-                    try {
-                        cTransaccion t(gobjConexion());
-                        gobjConexion().Execute(QStringLiteral("INSERT INTO Guardado (Copia, N) VALUES (?, ?)"), false, {c, n});
-                        t.Commit();
-                    } catch (const AppError&) {
-                        ++rechazos;
-                    }
-                }
-                gobjConexion().closeConnection();
-            } catch (const AppError&) {
-                ::_exit(100);
             }
-            ::_exit(std::min(rechazos, 99));
+            gobjConexion().closeConnection();
+        } catch (const AppError&) {
+            return 100;
         }
-        copias.push_back(hijo);
-    }
-    ::close(puerta[0]);
-    ::close(puerta[1]);
+        return std::min(rechazos, 99);
+    });
     int rechazadas = 0;
-    for (pid_t hijo : copias) {
-        int estado = 0;
-        ASSERT_EQ(::waitpid(hijo, &estado, 0), hijo);
-        ASSERT_TRUE(WIFEXITED(estado));
-        EXPECT_NE(WEXITSTATUS(estado), 100) << "a copy could not open the database";
-        rechazadas += WEXITSTATUS(estado);
+    for (const int estado : estados) {
+        ASSERT_GE(estado, 0);
+        EXPECT_NE(estado, 100) << "a copy could not open the database";
+        rechazadas += estado;
     }
     EXPECT_EQ(rechazadas, 0);
     gobjConexion().openConnection(ruta, gstrPwdBBDD);

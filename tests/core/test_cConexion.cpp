@@ -298,8 +298,8 @@ TEST_F(ConexionTest, ADatabaseOfANewerSchemaIsRefusedUntouched) {
         descripcion = e.Description;
         source = e.Source;
     }
-    EXPECT_EQ(descripcion, QStringLiteral("La base de datos «%1» es de la versión 4 y este programa solo conoce hasta la "
-                                          "versión 3: la ha creado o actualizado una versión más reciente del programa. "
+    EXPECT_EQ(descripcion, QStringLiteral("La base de datos «%1» es de la versión 5 y este programa solo conoce hasta la "
+                                          "versión 4: la ha creado o actualizado una versión más reciente del programa. "
                                           "No se abre, para no dañarla. Todos los equipos que comparten la base de datos "
                                           "deben usar la misma versión del programa.")
                                .arg(db->Path()));

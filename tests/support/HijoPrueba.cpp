@@ -86,3 +86,31 @@ QByteArray EnOtroProceso(const std::function<QByteArray()>& cuerpo) {
     ::waitpid(hijo, &estado, 0);
     return leido;
 }
+
+std::vector<int> CopiasALaVez(int copias, const std::function<int(int copia, const std::function<void()>& puerta)>& cuerpo) {
+    int puerta[2];  // the copies go on together when its writing end closes
+    if (::pipe(puerta) != 0) return std::vector<int>(size_t(copias), -1);
+    std::vector<pid_t> hijos;
+    for (int c = 0; c < copias; ++c) {
+        const pid_t hijo = ::fork();
+        if (hijo == 0) {
+            ::close(puerta[1]);
+            const auto esperar = [&] {
+                char b;
+                while (::read(puerta[0], &b, 1) > 0) {
+                }
+            };
+            ::_exit(cuerpo(c, esperar));
+        }
+        hijos.push_back(hijo);
+    }
+    ::close(puerta[0]);
+    ::close(puerta[1]);
+    std::vector<int> estados;
+    for (const pid_t hijo : hijos) {
+        int estado = 0;
+        const bool acabado = hijo > 0 && ::waitpid(hijo, &estado, 0) == hijo && WIFEXITED(estado);
+        estados.push_back(acabado ? WEXITSTATUS(estado) : -1);
+    }
+    return estados;
+}

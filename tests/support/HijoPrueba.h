@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 struct ResultadoHijo {
     bool muerto = false;     // it did not end (killed, by itself or by the parent)
@@ -36,3 +37,9 @@ private:
 
 // Runs `cuerpo` in a forked copy of this process; what it returns comes back through a pipe.
 QByteArray EnOtroProceso(const std::function<QByteArray()>& cuerpo);
+
+// Runs `cuerpo` in `copias` forked copies of this process at once: each one calls the
+// `puerta` it is handed where it must wait for the others (the copies go on together once
+// every one has been started). The exit status of each copy (what its `cuerpo` returned,
+// 0 to 255), in order; -1 for a copy that did not end by itself.
+std::vector<int> CopiasALaVez(int copias, const std::function<int(int copia, const std::function<void()>& puerta)>& cuerpo);

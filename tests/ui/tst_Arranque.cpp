@@ -186,8 +186,10 @@ private slots:
         Vaciar();
         QCOMPARE(msgs.shown.size(), 1);
         QVERIFY2(msgs.shown[0].text.startsWith(
-                     QStringLiteral("La base de datos «%1» es de la versión 8 y este programa solo conoce hasta la versión 3")
-                         .arg(inst.RutaBBDD())),
+                     QStringLiteral("La base de datos «%1» es de la versión %2 y este programa solo conoce hasta la versión %3")
+                         .arg(inst.RutaBBDD())
+                         .arg(kVersionEsquema + 5)
+                         .arg(kVersionEsquema)),
                  qPrintable(msgs.shown[0].text));
         QVERIFY(!LogonCargado());
         for (QWidget* w : QApplication::topLevelWidgets()) QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));

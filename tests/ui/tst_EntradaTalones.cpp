@@ -16,6 +16,7 @@
 #include "support/FicherosPrueba.h"
 #include "support/InstalacionPrueba.h"
 #include "support/LectoraPrueba.h"
+#include "support/OtraCopiaPrueba.h"
 #include "support/ScriptedMessages.h"
 #include "support/SesionPrueba.h"
 #include "support/VentanasPrueba.h"
@@ -74,6 +75,9 @@ private slots:
     void duplicateIsRefusedWithItsRemittance();
     void savedChequeClearsTheWindowForTheNext();
     void storedDocumentIsShownAndEdited();
+    void storedDocumentGoneOrMovedIsNeverSaved_data();
+    void storedDocumentGoneOrMovedIsNeverSaved();
+    void storedDocumentGoneBeforeItOpensClosesTheWindow();
     void referencesPanelAndTheirWarning();
     void cancellingTheReferencesPanelPutsBackItsRows();
     void typingIntoANewReferenceRowFillsIt();
@@ -433,6 +437,52 @@ void TstEntradaTalones::storedDocumentIsShownAndEdited() {
     QCOMPARE(m_w->result(), int(QDialog::Accepted));
     QCOMPARE(Escalar(QStringLiteral("SELECT Importe FROM Talones")).toDouble(), 200.0);
     QCOMPARE(Escalar(QStringLiteral("SELECT count(*) FROM Multireferencia")).toInt(), 2);
+}
+
+// A stored document open in the window while another copy deletes it and stores another
+// document through the program's key rule, or moves it into another remittance: Aceptar
+// stores nothing anywhere, says so once, and the window keeps what was typed.
+void TstEntradaTalones::storedDocumentGoneOrMovedIsNeverSaved_data() {
+    QTest::addColumn<bool>("mueve");
+    QTest::newRow("borrado y otro creado") << false;
+    QTest::newRow("movido a otra remesa") << true;
+}
+
+void TstEntradaTalones::storedDocumentGoneOrMovedIsNeverSaved() {
+    QFETCH(bool, mueve);
+    Abrir(kQVT);
+    TeclearCheque();
+    Aceptar();
+    const double id = Escalar(QStringLiteral("SELECT IdTalon FROM Talones")).toDouble();
+    m_w.reset();
+    Abrir(kQVT, id);
+    Escribir(C("txtNumImporte"), QStringLiteral("200"));
+    const QStringList dadas =
+        OtraCopiaPrograma(m_sesion->db.Path(), mueve ? QStringList{QStringLiteral("mover-talon:%1:%2").arg(id).arg(kOtraRemesa)}
+                                                     : QStringList{QStringLiteral("borrar-talon:%1").arg(id),
+                                                                   QStringLiteral("nuevo-talon:%1:1:15025").arg(kOtraRemesa)});
+    const double otro = mueve ? id : dadas.value(0).toDouble();
+    const auto fila = [&] {
+        return Escalar(QStringLiteral("SELECT CAST(IdRemesa AS INTEGER) || '|' || Importe || '|' || NumDoc FROM Talones WHERE IdTalon = ?"), {otro})
+            .toString();
+    };
+    const QString antes = fila();
+    QCOMPARE(antes.section(QLatin1Char('|'), 0, 1), QStringLiteral("%1|150.25").arg(kOtraRemesa));
+    m_msg->shown.clear();
+    Aceptar();
+    QCOMPARE(m_msg->Texts(), QStringList{QStringLiteral("El documento no existe.")});
+    QCOMPARE(fila(), antes);
+    QCOMPARE(Escalar(QStringLiteral("SELECT count(*) FROM Talones WHERE IdRemesa = ?"), {kQVT}).toInt(), 0);
+    QVERIFY(m_w->isVisible());
+    QCOMPARE(T("txtNumImporte"), QStringLiteral("200,00"));
+}
+
+// The window opened for a document that is no longer there says so once and closes, empty.
+void TstEntradaTalones::storedDocumentGoneBeforeItOpensClosesTheWindow() {
+    m_w = std::make_unique<FrmMantenimientoTalones>(kQVT, 999);
+    m_w->show();
+    QTRY_VERIFY(!m_w->isVisible());
+    QCOMPARE(m_msg->Texts(), QStringList{QStringLiteral("El documento no existe.")});
 }
 
 void TstEntradaTalones::referencesPanelAndTheirWarning() {

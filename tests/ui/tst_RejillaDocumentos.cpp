@@ -13,6 +13,7 @@
 #include "documents/CTalonesCtrl.h"
 #include "mainwindow/frmVTL.h"
 #include "support/SesionPrueba.h"
+#include "support/VentanaPrincipalPrueba.h"
 #include "support/VentanasPrueba.h"
 
 #include <sqlcipher/sqlite3.h>
@@ -150,18 +151,8 @@ private:
 
     // The main window with the big remittance's documents on show.
     frmVTL* Abrir() {
-        m_v = new frmVTL;
-        m_v->resize(1000, 600);
-        m_v->show();
-        Vaciar();
-        for (int i = 0; i < m_v->tvwDatos->topLevelItemCount(); ++i) {
-            QTreeWidgetItem* tipo = m_v->tvwDatos->topLevelItem(i);
-            if (tipo->text(0) != gstrEtiquetaQVN) continue;
-            tipo->setExpanded(true);
-            m_v->tvwDatos->setCurrentItem(tipo->child(0));
-        }
+        m_v = AbrirVentanaPrincipal(gstrEtiquetaQVN);
         t = m_v->sprGrid[1];
-        t->repaint();
         return m_v;
     }
 
@@ -421,9 +412,9 @@ private slots:
     }
 
     // Another copy changes a document and deletes the next one after the list was read: the
-    // rows show the change, and the deleted one its id alone, on which Bajas finds nothing to
-    // delete and the reload drops it; a row already read shows the next change once it is
-    // read again. A reading that fails is told once and the window stays usable.
+    // rows show the change, and the deleted one its id alone, on which Bajas deletes nothing
+    // and says so, and the reload drops it; a row already read shows the next change once it
+    // is read again. A reading that fails is told once and the window stays usable.
     void cambiosDeOtraCopia() {
         Abrir();
         OtraCopia(QStringLiteral("UPDATE Talones SET Importe = 9999.99, Estado = 2 WHERE IdTalon = 900;"
@@ -441,7 +432,8 @@ private slots:
         t->SetSelModeSelected(901, true);
         m_msg->shown.clear();
         m_v->mnuEdicion_Baja->trigger();
-        QCOMPARE(m_msg->shown.size(), 1);  // the question only
+        QCOMPARE(m_msg->shown.size(), 2);  // the question, then that the document is gone
+        QCOMPARE(m_msg->LastText(), QStringLiteral("El documento no existe."));
         QCOMPARE(t->MaxRows(), kDocs - 1);
         QCOMPARE(t->GetText(ColId, 901), QStringLiteral("902"));
         TotalesComoLaBase();
