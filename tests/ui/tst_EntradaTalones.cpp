@@ -458,7 +458,7 @@ void TstEntradaTalones::storedDocumentGoneOrMovedIsNeverSaved() {
     Abrir(kQVT, id);
     Escribir(C("txtNumImporte"), QStringLiteral("200"));
     const QStringList dadas =
-        OtraCopiaPrograma(m_sesion->db.Path(), mueve ? QStringList{QStringLiteral("mover-talon:%1:%2").arg(id).arg(kOtraRemesa)}
+        OtraCopiaPrograma(m_sesion->sesion.db.Path(), mueve ? QStringList{QStringLiteral("mover-talon:%1:%2").arg(id).arg(kOtraRemesa)}
                                                      : QStringList{QStringLiteral("borrar-talon:%1").arg(id),
                                                                    QStringLiteral("nuevo-talon:%1:1:15025").arg(kOtraRemesa)});
     const double otro = mueve ? id : dadas.value(0).toDouble();
