@@ -1,6 +1,7 @@
 // The document entry model without its window: keys typed and choices made, against the
 // state they leave (where the focus moves on, the command state, the references Cancelar
 // puts back, what is saved).
+#include "support/EntradaPrueba.h"
 #include "support/FicherosPrueba.h"
 #include "support/ImprimirQString.h"
 #include "support/SesionPrueba.h"
@@ -30,8 +31,9 @@ namespace {
 
 using C = CampoTalon;
 
-const QString kEmpresa = QStringLiteral("B12345674");
-constexpr double kQVT = 1, kOET = 2;
+using EntradaPrueba::kEmpresa;
+using EntradaPrueba::kOET;
+using EntradaPrueba::kQVT;
 
 void Exec(const QString& sql, const Params& p = {}) { gobjConexion().Execute(sql, false, p); }
 
@@ -121,30 +123,12 @@ struct Montaje {
 class ModeloEntrada : public ::testing::Test {
 protected:
     void SetUp() override {
-        sesion = std::make_unique<SesionPrueba>();
-        EstablecerRelojFechas([] { return QDate(2021, 6, 10); });
-        gstrIdOrdenante = kEmpresa;
-        gstrFormatoFecha = QStringLiteral("dd/mm/yyyy");
-        glngImporteTruncable = 30000;
-        gstrImporteTruncable = QStringLiteral("30.000");
-        gstrImporteValidacion = QStringLiteral("3000");
-        gstrFicheroTiposDoc = dir.filePath(QStringLiteral("TiposDocumento.ini"));
-        ASSERT_TRUE(EscribirFichero(gstrFicheroTiposDoc,
-                                    QByteArray("[TIPOS VALIDOS]\r\nTipo1=42\r\nTipo2=82\r\n[TIPOS VISIBLES]\r\n"
-                                               "4201=Cheque bancario\r\n8201=Pagare\r\n")));
-        Exec(QStringLiteral("INSERT INTO Ordenantes (Idordenante, Nombre) VALUES (?, 'Bodegas del Sur')"), {kEmpresa});
-        for (const auto& [id, tipo] : {std::pair{kQVT, "QVT"}, std::pair{kOET, "OET"}})
-            Exec(QStringLiteral("INSERT INTO Remesas (IdRemesa, Idordenante, Descripcion, FAlta, FEmision, IdTipo) "
-                                "VALUES (?, ?, 'Junio', ?, ?, ?)"),
-                 {id, kEmpresa, FechaBBDD(QDate(2021, 6, 10)), FechaBBDD(QDate(2021, 6, 10)), QString::fromLatin1(tipo)});
+        sesion = std::make_unique<EntradaPrueba::Sesion>();
+        ASSERT_TRUE(sesion->preparada);
     }
-    void TearDown() override {
-        EstablecerRelojFechas({});
-        sesion.reset();
-    }
+    void TearDown() override { sesion.reset(); }
 
-    QTemporaryDir dir;
-    std::unique_ptr<SesionPrueba> sesion;
+    std::unique_ptr<EntradaPrueba::Sesion> sesion;
 };
 
 }  // namespace
