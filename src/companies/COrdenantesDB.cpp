@@ -169,8 +169,8 @@ bool COrdenantesDB::GuardarOrdenante(const Ordenante& o) {
 }
 
 bool COrdenantesDB::Existeordenante(const QString& Idordenante) {
-    return HayFila(QStringLiteral("SELECT Idordenante as strIdordenante FROM ordenantes WHERE Idordenante = ?"),
-                   {Txt(Idordenante)});
+    // The one question, asked where the user windows (which cannot reach this store) ask it too.
+    return CEnlacesUsuarioEmpresa::ExisteEmpresa(Idordenante);
 }
 
 RecordsetPtr COrdenantesDB::GetDatosordenante(const QString& Idordenante) {

@@ -125,11 +125,6 @@ ResultadoGrabarTalon CTalonesCtrl::GrabarTalon(const DatosTalonEntrada& frm) {
         CTalonesDB db;
         CClientesDB clientes;  // client and account rules live in the client store
         cTransaccion tr(gobjConexion());
-        // A stored document is saved only as the one its window showed: still in its remittance.
-        if (talon.id != 0 && !db.TalonEnRemesa(talon.id, talon.idRemesa)) {
-            res.rechazo = RechazoGrabacion(kMsgTalonNoExiste, kTituloGrabarTalones);
-            return res;
-        }
 
         clientes.UpdateCliente(cliente);
         cuenta.codCliente = cliente.codCliente;  // the generic client's stored key
@@ -162,6 +157,8 @@ ResultadoGrabarTalon CTalonesCtrl::GrabarTalon(const DatosTalonEntrada& frm) {
                 const QList<Referencia> guardadas = db.LeerReferencias(talon.id);
                 refs += guardadas.mid(qMax<qsizetype>(1, refs.size()));
             }
+            // A stored document is saved only as the one its window showed, still in its
+            // remittance: otherwise nothing is written, the client's changes above included.
             if (!db.UpdateTalon(talon)) {
                 res.rechazo = RechazoGrabacion(kMsgTalonNoExiste, kTituloGrabarTalones);
                 return res;
