@@ -1,6 +1,7 @@
 #include "app/CicloBBDD.h"
 
 #include "base/AppError.h"
+#include "base/SincronizacionFichero.h"
 #include "app/Globals.h"
 #include "app/MessageService.h"
 #include "app/Recursos.h"
@@ -45,14 +46,6 @@ AppError ErrorAbiertaPorOtro() {
     return AppError(ErrNum::AbiertaPorOtroUsuario, CargarRecurso(10681), QStringLiteral("Tools"));
 }
 
-// Flushes a file, or a folder's entries, to the disk.
-void Sincronizar(const QString& ruta) {
-    const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 void Borrar(const QString& ruta) {
     if (!QFileInfo::exists(ruta) && !QFileInfo(ruta).isSymLink()) return;
     if (!QFile::remove(ruta)) throw ErrorFichero(QStringLiteral("No se pudo borrar el fichero «%1».").arg(ruta));
@@ -64,7 +57,7 @@ void Reemplazar(const QString& origen, const QString& destino) {
                                         QStringLiteral("No se ha encontrado el archivo «%1».").arg(origen), QStringLiteral("Tools"));
     if (::rename(QFile::encodeName(origen).constData(), QFile::encodeName(destino).constData()) != 0)
         throw ErrorFichero(QStringLiteral("No se pudo sustituir el fichero «%1».").arg(destino));
-    Sincronizar(QFileInfo(destino).absolutePath());
+    SincronizarCarpetaDe(destino);
 }
 
 void Copiar(const QString& origen, const QString& destino) {

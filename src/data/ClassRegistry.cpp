@@ -1,5 +1,7 @@
 #include "data/ClassRegistry.h"
 
+#include "base/SincronizacionFichero.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -292,15 +294,7 @@ bool Guardar(const QString& ruta, const Almacen& a) {
     const int fd = ::open(temporal.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, modo);
     if (fd < 0) return false;
     ::fchmod(fd, modo);
-    const QByteArray bytes = texto.toUtf8();
-    qsizetype escrito = 0;
-    while (escrito < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + escrito, size_t(bytes.size() - escrito));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        escrito += n;
-    }
-    const bool ok = escrito == bytes.size() && ::fsync(fd) == 0;
+    const bool ok = EscribirYSincronizar(fd, texto.toUtf8()) == 0;
     ::close(fd);
     if (!ok || ::rename(temporal.constData(), destino.constData()) != 0) {
         ::unlink(temporal.constData());

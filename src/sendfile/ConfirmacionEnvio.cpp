@@ -2,6 +2,7 @@
 
 #include "base/AppError.h"
 #include "base/CerrojoFichero.h"
+#include "base/SincronizacionFichero.h"
 #include "data/Consultas.h"
 #include "data/ModoFicheros.h"
 #include "data/cConexion.h"
@@ -60,14 +61,6 @@ QString CarpetaDe(const QString& ruta) { return QFileInfo(ruta).absolutePath(); 
 bool Alcanzable(const QString& carpeta) {
     const QFileInfo fi(carpeta);
     return fi.isDir() && fi.isReadable() && fi.isExecutable();
-}
-
-void SincronizarCarpeta(const QString& ruta) {
-    const QByteArray carpeta = QFile::encodeName(CarpetaDe(ruta));
-    const int fd = ::open(carpeta.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
 }
 
 // Renames `de` to `a` unless a file named `a` exists. False when it was not renamed.
@@ -177,8 +170,8 @@ Resultado Completar(const ParPendiente& par, const std::function<void(const char
         }
         if (paso) paso(kPasos[i]);
     }
-    SincronizarCarpeta(par.envio);
-    SincronizarCarpeta(par.historico);
+    SincronizarCarpetaDe(par.envio);
+    SincronizarCarpetaDe(par.historico);
     if (paso) paso("carpetas_sincronizadas");
     return Resultado::Hecho;
 }
@@ -191,8 +184,8 @@ bool Colocar(const ParPendiente& par, const std::function<void(const char*)>& pa
     if (paso) paso("envio_renombrado");
     if (!RenombrarSinReemplazar(Temporal(par.historico, par.clave), par.historico)) return false;
     if (paso) paso("historico_renombrado");
-    SincronizarCarpeta(par.envio);
-    SincronizarCarpeta(par.historico);
+    SincronizarCarpetaDe(par.envio);
+    SincronizarCarpetaDe(par.historico);
     if (paso) paso("carpetas_sincronizadas");
     return true;
 }

@@ -1,6 +1,7 @@
 #include "seqimport/ReemplazoFichero.h"
 
 #include "base/CerrojoFichero.h"
+#include "base/SincronizacionFichero.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,16 +31,6 @@ bool Fallo(QString* error, int numero = errno) {
 }
 
 }  // namespace
-
-int EscribirYSincronizar(int fd, const QByteArray& datos) {
-    for (qsizetype escrito = 0; escrito < datos.size();) {
-        const ssize_t n = ::write(fd, datos.constData() + escrito, size_t(datos.size() - escrito));
-        if (n > 0) escrito += n;
-        else if (n == 0) return EIO;
-        else if (errno != EINTR) return errno;
-    }
-    return ::fsync(fd) == 0 ? 0 : errno;
-}
 
 void QuitarRestos(const QString& ruta) {
     const QFileInfo fi(ruta);

@@ -17,10 +17,6 @@ namespace ReemplazoFichero {
 bool Reemplazar(const QString& ruta, const QByteArray& datos, QString* error,
                 const std::function<void(const char*)>& paso = {});
 
-// Writes the whole of `datos` to the open file `fd` and syncs it to the disk: 0, or the errno of
-// what failed.
-int EscribirYSincronizar(int fd, const QByteArray& datos);
-
 // Removes the copies of `ruta` that replacements killed on the way left: files of that name and
 // kind that no process holds (never a link, never another kind of file).
 void QuitarRestos(const QString& ruta);

@@ -2,6 +2,7 @@
 
 #include "base/AppError.h"
 #include "base/CerrojoFichero.h"
+#include "base/SincronizacionFichero.h"
 #include "data/ModoFicheros.h"
 #include "seqimport/FormatoOpciones.h"
 #include "seqimport/ReemplazoFichero.h"
@@ -42,19 +43,12 @@ struct Nombres {
 
 QByteArray Nativo(const QString& ruta) { return QFile::encodeName(ruta); }
 
-void SincronizarCarpeta(const QString& ruta) {
-    const int fd = ::open(Nativo(QFileInfo(ruta).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 // A new file (never over an existing one) holding `datos`, on the disk when it returns.
 void EscribirNuevo(const QString& ruta, const QByteArray& datos, const QString& mostrar) {
     const QByteArray nativo = Nativo(ruta);
     const int fd = ::open(nativo.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, ModoFicheros());
     if (fd < 0) throw Fallo(mostrar);
-    const int fallo = ReemplazoFichero::EscribirYSincronizar(fd, datos);
+    const int fallo = EscribirYSincronizar(fd, datos);
     ::close(fd);
     if (fallo) {
         ::unlink(nativo.constData());
@@ -77,9 +71,9 @@ void Terminar(const Nombres& n, const std::function<void(const char*)>& paso) {
         if (::rename(Nativo(temporal).constData(), Nativo(destinos[i]).constData()) != 0) throw Fallo(n.plantilla);
         Paso(paso, kPasos[i]);
     }
-    SincronizarCarpeta(n.plantilla);
+    SincronizarCarpetaDe(n.plantilla);
     if (::unlink(Nativo(n.registro).constData()) != 0 && errno != ENOENT) throw Fallo(n.plantilla);
-    SincronizarCarpeta(n.plantilla);
+    SincronizarCarpetaDe(n.plantilla);
 }
 
 // Takes the template's lock, waiting while another copy holds it (a save holds it for the time
@@ -187,7 +181,7 @@ void Guardar(const QString& rutaPlantilla, const QByteArray& plantilla, const QB
                   n.plantilla);
     Paso(paso, "registro_escrito");
     if (::rename(Nativo(registroTemporal).constData(), Nativo(n.registro).constData()) != 0) throw Fallo(n.plantilla);
-    SincronizarCarpeta(n.plantilla);
+    SincronizarCarpetaDe(n.plantilla);
     confirmado = true;
     Paso(paso, "confirmado");
     Terminar(n, paso);

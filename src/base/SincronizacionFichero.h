@@ -1,0 +1,16 @@
+#pragma once
+// Writing a whole file and getting it, and a folder's entries, to the disk: what every file the
+// program writes as a whole (a template, its options, the registry store, a database copy, a
+// send file's renames) goes through before it counts as written.
+#include <QByteArray>
+#include <QString>
+
+// Writes the whole of `datos` to the open file `fd` (again after an interruption) and syncs it
+// to the disk: 0, or the errno of what failed.
+int EscribirYSincronizar(int fd, const QByteArray& datos);
+
+// Syncs the file or folder `ruta` to the disk, as far as the system lets it be opened.
+void Sincronizar(const QString& ruta);
+
+// Syncs the entries of the folder that holds `ruta` (a rename or a removal there).
+void SincronizarCarpetaDe(const QString& ruta);
