@@ -259,6 +259,14 @@ std::optional<TotalesExportacion> CExportImport::Exportacion_global(const Petici
 std::optional<TotalesExportacion> CExportImport::Exportacion_global(const PeticionEnvio& mColordenante,
                                                                     const QList<double>& ids,
                                                                     const QDate& fechaProceso) {
+    QList<RemesaEnvio> remesas;
+    for (const double id : ids) remesas << RemesaEnvio{id, {}, std::nullopt, false};
+    return Exportacion_global(mColordenante, remesas, fechaProceso);
+}
+
+std::optional<TotalesExportacion> CExportImport::Exportacion_global(const PeticionEnvio& mColordenante,
+                                                                    const QList<RemesaEnvio>& elegidas,
+                                                                    const QDate& fechaProceso) {
     // Today is read once: both names and every header carry the same date.
     m_hoy = m_ajustes.hoy();
     m_fechaProceso = fechaProceso;
@@ -268,6 +276,13 @@ std::optional<TotalesExportacion> CExportImport::Exportacion_global(const Petici
     ConfirmacionEnvio::ParPendiente par;
     TotalesExportacion resultado;
     try {
+        // What the checks and the clerk's answers rely on holds for what is written, or nothing is.
+        for (const RemesaEnvio& r : elegidas) {
+            if (!r.vista || LeerEstadoRemesaEnvio(r.id) == r.vista) continue;
+            m_rechazoRemesa = RechazoRemesaCambiada(r.descripcion, CargarRecurso(11265));
+            Descartar();
+            return std::nullopt;
+        }
         {
             RecordsetPtr rs = COrdenantesDB().Getordenante(mColordenante.IdOrdenante, mColordenante.IdCuenta);
             if (rs->IsEOF())
@@ -286,8 +301,9 @@ std::optional<TotalesExportacion> CExportImport::Exportacion_global(const Petici
         m_bufer.reserve(kBufer + 4 * (Envio::kLongitudRegistro + 2));
         int hechas = 0;
         QList<double> escritas;  // the remittances written into the file
-        for (const double id : ids) {
-            if (m_ajustes.progreso) m_ajustes.progreso(hechas++, int(ids.size()));
+        for (const RemesaEnvio& elegida : elegidas) {
+            const double id = elegida.id;
+            if (m_ajustes.progreso) m_ajustes.progreso(hechas++, int(elegidas.size()));
             m_idRemesa = id;
             std::optional<Remesa> remesa = remesas.LeerRemesa(m_idRemesa);
             // A key that names no remittance of the requesting company (another copy deleted it,
@@ -295,6 +311,10 @@ std::optional<TotalesExportacion> CExportImport::Exportacion_global(const Petici
             if (!remesa || remesa->idOrdenante.compare(mColordenante.IdOrdenante, Qt::CaseInsensitive) != 0) continue;
             remesas.UpdateFechaRemesa(fechaProceso, m_idRemesa);
             remesa->emision = fechaProceso;
+            if (elegida.cuadrar && elegida.vista) {
+                remesas.UpdateImporteRemesa(elegida.vista->SumaActivos(), m_idRemesa);
+                remesa->importeCentimos = elegida.vista->SumaActivos();
+            }
             escritas << id;
             Rellena_Type_Remesa(*remesa);
             m_talonesBloque = 0;
@@ -321,7 +341,7 @@ std::optional<TotalesExportacion> CExportImport::Exportacion_global(const Petici
             m_sumaBloque = 0;
             Paso("bloque_escrito");
         }
-        if (m_ajustes.progreso) m_ajustes.progreso(hechas, int(ids.size()));
+        if (m_ajustes.progreso) m_ajustes.progreso(hechas, int(elegidas.size()));
         Volcar();
         // A file without a block is nothing to hand to the bank.
         if (m_envio->Longitud() == 0)

@@ -9,12 +9,17 @@
 // are both files renamed to their names (ConfirmacionEnvio.h tells the whole road and the
 // recovery). A failure before the commit leaves neither file, no temporary file, no stored
 // date and no history entry, and raises the error to the caller.
+//
+// The remittances the export window checked come with what its checks saw (RemesaEnvio):
+// under the run's write lock, before anything is written, each is read again, and when one is
+// no longer what was seen the run gives up as a whole (RechazoRemesa names it).
 #include "app/Rechazo.h"
 #include "app/RegistroFijo.h"
 #include "data/cRecordset.h"
 #include "remittances/Remesa.h"
 #include "sendfile/RegistrosEnvio.h"
 #include "sendfile/RegistrosImportacion.h"
+#include "sendfile/RemesaEnvio.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -67,9 +72,14 @@ public:
     CExportImport(const CExportImport&) = delete;
     CExportImport& operator=(const CExportImport&) = delete;
 
-    // The whole generation for the remittances `remesas`, in order. No result (and nothing
-    // created or stored) when a folder is missing: RechazoCarpetas() then says which; raises
-    // AppError on any other failure.
+    // The whole generation for the remittances `remesas`, in order: each one's process date, the
+    // documents' sum as its declared amount where the clerk chose the automatic balancing, its
+    // block, and the history entry. No result (and nothing created or stored) when a folder is
+    // missing: RechazoCarpetas() then says which; nor when a remittance is not what its checks
+    // saw: RechazoRemesa(). Raises AppError on any other failure.
+    std::optional<TotalesExportacion> Exportacion_global(const PeticionEnvio& mColordenante,
+                                                         const QList<RemesaEnvio>& remesas, const QDate& fechaProceso);
+    // The same for remittances not checked before: each written as found.
     std::optional<TotalesExportacion> Exportacion_global(const PeticionEnvio& mColordenante, const QList<double>& remesas,
                                                          const QDate& fechaProceso);
     // The same with the ids as text, each followed by "~" (each read once, as Val reads it).
@@ -88,6 +98,8 @@ public:
     // The refusal of the folder check: resource 10748 or 10749 (exclamation, "Cheques Quorvel").
     static Comprobacion ComprobarCarpetas(const QString& rutaExportacion, const QString& rutaHistorico);
     const Comprobacion& RechazoCarpetas() const { return m_rechazo; }
+    // The refusal of a run that found a remittance changed (RechazoRemesaCambiada).
+    const Comprobacion& RechazoRemesa() const { return m_rechazoRemesa; }
 
     QString RutaEnvio() const { return m_rutaEnvio; }
     QString RutaHistorico() const { return m_rutaHistorico; }
@@ -136,6 +148,7 @@ private:
     QString m_clave;  // the run's key, recorded until the run commits or gives up
     bool m_avisado = false;  // the folders that go unlocked have been told
     Comprobacion m_rechazo;
+    Comprobacion m_rechazoRemesa;
     QByteArray m_bufer;  // written lines not yet handed to the two files
     QByteArray m_claveOrdenante;   // the company key as stored, UTF-8
     QByteArray m_cuentaOrdenante;  // the company account chosen, as stored, UTF-8

@@ -2,9 +2,10 @@
 // The checks of one Generar run of the export window, before anything is written: process
 // date, selection, type, active documents, due dates, payroll cheques, amount class and the
 // balance between declared and document amounts (asked through `cuadre`). The first failed
-// check stops the whole run with its message; otherwise the answer carries the ids of the
-// accepted remittances, in order.
+// check stops the whole run with its message; otherwise the answer carries the accepted
+// remittances, in order, each as its checks saw it, for the generation to write only as such.
 #include "app/Rechazo.h"
+#include "sendfile/RemesaEnvio.h"
 
 #include <QDate>
 #include <QList>
@@ -32,21 +33,26 @@ struct ResultadoComprobacion {
     std::optional<Rechazo> rechazo;  // a check failed: show it, nothing is written
     bool revisar = false;            // the user chose to review: the run ends without a message
     bool remesaPerdida = false;      // a row's remittance has gone: the list is to be read again
-    QList<double> remesas;           // accepted ids, in order
+    QList<RemesaEnvio> remesas;      // accepted, in order
 };
 
 // The date the due dates are checked against: the process date for QVT and QVN; for OET and
 // OEN the next working day after it (not a Saturday, a Sunday, 1 January or 25 December).
 QDate FechaComprobacion(const QString& tipo, const QDate& fechaProceso);
 
-// `cuadre` answers "AUTOMATICO", "REVISAR" or "NOCUADRAR". "AUTOMATICO" stores the documents'
-// sum as the declared amount at once. `titulo`: the window's caption, title of its messages.
+// `cuadre` answers "AUTOMATICO", "REVISAR" or "NOCUADRAR". "AUTOMATICO" marks the remittance for
+// the generation to store the documents' sum as its declared amount, in the transaction that
+// writes the file (nothing of a run that stops is stored). `titulo`: the window's caption,
+// title of its messages.
 // `umbralTexto`: the threshold as shown (gstrImporteTruncable); `umbral`: in whole euros. The
 // amount class is CRemesasCtrl::Comprobar_Importes_Doc_Remesa: above the threshold means
 // greater than it, as the type's caption (">") and the import's error 20 say.
 // A row whose key no longer names a remittance of its company and type (another copy deleted
 // it, perhaps giving the key to another remittance) stops the run before anything is checked
-// or stored: "La remesa no existe.".
+// or stored: "La remesa no existe.". So does one whose declared amount or active documents'
+// sum are no longer the ones the row shows, before its question: RechazoRemesaCambiada. Both
+// set `remesaPerdida`. Each remittance's checks and the reading of what they saw
+// (EstadoRemesaEnvio) run in one transaction, let go before its question is asked.
 // A failing query raises AppError and stops the run.
 ResultadoComprobacion ComprobarRemesasExportacion(const QList<RemesaSeleccionada>& filas, const QDate& fechaProceso,
                                                   const QDate& hoy, const QString& titulo, const QString& umbralTexto,

@@ -339,7 +339,7 @@ void FrmExportacion::CmdGenera_Click() {
     }
 }
 
-void FrmExportacion::GenerarFichero(const QList<double>& remesas) {
+void FrmExportacion::GenerarFichero(const QList<RemesaEnvio>& remesas) {
     const PeticionEnvio mColordenante{gstrIdOrdenante, cmbCuentas->currentText()};
     txtIncidencias->setPlainText(CargarRecurso(10734) + QStringLiteral("\r\n\r\n"));
 
@@ -365,6 +365,7 @@ void FrmExportacion::GenerarFichero(const QList<double>& remesas) {
     if (!totales) {
         // No file: the totals keep their values; the grid and the balancing answer start again.
         if (exportacion.RechazoCarpetas()) MostrarRechazo(*exportacion.RechazoCarpetas(), this);
+        if (exportacion.RechazoRemesa()) MostrarRechazo(*exportacion.RechazoRemesa(), this);
         txtIncidencias->setPlainText(CargarRecurso(10734));
         CargarSpreadRemesas();
         strCuadreRemesa.clear();

@@ -87,7 +87,7 @@ public:
 private:
     QString TipoMarcado() const;
     void CargarSpreadRemesas();
-    void GenerarFichero(const QList<double>& remesas);
+    void GenerarFichero(const QList<RemesaEnvio>& remesas);
 
     QTimer* m_tmrInactividad;
     ModeloRemesasEnvio* m_modelo;

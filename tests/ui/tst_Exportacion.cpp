@@ -8,6 +8,7 @@
 #include "sendfile/ComprobacionesExportacion.h"
 #include "sendfile/FrmExportacion.h"
 #include "sendfile/frmCuadreRemesa.h"
+#include "support/CajasReales.h"
 #include "support/LocalePrueba.h"
 #include "support/OtraCopia.h"
 #include "support/SesionPrueba.h"
@@ -217,6 +218,47 @@ private slots:
         TimerEnMarcha();
     }
 
+    // The real balancing question is open when another copy deletes the remittance's five
+    // documents; the clerk answers "Cuadre Automático" with the keyboard. No file, no process
+    // date, no declared amount, no history: the clerk is told (a real box, with no progress box
+    // over it) which remittance changed, and the list is read again.
+    void anotherCopyDeletingWhileTheQuestionIsOpenWritesNothing() {
+        Remesa(1, "OET", "Uno", 500);
+        for (int i = 0; i < 5; ++i) Talon(10 + i, 1, "8201", {}, 107);  // 535,00
+        Abrir();
+        w->cmbCuentas->setCurrentIndex(0);
+        Seleccionar({0});
+        CajasReales cajas;
+        QString titulo;
+        QTimer::singleShot(0, [&] {
+            auto* dlg = qobject_cast<frmCuadreRemesa*>(QApplication::activeModalWidget());
+            QVERIFY(dlg);
+            titulo = dlg->windowTitle();
+            OtraCopia(sesion->db.Path()).Ejecutar(QStringLiteral("DELETE FROM Talones WHERE IdRemesa = 1"));
+            dlg->optAutomatico->setFocus();
+            QTest::keyClick(dlg->optAutomatico, Qt::Key_Space);
+            QTest::keyClick(dlg, Qt::Key_Return);
+        });
+        w->CmdGenera->click();
+        QCOMPARE(titulo, QStringLiteral("Cuadre de Remesa Uno"));
+        QCOMPARE(w->strCuadreRemesa, QString());
+        QCOMPARE(cajas.Textos(),
+                 QStringList{QStringLiteral("La remesa «Uno» ha cambiado mientras se preparaba el fichero de envío: sus "
+                                            "documentos o su importe ya no son los que se comprobaron.\r\nNo se ha generado "
+                                            "el fichero ni se ha grabado nada. Vuelva a generarlo.")});
+        QCOMPARE(cajas.cajas.first().titulo, QStringLiteral("Generar ficheros de envío"));
+        QCOMPARE(cajas.cajas.first().icono, QMessageBox::Warning);
+        QVERIFY(cajas.TodasALaVista());
+        QVERIFY(QDir(gstrRutaExportacion).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        QVERIFY(QDir(gstrRutaHistorico).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        QVERIFY(!Valor("SELECT FEmision FROM Remesas WHERE IdRemesa = 1").isValid());
+        QCOMPARE(Valor("SELECT Importe FROM Remesas WHERE IdRemesa = 1").toDouble(), 500.0);
+        QCOMPARE(Valor("SELECT count(*) FROM Historicos").toInt(), 0);
+        QCOMPARE(w->txtIncidencias->toPlainText(), QStringLiteral("Recopilando datos..."));
+        QCOMPARE(w->SprRemesas->model()->index(0, 4).data().toString(), QStringLiteral("0,00"));
+        TimerEnMarcha();
+    }
+
     void balancingAnswers_data() {
         QTest::addColumn<QString>("respuesta");
         QTest::addColumn<bool>("fichero");
@@ -297,8 +339,10 @@ private slots:
         QCOMPARE(sesion->mensajes.LastText(), QStringLiteral("No existe el directorio de Exportación"));
         QCOMPARE(w->txtIncidencias->toPlainText(), QStringLiteral("Recopilando datos..."));
         QVERIFY(w->strCuadreRemesa.isEmpty());
-        // The grid shows the declared amount the automatic balancing stored.
-        QCOMPARE(w->SprRemesas->model()->index(0, 2).data().toString(), QStringLiteral("150,00"));
+        // The automatic balancing is stored with the file: a run that writes no file stores none,
+        // and the grid read again shows the declared amount as it was.
+        QCOMPARE(w->SprRemesas->model()->index(0, 2).data().toString(), QStringLiteral("100,00"));
+        QCOMPARE(Valor("SELECT Importe FROM Remesas WHERE IdRemesa = 1").toDouble(), 100.0);
         QCOMPARE(w->TxtTalones->text(), QStringLiteral("7"));
         QCOMPARE(w->TxtImporteActivos->text(), QStringLiteral("70,00"));
         TimerEnMarcha();
