@@ -454,7 +454,7 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
         QCOMPARE(orden, (QStringList{"TxtFichero", "CmdBuscarFichero", "optOtrasEntMenor", "txtRemesa", "cmdBuscarRemesa",
-                                     "cmdAceptar", "cmdPreview", "CmdSalir", "txtIncidencias"}));
+                                     "txtIncidencias", "cmdAceptar", "cmdPreview", "CmdSalir"}));
 
         w->cmdAceptar->setFocus();
         QTest::keyClick(w->cmdAceptar, Qt::Key_Space);  // the space bar does not press a button
