@@ -247,6 +247,10 @@ void FrmImportacion::cmdPreview_Click() {
 void FrmImportacion::Reiniciar() {
     Habilitar();
     txtIncidencias->Poner(kIncidencias);
+    PonerCeros();
+}
+
+void FrmImportacion::PonerCeros() {
     for (QLabel* l : {LblOrdenanteImp, LblOrdenanteRepetido, LblOrdenanteError, LblClientesImp, LblClientesRepetidos,
                       LblClientesErroneos, LblTalonesImp, LblTalonesRepe, LblTalonesErroneas})
         l->setText(QStringLiteral("0"));
@@ -296,7 +300,10 @@ void FrmImportacion::cmdAceptar_Click() {
     cmdAceptar->setEnabled(false);
     cmdPreview->setEnabled(false);
     CmdSalir->setEnabled(false);
+    // A run starts from nothing: the previous run's incidences and counts go, whether this
+    // one stops, fails, is cancelled or counts.
     txtIncidencias->Poner(QString());
+    PonerCeros();
     auto alFinal = qScopeGuard([this] {
         cmdAceptar->setEnabled(true);
         cmdPreview->setEnabled(true);
