@@ -9,6 +9,7 @@
 #include "seqimport/frmImportar.h"
 #include "support/LocalePrueba.h"
 #include "support/SesionPrueba.h"
+#include "support/VentanasPrueba.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -71,9 +72,8 @@ private slots:
                                         "txtRemesa", "cmdBuscarRemesa", "txtIncidencias", "cmdSalir"};
         const QStringList envio = {"TxtFichero", "CmdBuscarFichero", kTipo, "txtRemesa", "cmdBuscarRemesa",
                                    "txtIncidencias", "CmdSalir"};
-        const QList<int> abajo = {Qt::Key_Down}, derecha = {Qt::Key_Right};
-        const QList<int> abajoDerecha = {Qt::Key_Down, Qt::Key_Right}, vuelta = {Qt::Key_Down, Qt::Key_Right, Qt::Key_Up,
-                                                                                  Qt::Key_Left};
+        const QList<int> abajo = {Qt::Key_Down}, derecha = {Qt::Key_Right}, abajoDerecha = {Qt::Key_Down, Qt::Key_Right};
+        const QList<int> vuelta = {Qt::Key_Down, Qt::Key_Right, Qt::Key_Up, Qt::Key_Left};
         for (const char* v : {"secuencial", "envio"}) {
             const QStringList& ciclo = QLatin1String(v) == QLatin1String("secuencial") ? secuencial : envio;
             QTest::addRow("%s, sin flechas", v) << v << false << false << QList<int>{} << "optOtrasEntMenor" << ciclo;
@@ -112,13 +112,13 @@ private slots:
         QFETCH(QStringList, ciclo);
         Abrir(ventana);
         if (listo) {
-            Hijo<QLineEdit>("TxtFichero")->setText(QStringLiteral("/datos/fichero.txt"));
+            Hijo<QLineEdit>(w.get(), "TxtFichero")->setText(QStringLiteral("/datos/fichero.txt"));
             if (auto* plantilla = w->findChild<QLineEdit*>(QStringLiteral("txtPlantilla")))
                 plantilla->setText(QStringLiteral("/datos/p.sec"));
-            Hijo<QLineEdit>("txtRemesa")->setText(QStringLiteral("REMESA"));
+            Hijo<QLineEdit>(w.get(), "txtRemesa")->setText(QStringLiteral("REMESA"));
         }
-        if (rejilla) Hijo<QAbstractButton>("cmdBuscarRemesa")->click();
-        Hijo<QLineEdit>("TxtFichero")->setFocus();
+        if (rejilla) Hijo<QAbstractButton>(w.get(), "cmdBuscarRemesa")->click();
+        Hijo<QLineEdit>(w.get(), "TxtFichero")->setFocus();
         QTRY_COMPARE(Foco(), QStringLiteral("TxtFichero"));
 
         // Into the type from the file box; the arrows choose and keep the focus on the options.
@@ -140,23 +140,19 @@ private slots:
         }
 
         // Round the whole window, forwards and backwards, back to where it began.
-        for (int paso = 1; paso <= ciclo.size(); ++paso) {
+        const qsizetype n = ciclo.size();
+        for (qsizetype paso = 1; paso <= n; ++paso) {
             Pulsar(Qt::Key_Tab);
-            QCOMPARE(Foco(), ciclo[(en + paso) % ciclo.size()]);
+            QCOMPARE(Foco(), ciclo[(en + paso) % n]);
         }
-        for (int paso = 1; paso <= ciclo.size(); ++paso) {
+        for (qsizetype paso = 1; paso <= n; ++paso) {
             Pulsar(Qt::Key_Backtab, Qt::ShiftModifier);
-            QCOMPARE(Foco(), ciclo[(en - paso % ciclo.size() + ciclo.size()) % ciclo.size()]);
+            QCOMPARE(Foco(), ciclo[(en - paso + n) % n]);
         }
-        if (tipo >= 0) QVERIFY(Hijo<QRadioButton>(elegida.toLatin1().constData())->isChecked());
+        if (tipo >= 0) QVERIFY(Hijo<QRadioButton>(w.get(), elegida.toLatin1().constData())->isChecked());
     }
 
 private:
-    template <typename T> T* Hijo(const char* nombre) const {
-        T* h = w->findChild<T*>(QLatin1String(nombre));
-        if (!h) qFatal("no control %s", nombre);
-        return h;
-    }
     void Abrir(const QString& ventana) {
         if (ventana == QLatin1String("secuencial")) w = std::make_unique<frmImportar>(&timer, [] {});
         else w = std::make_unique<FrmImportacion>(ventana == QLatin1String("clientes") ? 1 : 0, &timer);
