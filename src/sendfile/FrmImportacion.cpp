@@ -33,6 +33,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <iterator>
+
 namespace {
 
 const QString kIncidencias = QStringLiteral("Incidencias\r\n");
@@ -178,13 +180,12 @@ FrmImportacion::FrmImportacion(int TipoImportacion, QTimer* tmrInactividad, QWid
     raiz->addLayout(seleccion);
     raiz->addLayout(botones);
 
+    // As the window reads from the top; the list and its buttons take the incidences' place.
     setTabOrder(TxtFichero, CmdBuscarFichero);
-    setTabOrder(CmdBuscarFichero, optOtrasEntMenor);
-    setTabOrder(optOtrasEntMenor, txtRemesa);
-    setTabOrder(txtRemesa, cmdBuscarRemesa);
-    setTabOrder(cmdBuscarRemesa, cmdAceptar);
-    setTabOrder(cmdAceptar, cmdPreview);
-    setTabOrder(cmdPreview, CmdSalir);
+    m_tipos.OrdenTab(CmdBuscarFichero, txtRemesa);
+    QWidget* orden[] = {txtRemesa, cmdBuscarRemesa, SprRemesas, cmdAddRemesa, cmdCancelar, txtIncidencias,
+                        cmdAceptar, cmdPreview, CmdSalir};
+    for (size_t i = 0; i + 1 < std::size(orden); ++i) setTabOrder(orden[i], orden[i + 1]);
 
     connect(TxtFichero, &QLineEdit::textChanged, this, [this] { Reiniciar(); });
     connect(txtRemesa, &QLineEdit::textChanged, this, [this] { Reiniciar(); });
@@ -246,6 +247,10 @@ void FrmImportacion::cmdPreview_Click() {
 void FrmImportacion::Reiniciar() {
     Habilitar();
     txtIncidencias->Poner(kIncidencias);
+    PonerCeros();
+}
+
+void FrmImportacion::PonerCeros() {
     for (QLabel* l : {LblOrdenanteImp, LblOrdenanteRepetido, LblOrdenanteError, LblClientesImp, LblClientesRepetidos,
                       LblClientesErroneos, LblTalonesImp, LblTalonesRepe, LblTalonesErroneas})
         l->setText(QStringLiteral("0"));
@@ -295,7 +300,10 @@ void FrmImportacion::cmdAceptar_Click() {
     cmdAceptar->setEnabled(false);
     cmdPreview->setEnabled(false);
     CmdSalir->setEnabled(false);
+    // A run starts from nothing: the previous run's incidences and counts go, whether this
+    // one stops, fails, is cancelled or counts.
     txtIncidencias->Poner(QString());
+    PonerCeros();
     auto alFinal = qScopeGuard([this] {
         cmdAceptar->setEnabled(true);
         cmdPreview->setEnabled(true);

@@ -89,6 +89,7 @@ private:
     OpcionesTipoRemesa m_tipos;
     void Habilitar();
     void Reiniciar();
+    void PonerCeros();  // every counter to "0"
     void cmdAceptar_Click();
     void cmdPreview_Click();
     void CmdBuscarFichero_Click();

@@ -184,8 +184,7 @@ frmImportar::frmImportar(QTimer* tmrInactividad, std::function<void()> recargarA
     setTabOrder(TxtFichero, CmdBuscarFichero);
     setTabOrder(CmdBuscarFichero, txtPlantilla);
     setTabOrder(txtPlantilla, cmdElegirPlantilla);
-    setTabOrder(cmdElegirPlantilla, optOtrasEntMenor);
-    setTabOrder(optOtrasEntMenor, txtRemesa);
+    m_tipos.OrdenTab(cmdElegirPlantilla, txtRemesa);
     setTabOrder(txtRemesa, cmdBuscarRemesa);
     setTabOrder(cmdBuscarRemesa, txtIncidencias);
     setTabOrder(txtIncidencias, SprRemesas);

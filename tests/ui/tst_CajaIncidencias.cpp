@@ -1,7 +1,8 @@
 // The incidences box: it scrolls by rows down to the last one at its bottom (through a line
 // taller than the box too), appending keeps the lines in view where they are, long lines wrap,
 // what is laid out is not laid out again, whole lines are selected with the mouse, Shift and
-// Ctrl+A and copied with Ctrl+C, and keys it does not use reach the window.
+// Ctrl+A and copied with Ctrl+C, it shows when it has the focus, and keys it does not use reach
+// the window.
 #include "importacion/ui/CajaIncidencias.h"
 #include "support/VentanasPrueba.h"
 
@@ -186,6 +187,25 @@ private slots:
         // The long last line rests whole at the bottom.
         QTest::keyClick(m_caja.get(), Qt::Key_End, Qt::ControlModifier);
         QCOMPARE(LineaEn(Fondo()), 1000);
+    }
+
+    // Reached by Tab, the box shows that it has the focus: its frame is drawn as a focused
+    // text box's, and as before once the focus leaves.
+    void muestraQueTieneElFoco() {
+        m_caja->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_caja.get()));
+        auto borde = [this] {
+            Vaciar();
+            const QImage imagen = m_caja->grab().toImage();
+            return imagen.pixel(0, imagen.height() / 2);
+        };
+        m_caja->clearFocus();
+        const QRgb sinFoco = borde();
+        m_caja->setFocus(Qt::TabFocusReason);
+        QVERIFY(m_caja->hasFocus());
+        QVERIFY(borde() != sinFoco);
+        m_caja->clearFocus();
+        QCOMPARE(borde(), sinFoco);
     }
 
     // Esc and Enter are the window's: the box leaves them.

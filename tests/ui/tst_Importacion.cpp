@@ -88,6 +88,9 @@ QString Tablas() {
                           "Cuentas_Ordenantes", "LogImportaciones"});
 }
 
+// What a previous run left in the counters.
+const ContadoresImportacion kVezAnterior{60000, 60000, 60000, 60000, 60000, 60000, 60000, 60000, 60000, 60000};
+
 QStringList Textos(std::initializer_list<QLabel*> etiquetas) {
     QStringList l;
     for (QLabel* e : etiquetas) l << e->text();
@@ -202,8 +205,8 @@ private slots:
         QVERIFY(Visible(w->txtIncidencias));
     }
 
-    // What stops a run before it stores anything: the text shown, nothing written, the
-    // buttons and the inactivity timer back.
+    // What stops a run before it stores anything: the text shown, nothing written, no counter
+    // of the previous run left, the buttons and the inactivity timer back.
     void paradasAntesDeImportar_data() {
         QTest::addColumn<QString>("caso");
         QTest::addColumn<QString>("texto");
@@ -225,12 +228,13 @@ private slots:
         Abrir(0);
         w->TxtFichero->setText(fichero);
         w->txtRemesa->setText(QStringLiteral("DESTINO"));
+        w->PonerContadores(kVezAnterior);
         Importar();
         QCOMPARE(sesion->mensajes.Texts(), QStringList{texto});
         QCOMPARE(sesion->mensajes.shown.last().title, titulo);
         QCOMPARE(Huella(), antes);
         QVERIFY(!QFileInfo::exists(Ruta("entrada.err")));
-        QCOMPARE(Textos({w->LblTalonesImp, w->LblClientesImp}), (QStringList{"0", "0"}));
+        EnCero();
         Salidas();
     }
 
@@ -297,7 +301,8 @@ private slots:
         Salidas();
     }
 
-    // An error in the middle of a run: its text under the program's title, nothing kept.
+    // An error in the middle of a run: its text under the program's title, nothing kept, the
+    // counters at zero (not the previous run's).
     void errorEnLaImportacion() {
         const QString fichero = GenerarFichero();
         const QString antes = Huella();
@@ -305,6 +310,7 @@ private slots:
         w->optQVMenor->click();
         w->TxtFichero->setText(fichero);
         w->txtRemesa->setText(QStringLiteral("DESTINO"));
+        w->PonerContadores(kVezAnterior);
         Exec("ALTER TABLE Multireferencia RENAME TO MultireferenciaFuera");
         Importar();
         Exec("ALTER TABLE MultireferenciaFuera RENAME TO Multireferencia");
@@ -316,7 +322,7 @@ private slots:
         QCOMPARE(sesion->mensajes.shown.last().title, TituloPrograma());
         QCOMPARE(sesion->mensajes.shown.last().icon, MsgIcon::None);
         QCOMPARE(Huella(), antes);
-        QCOMPARE(Textos({w->LblTalonesImp, w->LblClientesImp}), (QStringList{"0", "0"}));
+        EnCero();
         Salidas();
     }
 
@@ -360,8 +366,9 @@ private slots:
     }
 
     // "Cancelar" on the progress box, pressed once the account question was answered, undoes
-    // the whole run: nothing stored, no err file. The clerk's own cancel is no error: it is
-    // told as information, without an error number, and the incidences say it too.
+    // the whole run: nothing stored, no err file, the counters at zero (not the previous
+    // run's). The clerk's own cancel is no error: it is told as information, without an error
+    // number, and the incidences say it too.
     void cancelarDeshaceElRun() {
         const QString fichero = GenerarFichero(260);  // past the first report of progress (512 lines)
         CuentaDeC7();
@@ -370,6 +377,7 @@ private slots:
         cajas.Tecla(kPreguntaCuenta, Qt::Key_N);
         cajas.cancelarProgreso = true;
         AbrirImportacion(fichero);
+        w->PonerContadores(kVezAnterior);
         Importar();
         QVERIFY(cajas.progresoCancelado);
         QCOMPARE(Tablas(), antes);
@@ -383,7 +391,7 @@ private slots:
                                     QStringLiteral("\n")) &&
                      !texto.contains(QStringLiteral("FINALIZADA")),
                  qPrintable(texto));
-        QCOMPARE(Textos({w->LblTalonesImp, w->LblClientesImp}), (QStringList{"0", "0"}));
+        EnCero();
         Salidas();
     }
 
@@ -454,7 +462,7 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
         QCOMPARE(orden, (QStringList{"TxtFichero", "CmdBuscarFichero", "optOtrasEntMenor", "txtRemesa", "cmdBuscarRemesa",
-                                     "cmdAceptar", "cmdPreview", "CmdSalir", "txtIncidencias"}));
+                                     "txtIncidencias", "cmdAceptar", "cmdPreview", "CmdSalir"}));
 
         w->cmdAceptar->setFocus();
         QTest::keyClick(w->cmdAceptar, Qt::Key_Space);  // the space bar does not press a button
@@ -574,6 +582,13 @@ private:
         timer->stop();
         glngContadorInactividad = 3;
         w->cmdAceptar->click();
+    }
+    // Every counter shown reads "0".
+    void EnCero() {
+        QCOMPARE(Textos({w->LblOrdenanteImp, w->LblOrdenanteRepetido, w->LblOrdenanteError, w->LblClientesImp,
+                         w->LblClientesRepetidos, w->LblClientesErroneos, w->LblTalonesImp, w->LblTalonesRepe,
+                         w->LblTalonesErroneas}),
+                 QStringList(9, QStringLiteral("0")));
     }
     void Salidas() {
         QVERIFY(timer->isActive());

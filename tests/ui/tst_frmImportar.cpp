@@ -315,9 +315,7 @@ private slots:
         Escribir(Ruta("p.sec"), "[LINEAS]\r\nD=D,0,1/Linea<0>3\\\r\n[CAMPOS]\r\n");
         Importar();
         QCOMPARE(sesion->mensajes.shown.size(), 1);
-        for (QLabel* l : {w->lblRemesasImp, w->lblRemesasError, w->LblOrdenanteImp, w->LblOrdenanteError, w->LblClientesImp,
-                          w->LblClientesErroneos, w->LblTalonesImp, w->LblTalonesErroneas})
-            QVERIFY2(l->text() == QLatin1String("0"), qPrintable(l->objectName()));
+        EnCero();
         QCOMPARE(w->txtIncidencias->toPlainText(), QStringLiteral("Incidencias\n"));
 
         Escribir(Ruta("p.sec"), kPlantilla);
@@ -375,7 +373,7 @@ private slots:
 
     // "Cancelar" on the progress box, pressed after the account question was answered, undoes
     // the whole run: the emptying of the existing remittance, the clients, the documents; no
-    // err file. The clerk's own cancel is told as information without an error number, and
+    // err file, no counter of the previous run left. The clerk's own cancel is told as information without an error number, and
     // the incidences end saying the run was cancelled and nothing stored ("completada" never).
     void cancelarDeshaceElRun() {
         Exec("INSERT INTO Remesas (IdRemesa, Idordenante, Descripcion, FAlta, IdTipo, Importe) VALUES (1, ?, 'DESTINO', "
@@ -392,6 +390,7 @@ private slots:
         Abrir();
         Rellenar("DESTINO");
         w->optQVMenor->click();
+        w->PonerContadores({60000, 60000, 60000, 60000, 60000, 60000, 60000, 60000, 60000, 60000});  // a previous run's
         Importar();
         QVERIFY(cajas.progresoCancelado);
         QCOMPARE(Tablas(), antes);
@@ -403,7 +402,7 @@ private slots:
         QCOMPARE(cajas.cajas.last().icono, QMessageBox::Information);
         QCOMPARE(cajas.cajas.last().titulo, QString::fromUtf8("Importación Secuencial"));
         QCOMPARE(w->Incidencias(), QStringLiteral("Leyendo el fichero...\r\n\r\n") + cancelada + QStringLiteral("\r\n"));
-        QCOMPARE(w->LblTalonesImp->text(), QStringLiteral("0"));
+        EnCero();
         QVERIFY(w->cmdAceptar->isEnabled() && w->cmdSalir->isEnabled());
     }
 
@@ -461,6 +460,12 @@ private:
         w->show();
         Vista(w.get());
         timer->start();
+    }
+    // Every counter a run writes reads "0".
+    void EnCero() {
+        for (QLabel* l : {w->lblRemesasImp, w->lblRemesasError, w->LblOrdenanteImp, w->LblOrdenanteError, w->LblClientesImp,
+                          w->LblClientesErroneos, w->LblTalonesImp, w->LblTalonesErroneas})
+            QVERIFY2(l->text() == QLatin1String("0"), qPrintable(l->objectName()));
     }
     void Rellenar(const char* remesa) {
         w->TxtFichero->setText(Ruta("datos.txt"));

@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -206,6 +208,20 @@ void CajaIncidencias::scrollContentsBy(int, int) {
 }
 
 // --- Drawing and events -----------------------------------------------------------------------
+bool CajaIncidencias::event(QEvent* event) {
+    // The frame is painted here (the text in paintEvent, on the view): with the focus it is
+    // drawn over as a focused text box's frame. Taking or losing the focus repaints it.
+    const bool hecho = QAbstractScrollArea::event(event);
+    if (event->type() == QEvent::Paint && hasFocus() && frameShape() != QFrame::NoFrame) {
+        QPainter p(this);
+        QStyleOptionFrame opcion;
+        initStyleOption(&opcion);
+        opcion.state |= QStyle::State_HasFocus;
+        style()->drawPrimitive(QStyle::PE_FrameLineEdit, &opcion, &p, this);
+    }
+    return hecho;
+}
+
 void CajaIncidencias::paintEvent(QPaintEvent*) {
     QPainter p(viewport());
     const qsizetype desde = PrimeraSeleccionada(), hasta = UltimaSeleccionada();

@@ -11,7 +11,8 @@
 // counts as one row until it is, and a line taller than the box is scrolled through row by
 // row, down to the last row at the bottom. Whole lines are selected with the mouse (Shift
 // extends the selection) or with Ctrl+A, and copied with Ctrl+C or the context menu.
-// Ctrl+Home and Ctrl+End go to the first and the last rows.
+// Ctrl+Home and Ctrl+End go to the first and the last rows. With the focus, its frame is drawn
+// as a focused text box's, so Tab shows where it went.
 #include "importacion/TextoIncidencias.h"
 
 #include <QAbstractScrollArea>
@@ -54,6 +55,7 @@ public:
     qsizetype Disposiciones() const { return m_disposiciones; }
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;

@@ -18,6 +18,9 @@ Spread* NuevoGridSeleccionRemesas(QWidget* padre) {
     spr->SetMaxRows(0);
     // The visible columns fill the width the window gives, with no sideways scrolling.
     spr->horizontalHeader()->setStretchLastSection(true);
+    // A list to pick a row from: the arrows move between its rows, Tab goes on to the next control
+    // instead of through the cells of every row.
+    spr->setTabKeyNavigation(false);
     spr->hide();
     return spr;
 }

@@ -4,6 +4,8 @@
 #include <QGroupBox>
 #include <QRadioButton>
 
+#include <iterator>
+
 namespace {
 QRadioButton* Opcion(QWidget* padre, const char* nombre, const char* tag) {
     auto* o = new QRadioButton(padre);
@@ -41,6 +43,11 @@ QString OpcionesTipoRemesa::TipoElegido() const {
 void OpcionesTipoRemesa::PonerUmbral(const QString& strImporteTruncable) const {
     for (QRadioButton* o : {optOtrasEntMenor, OptOtrasEntMayor, optQVMenor, optQVMayor})
         o->setText(o->text() + QLatin1Char(' ') + strImporteTruncable + QStringLiteral(" €"));
+}
+
+void OpcionesTipoRemesa::OrdenTab(QWidget* antes, QWidget* despues) const {
+    QWidget* orden[] = {antes, optOtrasEntMenor, OptOtrasEntMayor, optQVMenor, optQVMayor, despues};
+    for (size_t i = 0; i + 1 < std::size(orden); ++i) QWidget::setTabOrder(orden[i], orden[i + 1]);
 }
 
 void OpcionesTipoRemesa::AlElegir(QObject* contexto, const std::function<void()>& alElegir) const {

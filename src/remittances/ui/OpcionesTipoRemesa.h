@@ -23,6 +23,11 @@ struct OpcionesTipoRemesa {
     QString TipoElegido() const;
     // Adds the threshold to each caption; call after the window's texts are set.
     void PonerUmbral(const QString& strImporteTruncable) const;
+    // Puts the four options, as they read, into the window's tab order between `antes` and
+    // `despues`. Of options that exclude each other Qt lets Tab stop at the checked one only,
+    // so Tab reaches the chosen type whichever it is and goes on from it; the arrows move
+    // between the options.
+    void OrdenTab(QWidget* antes, QWidget* despues) const;
     // Calls `alElegir` each time an option becomes the checked one.
     void AlElegir(QObject* contexto, const std::function<void()>& alElegir) const;
 };
