@@ -63,6 +63,18 @@ class TstEmpresasPerdidas : public QObject {
     Q_OBJECT
 
 private:
+    // ANA's accounts window for the session's company; with `todas`, the view of every account,
+    // m_c1 not linked to her.
+    std::unique_ptr<frmMantenimientoOrdenantes> AbrirCuentas(bool todas) {
+        if (todas) Exec(QStringLiteral("DELETE FROM Cuentas_ordenantes_Usuarios WHERE IdCuenta = ?"), {m_c1});
+        glngIdUsuario = m_ana;
+        gstrIdOrdenante = kEmpresa;
+        auto w = std::make_unique<frmMantenimientoOrdenantes>();
+        w->show();
+        if (todas) Hijo<QRadioButton>(w.get(), "OptCueTodos")->click();
+        return w;
+    }
+
     std::unique_ptr<SesionPrueba> m_sesion;
     ScriptedMessages* m_msg = nullptr;
     long m_ana = 0;
@@ -141,12 +153,8 @@ private slots:
     void cuentaBorradaPorOtraCopia() {
         QFETCH(QString, boton);
         QFETCH(bool, todas);
-        if (todas) Exec(QStringLiteral("DELETE FROM Cuentas_ordenantes_Usuarios WHERE IdCuenta = ?"), {m_c1});
-        glngIdUsuario = m_ana;
-        gstrIdOrdenante = kEmpresa;
-        frmMantenimientoOrdenantes w;
-        w.show();
-        if (todas) Hijo<QRadioButton>(&w, "OptCueTodos")->click();
+        const auto ventana = AbrirCuentas(todas);
+        frmMantenimientoOrdenantes& w = *ventana;
         auto* spr = Hijo<Spread>(&w, "sprCuenta");
         QCOMPARE(spr->GetText(1, 1), CuentaConPuntos(m_c1));
         spr->SetActiveCell(1, 1);
@@ -190,12 +198,8 @@ private slots:
         QFETCH(QString, mensaje);
         QFETCH(int, filas);
         const bool todas = comando.startsWith(QLatin1String("Asociar"));
-        if (todas) Exec(QStringLiteral("DELETE FROM Cuentas_ordenantes_Usuarios WHERE IdCuenta = ?"), {m_c1});
-        glngIdUsuario = m_ana;
-        gstrIdOrdenante = kEmpresa;
-        frmMantenimientoOrdenantes w;
-        w.show();
-        if (todas) Hijo<QRadioButton>(&w, "OptCueTodos")->click();
+        const auto ventana = AbrirCuentas(todas);
+        frmMantenimientoOrdenantes& w = *ventana;
         auto* spr = Hijo<Spread>(&w, "sprCuenta");
         QCOMPARE(Columna(spr, 1), (QStringList{CuentaConPuntos(m_c1), CuentaConPuntos(m_c2)}));
         QCOMPARE(Hijo<QLineEdit>(&w, "txtCuenta")->text(), m_c1.mid(10));
