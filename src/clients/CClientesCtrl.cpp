@@ -198,27 +198,36 @@ ResultadoBaja CClientesCtrl::BajaCuenta(const CuentaClienteMostrada& cuenta, con
     return ResultadoBaja::Hecha;
 }
 
+Comprobacion CClientesCtrl::CuentaConTalones(const EdicionCliente& e) {
+    if (e.lblNumCta.isEmpty() || e.lblNumCta == e.CuentaMostrada()) return std::nullopt;
+    QString antigua = e.lblNumCta;
+    antigua.remove(kPunto);
+    if (!TieneTalonesCuenta(GetIdCuenta(e.Clave(), antigua))) return std::nullopt;
+    return Aviso(Recurso(1360) + kSalto + Recurso(1361));
+}
+
+Comprobacion CClientesCtrl::CuentaDeOtroCliente(const EdicionCliente& e) {
+    const QString ccc = e.Cuenta();
+    if (!blnExisteCuenta(ccc) || GetIdCuenta(e.Clave(), ccc) != 0) return std::nullopt;
+    return Aviso(Recurso(1334), QStringLiteral("txtEntidad"));
+}
+
 ValidacionCliente CClientesCtrl::ValidaDatos(EdicionCliente& e) {
     using V = ValidacionCliente::Veredicto;
     ValidacionCliente v;
-    auto rechazar = [&](const QString& texto, const QString& campo, bool error = true) {
+    auto rechazar = [&](const Rechazo& r, bool error = true) {
         v.veredicto = V::Rechazada;
-        v.rechazo = Aviso(texto, campo);
+        v.rechazo = r;
         v.errorValidacion = error;
         return v;
     };
     const QString clave = e.Clave();
-    if (e.mblnClienteNuevo && clave.isEmpty()) return rechazar(Recurso(100), QStringLiteral("txtClaveCli"));
+    if (e.mblnClienteNuevo && clave.isEmpty()) return rechazar(Aviso(Recurso(100), QStringLiteral("txtClaveCli")));
     if (e.mblnClienteNuevo && e.txtNombreCli.trimmed().isEmpty())
-        return rechazar(Recurso(111), QStringLiteral("txtNombreCli"));
+        return rechazar(Aviso(Recurso(111), QStringLiteral("txtNombreCli")));
 
     // The selected account retyped: refused while documents hang on it.
-    if (!e.lblNumCta.isEmpty() && e.lblNumCta != e.CuentaMostrada()) {
-        QString antigua = e.lblNumCta;
-        antigua.remove(kPunto);
-        if (TieneTalonesCuenta(GetIdCuenta(clave, antigua)))
-            return rechazar(Recurso(1360) + kSalto + Recurso(1361), QString(), false);
-    }
+    if (const Comprobacion r = CuentaConTalones(e)) return rechazar(*r, false);
 
     const QString entidad = e.txtEntidad.trimmed(), oficina = e.txtOficina.trimmed(), dc = e.txtDC.trimmed(),
                   numero = e.txtCuenta.trimmed(), iban = e.txtIBAN.trimmed();
@@ -227,11 +236,10 @@ ValidacionCliente CClientesCtrl::ValidaDatos(EdicionCliente& e) {
         const QString entidadCampo = QStringLiteral("txtEntidad");
         if (entidad.size() != 4 || oficina.size() != 4 || numero.size() != 10 || dc.isEmpty() || dc.size() != 2 ||
             dc != CalcularDC(entidad + oficina, numero))
-            return rechazar(Recurso(108), entidadCampo);
-        const QString ccc = e.Cuenta();
-        if (blnExisteCuenta(ccc) && GetIdCuenta(clave, ccc) == 0) return rechazar(Recurso(1334), entidadCampo);
-        if (!iban.isEmpty() && (iban.size() != 4 || e.txtIBAN.toUpper().trimmed() != CalcularDCIBAN(ccc)))
-            return rechazar(Recurso(1335), QStringLiteral("txtIBAN"));
+            return rechazar(Aviso(Recurso(108), entidadCampo));
+        if (const Comprobacion r = CuentaDeOtroCliente(e)) return rechazar(*r);
+        if (!iban.isEmpty() && (iban.size() != 4 || e.txtIBAN.toUpper().trimmed() != CalcularDCIBAN(e.Cuenta())))
+            return rechazar(Aviso(Recurso(1335), QStringLiteral("txtIBAN")));
     } else if (e.mblnCuenta) {
         e.mblnCuenta = false;  // nothing typed in the account boxes: the client alone is saved
     } else if (!e.mblnModificado) {
@@ -258,37 +266,60 @@ Comprobacion CClientesCtrl::CargaColCliente(const EdicionCliente& e, Cliente& co
     return std::nullopt;
 }
 
-Comprobacion CClientesCtrl::GrabarEdicion(const EdicionCliente& e, Cliente* cliente) {
-    Comprobacion rechazo;
+GrabacionCliente CClientesCtrl::GrabarEdicion(const EdicionCliente& e, Cliente* cliente) {
+    GrabacionCliente g;
+    const QString clave = e.Clave();
+    const QString ccc = e.Cuenta();
+    const QString iban = e.txtIBAN.trimmed();
+    // What the account step writes: the selected account's CCC and IBAN, each only when
+    // changed, or a new account typed in full.
+    const bool seleccionada = e.mblnCuenta && !e.mblnCuentaNueva && !e.mblnClienteNuevo;
+    const bool cambiaNumero = seleccionada && e.CuentaMostrada() != e.lblNumCta.trimmed();
+    const bool cambiaIban = seleccionada && iban != e.lblIBAN.trimmed();
+    const bool completa = !e.txtEntidad.trimmed().isEmpty() && !e.txtOficina.trimmed().isEmpty() &&
+                          !e.txtDC.trimmed().isEmpty() && !e.txtCuenta.trimmed().isEmpty();
+    const bool nueva = e.mblnCuenta && e.mblnCuentaNueva && completa;
+
     cConexion& c = gobjConexion();
     cTransaccion t(c);
+    // Asked again under the write lock: another copy may have deleted the selected account,
+    // hung a document on it or given the CCC to another client since the checks before the
+    // question. Nothing is written then.
+    if ((cambiaNumero || cambiaIban) && !e.lblNumCta.isEmpty() && GetIdCuenta(clave, CuentaSinPuntos(e.lblNumCta)) == 0) {
+        g.estado = GrabacionCliente::Estado::SinCuenta;
+        g.rechazo = Rechazo{MensajeCuentaNoExiste(), Recurso(1202), MsgIcon::Information, {}};
+        return g;
+    }
+    Comprobacion rechazo = cambiaNumero ? CuentaConTalones(e) : std::nullopt;
+    if (!rechazo && (cambiaNumero || nueva)) {
+        rechazo = CuentaDeOtroCliente(e);
+        g.errorValidacion = rechazo.has_value();  // as ValidaDatos: the box to correct
+    }
+    if (rechazo) {
+        g.estado = GrabacionCliente::Estado::Rechazada;
+        g.rechazo = rechazo;
+        return g;
+    }
+
     if (cliente) UpdateCliente(*cliente);
-    if (e.mblnCuenta) {
-        const QString clave = e.Clave();
-        const QString ccc = e.Cuenta();
-        const QString iban = e.txtIBAN.trimmed();
-        CuentaCliente cuenta;
-        cuenta.codCliente = clave;
-        cuenta.cuenta = ccc;
-        auto grabarIban = [&] {
-            const double id = GetIdCuenta(clave, ccc);
-            if (id != 0) UpdateIBAN(iban, id);
-        };
-        if (!e.mblnCuentaNueva && !e.mblnClienteNuevo) {
-            // The selected account: its CCC and its IBAN, each only when changed.
-            if (e.CuentaMostrada() != e.lblNumCta.trimmed()) rechazo = UpdateCuenta(cuenta, false, CuentaSinPuntos(e.lblNumCta));
-            if (iban != e.lblIBAN.trimmed()) grabarIban();
-        } else if (e.mblnCuentaNueva) {
-            // A new account; a CCC the client already holds is not stored twice.
-            const bool completa = !e.txtEntidad.trimmed().isEmpty() && !e.txtOficina.trimmed().isEmpty() &&
-                                  !e.txtDC.trimmed().isEmpty() && !e.txtCuenta.trimmed().isEmpty();
-            const bool guardada = e.mblnClienteNuevo ? GetIdCuenta(clave, ccc) != 0 : blnExisteCuenta(ccc);
-            if (completa && !guardada) rechazo = UpdateCuenta(cuenta, true);
-            if (completa && !iban.isEmpty()) grabarIban();
-        }
+    CuentaCliente cuenta;
+    cuenta.codCliente = clave;
+    cuenta.cuenta = ccc;
+    auto grabarIban = [&] {
+        const double id = GetIdCuenta(clave, ccc);
+        if (id != 0) UpdateIBAN(iban, id);
+    };
+    if (seleccionada) {
+        if (cambiaNumero) g.rechazo = UpdateCuenta(cuenta, false, CuentaSinPuntos(e.lblNumCta));
+        if (cambiaIban) grabarIban();
+    } else if (nueva) {
+        // A CCC the client already holds is not stored twice.
+        const bool guardada = e.mblnClienteNuevo ? GetIdCuenta(clave, ccc) != 0 : blnExisteCuenta(ccc);
+        if (!guardada) g.rechazo = UpdateCuenta(cuenta, true);
+        if (!iban.isEmpty()) grabarIban();
     }
     t.Commit();
-    return rechazo;
+    return g;
 }
 
 QString CClientesCtrl::PreguntaBajaCliente(const QString& strIdCliente) {

@@ -62,6 +62,18 @@ struct ValidacionCliente {
     QString confirmacion;        // on a pass: the question to ask first (empty: none); No saves nothing
 };
 
+// What the save of the client window did.
+struct GrabacionCliente {
+    enum class Estado {
+        Grabada,    // written; `rechazo`: an account the store could not write (the rest is saved)
+        Rechazada,  // a check asked again under the write lock refused: nothing written
+        SinCuenta   // the selected account, to be changed, is gone: nothing written
+    };
+    Estado estado = Estado::Grabada;
+    Comprobacion rechazo;          // the message to show, with the box to focus
+    bool errorValidacion = false;  // Rechazada: the window's mblnErrorValidacion afterwards
+};
+
 enum class ResultadoBaja {
     Hecha,        // the cascade ran
     Fallida,      // a step reported failure: 10129 / 11336
@@ -137,12 +149,21 @@ public:
     Comprobacion CargaColCliente(const EdicionCliente& e, Cliente& colCliente);
     // The writes of the save in one transaction: the client (when given) and, when
     // `e.mblnCuenta`, the account with its IBAN. Nothing stays written when a step fails.
-    // The refusal of an account the store could not write (the rest is saved all the same).
-    Comprobacion GrabarEdicion(const EdicionCliente& e, Cliente* cliente);
+    // The account checks of ValidaDatos that ask the database (documents on the selected
+    // account retyped, the CCC held by another client) are asked again in that transaction,
+    // and whether the selected account to change is still stored: another copy may have
+    // changed them since the user was asked.
+    GrabacionCliente GrabarEdicion(const EdicionCliente& e, Cliente* cliente);
 
     // Messages of the client window's deletes.
     static QString PreguntaBajaCliente(const QString& strIdCliente);
     static QString PreguntaBajaCuenta();
     static QString MensajeOtraEmpresaCliente();
     static QString MensajeOtraEmpresaCuenta();
+
+private:
+    // The selected account retyped while documents hang on it (11360, 11361).
+    Comprobacion CuentaConTalones(const EdicionCliente& e);
+    // The CCC typed held by another client (11334).
+    Comprobacion CuentaDeOtroCliente(const EdicionCliente& e);
 };

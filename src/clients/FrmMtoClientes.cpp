@@ -557,13 +557,30 @@ bool FrmMtoClientes::blnGrabar() {
             return false;
         }
     }
+    GrabacionCliente g;
     try {
-        // A refused account is told as the store used to tell it; the rest was saved.
-        if (const Comprobacion r = ctrl.GrabarEdicion(e, mblnModificado ? &cliente : nullptr))
-            MsgBox(r->texto, MsgButtons::Ok, r->icono, r->titulo);
+        g = ctrl.GrabarEdicion(e, mblnModificado ? &cliente : nullptr);
     } catch (const AppError& err) {
         // Nothing stayed written: the window keeps what was typed, and Aceptar, for another try.
         AvisoError(err);
+        return true;
+    }
+    // What the save has to tell: a refusal, the account gone, or an account the store could not
+    // write (the rest saved).
+    if (g.rechazo) {
+        Enfocar(g.rechazo->campo);
+        MsgBox(g.rechazo->texto, MsgButtons::Ok, g.rechazo->icono, g.rechazo->titulo);
+    }
+    if (g.estado == GrabacionCliente::Estado::Rechazada) {
+        // As the checks before the question: nothing written, what was typed kept.
+        mblnErrorValidacion = g.errorValidacion;
+        return true;
+    }
+    if (g.estado == GrabacionCliente::Estado::SinCuenta) {
+        // Nothing written: the client shown again, with the accounts left.
+        CargaClientes();
+        GestionaBotones(true);
+        SeleccionarCliente(e.Clave());
         return true;
     }
     const QString clave = mblnModificado ? cliente.codCliente : e.Clave();
@@ -584,89 +601,4 @@ bool FrmMtoClientes::blnGrabar() {
     mblnCuentaNueva = false;
     cmdAceptar->setEnabled(false);
     return true;
-}
-
-void FrmMtoClientes::cmdBajaCli_Click() {
-    try {
-        const QString clave = txtClaveCli->text().trimmed();
-        if (MsgBox(CClientesCtrl::PreguntaBajaCliente(clave), MsgButtons::YesNo, MsgIcon::Information,
-                   CargarRecurso(10675)) != MsgAnswer::Yes)
-            return;
-        blnBajaCliente();
-        CargaClientes();
-        LimpiaControles();
-        if (sprClientes->MaxRows() > 0) {
-            sprClientes_Click(1, 1);
-        } else {
-            sprCuentas->SetMaxRows(0);
-            lblNumCta->clear();
-            lblIBAN->clear();
-            mblnCuenta = false;
-            MuestraFrameCuenta();
-        }
-        cmdAceptar->setEnabled(false);
-        GestionaBotones(true);
-    } catch (const AppError& e) {
-        AvisoError(e);
-    }
-}
-
-void FrmMtoClientes::cmdBajaCta_Click() {
-    try {
-        if (MsgBox(CClientesCtrl::PreguntaBajaCuenta(), MsgButtons::YesNo, MsgIcon::Information, CargarRecurso(10675)) !=
-            MsgAnswer::Yes)
-            return;
-        const QString clave = txtClaveCli->text();
-        blnBajaCuenta();
-        CargaClientes();
-        LimpiaControles();
-        SeleccionarCliente(clave);
-        cmdAceptar->setEnabled(false);
-        GestionaBotones(true);
-    } catch (const AppError& e) {
-        AvisoError(e);
-    }
-}
-
-bool FrmMtoClientes::blnBajaCliente() {
-    try {
-        switch (CClientesCtrl().BajaCliente(txtClaveCli->text().trimmed(), gstrIdOrdenante, m_borrarDocumentos)) {
-        case ResultadoBaja::Hecha:
-        case ResultadoBaja::NoExiste:  // (an account's answer only)
-            break;
-        case ResultadoBaja::Fallida:
-            MsgBox(CargarRecurso(10129), MsgButtons::Ok, MsgIcon::Information, CargarRecurso(10675));
-            break;
-        case ResultadoBaja::OtraEmpresa:
-            MsgBox(CClientesCtrl::MensajeOtraEmpresaCliente(), MsgButtons::Ok, MsgIcon::Information, CargarRecurso(10675));
-            break;
-        }
-        return true;
-    } catch (const AppError& e) {
-        AvisoError(e);
-        return false;
-    }
-}
-
-bool FrmMtoClientes::blnBajaCuenta() {
-    try {
-        if (m_idCuentaMostrada == 0) return true;
-        const CuentaClienteMostrada mostrada{m_idCuentaMostrada, txtClaveCli->text(), lblNumCta->text()};
-        switch (CClientesCtrl().BajaCuenta(mostrada, gstrIdOrdenante, m_borrarDocumentos)) {
-        case ResultadoBaja::Hecha: break;
-        case ResultadoBaja::NoExiste:
-            MsgBox(CClientesCtrl::MensajeCuentaNoExiste(), MsgButtons::Ok, MsgIcon::Information, CargarRecurso(10675));
-            break;
-        case ResultadoBaja::Fallida:
-            MsgBox(CargarRecurso(11336), MsgButtons::Ok, MsgIcon::Information, CargarRecurso(10675));
-            break;
-        case ResultadoBaja::OtraEmpresa:
-            MsgBox(CClientesCtrl::MensajeOtraEmpresaCuenta(), MsgButtons::Ok, MsgIcon::Information, CargarRecurso(10675));
-            break;
-        }
-        return true;
-    } catch (const AppError& e) {
-        AvisoError(e);
-        return false;
-    }
 }

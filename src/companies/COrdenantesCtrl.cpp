@@ -72,16 +72,26 @@ QList<FilaEmpresa> COrdenantesCtrl::LoadSpreadordenantesUsuario(bool blnAsociado
 
 Comprobacion COrdenantesCtrl::ComprobarBajaEmpresa(const QString& strIdOrdenante) {
     return RelanzarCtrl(QStringLiteral("Deleteordenante"), [&]() -> Comprobacion {
-        if (COrdenantesDB().blnExiste_Asoc_ordenante_Remesa(strIdOrdenante))
-            return Aviso(QStringLiteral("No se puede eliminar la Empresa porque tiene Remesas Asociadas"),
-                         QStringLiteral("Eliminar Empresa"));
+        if (COrdenantesDB().blnExiste_Asoc_ordenante_Remesa(strIdOrdenante)) return EmpresaConRemesas();
         return std::nullopt;
     });
 }
 
-bool COrdenantesCtrl::Deleteordenante(const QString& strIdOrdenante) {
-    if (ComprobarBajaEmpresa(strIdOrdenante)) return false;
-    return RelanzarCtrl(QStringLiteral("Deleteordenante"), [&] { return COrdenantesDB().Deleteordenante(strIdOrdenante); });
+Rechazo COrdenantesCtrl::EmpresaConRemesas() {
+    return Aviso(QStringLiteral("No se puede eliminar la Empresa porque tiene Remesas Asociadas"), QStringLiteral("Eliminar Empresa"));
+}
+
+ResultadoOrdenante COrdenantesCtrl::Deleteordenante(const QString& strIdOrdenante) {
+    return RelanzarCtrl(QStringLiteral("Deleteordenante"), [&]() -> ResultadoOrdenante {
+        COrdenantesDB db;
+        // A remittance another copy stores once this transaction holds the lock waits for the
+        // delete; one stored before it keeps the company.
+        cTransaccion t(gobjConexion());
+        if (db.blnExiste_Asoc_ordenante_Remesa(strIdOrdenante)) return ResultadoOrdenante::ConRemesas;
+        if (!db.Deleteordenante(strIdOrdenante)) return ResultadoOrdenante::SinEmpresa;
+        t.Commit();
+        return ResultadoOrdenante::Hecho;
+    });
 }
 
 bool COrdenantesCtrl::Existeordenante(const QString& strIdOrdenante) {
@@ -98,6 +108,8 @@ Rechazo COrdenantesCtrl::EmpresaNoExisteAlModificar() {
                  QStringLiteral("Empresas"), QStringLiteral("txtCIF"));
 }
 
+Rechazo COrdenantesCtrl::EmpresaNoExiste() { return Aviso(CEnlacesUsuarioEmpresa::EmpresaNoExiste(), CargarRecurso(10621)); }
+
 Rechazo COrdenantesCtrl::CuentaNoExiste() { return Aviso(QStringLiteral("La cuenta no existe."), CargarRecurso(10621)); }
 
 Comprobacion COrdenantesCtrl::ComprobarEmpresa(const DatosEmpresa& Myform) {
@@ -111,9 +123,9 @@ Comprobacion COrdenantesCtrl::ComprobarEmpresa(const DatosEmpresa& Myform) {
     return std::nullopt;
 }
 
-bool COrdenantesCtrl::Updateordenante(DatosEmpresa& Myform) {
-    return RelanzarCtrl(QStringLiteral("Updateordenante"), [&] {
-        if (ComprobarEmpresa(Myform)) return false;
+ResultadoOrdenante COrdenantesCtrl::Updateordenante(DatosEmpresa& Myform) {
+    return RelanzarCtrl(QStringLiteral("Updateordenante"), [&]() -> ResultadoOrdenante {
+        if (ComprobarEmpresa(Myform)) return ResultadoOrdenante::Rechazado;
         Myform.txtCIF = Myform.txtCIF.toUpper();
         Ordenante o;
         // The key is stored without surrounding blanks, so it is found again as typed.
@@ -124,8 +136,22 @@ bool COrdenantesCtrl::Updateordenante(DatosEmpresa& Myform) {
         o.localidad = Myform.txtLocalidad.trimmed();
         o.representante = Myform.txtRepresentante.trimmed();
         o.domicilio = Myform.txtDomicilio.trimmed();
-        COrdenantesDB().GuardarOrdenante(o);
-        return true;
+        COrdenantesDB db;
+        // The mode's check, the save and the acting user's link are one write: another copy
+        // that stores or deletes the company meanwhile is seen here.
+        cTransaccion t(gobjConexion());
+        const bool existe = db.Existeordenante(o.idOrdenante);
+        if (Myform.strMotivo == QLatin1String("ALTA") && existe) return ResultadoOrdenante::EmpresaTomada;
+        if (Myform.strMotivo == QLatin1String("MODIFICACION") && !existe) return ResultadoOrdenante::SinEmpresa;
+        db.GuardarOrdenante(o);
+        // A user who administers companies gets the company linked; the system administrator
+        // never does.
+        const long admin = Myform.lngIdAdministrador;
+        const QString permisos = admin != 0 ? CEnlacesUsuarioEmpresa::PermisosUsuario(admin) : QString();
+        if (permisos.right(1) == QLatin1String("1") && permisos.left(1) != QLatin1String("1"))
+            CEnlacesUsuarioEmpresa::Asociar(admin, o.idOrdenante);
+        t.Commit();
+        return ResultadoOrdenante::Hecho;
     });
 }
 
@@ -199,14 +225,12 @@ std::optional<Rechazo> COrdenantesCtrl::PreguntaAntesDeGuardarCuenta(const Datos
     });
 }
 
-bool COrdenantesCtrl::ActuaCuenta(DatosCuentaEditor& Myform, const QString& strAuxCuenta) {
-    if (ComprobarCuenta(Myform, strAuxCuenta)) return false;
-    return RelanzarCtrl(QStringLiteral("ActuaCuenta"), [&]() -> bool {
+ResultadoOrdenante COrdenantesCtrl::ActuaCuenta(DatosCuentaEditor& Myform, const QString& strAuxCuenta) {
+    if (ComprobarCuenta(Myform, strAuxCuenta)) return ResultadoOrdenante::Rechazado;
+    return RelanzarCtrl(QStringLiteral("ActuaCuenta"), [&]() -> ResultadoOrdenante {
         const QString clave = Myform.txtEntidad + Myform.txtOficina + Myform.txtDC + Myform.txtCuenta;
         const QString empresa = Myform.lblIdOrdenante;
         COrdenantesDB db;
-        const bool existe = db.Existe_Cuenta_ordenante(clave, empresa) != 0;
-
         CuentaOrdenante cuenta;
         cuenta.idCuenta = clave;
         cuenta.idOrdenante = empresa;
@@ -214,10 +238,14 @@ bool COrdenantesCtrl::ActuaCuenta(DatosCuentaEditor& Myform, const QString& strA
         cuenta.alias = Myform.txtalias;
         cuenta.descripcion = Myform.txtDescCta;
 
-        cConexion& c = gobjConexion();
-        cTransaccion t(c);
+        // What the window showed is asked again under the write lock: the company, the
+        // selected row's account, and whether the typed account is stored.
+        cTransaccion t(gobjConexion());
+        if (!db.Existeordenante(empresa)) return ResultadoOrdenante::SinEmpresa;
+        const bool existe = db.Existe_Cuenta_ordenante(clave, empresa) != 0;
         if (Myform.cmdAltaCuentasEnabled && Myform.ActiveRow > 0) {
             const QString seleccionada = strCuentaSinGuiones(Myform.strTextoFilaActiva);
+            if (db.Existe_Cuenta_ordenante(seleccionada, empresa) == 0) return ResultadoOrdenante::SinCuenta;
             if (clave != seleccionada) {
                 if (existe) {
                     db.UpdateAsociacion(glngIdUsuario, gstrIdOrdenante, clave);
@@ -234,26 +262,33 @@ bool COrdenantesCtrl::ActuaCuenta(DatosCuentaEditor& Myform, const QString& strA
             db.blninsertarCuenta(cuenta, glngIdUsuario);
         }
         t.Commit();
-        return true;
+        return ResultadoOrdenante::Hecho;
     });
 }
 
 Comprobacion COrdenantesCtrl::ComprobarBajaCuenta(const QString& strIdOrdenante) {
-    if (Count_Cuentas_ordenante(strIdOrdenante) < 2)
-        return Aviso(QStringLiteral("No se permite eliminar. Un ordenante debe tener, como minimo una cuenta"),
-                     QStringLiteral("Eliminar Cuenta"));
+    if (Count_Cuentas_ordenante(strIdOrdenante) < 2) return UltimaCuenta();
     return std::nullopt;
 }
 
-bool COrdenantesCtrl::DeleteCuenta(DatosCuentaEditor& Myform) {
-    return RelanzarCtrl(QStringLiteral("DeleteCuenta"), [&] {
+Rechazo COrdenantesCtrl::UltimaCuenta() {
+    return Aviso(QStringLiteral("No se permite eliminar. Un ordenante debe tener, como minimo una cuenta"),
+                 QStringLiteral("Eliminar Cuenta"));
+}
+
+ResultadoOrdenante COrdenantesCtrl::DeleteCuenta(DatosCuentaEditor& Myform) {
+    return RelanzarCtrl(QStringLiteral("DeleteCuenta"), [&]() -> ResultadoOrdenante {
         const QString clave = Myform.txtEntidad + Myform.txtOficina + Myform.txtDC + Myform.txtCuenta;
         const QString empresa = Myform.lblIdOrdenante;
         COrdenantesDB db;
-        if (db.Existe_Cuenta_ordenante(clave, empresa) == 0) return false;
-        if (ComprobarBajaCuenta(empresa)) return false;
+        // Another copy that deletes this account or the company's other one meanwhile is seen
+        // here, under the write lock.
+        cTransaccion t(gobjConexion());
+        if (db.Existe_Cuenta_ordenante(clave, empresa) == 0) return ResultadoOrdenante::SinCuenta;
+        if (ComprobarBajaCuenta(empresa)) return ResultadoOrdenante::UltimaCuenta;
         db.blnDeleteCuenta(clave, empresa);
-        return true;
+        t.Commit();
+        return ResultadoOrdenante::Hecho;
     });
 }
 
@@ -322,22 +357,32 @@ bool COrdenantesCtrl::DeleteAsociacion(long IdUsuario, const QString& Idordenant
                     [&] { return COrdenantesDB().DeleteAsociacion(IdUsuario, Idordenante, IdCuenta); });
 }
 
-bool COrdenantesCtrl::UpdateAsociacion(long IdUsuario, const QString& Idordenante, const QString& IdCuenta) {
-    return RelanzarCtrl(QStringLiteral("UpdateAsociacion"), [&] {
+ResultadoOrdenante COrdenantesCtrl::UpdateAsociacion(long IdUsuario, const QString& Idordenante, const QString& IdCuenta) {
+    return RelanzarCtrl(QStringLiteral("UpdateAsociacion"), [&]() -> ResultadoOrdenante {
         COrdenantesDB db;
-        if (!IdCuenta.isEmpty()) return db.UpdateAsociacion(IdUsuario, Idordenante, IdCuenta);
-        QStringList cuentas;
-        {
-            RecordsetPtr rs = db.GetCuentasordenantes(Idordenante);
-            while (rs && !rs->IsEOF()) {
-                cuentas << rs->Text(QStringLiteral("IdCuenta"));
-                rs->MoveNext();
+        // The company and its accounts as they are under the write lock, not as the grid showed
+        // them: another copy may have deleted them since.
+        cTransaccion t(gobjConexion());
+        const auto enlazar = [&](const QString& cuenta) {
+            return db.UpdateAsociacion(IdUsuario, Idordenante, cuenta) ? ResultadoOrdenante::Hecho : ResultadoOrdenante::NadaNuevo;
+        };
+        ResultadoOrdenante resultado = ResultadoOrdenante::NadaNuevo;
+        if (!IdCuenta.isEmpty()) {
+            if (db.Existe_Cuenta_ordenante(IdCuenta, Idordenante) == 0) return ResultadoOrdenante::SinCuenta;
+            if (db.ExisteAsociacionUsuarioCuenta(IdUsuario, Idordenante, IdCuenta)) return ResultadoOrdenante::YaAsociada;
+            resultado = enlazar(IdCuenta);
+        } else {
+            if (!db.Existeordenante(Idordenante)) return ResultadoOrdenante::SinEmpresa;
+            QStringList cuentas;
+            {
+                RecordsetPtr rs = db.GetCuentasordenantes(Idordenante);
+                while (rs && !rs->IsEOF()) {
+                    cuentas << rs->Text(QStringLiteral("IdCuenta"));
+                    rs->MoveNext();
+                }
             }
+            for (const QString& cuenta : cuentas) resultado = enlazar(cuenta);
         }
-        cConexion& c = gobjConexion();
-        cTransaccion t(c);
-        bool resultado = false;
-        for (const QString& cuenta : cuentas) resultado = db.UpdateAsociacion(IdUsuario, Idordenante, cuenta);
         t.Commit();
         return resultado;
     });

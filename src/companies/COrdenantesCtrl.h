@@ -23,6 +23,26 @@ struct FilaCuenta {
     QString strIdOrdenante;
 };
 
+// What a write of the company windows found once it held the write lock: done, or why it
+// wrote nothing. True only when done.
+struct ResultadoOrdenante {
+    enum Motivo {
+        Hecho,
+        Rechazado,      // the editor's checks refused what was typed (ComprobarEmpresa, ComprobarCuenta)
+        NadaNuevo,      // nothing new to write: every link existed already, or no account to link
+        SinEmpresa,     // the company is gone (another copy deleted it)
+        EmpresaTomada,  // a new company's key is stored already (another copy stored it)
+        SinCuenta,      // the account is gone
+        YaAsociada,     // the user is linked to the account already
+        UltimaCuenta,   // the company's last account is kept
+        ConRemesas,     // remittances of the company are stored
+    };
+    ResultadoOrdenante(Motivo m = Hecho) : motivo(m) {}
+    explicit operator bool() const { return motivo == Hecho; }
+    bool operator==(Motivo m) const { return motivo == m; }
+    Motivo motivo;
+};
+
 // The add-company editor's fields (frmAñadirEmpresa).
 struct DatosEmpresa {
     QString txtCIF;  // upper-cased by Updateordenante when it passes the identity check
@@ -33,6 +53,12 @@ struct DatosEmpresa {
     QString txtRepresentante;
     QString txtDomicilio;
     bool ChkImportado = false;
+    // The editor's mode: "ALTA" stores a new company only, "MODIFICACION" changes a stored one
+    // only; empty: either.
+    QString strMotivo;
+    // The acting user, linked to the company by the save when he administers companies without
+    // being the system administrator; 0: nobody.
+    long lngIdAdministrador = 0;
 };
 
 // The company accounts window's company labels.
@@ -68,21 +94,28 @@ public:
     QList<FilaEmpresa> LoadSpreadordenantesUsuario(bool blnAsociado);
     // A company with remittances is not deleted.
     Comprobacion ComprobarBajaEmpresa(const QString& strIdOrdenante);
-    // Deletes the company with its accounts and links; false (nothing deleted) when
-    // ComprobarBajaEmpresa refuses or no company has the key (another copy deleted it).
-    bool Deleteordenante(const QString& strIdOrdenante);
+    static Rechazo EmpresaConRemesas();
+    // Deletes the company with its accounts and links, asking for its remittances in the same
+    // transaction; nothing deleted when it has some (ConRemesas) or no company has the key
+    // (SinEmpresa: another copy deleted it).
+    ResultadoOrdenante Deleteordenante(const QString& strIdOrdenante);
     bool Existeordenante(const QString& strIdOrdenante);
     // What the company windows tell when the company or the account a row shows has gone:
-    // the editor's own text for a company to modify, and the account's.
+    // the editor's own text for a company to modify, the accounts window's for its company,
+    // and the account's.
     static Rechazo EmpresaNoExisteAlModificar();
+    static Rechazo EmpresaNoExiste();
     static Rechazo CuentaNoExiste();
     // Whether the company has the account (20 digits).
     bool ExisteCuenta(const QString& strIdCuenta, const QString& strIdOrdenante);
     // The company editor's checks: key and name given (10630 + the field), a valid CIF/NIF (10629).
     Comprobacion ComprobarEmpresa(const DatosEmpresa& Myform);
-    // Stores the company when ComprobarEmpresa passes; the key upper-cased when it is a valid
-    // CIF/NIF (Myform.txtCIF holds it afterwards). False, nothing written, when refused.
-    bool Updateordenante(DatosEmpresa& Myform);
+    // Stores the company when ComprobarEmpresa passes (Rechazado otherwise); the key
+    // upper-cased when it is a valid CIF/NIF (Myform.txtCIF holds it afterwards). In one
+    // transaction with the store: the mode's check (EmpresaTomada for a new company whose key
+    // is stored, SinEmpresa for a company to modify that is gone; nothing written then) and
+    // the link of the acting user who administers companies.
+    ResultadoOrdenante Updateordenante(DatosEmpresa& Myform);
     std::optional<DatosEmpresa> LoadDatosordenante(const QString& Idordenante);
     std::optional<DatosEmpresaMant> LoadDatosordenanteMant(const QString& strIdEmpresa);
     RecordsetPtr Getordenante(const QString& Idordenante, const QString& IdCuenta = {});
@@ -94,13 +127,17 @@ public:
     // existe. ¿Desea Actualizarla?"): a No leaves everything as it is.
     std::optional<Rechazo> PreguntaAntesDeGuardarCuenta(const DatosCuentaEditor& Myform);
     // Stores the account (insert, update, or the replacement of the selected row's account)
-    // when ComprobarCuenta passes; false, nothing written, when it refuses. Asks nothing.
-    bool ActuaCuenta(DatosCuentaEditor& Myform, const QString& strAuxCuenta);
+    // when ComprobarCuenta passes (Rechazado otherwise). Asks nothing. Whether the account is
+    // stored, and that the company and the selected row's account still are, is asked in the
+    // transaction that writes: nothing is written when the company (SinEmpresa) or the
+    // selected account (SinCuenta) is gone.
+    ResultadoOrdenante ActuaCuenta(DatosCuentaEditor& Myform, const QString& strAuxCuenta);
     // A company keeps at least one account.
     Comprobacion ComprobarBajaCuenta(const QString& strIdOrdenante);
-    // Deletes the account with its links; false when it is not stored or it is the company's
-    // last account.
-    bool DeleteCuenta(DatosCuentaEditor& Myform);
+    static Rechazo UltimaCuenta();
+    // Deletes the account with its links; nothing when it is not stored (SinCuenta) or it is
+    // the company's last account (UltimaCuenta), both asked in the transaction that deletes.
+    ResultadoOrdenante DeleteCuenta(DatosCuentaEditor& Myform);
     bool Comprobar_cuenta_corvanta(const QString& strEntidad, const QString& strCuenta, const QString& strAuxCuentas);
     // The valid-prefix list from the valid-accounts file (gstrFicheroCuentas): "012~005~".
     // A missing setting or file: "", and `aviso` holds the message for the caller to show. A
@@ -109,7 +146,12 @@ public:
     // The account editor's fields for a stored account; nothing when it is not stored.
     std::optional<DatosCuentaEditor> Load_datos_Cuenta(const QString& strCuenta, const QString& strIdOrdenante);
     bool DeleteAsociacion(long IdUsuario, const QString& Idordenante, const QString& IdCuenta = {});
-    bool UpdateAsociacion(long IdUsuario, const QString& Idordenante, const QString& IdCuenta = {});
+    // Links the user to the account, or without one to every account of the company, in one
+    // transaction that reads the company and its accounts as they are then: Hecho when the
+    // (last) link was new. One account: SinCuenta when it is gone, YaAsociada when the link
+    // exists. Every account: SinEmpresa when the company is gone, NadaNuevo when the last
+    // account was linked already or there is none.
+    ResultadoOrdenante UpdateAsociacion(long IdUsuario, const QString& Idordenante, const QString& IdCuenta = {});
     bool ExisteAsociacionUsuarioCuenta(long IdUsuario, const QString& Idordenante, const QString& IdCuenta);
     long Count_Cuentas_ordenante(const QString& Idordenante);
 

@@ -7,7 +7,6 @@
 #include "app/ui/HerramientasVentana.h"
 #include "companies/COrdenantesCtrl.h"
 #include "companies/COrdenantesDB.h"
-#include "app/CEnlacesUsuarioEmpresa.h"
 #include "app/ui/MostrarRechazo.h"
 
 #include <QCheckBox>
@@ -148,43 +147,38 @@ void frmAnadirEmpresa::Form_Load() {
 }
 
 void frmAnadirEmpresa::cmdxAceptarEleccion_Click() {
+    if (strMotivo != QLatin1String("ALTA") && strMotivo != QLatin1String("MODIFICACION")) return;
     try {
-        const QString cif = txtCIF->text();
-        if (strMotivo == QLatin1String("ALTA")) {
-            if (COrdenantesDB().Existeordenante(cif)) {
-                Aviso(QStringLiteral("No se puede dar de alta la empresa\r\nExiste una empresa con el mismo CIF/NIF en la Base de datos"));
-                txtCIF->setFocus();
-                return;
-            }
-        } else if (strMotivo == QLatin1String("MODIFICACION")) {
-            if (!COrdenantesDB().Existeordenante(cif)) {
-                Aviso(COrdenantesCtrl::EmpresaNoExisteAlModificar().texto);
-                txtCIF->setFocus();
-                return;
-            }
-        } else {
-            return;
-        }
+        if (RechazoDelModo(COrdenantesDB().Existeordenante(txtCIF->text()))) return;
     } catch (const AppError& e) {
         MostrarError(e, EstiloError::Descripcion, MsgIcon::Information);
         return;
     }
     if (!blnValidarDatosEmpresa()) return;
-    if (!blnGuardarEmpresa()) {
-        Aviso(QStringLiteral("Los datos no se guardaron correctamente"));
+    ResultadoOrdenante r = ResultadoOrdenante::Rechazado;
+    if (!blnGuardarEmpresa(r)) {
+        // Another copy stored or deleted the company after the check above: the save's own
+        // check, under the write lock, refused it.
+        if (r == ResultadoOrdenante::EmpresaTomada || r == ResultadoOrdenante::SinEmpresa)
+            RechazoDelModo(r == ResultadoOrdenante::EmpresaTomada);
+        else
+            Aviso(QStringLiteral("Los datos no se guardaron correctamente"));
         return;
     }
-    try {
-        // A company administrator who is not a system administrator gets the company linked.
-        const QString permisos = CEnlacesUsuarioEmpresa::PermisosUsuario(lngIdAdministrador);
-        if (permisos.right(1) == QLatin1String("1") && permisos.left(1) != QLatin1String("1") && lngIdAdministrador != 0 &&
-            !txtCIF->text().isEmpty())
-            CEnlacesUsuarioEmpresa::Asociar(lngIdAdministrador, txtCIF->text());
-    } catch (const AppError& e) {
-        // The company is stored; the link can be made from the user list.
-        MostrarError(e, EstiloError::Descripcion, MsgIcon::Information);
-    }
     accept();
+}
+
+bool frmAnadirEmpresa::RechazoDelModo(bool existe) {
+    QString texto;
+    if (strMotivo == QLatin1String("ALTA") && existe)
+        texto = QStringLiteral("No se puede dar de alta la empresa\r\nExiste una empresa con el mismo CIF/NIF en la Base de datos");
+    else if (strMotivo == QLatin1String("MODIFICACION") && !existe)
+        texto = COrdenantesCtrl::EmpresaNoExisteAlModificar().texto;
+    else
+        return false;
+    Aviso(texto);
+    txtCIF->setFocus();
+    return true;
 }
 
 bool frmAnadirEmpresa::blnValidarDatosEmpresa() {
@@ -215,7 +209,7 @@ bool frmAnadirEmpresa::blnValidarDatosEmpresa() {
     }
 }
 
-bool frmAnadirEmpresa::blnGuardarEmpresa() {
+bool frmAnadirEmpresa::blnGuardarEmpresa(ResultadoOrdenante& resultado) {
     try {
         DatosEmpresa d;
         d.txtCIF = txtCIF->text();
@@ -226,11 +220,13 @@ bool frmAnadirEmpresa::blnGuardarEmpresa() {
         d.txtRepresentante = txtRepresentante->text();
         d.txtDomicilio = txtDomicilio->text();
         d.ChkImportado = ChkImportado->isChecked();
+        d.strMotivo = strMotivo;
+        d.lngIdAdministrador = lngIdAdministrador;
         COrdenantesCtrl ctrl;
         if (!Aceptada(ctrl.ComprobarEmpresa(d), this)) return false;
-        const bool ok = ctrl.Updateordenante(d);
+        resultado = ctrl.Updateordenante(d);
         txtCIF->setText(d.txtCIF);
-        return ok;
+        return bool(resultado);
     } catch (const AppError& e) {
         MostrarError(e, EstiloError::Descripcion, MsgIcon::Information);
         return false;

@@ -9,6 +9,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 struct DatosEmpresa;
+struct ResultadoOrdenante;
 
 class frmAnadirEmpresa : public VentanaVTL {
     Q_OBJECT
@@ -24,7 +25,12 @@ protected:
 private:
     void Form_Load() override;
     bool blnValidarDatosEmpresa();
-    bool blnGuardarEmpresa();
+    // Stores the company and links the acting user who administers companies, in one write;
+    // `resultado` tells why it did not (a refusal already shown, or the mode's check).
+    bool blnGuardarEmpresa(ResultadoOrdenante& resultado);
+    // The mode's refusal, when the key is stored for a new company or not stored for a company
+    // to modify: told, with the focus on the key. Whether there was one.
+    bool RechazoDelModo(bool existe);
     void cmdxAceptarEleccion_Click();
 
 

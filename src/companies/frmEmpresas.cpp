@@ -220,8 +220,10 @@ void frmEmpresas::cmdEliminar_Click() {
     for (int fila = 1; fila <= sprEmpresas->MaxRows(); ++fila) {
         if (!sprEmpresas->SelModeSelected(fila)) continue;
         try {
-            const QString clave = sprEmpresas->GetText(ColClave, fila);
-            if (Aceptada(ctrl.ComprobarBajaEmpresa(clave), this) && !ctrl.Deleteordenante(clave)) perdidas = true;
+            // Its remittances are asked by the delete itself, under the write lock.
+            const ResultadoOrdenante r = ctrl.Deleteordenante(sprEmpresas->GetText(ColClave, fila));
+            if (r == ResultadoOrdenante::ConRemesas) MostrarRechazo(COrdenantesCtrl::EmpresaConRemesas(), this);
+            else if (r == ResultadoOrdenante::SinEmpresa) perdidas = true;
         } catch (const AppError& e) {
             MostrarError(e, EstiloError::Descripcion, MsgIcon::Information);
         }

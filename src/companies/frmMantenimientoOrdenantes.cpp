@@ -465,7 +465,13 @@ bool frmMantenimientoOrdenantes::blnGrabarCuentaEmpresa() {
         bool guardar = true;
         if (const std::optional<Rechazo> pregunta = ctrl.PreguntaAntesDeGuardarCuenta(d))
             guardar = MsgBox(pregunta->texto, MsgButtons::YesNo, pregunta->icono, pregunta->titulo) != MsgAnswer::No;
-        if (guardar && !ctrl.ActuaCuenta(d, QString())) return false;
+        if (guardar) {
+            const ResultadoOrdenante r = ctrl.ActuaCuenta(d, QString());
+            // The company or the selected account, gone since the window showed them.
+            if (r == ResultadoOrdenante::SinEmpresa) EmpresaYaNoExiste();
+            else if (r == ResultadoOrdenante::SinCuenta) CuentaYaNoExiste();
+            if (!r) return false;
+        }
         RecargarGrid();
         return true;
     } catch (const AppError& e) {
@@ -495,9 +501,17 @@ void frmMantenimientoOrdenantes::cmdBajaCuentas_Click() {
                    MsgButtons::OkCancel, MsgIcon::Question, Titulo()) != MsgAnswer::Ok)
             return;
         DatosCuentaEditor d = DatosEditor();
-        if (!ctrl.DeleteCuenta(d)) {
+        const ResultadoOrdenante r = ctrl.DeleteCuenta(d);
+        if (r == ResultadoOrdenante::SinCuenta) {
             // The account shown was deleted by another copy meanwhile.
             CuentaYaNoExiste();
+            return;
+        }
+        if (r == ResultadoOrdenante::UltimaCuenta) {
+            // Another copy deleted the company's other accounts meanwhile: this one stays.
+            MostrarRechazo(COrdenantesCtrl::UltimaCuenta(), this);
+            CargarCuentasEmpresa(OptCUeAsoc->isChecked());
+            ActualizarBotonesCuenta();
             return;
         }
         RecargarGrid();

@@ -12,6 +12,7 @@ class QLineEdit;
 class QRadioButton;
 class Spread;
 struct DatosCuentaEditor;
+struct Rechazo;
 
 class frmMantenimientoOrdenantes : public VentanaVTL {
     Q_OBJECT
@@ -47,6 +48,9 @@ private:
     // The account a command acts on has gone (another copy deleted it): told, the grid read
     // again and the editor on its first row.
     void CuentaYaNoExiste();
+    // The same for the session's company: told, the grid read again (empty).
+    void EmpresaYaNoExiste();
+    void NoExiste(const Rechazo& aviso);
     DatosCuentaEditor DatosEditor() const;
     QString Titulo() const;
 

@@ -39,22 +39,18 @@ void frmMantenimientoOrdenantes::AsociarCuentasUsuario(bool blnTodas) {
     if (sprCuenta->MaxRows() == 0) return;
     try {
         const int fila = sprCuenta->ActiveRow() > 0 ? sprCuenta->ActiveRow() : 1;
-        const QString cuenta = QuitarGuionesCuenta(sprCuenta->GetText(ColCuenta, fila));
+        const QString cuenta = blnTodas ? QString() : QuitarGuionesCuenta(sprCuenta->GetText(ColCuenta, fila));
         const QString empresa = sprCuenta->GetText(ColOrdenante, fila);
-        COrdenantesCtrl ctrl;
-        bool resultado;
-        if (blnTodas) {
-            resultado = ctrl.UpdateAsociacion(glngIdUsuario, empresa, QString());
-        } else if (!ctrl.ExisteCuenta(cuenta, empresa)) {
-            CuentaYaNoExiste();
-            return;
-        } else if (ctrl.ExisteAsociacionUsuarioCuenta(glngIdUsuario, empresa, cuenta)) {
+        // The account, or the company, and the link are asked by the write itself.
+        switch (COrdenantesCtrl().UpdateAsociacion(glngIdUsuario, empresa, cuenta).motivo) {
+        case ResultadoOrdenante::Hecho: CargarCuentasEmpresa(OptCUeAsoc->isChecked()); break;
+        case ResultadoOrdenante::SinCuenta: CuentaYaNoExiste(); break;
+        case ResultadoOrdenante::SinEmpresa: EmpresaYaNoExiste(); break;
+        case ResultadoOrdenante::YaAsociada:
             MsgBox(CargarRecurso(10818), MsgButtons::Ok, MsgIcon::Information, CargarRecurso(10621));
-            resultado = false;
-        } else {
-            resultado = ctrl.UpdateAsociacion(glngIdUsuario, empresa, cuenta);
+            break;
+        default: break;
         }
-        if (resultado) CargarCuentasEmpresa(OptCUeAsoc->isChecked());
     } catch (const AppError& e) {
         MsgBox(CargarRecurso(10624) + kSalto + e.Description, MsgButtons::Ok, MsgIcon::Critical, CargarRecurso(10621));
     }
@@ -91,8 +87,12 @@ void frmMantenimientoOrdenantes::DesasociarCuentasUsuario(bool blnTodas) {
     }
 }
 
-void frmMantenimientoOrdenantes::CuentaYaNoExiste() {
-    MostrarRechazo(COrdenantesCtrl::CuentaNoExiste(), this);
+void frmMantenimientoOrdenantes::CuentaYaNoExiste() { NoExiste(COrdenantesCtrl::CuentaNoExiste()); }
+
+void frmMantenimientoOrdenantes::EmpresaYaNoExiste() { NoExiste(COrdenantesCtrl::EmpresaNoExiste()); }
+
+void frmMantenimientoOrdenantes::NoExiste(const Rechazo& aviso) {
+    MostrarRechazo(aviso, this);
     LimpiarCuenta();
     CargarCuentasEmpresa(OptCUeAsoc->isChecked());
     ActualizarBotonesCuenta();

@@ -5,6 +5,8 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <QStringList>
+
 #include <stdexcept>
 
 namespace {
@@ -58,6 +60,35 @@ QVariant OtraCopia::Valor(const QString& sql, const QVariantList& valores) {
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE && rc != SQLITE_ROW) throw std::runtime_error(std::string("otra copia: ") + sqlite3_errmsg(m_db));
     return v;
+}
+
+QString OtraCopia::Volcado(std::initializer_list<const char*> tablas) {
+    QString out;
+    for (const char* t : tablas) {
+        out += QLatin1String(t) + QLatin1String(":\n");
+        sqlite3_stmt* st = Preparar(m_db, QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2").arg(QLatin1String(t)), {});
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            QStringList campos;
+            for (int i = 0; i < sqlite3_column_count(st); ++i) {
+                switch (sqlite3_column_type(st, i)) {
+                case SQLITE_NULL: campos << QStringLiteral("~"); break;
+                case SQLITE_INTEGER: campos << QString::number(qlonglong(sqlite3_column_int64(st, i))); break;
+                case SQLITE_FLOAT: {
+                    // As cRecordset::Text: a whole number without its decimals.
+                    const double d = sqlite3_column_double(st, i);
+                    campos << (d == double(qlonglong(d)) ? QString::number(qlonglong(d)) : QVariant(d).toString());
+                    break;
+                }
+                default: campos << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
+                }
+            }
+            out += QStringLiteral("  ") + campos.join(QLatin1Char('|')) + QLatin1Char('\n');
+        }
+        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE) throw std::runtime_error(std::string("otra copia: ") + sqlite3_errmsg(m_db));
+    }
+    return out;
 }
 
 double OtraCopia::CrearRemesa(const QString& idOrdenante, const QString& tipo, const QString& descripcion) {

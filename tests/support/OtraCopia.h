@@ -6,6 +6,8 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <initializer_list>
+
 struct sqlite3;
 
 class OtraCopia {
@@ -20,6 +22,9 @@ public:
     int Ejecutar(const QString& sql, const QVariantList& valores = {});
     // The first column of the first row; Null when there is none.
     QVariant Valor(const QString& sql, const QVariantList& valores = {});
+
+    // Every row of `tablas` as this copy reads them, written as VolcadoTablas writes them.
+    QString Volcado(std::initializer_list<const char*> tablas);
 
     // A new remittance by the key rule of this release (the highest key of the table plus
     // one); its key.

@@ -8,6 +8,7 @@
 #include "clients/FrmMtoClientes.h"
 #include "documents/CTalonesCtrl.h"
 #include "data/cConexion.h"
+#include "support/AntesDeEscribir.h"
 #include "support/OtraCopia.h"
 #include "support/ScriptedMessages.h"
 #include "support/SesionPrueba.h"
@@ -88,6 +89,8 @@ private slots:
     void deletingAnAccountDeletesTheOneShown();
     void deletingAClientAndTheOtherCompanyRule();
     void deletingAnAccountAnotherCopyDeletedDeletesNothing();
+    void aceptarWhileAnotherCopyChangesTheAccount_data();
+    void aceptarWhileAnotherCopyChangesTheAccount();
     void changedDataQuestionOnClose();
 
 private:
@@ -386,6 +389,78 @@ void TstClientes::deletingAnAccountAnotherCopyDeletedDeletesNothing() {
     QCOMPARE(VolcadoTablas({"Cuentas_Cliente", "Talones", "Multireferencia", "LogImportaciones"}), antes);
     QCOMPARE(m_msg->LastText(), QStringLiteral("La cuenta no existe."));
     QCOMPARE(Columna(H<Spread>("sprCuentas"), 1), QStringList{CuentaMostrada(kCcc1)});
+}
+
+// The account typed in is checked and the user asked; as the save begins to write, another copy
+// deletes the account shown, hangs a document on it, or gives the CCC typed to another client.
+// Nothing is written. The account gone is told and the client shown again with the accounts
+// left; a check refused keeps what was typed, as the checks before the question do.
+void TstClientes::aceptarWhileAnotherCopyChangesTheAccount_data() {
+    QTest::addColumn<QString>("edicion");  // numero, iban (of C1's first account), cuenta (new, of C2), cliente (new)
+    QTest::addColumn<QString>("otra");     // borra, talon, toma
+    QTest::addColumn<QString>("mensaje");
+    const QString noExiste = QStringLiteral("La cuenta no existe.");
+    QTest::newRow("another number, account deleted") << QStringLiteral("numero") << QStringLiteral("borra") << noExiste;
+    QTest::newRow("another IBAN, account deleted") << QStringLiteral("iban") << QStringLiteral("borra") << noExiste;
+    QTest::newRow("another number, a document hung on it")
+        << QStringLiteral("numero") << QStringLiteral("talon") << CargarRecurso(11360) + QStringLiteral("\r") + CargarRecurso(11361);
+    QTest::newRow("another number, taken by another client") << QStringLiteral("numero") << QStringLiteral("toma") << CargarRecurso(11334);
+    QTest::newRow("new account, taken by another client") << QStringLiteral("cuenta") << QStringLiteral("toma") << CargarRecurso(11334);
+    QTest::newRow("new client, its account taken") << QStringLiteral("cliente") << QStringLiteral("toma") << CargarRecurso(11334);
+}
+
+void TstClientes::aceptarWhileAnotherCopyChangesTheAccount() {
+    QFETCH(QString, edicion);
+    QFETCH(QString, otra);
+    QFETCH(QString, mensaje);
+    DosClientes();
+    NuevoCliente(QStringLiteral("C9"), QStringLiteral("De la otra copia"));
+    Abrir();
+    auto teclearCuenta = [&](const QString& ccc) {
+        Escribir(H<QLineEdit>("txtEntidad"), ccc.left(4));
+        Escribir(H<QLineEdit>("txtOficina"), ccc.mid(4, 4));
+        Escribir(H<QLineEdit>("txtDC"), ccc.mid(8, 2));
+        Escribir(H<QLineEdit>("txtCuenta"), ccc.mid(10));
+    };
+    if (edicion == QLatin1String("numero")) {
+        teclearCuenta(kCcc3);
+        Escribir(H<QLineEdit>("txtIBAN"), CalcularDCIBAN(kCcc3));
+    } else if (edicion == QLatin1String("iban")) {
+        Escribir(H<QLineEdit>("txtIBAN"), QString());
+    } else if (edicion == QLatin1String("cuenta")) {
+        H<Spread>("sprClientes")->setFocus();
+        QTest::keyClick(H<Spread>("sprClientes"), Qt::Key_Down);
+        QCOMPARE(Texto("txtClaveCli"), QStringLiteral("C2"));
+        QTest::mouseClick(H<QPushButton>("cmdAltaCta"), Qt::LeftButton);
+        teclearCuenta(kCcc3);
+    } else {
+        QTest::mouseClick(H<QPushButton>("cmdAltaCli"), Qt::LeftButton);
+        Escribir(H<QLineEdit>("txtClaveCli"), QStringLiteral("N1"));
+        Escribir(H<QLineEdit>("txtNombreCli"), QStringLiteral("Nuevo"));
+        teclearCuenta(kCcc3);
+    }
+    QString antes;
+    AntesDeEscribir otraCopia([&] {
+        OtraCopia o(m_sesion->db.Path());
+        if (otra == QLatin1String("borra")) o.Ejecutar(QStringLiteral("DELETE FROM Cuentas_Cliente WHERE IdCuentaCliente = 1"));
+        else if (otra == QLatin1String("talon"))
+            o.Ejecutar(QStringLiteral("INSERT INTO Talones (IdTalon, IdCuentaCliente, Estado) VALUES (9, 1, 1)"));
+        else
+            o.Ejecutar(QStringLiteral("INSERT INTO Cuentas_Cliente (IdCuentaCliente, Cuenta, IdCliente) VALUES (9, ?, 'C9')"), {kCcc3});
+        antes = o.Volcado({"Clientes", "Cuentas_Cliente", "Talones"});
+    });
+    QTest::mouseClick(H<QPushButton>("cmdAceptar"), Qt::LeftButton);  // the client exists: modify it? Yes
+    QVERIFY2(otraCopia.Hecho(), qPrintable(otraCopia.Error()));
+    QCOMPARE(VolcadoTablas({"Clientes", "Cuentas_Cliente", "Talones"}), antes);
+    QCOMPARE(m_msg->Texts().count(mensaje), 1);
+    if (otra == QLatin1String("borra")) {
+        QCOMPARE(Texto("txtClaveCli"), QStringLiteral("C1"));
+        QCOMPARE(Columna(H<Spread>("sprCuentas"), 1), QStringList{CuentaMostrada(kCcc2)});
+        QVERIFY(!H<QPushButton>("cmdAceptar")->isEnabled());
+    } else {
+        QCOMPARE(Texto("txtCuenta"), kCcc3.mid(10));
+        QVERIFY(H<QPushButton>("cmdAceptar")->isEnabled());
+    }
 }
 
 void TstClientes::deletingAClientAndTheOtherCompanyRule() {

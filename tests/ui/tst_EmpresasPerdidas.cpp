@@ -1,7 +1,8 @@
 // The company list and the company accounts window when another copy of the program, on the
 // same database, deletes the company or the account a row shows: every command of that row
 // changes nothing anywhere, tells once that it does not exist, reads the list again and opens
-// no window for it.
+// no window for it. The same when the other copy acts after the command's questions and
+// checks, as it begins to write.
 #include "app/DigitosControl.h"
 #include "app/Globals.h"
 #include "app/ui/Spread.h"
@@ -9,11 +10,13 @@
 #include "companies/frmMantenimientoOrdenantes.h"
 #include "data/cConexion.h"
 #include "logon/frmUsuarios.h"
+#include "support/AntesDeEscribir.h"
 #include "support/OtraCopia.h"
 #include "support/SesionPrueba.h"
 #include "support/VentanasPrueba.h"
 #include "support/VolcadosPrueba.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
@@ -23,6 +26,7 @@ namespace {
 
 const QString kEmpresa = QStringLiteral("A58818501");
 const QString kOtra = QStringLiteral("B12345674");
+const QString kNueva = QStringLiteral("12345678Z");
 
 void Exec(const QString& sql, const Params& p = {}) { gobjConexion().Execute(sql, false, p); }
 
@@ -34,16 +38,47 @@ QString Cuenta(const QString& entidadOficina, const QString& numero) {
     return entidadOficina + CalcularDC(entidadOficina, numero) + numero;
 }
 
+// Types into a box as the user does: its text replaced key by key.
+void Escribir(QLineEdit* caja, const QString& texto) {
+    caja->setFocus();
+    caja->selectAll();
+    QTest::keyClick(caja, Qt::Key_Backspace);
+    Teclear(caja, texto);
+}
+
+// What the other copy deletes, as the company store deletes it: an account with its links, or
+// the company with its accounts and every link.
+void BorrarCuenta(OtraCopia& otra, const QString& empresa, const QString& cuenta) {
+    otra.Ejecutar(QStringLiteral("DELETE FROM Cuentas_ordenantes_Usuarios WHERE IdCuenta = ? AND Idordenante = ?"), {cuenta, empresa});
+    otra.Ejecutar(QStringLiteral("DELETE FROM Cuentas_Ordenantes WHERE IdCuenta = ? AND IdOrdenante = ?"), {cuenta, empresa});
+}
+void BorrarEmpresa(OtraCopia& otra, const QString& empresa) {
+    for (const char* t : {"Cuentas_ordenantes_Usuarios", "Cuentas_Ordenantes", "ordenantes_Usuarios", "Ordenantes"})
+        otra.Ejecutar(QStringLiteral("DELETE FROM %1 WHERE Idordenante = ?").arg(QLatin1String(t)), {empresa});
+}
+
 }  // namespace
 
 class TstEmpresasPerdidas : public QObject {
     Q_OBJECT
 
 private:
+    // ANA's accounts window for the session's company; with `todas`, the view of every account,
+    // m_c1 not linked to her.
+    std::unique_ptr<frmMantenimientoOrdenantes> AbrirCuentas(bool todas) {
+        if (todas) Exec(QStringLiteral("DELETE FROM Cuentas_ordenantes_Usuarios WHERE IdCuenta = ?"), {m_c1});
+        glngIdUsuario = m_ana;
+        gstrIdOrdenante = kEmpresa;
+        auto w = std::make_unique<frmMantenimientoOrdenantes>();
+        w->show();
+        if (todas) Hijo<QRadioButton>(w.get(), "OptCueTodos")->click();
+        return w;
+    }
+
     std::unique_ptr<SesionPrueba> m_sesion;
     ScriptedMessages* m_msg = nullptr;
     long m_ana = 0;
-    QString m_c1, m_c2;
+    QString m_c1, m_c2, m_c3;
 
 
 private slots:
@@ -61,6 +96,7 @@ private slots:
                  {e, QStringLiteral("Empresa ") + e});
         m_c1 = Cuenta(QStringLiteral("00750001"), QStringLiteral("0123456789"));
         m_c2 = Cuenta(QStringLiteral("00750002"), QStringLiteral("0000000001"));
+        m_c3 = Cuenta(QStringLiteral("00750001"), QStringLiteral("0000000003"));
         for (const QString& c : {m_c1, m_c2}) {
             Exec(QStringLiteral("INSERT INTO Cuentas_Ordenantes (IdCuenta, IdOrdenante, AliasCuenta, DescCuenta, IBAN)"
                                 " VALUES (?, ?, 'alias', 'desc', '')"),
@@ -117,12 +153,8 @@ private slots:
     void cuentaBorradaPorOtraCopia() {
         QFETCH(QString, boton);
         QFETCH(bool, todas);
-        if (todas) Exec(QStringLiteral("DELETE FROM Cuentas_ordenantes_Usuarios WHERE IdCuenta = ?"), {m_c1});
-        glngIdUsuario = m_ana;
-        gstrIdOrdenante = kEmpresa;
-        frmMantenimientoOrdenantes w;
-        w.show();
-        if (todas) Hijo<QRadioButton>(&w, "OptCueTodos")->click();
+        const auto ventana = AbrirCuentas(todas);
+        frmMantenimientoOrdenantes& w = *ventana;
         auto* spr = Hijo<Spread>(&w, "sprCuenta");
         QCOMPARE(spr->GetText(1, 1), CuentaConPuntos(m_c1));
         spr->SetActiveCell(1, 1);
@@ -138,6 +170,156 @@ private slots:
         QCOMPARE(Volcado(), antes);
         QCOMPARE(m_msg->Texts().count(QStringLiteral("La cuenta no existe.")), 1);
         QCOMPARE(Columna(spr, 1), QStringList{CuentaConPuntos(m_c2)});
+    }
+
+    // The accounts window of ANA, the editor on the first account. Each command asks and
+    // checks what it needs; as it begins to write, another copy deletes the account or the
+    // company it acts on, or the company's other account. The command writes nothing, says
+    // why once and shows the accounts left.
+    void otraCopiaAlEmpezarAEscribir_data() {
+        QTest::addColumn<QString>("comando");
+        QTest::addColumn<QString>("borra");  // c1, c2 (an account) or empresa
+        QTest::addColumn<QString>("mensaje");
+        QTest::addColumn<int>("filas");  // accounts the grid shows afterwards
+        const QString cuenta = QStringLiteral("La cuenta no existe.");
+        const QString empresa = QStringLiteral("La empresa no existe.");
+        QTest::newRow("Asociar") << QStringLiteral("Asociar") << QStringLiteral("c1") << cuenta << 1;
+        QTest::newRow("Asociar Todas") << QStringLiteral("AsociarTodas") << QStringLiteral("empresa") << empresa << 0;
+        QTest::newRow("Baja de la penúltima") << QStringLiteral("Baja") << QStringLiteral("c2")
+                                               << QStringLiteral("No se permite eliminar. Un ordenante debe tener, como minimo una cuenta")
+                                               << 1;
+        QTest::newRow("Aceptar con otro número") << QStringLiteral("Numero") << QStringLiteral("c1") << cuenta << 1;
+        QTest::newRow("Aceptar con otro alias") << QStringLiteral("Alias") << QStringLiteral("c1") << cuenta << 1;
+        QTest::newRow("Aceptar de una cuenta nueva") << QStringLiteral("Alta") << QStringLiteral("empresa") << empresa << 0;
+    }
+    void otraCopiaAlEmpezarAEscribir() {
+        QFETCH(QString, comando);
+        QFETCH(QString, borra);
+        QFETCH(QString, mensaje);
+        QFETCH(int, filas);
+        const bool todas = comando.startsWith(QLatin1String("Asociar"));
+        const auto ventana = AbrirCuentas(todas);
+        frmMantenimientoOrdenantes& w = *ventana;
+        auto* spr = Hijo<Spread>(&w, "sprCuenta");
+        QCOMPARE(Columna(spr, 1), (QStringList{CuentaConPuntos(m_c1), CuentaConPuntos(m_c2)}));
+        QCOMPARE(Hijo<QLineEdit>(&w, "txtCuenta")->text(), m_c1.mid(10));
+        if (comando == QLatin1String("Numero")) {
+            Escribir(Hijo<QLineEdit>(&w, "txtDC"), m_c3.mid(8, 2));
+            Escribir(Hijo<QLineEdit>(&w, "txtCuenta"), m_c3.mid(10));
+        } else if (comando == QLatin1String("Alias")) {
+            Escribir(Hijo<QLineEdit>(&w, "txtalias"), QStringLiteral("otro alias"));
+        } else if (comando == QLatin1String("Alta")) {
+            Hijo<QPushButton>(&w, "cmdAltaCuentas")->click();
+            Escribir(Hijo<QLineEdit>(&w, "txtEntidad"), m_c3.left(4));
+            Escribir(Hijo<QLineEdit>(&w, "txtOficina"), m_c3.mid(4, 4));
+            Escribir(Hijo<QLineEdit>(&w, "txtDC"), m_c3.mid(8, 2));
+            Escribir(Hijo<QLineEdit>(&w, "txtCuenta"), m_c3.mid(10));
+        }
+        QString antes;  // the database as the other copy left it
+        AntesDeEscribir otraCopia([&] {
+            OtraCopia otra(m_sesion->db.Path());
+            if (borra == QLatin1String("empresa")) BorrarEmpresa(otra, kEmpresa);
+            else BorrarCuenta(otra, kEmpresa, borra == QLatin1String("c1") ? m_c1 : m_c2);
+            antes = otra.Volcado({"Ordenantes", "Cuentas_Ordenantes", "Cuentas_ordenantes_Usuarios", "ordenantes_Usuarios"});
+        });
+        const char* boton = comando == QLatin1String("Asociar")        ? "cmdAsociar"
+                            : comando == QLatin1String("AsociarTodas") ? "cmdAsocTodos"
+                            : comando == QLatin1String("Baja")         ? "cmdBajaCuentas"
+                                                                       : "cmdAceptar";
+        Hijo<QPushButton>(&w, boton)->click();  // every question answered OK or Yes
+        Vaciar();
+        QVERIFY2(otraCopia.Hecho(), qPrintable(otraCopia.Error()));
+        QCOMPARE(Volcado(), antes);
+        QCOMPARE(m_msg->Texts().count(mensaje), 1);
+        QCOMPARE(spr->MaxRows(), filas);
+    }
+
+    // The company list and its editor: as the command begins to write, another copy stores a
+    // remittance of the company being deleted, the company being created, or deletes the
+    // company being modified. Nothing is written and the editor's own message is shown.
+    void empresaAlEmpezarAEscribir_data() {
+        QTest::addColumn<QString>("comando");
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("Eliminar") << QStringLiteral("Eliminar")
+                                  << QStringLiteral("No se puede eliminar la Empresa porque tiene Remesas Asociadas");
+        QTest::newRow("Nueva") << QStringLiteral("Nueva")
+                               << QStringLiteral("No se puede dar de alta la empresa\r\nExiste una empresa con el mismo CIF/NIF en la "
+                                                 "Base de datos");
+        QTest::newRow("Modificar") << QStringLiteral("Modificar")
+                                   << QStringLiteral("No se puede modificar la empresa\r\nNo Existe ninguna empresa con el mismo CIF en "
+                                                     "la Base de datos");
+    }
+    void empresaAlEmpezarAEscribir() {
+        QFETCH(QString, comando);
+        QFETCH(QString, mensaje);
+        frmEmpresas w;
+        w.mlngIdAdministrador = m_sesion->admin;
+        w.show();
+        auto* spr = Hijo<Spread>(&w, "sprEmpresas");
+        spr->ClearSelectionFlags();
+        spr->SetSelModeSelected(2, true);
+        spr->SetActiveCell(1, 2);
+        QString antes;
+        AntesDeEscribir otraCopia([&] {
+            OtraCopia otra(m_sesion->db.Path());
+            if (comando == QLatin1String("Eliminar")) otra.CrearRemesa(kOtra, QStringLiteral("QVT"), QStringLiteral("Nueva"));
+            else if (comando == QLatin1String("Nueva"))
+                otra.Ejecutar(QStringLiteral("INSERT INTO Ordenantes (Idordenante, Nombre, Importada) VALUES (?, 'De la otra', 0)"),
+                              {kNueva});
+            else BorrarEmpresa(otra, kOtra);
+            antes = otra.Volcado({"Ordenantes", "Cuentas_Ordenantes", "Cuentas_ordenantes_Usuarios", "ordenantes_Usuarios"});
+        });
+        bool abierto = false;  // the editor, after its Aceptar
+        if (comando != QLatin1String("Eliminar")) {
+            AlAbrirse([&](QDialog* dlg) {
+                if (comando == QLatin1String("Nueva")) {
+                    Hijo<QLineEdit>(dlg, "txtCIF")->setText(kNueva);
+                    Hijo<QLineEdit>(dlg, "txtNombre")->setText(QStringLiteral("Nueva"));
+                }
+                Hijo<QLineEdit>(dlg, "txtPlaza")->setText(QStringLiteral("Cádiz"));
+                Hijo<QPushButton>(dlg, "cmdxAceptarEleccion")->click();
+                abierto = dlg->isVisible();
+            });
+        }
+        Hijo<QPushButton>(&w, comando == QLatin1String("Eliminar") ? "cmdEliminar" : comando == QLatin1String("Nueva") ? "cmdNueva" : "cmdModificar")
+            ->click();
+        Vaciar();
+        QVERIFY2(otraCopia.Hecho(), qPrintable(otraCopia.Error()));
+        QCOMPARE(Volcado(), antes);
+        QCOMPARE(m_msg->Texts().count(mensaje), 1);
+        QCOMPARE(abierto, comando != QLatin1String("Eliminar"));
+    }
+
+    // A user who administers companies creates one and is linked to it; between the two,
+    // another copy deletes the company. No link is left to a company that is not there (the
+    // save and the link are one write: there is no second one for the other copy to precede).
+    void elEnlaceDelAdministradorVaConSuEmpresa() {
+        Exec(QStringLiteral("INSERT INTO Usuarios (CodUsuario, Nombre, Permisos, Activo) VALUES ('GESTOR', 'Gestor', '0011', -1)"));
+        frmEmpresas w;
+        w.mlngIdAdministrador =
+            long(gobjConexion().Scalar(QStringLiteral("SELECT IdUsuario FROM Usuarios WHERE CodUsuario = 'GESTOR'")).toLongLong());
+        w.show();
+        AntesDeEscribir otraCopia(
+            [&] {
+                OtraCopia otra(m_sesion->db.Path());
+                BorrarEmpresa(otra, kNueva);
+            },
+            2);
+        AlAbrirse([](QDialog* dlg) {
+            Hijo<QLineEdit>(dlg, "txtCIF")->setText(kNueva);
+            Hijo<QLineEdit>(dlg, "txtNombre")->setText(QStringLiteral("Nueva"));
+            Hijo<QPushButton>(dlg, "cmdxAceptarEleccion")->click();
+        });
+        Hijo<QPushButton>(&w, "cmdNueva")->click();
+        Vaciar();
+        QVERIFY(otraCopia.Error().isEmpty());
+        QCOMPARE(gobjConexion()
+                     .Scalar(QStringLiteral("SELECT count(*) FROM ordenantes_Usuarios U WHERE NOT EXISTS"
+                                            " (SELECT 1 FROM Ordenantes O WHERE O.Idordenante = U.Idordenante)"))
+                     .toInt(),
+                 0);
+        QCOMPARE(gobjConexion().Scalar(QStringLiteral("SELECT count(*) FROM ordenantes_Usuarios WHERE Idordenante = ?"), {kNueva}).toInt(),
+                 otraCopia.Hecho() ? 0 : 1);
     }
 };
 
