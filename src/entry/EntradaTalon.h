@@ -112,7 +112,7 @@ public:
     bool FocoSale(CampoTalon c, bool aOtroControl);
     void ResolverClavePendiente();
     void FechaCambiada(const QDate& f);
-    // The due date's calendar opened: the date counts as taken.
+    // The due date's calendar opened (or a date typed there): the date counts as taken.
     void CalendarioAbierto();
     void OpcionCambiada(CampoTalon opcion, bool marcada);
     // A code chosen from the list.
@@ -276,6 +276,8 @@ private:
     void MostrarRechazo(const Rechazo& r);
     bool EsOE() const;
     bool EsQV() const;
+    // A key pressed in the due date that types, steps the date or opens the calendar.
+    static bool TomaFecha(int tecla, Qt::KeyboardModifiers mods, bool conTexto);
 
     SalidaEntradaTalon& m_salida;
     std::array<QString, kCajasTalon> m_textos;

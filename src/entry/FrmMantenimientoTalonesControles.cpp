@@ -146,7 +146,8 @@ void FrmMantenimientoTalones::ConstruirDocumento(QWidget* pag, QGridLayout* g) {
     picTapaFecha->setObjectName(QStringLiteral("picTapaFecha"));
     picTapaFecha->setAutoFillBackground(true);
     picTapaFecha->setFocusPolicy(Qt::StrongFocus);  // a click or Tab reaches it
-    picTapaFecha->setToolTip(QString::fromUtf8("Pulse aquí o Alt+Flecha abajo en la fecha para elegir la fecha de vencimiento"));
+    picTapaFecha->setToolTip(
+        QString::fromUtf8("Pulse aquí o escriba la fecha de vencimiento; Alt+Flecha abajo o F4 abren el calendario"));
     fraDoc->addWidget(txtNumDoc, 1, 0);
     fraDoc->addWidget(txtChkDocumento, 1, 1);
     fraDoc->addWidget(cboCodDoc, 1, 2);
