@@ -75,6 +75,9 @@ public:
     virtual MsgAnswer Mensaje(const MsgRequest& peticion) = 0;
     // The focus goes to the control (`diferido`: once the events waiting now have run).
     virtual void Enfocar(CampoTalon campo, bool diferido) = 0;
+    // A message refused what the control holds: the focus goes back to it with its text
+    // selected, so that what is typed next replaces it.
+    virtual void EnfocarRechazado(CampoTalon campo) = 0;
     virtual bool TieneFoco(CampoTalon campo) const = 0;
     // Moves on by `veces` Tab keystrokes, once the current event has run.
     virtual void Avanzar(int veces) = 0;

@@ -73,7 +73,7 @@ bool EntradaTalon::ReglaEntidad() {
                    : QString::fromUtf8("La Cuenta Bancaria introducida no puede pertenecer a una remesa de tipo Corvanta."),
                 MsgButtons::Ok, MsgIcon::Exclamation, kTitulo);
         VaciarCuenta();
-        Enfocar(CampoTalon::Entidad);
+        m_salida.EnfocarRechazado(CampoTalon::Entidad);
         return false;
     }
     if (entidad.size() == 4 && (oe || entidad == kCorvanta)) {

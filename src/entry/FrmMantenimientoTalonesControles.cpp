@@ -409,10 +409,14 @@ bool FrmMantenimientoTalones::eventFilter(QObject* o, QEvent* e) {
         }
         break;
     case QEvent::FocusIn:
-        FocoEntra(o);
+        // The window given back its activation (a message box closed) is not the focus entering
+        // the control: nothing is rewritten and the text selected stays selected.
+        if (static_cast<QFocusEvent*>(e)->reason() != Qt::ActiveWindowFocusReason) FocoEntra(o);
         break;
     case QEvent::FocusOut:
-        FocoSale(o, static_cast<QFocusEvent*>(e)->reason());
+        // Nor is a message box over the window the focus leaving it.
+        if (static_cast<QFocusEvent*>(e)->reason() != Qt::ActiveWindowFocusReason)
+            FocoSale(o, static_cast<QFocusEvent*>(e)->reason());
         break;
     case QEvent::Show:
         if (o == dtpFecha->calendarWidget()) Actuar([this] { m_modelo.CalendarioAbierto(); });

@@ -58,6 +58,7 @@ public:
         return p.buttons == MsgButtons::YesNo ? MsgAnswer::Yes : MsgAnswer::Ok;
     }
     void Enfocar(CampoTalon c, bool) override { foco = c; }
+    void EnfocarRechazado(CampoTalon c) override { foco = c; }
     bool TieneFoco(CampoTalon c) const override { return foco == c; }
     void Avanzar(int veces) override { avances += veces; }
     void Celda(RejillaTalon, int, int) override {}
