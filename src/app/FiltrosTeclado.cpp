@@ -60,12 +60,17 @@ bool ValidarTeclaImporte(EstadoCaja& caja, int& K, int E, int D, bool F) {
     const int caret = caja.SelStart;
     if (K == Tecla::Coma && caret > E) { K = 0; return resultado; }
 
-    int P = caja.Text.indexOf(u',') + 1;
-    if (P == 0) P = caja.Text.indexOf(sep) + 1;
+    // A digit typed over a selection takes its place: the limits are those of the text it
+    // leaves, so a full box whose text is selected takes the digit that replaces it.
+    QString texto = caja.Text;
+    if (EsDigito(K) && caja.SelLength > 0) texto.remove(caja.SelStart, caja.SelLength);
+
+    int P = texto.indexOf(u',') + 1;
+    if (P == 0) P = texto.indexOf(sep) + 1;
 
     if (K == Tecla::Coma && P != 0) { K = 0; return resultado; }  // a second separator
 
-    const int len = int(caja.Text.size());
+    const int len = int(texto.size());
     if (P != 0) {
         if (K != Tecla::Retroceso && len >= E + D + 1) { K = 0; return resultado; }
     } else if (K != Tecla::Retroceso && K != Tecla::Coma && len >= E) {
@@ -92,8 +97,8 @@ bool ValidarTeclaImporte(EstadoCaja& caja, int& K, int E, int D, bool F) {
 
     QString entera, decimales;
     if (K != Tecla::Retroceso && P != 0) {
-        entera = caja.Text.left(P - 1);
-        decimales = caja.Text.mid(P);
+        entera = texto.left(P - 1);
+        decimales = texto.mid(P);
     }
 
     if (K == Tecla::Coma && P == 0 && len - caret - caja.SelLength > D) { K = 0; return resultado; }

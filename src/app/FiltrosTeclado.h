@@ -44,7 +44,8 @@ int fnSoloNumeros(int& KeyAscii);
 // strTexto (the box's current text) already holds one.
 void ValidarTeclaDecimal(int& KeyAscii, const QString& strTexto);
 
-// Amount box with at most intEnteros integer digits and intDecimales decimals.
+// Amount box with at most intEnteros integer digits and intDecimales decimals. A digit typed
+// over a selection replaces it: the limits count the text without the selection.
 // Key-press use: blnSuprimir false, the result is ignored. Forward-Delete use (key-down):
 // KeyAscii 8 and blnSuprimir true; the caller swallows the Delete key when the result is
 // true. The box's state may be changed (a selection holding the separator is cut away

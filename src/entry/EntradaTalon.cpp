@@ -77,13 +77,13 @@ void EntradaTalon::MostrarFallo(const QString& descripcion) {
 }
 
 void EntradaTalon::FallaChequeo(const Rechazo& r) {
-    if (const CampoTalon c = CampoDeNombre(r.campo); c != CampoTalon::Ninguno) Enfocar(c);
+    if (const CampoTalon c = CampoDeNombre(r.campo); c != CampoTalon::Ninguno) m_salida.EnfocarRechazado(c);
     Mensaje(r.texto, MsgButtons::Ok, r.icono, r.titulo.isEmpty() ? kTitulo : r.titulo);
 }
 
 void EntradaTalon::MostrarRechazo(const Rechazo& r) {
     Mensaje(r.texto, MsgButtons::Ok, r.icono, r.titulo);
-    if (const CampoTalon c = CampoDeNombre(r.campo); c != CampoTalon::Ninguno) Enfocar(c);
+    if (const CampoTalon c = CampoDeNombre(r.campo); c != CampoTalon::Ninguno) m_salida.EnfocarRechazado(c);
 }
 
 void EntradaTalon::MarcarCambio() {
@@ -356,7 +356,7 @@ void EntradaTalon::Aceptar() {
         }
         if (AvisoTotalReferencias(d, totalReferencias) &&
             Mensaje(kMsgAvisoReferencias, MsgButtons::OkCancel, MsgIcon::Information, kTitulo) != MsgAnswer::Ok) {
-            Enfocar(C::ImporteFactura);
+            m_salida.EnfocarRechazado(C::ImporteFactura);
             return;
         }
         if (d.claveCli.trimmed().isEmpty() && ClienteVacio(d)) {

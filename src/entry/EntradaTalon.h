@@ -75,6 +75,9 @@ public:
     virtual MsgAnswer Mensaje(const MsgRequest& peticion) = 0;
     // The focus goes to the control (`diferido`: once the events waiting now have run).
     virtual void Enfocar(CampoTalon campo, bool diferido) = 0;
+    // A message refused what the control holds: the focus goes back to it with its text
+    // selected, so that what is typed next replaces it.
+    virtual void EnfocarRechazado(CampoTalon campo) = 0;
     virtual bool TieneFoco(CampoTalon campo) const = 0;
     // Moves on by `veces` Tab keystrokes, once the current event has run.
     virtual void Avanzar(int veces) = 0;
@@ -112,7 +115,7 @@ public:
     bool FocoSale(CampoTalon c, bool aOtroControl);
     void ResolverClavePendiente();
     void FechaCambiada(const QDate& f);
-    // The due date's calendar opened: the date counts as taken.
+    // The due date's calendar opened (or a date typed there): the date counts as taken.
     void CalendarioAbierto();
     void OpcionCambiada(CampoTalon opcion, bool marcada);
     // A code chosen from the list.
@@ -276,6 +279,8 @@ private:
     void MostrarRechazo(const Rechazo& r);
     bool EsOE() const;
     bool EsQV() const;
+    // A key pressed in the due date that types, steps the date or opens the calendar.
+    static bool TomaFecha(int tecla, Qt::KeyboardModifiers mods, bool conTexto);
 
     SalidaEntradaTalon& m_salida;
     std::array<QString, kCajasTalon> m_textos;

@@ -73,7 +73,7 @@ bool EntradaTalon::ReglaEntidad() {
                    : QString::fromUtf8("La Cuenta Bancaria introducida no puede pertenecer a una remesa de tipo Corvanta."),
                 MsgButtons::Ok, MsgIcon::Exclamation, kTitulo);
         VaciarCuenta();
-        Enfocar(CampoTalon::Entidad);
+        m_salida.EnfocarRechazado(CampoTalon::Entidad);
         return false;
     }
     if (entidad.size() == 4 && (oe || entidad == kCorvanta)) {
@@ -254,6 +254,18 @@ void EntradaTalon::ChkCodDocCambiado() {
         Avanzar(fechaHabilitada ? 1 : 2);
 }
 
+bool EntradaTalon::TomaFecha(int tecla, Qt::KeyboardModifiers mods, bool conTexto) {
+    const Qt::KeyboardModifiers m = mods & ~Qt::KeypadModifier;
+    // A character typed (the keys without one, Enter, Esc and Backspace among them, have codes
+    // past the characters').
+    if (conTexto && tecla < Qt::Key_Escape && (m & ~Qt::ShiftModifier) == Qt::NoModifier) return true;
+    switch (tecla) {
+    case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_PageUp: case Qt::Key_PageDown: return true;  // Alt+Down too
+    case Qt::Key_F4: return m == Qt::NoModifier;
+    default: return false;
+    }
+}
+
 void EntradaTalon::CalendarioAbierto() {
     if (tapa == EstadoTapaFecha::FechaPendiente) tapa = EstadoTapaFecha::Oculta;
 }
@@ -334,8 +346,9 @@ bool EntradaTalon::TeclaPulsada(CampoTalon c, int tecla, Qt::KeyboardModifiers m
     } else if (c == C::Fecha && conTexto) {
         MarcarCambio();
     }
-    // The calendar's keys (F4, Alt+Down) open it: the date counts as taken.
-    if (c == C::Fecha && (tecla == Qt::Key_F4 || (tecla == Qt::Key_Down && (mods & Qt::AltModifier)))) CalendarioAbierto();
+    // A date typed or stepped in the box, or its calendar opened (F4, Alt+Down), is a date the
+    // clerk chose: the date counts as taken.
+    if (c == C::Fecha && TomaFecha(tecla, mods, conTexto)) CalendarioAbierto();
     const bool intro = tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
     if (intro && c == C::Importe) {
         Avanzar();

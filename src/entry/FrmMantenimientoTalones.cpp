@@ -91,6 +91,16 @@ void FrmMantenimientoTalones::Enfocar(CampoTalon campo, bool diferido) {
     enfocar();
 }
 
+void FrmMantenimientoTalones::EnfocarRechazado(CampoTalon campo) {
+    Enfocar(campo, false);
+    // Selected once the box has the focus (taking it may have rewritten its text): a full box
+    // takes the digit typed again, and a whole value typed replaces the refused one.
+    QWidget* w = Control(campo);
+    if (auto* caja = qobject_cast<QLineEdit*>(w)) caja->selectAll();
+    else if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->lineEdit()) combo->lineEdit()->selectAll();
+    else if (auto* fecha = qobject_cast<QAbstractSpinBox*>(w)) fecha->selectAll();
+}
+
 bool FrmMantenimientoTalones::TieneFoco(CampoTalon campo) const {
     if (campo == CampoTalon::Clientes) return fraListaCliente->TieneFoco();
     if (campo == CampoTalon::Referencias) return fraMultiReferencia->TieneFoco();

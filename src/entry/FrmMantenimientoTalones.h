@@ -70,6 +70,7 @@ private:
     // How the model speaks (SalidaEntradaTalon).
     MsgAnswer Mensaje(const MsgRequest& peticion) override;
     void Enfocar(CampoTalon campo, bool diferido) override;
+    void EnfocarRechazado(CampoTalon campo) override;
     bool TieneFoco(CampoTalon campo) const override;
     void Avanzar(int veces) override;
     void Celda(RejillaTalon rejilla, int col, int fila) override;

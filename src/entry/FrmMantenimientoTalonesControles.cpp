@@ -146,7 +146,8 @@ void FrmMantenimientoTalones::ConstruirDocumento(QWidget* pag, QGridLayout* g) {
     picTapaFecha->setObjectName(QStringLiteral("picTapaFecha"));
     picTapaFecha->setAutoFillBackground(true);
     picTapaFecha->setFocusPolicy(Qt::StrongFocus);  // a click or Tab reaches it
-    picTapaFecha->setToolTip(QString::fromUtf8("Pulse aquí o Alt+Flecha abajo en la fecha para elegir la fecha de vencimiento"));
+    picTapaFecha->setToolTip(
+        QString::fromUtf8("Pulse aquí o escriba la fecha de vencimiento; Alt+Flecha abajo o F4 abren el calendario"));
     fraDoc->addWidget(txtNumDoc, 1, 0);
     fraDoc->addWidget(txtChkDocumento, 1, 1);
     fraDoc->addWidget(cboCodDoc, 1, 2);
@@ -408,10 +409,14 @@ bool FrmMantenimientoTalones::eventFilter(QObject* o, QEvent* e) {
         }
         break;
     case QEvent::FocusIn:
-        FocoEntra(o);
+        // The window given back its activation (a message box closed) is not the focus entering
+        // the control: nothing is rewritten and the text selected stays selected.
+        if (static_cast<QFocusEvent*>(e)->reason() != Qt::ActiveWindowFocusReason) FocoEntra(o);
         break;
     case QEvent::FocusOut:
-        FocoSale(o, static_cast<QFocusEvent*>(e)->reason());
+        // Nor is a message box over the window the focus leaving it.
+        if (static_cast<QFocusEvent*>(e)->reason() != Qt::ActiveWindowFocusReason)
+            FocoSale(o, static_cast<QFocusEvent*>(e)->reason());
         break;
     case QEvent::Show:
         if (o == dtpFecha->calendarWidget()) Actuar([this] { m_modelo.CalendarioAbierto(); });

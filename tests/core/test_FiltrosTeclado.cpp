@@ -111,12 +111,20 @@ TEST(FiltrosTeclado, ValidarTeclaImporteSpanish) {
         {"selection with separator, delete", C("12,34", 1, 3), BS, 10, 2, true, BS, C("1", 1), "1", true},
         {"selection with separator, backspace", C("12,34", 2, 2), BS, 10, 2, false, 0, C("12", 2), "12", false},
         {"selection without separator, digit", C("12,34", 0, 1), '7', 10, 2, false, '7', C("12,34", 0, 1), "72,34", false},
+        // A digit typed over a selection replaces it, also in a full box or a full part.
+        {"full integer part selected", C("1234567890", 0, 10), '5', 10, 2, false, '5', C("1234567890", 0, 10), "5", false},
+        {"full integer part, some selected", C("1234567890,5", 2, 3), '9', 10, 2, false, '9', C("1234567890,5", 2, 3), "12967890,5", false},
+        {"full decimals, one selected", C("5,12", 3, 1), '7', 10, 2, false, '7', C("5,12", 3, 1), "5,17", false},
+        {"full box, comma over a selection", C("1234567890,12", 0, 2), ',', 10, 2, false, 0, C("1234567890,12", 0, 2), "1234567890,12", false},
         // Digit fields: D = 0.
         {"digits: digit", C("123", 3), '4', 4, 0, false, '4', C("123", 3), "1234", false},
         {"digits: full", C("1234", 4), '5', 4, 0, false, 0, C("1234", 4), "1234", false},
         {"digits: comma", C("12", 2), ',', 4, 0, false, 0, C("12", 2), "12", false},
         {"digits: point", C("12", 2), '.', 4, 0, false, 0, C("12", 2), "12", false},
         {"digits: backspace when full", C("1234", 4), BS, 4, 0, false, BS, C("1234", 4), "123", false},
+        {"digits: full and selected", C("4401", 0, 4), '4', 4, 0, false, '4', C("4401", 0, 4), "4", false},
+        {"one digit: full and selected", C("6", 0, 1), '5', 1, 0, false, '5', C("6", 0, 1), "5", false},
+        {"one digit: full and selected, a letter", C("6", 0, 1), 'a', 1, 0, false, 0, C("6", 0, 1), "6", false},
     };
     for (const CasoImporte& c : casos) Comprobar(c);
 }

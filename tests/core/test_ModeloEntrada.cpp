@@ -58,6 +58,7 @@ public:
         return p.buttons == MsgButtons::YesNo ? MsgAnswer::Yes : MsgAnswer::Ok;
     }
     void Enfocar(CampoTalon c, bool) override { foco = c; }
+    void EnfocarRechazado(CampoTalon c) override { foco = c; }
     bool TieneFoco(CampoTalon c) const override { return foco == c; }
     void Avanzar(int veces) override { avances += veces; }
     void Celda(RejillaTalon, int, int) override {}
@@ -214,6 +215,47 @@ TEST_F(ModeloEntrada, KeysAndWhereTheyMoveOn) {
         EXPECT_EQ(int(t.p.foco), int(c.foco)) << NombreCampo(t.p.foco);
         EXPECT_EQ(t.m.aceptarHabilitado, c.aceptar);
         EXPECT_EQ(t.m.mblnCambios, c.aceptar);
+    }
+}
+
+// Keys in the due date a promissory note needs, while its cover still hides it: a character
+// typed, a step of the date and the calendar's keys take the date (the cover goes: the date
+// counts as entered); moving through it, Enter, Esc, Backspace and shortcuts do not.
+// A code that takes no date keeps its cover whatever is pressed.
+TEST_F(ModeloEntrada, AKeyTypedIntoTheCoveredDueDateTakesIt) {
+    struct Caso {
+        const char* nombre;
+        const char* codigo;
+        int tecla;
+        Qt::KeyboardModifiers mods;
+        bool conTexto;  // the key types a character (as the window tells)
+        EstadoTapaFecha tapa;
+    };
+    using E = EstadoTapaFecha;
+    const QList<Caso> casos = {
+        {"a digit", "8201", Qt::Key_1, Qt::NoModifier, true, E::Oculta},
+        {"a digit of the keypad", "8201", Qt::Key_1, Qt::KeypadModifier, true, E::Oculta},
+        {"a separator", "9001", Qt::Key_Slash, Qt::NoModifier, true, E::Oculta},
+        {"Up steps the date", "8201", Qt::Key_Up, Qt::NoModifier, false, E::Oculta},
+        {"Page Down steps the date", "8201", Qt::Key_PageDown, Qt::NoModifier, false, E::Oculta},
+        {"Alt+Down opens the calendar", "8201", Qt::Key_Down, Qt::AltModifier, false, E::Oculta},
+        {"F4 opens the calendar", "8201", Qt::Key_F4, Qt::NoModifier, false, E::Oculta},
+        {"Right moves to the month", "8201", Qt::Key_Right, Qt::NoModifier, false, E::FechaPendiente},
+        {"Tab leaves", "8201", Qt::Key_Tab, Qt::NoModifier, false, E::FechaPendiente},
+        {"Enter", "8201", Qt::Key_Return, Qt::NoModifier, true, E::FechaPendiente},
+        {"Esc", "8201", Qt::Key_Escape, Qt::NoModifier, true, E::FechaPendiente},
+        {"Backspace", "8201", Qt::Key_Backspace, Qt::NoModifier, true, E::FechaPendiente},
+        {"Ctrl+C", "8201", Qt::Key_C, Qt::ControlModifier, true, E::FechaPendiente},
+        {"a code without date", "4201", Qt::Key_1, Qt::NoModifier, true, E::SinFecha},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Montaje t(kQVT);
+        t.Cheque(QStringLiteral("0001234"), QString::fromLatin1(c.codigo));
+        ASSERT_NE(t.m.tapa, E::Oculta);
+        t.Ir(C::Fecha);
+        t.m.TeclaPulsada(C::Fecha, c.tecla, c.mods, c.conTexto);
+        EXPECT_EQ(int(t.m.tapa), int(c.tapa));
     }
 }
 

@@ -1,5 +1,6 @@
 // The date box: what is typed is held exactly or refused with a message; a click on a cover
-// laid over the box, a key or the wheel never changes a date the user did not change.
+// laid over the box, a key or the wheel never changes a date the user did not change; Alt+Down
+// and F4 open the calendar, whose keys then choose the day.
 #include "app/ui/CajaFecha.h"
 #include "support/ScriptedMessages.h"
 
@@ -162,6 +163,62 @@ private slots:
         m_caja->setSelectedSection(QDateTimeEdit::DaySection);
         QTest::keyClick(m_caja, Qt::Key_Up);
         QCOMPARE(m_caja->date(), QDate(2026, 12, 8));
+    }
+
+    // Alt+Down and F4 open the calendar on the date the box holds (a lone digit typed first
+    // becomes its day) and change nothing by themselves; the calendar's arrows and Enter choose
+    // the day, Esc leaves the date as it was. Keys in the calendar: '<' Left, '>' Right, 'v'
+    // Down, 'E' Enter, 'X' Esc.
+    void altDownAndF4OpenTheCalendar_data() {
+        QTest::addColumn<QDate>("inicio");
+        QTest::addColumn<int>("seccion");
+        QTest::addColumn<QString>("tecleado");  // digits typed before the key
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<int>("mods");
+        QTest::addColumn<QDate>("abierta");     // the date while the calendar shows
+        QTest::addColumn<QString>("calendario");
+        QTest::addColumn<QDate>("fecha");
+        const int dia = QDateTimeEdit::DaySection, anio = QDateTimeEdit::YearSection;
+        const int alt = int(Qt::AltModifier), ninguno = int(Qt::NoModifier);
+        QTest::newRow("Alt+Down on the year") << QDate(2026, 12, 28) << anio << "" << int(Qt::Key_Down) << alt
+                                              << QDate(2026, 12, 28) << ">E" << QDate(2026, 12, 29);
+        QTest::newRow("Alt+Down on the day") << QDate(2027, 1, 5) << dia << "" << int(Qt::Key_Down) << alt
+                                             << QDate(2027, 1, 5) << "<E" << QDate(2027, 1, 4);
+        QTest::newRow("F4, a week on") << QDate(2026, 12, 14) << int(QDateTimeEdit::MonthSection) << ""
+                                       << int(Qt::Key_F4) << ninguno << QDate(2026, 12, 14) << "vE" << QDate(2026, 12, 21);
+        QTest::newRow("F4 after a lone digit") << QDate(2026, 12, 14) << dia << "3" << int(Qt::Key_F4) << ninguno
+                                               << QDate(2026, 12, 3) << "E" << QDate(2026, 12, 3);
+        QTest::newRow("Esc") << QDate(2026, 12, 28) << anio << "" << int(Qt::Key_Down) << alt << QDate(2026, 12, 28)
+                             << "X" << QDate(2026, 12, 28);
+    }
+    void altDownAndF4OpenTheCalendar() {
+        QFETCH(QDate, inicio);
+        QFETCH(int, seccion);
+        QFETCH(QString, tecleado);
+        QFETCH(int, tecla);
+        QFETCH(int, mods);
+        QFETCH(QDate, abierta);
+        QFETCH(QString, calendario);
+        QFETCH(QDate, fecha);
+        ScriptedMessages msg;
+        Empezar(inicio, QDateTimeEdit::Section(seccion));
+        Teclear(tecleado);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(tecla), Qt::KeyboardModifiers(mods));
+        QCOMPARE(m_caja->date(), abierta);
+        QCalendarWidget* cal = m_caja->calendarWidget();
+        QTRY_VERIFY(cal->isVisible());
+        QCOMPARE(cal->selectedDate(), abierta);
+        QTRY_VERIFY(cal->isAncestorOf(QApplication::focusWidget()));
+        for (QChar c : calendario) {
+            const Qt::Key k = c == u'<' ? Qt::Key_Left : c == u'>' ? Qt::Key_Right : c == u'v' ? Qt::Key_Down
+                            : c == u'E' ? Qt::Key_Return : Qt::Key_Escape;
+            QTest::keyClick(QApplication::focusWidget(), k);
+        }
+        QTRY_VERIFY(!cal->isVisible());
+        QTRY_VERIFY(m_caja->hasFocus());
+        QCOMPARE(m_caja->date(), fecha);
+        QCOMPARE(Texto(), fecha.toString(QStringLiteral("dd/MM/yyyy")));
+        QCOMPARE(msg.shown.size(), 0);
     }
 
     // One tab stop: Left and Right walk day, month and year (a lone digit typed takes its

@@ -1,5 +1,6 @@
 // Document entry window: a new cheque typed through the code line, the checks of Aceptar with
-// their messages and focus, the other-client question, the duplicate, saving and clearing for
+// their messages and focus (the refused box's text selected, so that what is typed replaces
+// it), the other-client question, the duplicate, saving and clearing for
 // the next cheque, a stored document edited, the references panel, and the cheque reader
 // (simulated model) with its selection window.
 #include "app/DigitosControl.h"
@@ -16,6 +17,7 @@
 #include "support/FicherosPrueba.h"
 #include "support/InstalacionPrueba.h"
 #include "support/LectoraPrueba.h"
+#include "support/CajasReales.h"
 #include "support/OtraCopiaPrueba.h"
 #include "support/ScriptedMessages.h"
 #include "support/SesionPrueba.h"
@@ -70,6 +72,8 @@ private slots:
     void typingThroughTheCodeLineCarriesTheDigit();
     void eachFailingCheckShowsItsMessageAndFocus_data();
     void eachFailingCheckShowsItsMessageAndFocus();
+    void aRefusedBoxTakesTheValueTypedAgain_data();
+    void aRefusedBoxTakesTheValueTypedAgain();
     void nextWorkingDayAndFortyFiveDayEdges();
     void otherClientQuestionYesMovesTheAccountNoKeepsItsHolder();
     void duplicateIsRefusedWithItsRemittance();
@@ -105,19 +109,20 @@ private:
         if (auto* popup = QApplication::activePopupWidget()) popup->close();
         Vaciar();
     }
-    // A complete QVT cheque of family 42 typed into a new document's boxes.
-    void TeclearCheque(const QString& numDoc = QStringLiteral("0001234"), const QString& clave = QStringLiteral("C1"));
+    // A complete QVT cheque of family 42 (or of the code given) typed into a new document's boxes.
+    void TeclearCheque(const QString& numDoc = QStringLiteral("0001234"), const QString& clave = QStringLiteral("C1"),
+                       const QString& codigo = QStringLiteral("4201"));
 };
 
-void TstEntradaTalones::TeclearCheque(const QString& numDoc, const QString& clave) {
+void TstEntradaTalones::TeclearCheque(const QString& numDoc, const QString& clave, const QString& codigo) {
     Escribir(C("txtOficina"), QStringLiteral("0001"));
     Escribir(C("txtDC"), CalcularDC(QStringLiteral("09990001"), QStringLiteral("1234567890")));
     Escribir(C("txtNumCuenta"), QStringLiteral("1234567890"));
     Escribir(C("txtNumImporte"), QStringLiteral("150,25"));
     Escribir(C("txtNumDoc"), numDoc);
-    Escribir(C("txtChkDocumento"), Mod7Largo(QStringLiteral("4201") + numDoc));
-    Escribir(H<QComboBox>("cboCodDoc"), QStringLiteral("4201"));
-    Escribir(C("txtChkCodDoc"), Mod7(QStringLiteral("4201")));
+    Escribir(C("txtChkDocumento"), Mod7Largo(codigo + numDoc));
+    Escribir(H<QComboBox>("cboCodDoc"), codigo);
+    Escribir(C("txtChkCodDoc"), Mod7(codigo));
     if (!clave.isEmpty()) {
         Escribir(C("txtClaveCli"), clave);
         C("txtNombreCli")->setFocus();
@@ -253,6 +258,90 @@ void TstEntradaTalones::eachFailingCheckShowsItsMessageAndFocus() {
     QCOMPARE(Escalar(QStringLiteral("SELECT count(*) FROM Talones")).toInt(), 0);  // nothing stored
     if (caja == QLatin1String("txtNumImporte") && valor == QLatin1String("30000,01"))
         QCOMPARE(T("txtNumImporte"), QStringLiteral("30000,01"));  // the editing form
+}
+
+void TstEntradaTalones::aRefusedBoxTakesTheValueTypedAgain_data() {
+    QTest::addColumn<QString>("caja");
+    QTest::addColumn<QString>("valor");    // written into it before Aceptar (empty: none)
+    QTest::addColumn<QString>("codigo");   // the document's code
+    QTest::addColumn<bool>("duplicado");   // the same cheque was stored before
+    QTest::addColumn<QString>("mensaje");
+    QTest::addColumn<QString>("arreglo");  // typed after the message
+    QTest::addColumn<QString>("texto");    // what the box then shows
+    const QString chkDoc = Mod7Largo(QStringLiteral("42010001234"));
+    const QString chkCod = Mod7(QStringLiteral("4201"));
+    const auto otro = [](const QString& d) { return QString::number((d.toInt() + 1) % 7); };
+    QTest::newRow("number check digit") << "txtChkDocumento" << otro(chkDoc) << "4201" << false
+                                        << QString::fromUtf8("El dígito de control del Número de Documento no es válido.")
+                                        << chkDoc << chkDoc;
+    QTest::newRow("code check digit") << "txtChkCodDoc" << otro(chkCod) << "4201" << false
+                                      << QString::fromUtf8("El dígito de control del Código de Documento no es válido.")
+                                      << chkCod << chkCod;
+    QTest::newRow("code") << "cboCodDoc" << "4401" << "4201" << false
+                          << QString::fromUtf8("El Código de Documento del Talón no es válido.") << "4201" << "4201";
+    QTest::newRow("amount") << "txtNumImporte" << "30000,01" << "4201" << false
+                            << QString::fromUtf8("El Importe del Talón no es válido, tiene que ser menor o igual que 30.000 €")
+                            << "150,25" << "150,25";
+    QTest::newRow("entity") << "txtOficina" << "01" << "4201" << false << QString::fromUtf8("La Cuenta no es válida.")
+                            << "0999" << "0999";
+    QTest::newRow("duplicate number") << "txtNumDoc" << "" << "4201" << true
+                                      << QString::fromUtf8("El Número de Documento 0001234 ya existe para la Entidad 0999, en la "
+                                                           "remesa Junio menores.\r\n Debe borrarlo de dicha remesa si quiere "
+                                                           "volver a presentarlo.")
+                                      << "0007654" << "0007654";
+    QTest::newRow("e-mail") << "txtEmailCli" << "ana@" << "4201" << false
+                            << QString::fromUtf8("La dirección de correo electrónico no es válida.") << "ana@sur.es"
+                            << "ana@sur.es";
+    QTest::newRow("due date") << "dtpFecha" << "20062021" << "8201" << false
+                              << QString::fromUtf8("La Fecha de Vencimiento del Talón es incorrecta, no puede ser superior\r"
+                                                   "a la fecha de proceso de la remesa.")
+                              << "09062021" << "09/06/2021";
+}
+
+// A check that refuses a value sends the focus back to its box, through the real message box
+// answered by key; the box's text is then selected, so the value typed again replaces it (a
+// full one-character check digit used to ignore the right digit until Backspace).
+void TstEntradaTalones::aRefusedBoxTakesTheValueTypedAgain() {
+    QFETCH(QString, caja);
+    QFETCH(QString, valor);
+    QFETCH(QString, codigo);
+    QFETCH(bool, duplicado);
+    QFETCH(QString, mensaje);
+    QFETCH(QString, arreglo);
+    QFETCH(QString, texto);
+    Abrir(kQVT);
+    if (duplicado) {
+        TeclearCheque();
+        Aceptar();
+        QCOMPARE(Escalar(QStringLiteral("SELECT count(*) FROM Talones")).toInt(), 1);
+    }
+    TeclearCheque(QStringLiteral("0001234"), QStringLiteral("C1"), codigo);
+    QWidget* w = m_w->findChild<QWidget*>(caja);
+    QVERIFY(w);
+    if (!valor.isEmpty()) Escribir(w, valor);
+    // The account's refusals send the focus to the entity.
+    if (caja == QLatin1String("txtOficina")) w = C("txtEntidad");
+    CajasReales cajas;
+    H<QPushButton>("CmdxAceptar")->setFocus();
+    Vaciar();
+    QTest::keyClick(H<QPushButton>("CmdxAceptar"), Qt::Key_Return);
+    QTRY_COMPARE(cajas.Textos(), QStringList{mensaje});
+    QVERIFY(cajas.TodasALaVista());
+    // The desktop gives the window back its activation once the box has closed.
+    m_w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_w.get()));
+    QTRY_VERIFY(w->hasFocus() || w->isAncestorOf(QApplication::focusWidget()));
+    QLineEdit* edicion = qobject_cast<QLineEdit*>(w);
+    if (!edicion) edicion = w->findChild<QLineEdit*>();
+    QVERIFY(edicion);
+    QVERIFY(!edicion->text().isEmpty());
+    QCOMPARE(edicion->selectedText(), edicion->text());
+    for (QChar c : arreglo) {
+        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        Vaciar();
+    }
+    QCOMPARE(edicion->text(), texto);
+    QCOMPARE(Escalar(QStringLiteral("SELECT count(*) FROM Talones")).toInt(), duplicado ? 1 : 0);
 }
 
 void TstEntradaTalones::nextWorkingDayAndFortyFiveDayEdges() {

@@ -1,7 +1,9 @@
 // Document entry window as a clerk reads and works it by key: the three panels take one place,
 // so the window keeps its size and each side panel shows its whole grid; the due date is one
-// tab stop; Space presses the "..." buttons; closing with a reference cell being typed asks
-// before anything typed is lost. Keys go in through the window, as the desktop delivers them.
+// tab stop; a promissory note typed from the keyboard takes its due date typed or chosen in
+// the calendar (Alt+Down, F4); Space presses the "..." buttons; closing with a reference cell
+// being typed asks before anything typed is lost. Keys go in through the window, as the
+// desktop delivers them.
 #include "app/DigitosControl.h"
 #include "app/ui/Spread.h"
 #include "entry/FrmMantenimientoTalones.h"
@@ -10,7 +12,9 @@
 #include "support/SesionPrueba.h"
 #include "support/VentanasPrueba.h"
 
+#include <QCalendarWidget>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -67,6 +71,8 @@ private slots:
 
     void eachPanelTakesTheSamePlaceAndShowsItsWholeGrid();
     void theDueDateIsOneTabStop();
+    void aKeyboardClerkTakesTheDueDate_data();
+    void aKeyboardClerkTakesTheDueDate();
     void spaceOnTheDotsButtonsOpensTheirPanels();
     void aPanelCommandByItsKeyTakesTheCellBeingTyped();
     void closingWithAReferenceCellTypedAsks_data();
@@ -177,6 +183,70 @@ void TstEntradaTalonesVentana::theDueDateIsOneTabStop() {
     Pulsar(Qt::Key_Down);
     QCOMPARE(fecha->date(), QDate(2026, 11, 20));
     QVERIFY(m_w->HayCambios());
+}
+
+void TstEntradaTalonesVentana::aKeyboardClerkTakesTheDueDate_data() {
+    QTest::addColumn<QString>("teclas");  // in the covered date: digits typed, 'A' Alt+Down, 'F' F4
+    QTest::addColumn<QString>("calendario");  // in the calendar: '<' Left, '^' Up, 'E' Enter
+    QTest::addColumn<QDate>("fecha");
+    QTest::newRow("typed") << "05062021" << "" << QDate(2021, 6, 5);
+    QTest::newRow("typed day alone") << "7" << "" << QDate(2021, 6, 7);
+    QTest::newRow("Alt+Down, the day before") << "A" << "<E" << QDate(2021, 6, 9);
+    QTest::newRow("F4, a week before") << "F" << "^E" << QDate(2021, 6, 3);
+    QTest::newRow("Alt+Down, today") << "A" << "E" << QDate(2021, 6, 10);
+}
+
+// A promissory note typed from the keyboard alone: after the code's check digit the focus is in
+// the due date, still under its cover. A date typed there shows as it is typed and is the date
+// taken; Alt+Down and F4 open the calendar over the date as it stands (the cover goes), whose
+// arrows and Enter choose the day. The note type by Tab and Space, Alt+A: the document is
+// stored with that due date.
+void TstEntradaTalonesVentana::aKeyboardClerkTakesTheDueDate() {
+    QFETCH(QString, teclas);
+    QFETCH(QString, calendario);
+    QFETCH(QDate, fecha);
+    Abrir(kQVT);
+    QCOMPARE(Foco(), QStringLiteral("txtOficina"));
+    const QString numDoc = QStringLiteral("0004711");
+    TeclearAlFoco(QStringLiteral("0001") + CalcularDC(QStringLiteral("09990001"), QStringLiteral("1234567890")) +
+                  QStringLiteral("1234567890") + QStringLiteral("150,25"));
+    Pulsar(Qt::Key_Return);
+    TeclearAlFoco(numDoc + Mod7Largo(QStringLiteral("8201") + numDoc) + QStringLiteral("8201") + Mod7(QStringLiteral("8201")));
+    auto* caja = H<QDateEdit>("dtpFecha");
+    auto* tapa = H<QLabel>("picTapaFecha");
+    QCOMPARE(ControlConFoco(), caja);
+    QVERIFY(tapa->isVisible());
+    QCOMPARE(m_w->EstadoTapa(), EstadoTapaFecha::FechaPendiente);
+    QCOMPARE(caja->date(), QDate(2021, 6, 10));  // today
+    for (QChar c : teclas) {
+        if (c == u'A') Pulsar(Qt::Key_Down, Qt::AltModifier);
+        else if (c == u'F') Pulsar(Qt::Key_F4);
+        else QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        Vaciar();
+        QVERIFY(!tapa->isVisible());  // the first key shows the date
+    }
+    if (!calendario.isEmpty()) {
+        QCalendarWidget* cal = caja->calendarWidget();
+        QTRY_VERIFY(cal->isVisible());
+        QTRY_VERIFY(cal->isAncestorOf(QApplication::focusWidget()));
+        QCOMPARE(caja->date(), QDate(2021, 6, 10));  // opening it changed nothing
+        for (QChar c : calendario)
+            Pulsar(c == u'<' ? Qt::Key_Left : c == u'^' ? Qt::Key_Up : Qt::Key_Return);
+        QTRY_VERIFY(!cal->isVisible());
+        QTRY_COMPARE(ControlConFoco(), caja);
+    }
+    QCOMPARE(m_w->EstadoTapa(), EstadoTapaFecha::Oculta);
+    Pulsar(Qt::Key_Tab);  // a lone day typed becomes a date as the box is left
+    QCOMPARE(caja->date(), fecha);
+    QCOMPARE(caja->findChild<QLineEdit*>()->text(), fecha.toString(QStringLiteral("dd/MM/yyyy")));
+    QCOMPARE(Foco(), QStringLiteral("optAlPortador"));
+    Pulsar(Qt::Key_Space);
+    Pulsar(Qt::Key_A, Qt::AltModifier);
+    QVERIFY2(m_msg->shown.isEmpty(), qPrintable(m_msg->LastText()));
+    QCOMPARE(gobjConexion().Scalar(QStringLiteral("SELECT count(*) FROM Talones WHERE NumDoc = ?"), {numDoc}).toInt(), 1);
+    QCOMPARE(gobjConexion().Scalar(QStringLiteral("SELECT FecVto FROM Talones WHERE NumDoc = ?"), {numDoc}).toString().left(10),
+             fecha.toString(Qt::ISODate));
+    QCOMPARE(Foco(), QStringLiteral("txtOficina"));  // cleared for the next document
 }
 
 // Space on a focused "..." button presses it, as Return does.

@@ -168,7 +168,41 @@ void CajaFecha::Digito(QChar c) {
     }
 }
 
+// The box with a calendar drawn as the style draws it: an editable combo box with its arrow.
+static QStyleOptionComboBox OpcionesFlecha(const QDateEdit* caja) {
+    QStyleOptionComboBox opt;
+    opt.initFrom(caja);
+    opt.editable = true;
+    opt.frame = caja->hasFrame();
+    opt.subControls = QStyle::SC_All;
+    return opt;
+}
+
+// F4 and Alt+Down, the keys that open a date picker's calendar.
+static bool TeclaCalendario(const QKeyEvent* event) {
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    return (event->key() == Qt::Key_F4 && mods == Qt::NoModifier) ||
+           (event->key() == Qt::Key_Down && mods == Qt::AltModifier);
+}
+
+void CajaFecha::AbrirCalendario() {
+    if (!calendarPopup() || isReadOnly()) return;
+    // The plain box opens its calendar only from a press on its arrow: the press it would get.
+    const QStyleOptionComboBox opt = OpcionesFlecha(this);
+    const QPoint flecha = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, this).center();
+    QMouseEvent pulsacion(QEvent::MouseButtonPress, QPointF(flecha), QPointF(mapToGlobal(flecha)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+    QDateEdit::mousePressEvent(&pulsacion);
+}
+
 void CajaFecha::keyPressEvent(QKeyEvent* event) {
+    if (TeclaCalendario(event)) {
+        // Never a step: a date still being typed is a date first (or refused), then the calendar opens.
+        Analizar();
+        if (!isReadOnly() && Completar(true)) AbrirCalendario();
+        event->accept();
+        return;
+    }
     if (!Analizar() || isReadOnly()) {
         QDateEdit::keyPressEvent(event);
         return;
@@ -219,7 +253,6 @@ void CajaFecha::keyPressEvent(QKeyEvent* event) {
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-    case Qt::Key_F4:
         if (!Completar(true)) {
             event->accept();
             return;
@@ -306,11 +339,7 @@ void CajaFecha::focusOutEvent(QFocusEvent* event) {
 
 void CajaFecha::mousePressEvent(QMouseEvent* event) {
     if (calendarPopup()) {
-        QStyleOptionComboBox opt;
-        opt.initFrom(this);
-        opt.editable = true;
-        opt.frame = hasFrame();
-        opt.subControls = QStyle::SC_All;
+        const QStyleOptionComboBox opt = OpcionesFlecha(this);
         const auto control = style()->hitTestComplexControl(QStyle::CC_ComboBox, &opt, event->position().toPoint(), this);
         if (control != QStyle::SC_ComboBoxArrow) {
             event->accept();  // no step buttons here: nothing to step

@@ -13,6 +13,8 @@
 //  - It is one tab stop: Tab and Shift+Tab leave it (the plain box walks its sections with
 //    them), Left and Right move between day, month and year, and Up, Down and the wheel step
 //    the section shown selected.
+//  - F4 and Alt+Down open the calendar, as the arrow does (the plain box steps the date down
+//    with Alt+Down and has no key for its calendar); they never change the date.
 // Display formats other than day, month and four-digit year with one-character separators
 // keep the plain box's typing.
 #include <QDateEdit>
@@ -53,6 +55,7 @@ private:
     void CargarDeFecha();
     bool Completar(bool rellenar);  // pads, checks, sets or refuses; true when a date is held
     void Rechazar(const QString& texto);
+    void AbrirCalendario();
     void Digito(QChar c);
     // The section being typed ends: a lone day or month digit takes its leading zero. True
     // when the section is then full.
