@@ -115,6 +115,14 @@ bool CRemesasCtrl::SaveDescRemesa(const QString& strDesc, const RemesaMostrada& 
     return RelanzarCtrl(QStringLiteral("SaveDescRemesa"), [&] { return CRemesasDB().SaveDescRemesa(strDesc, remesa); });
 }
 
+std::optional<RemesaMostrada> CRemesasCtrl::GetRemesaMostrada(double dblidremesa) {
+    return RelanzarCtrl(Ctrl("GetRemesaMostrada"), [&]() -> std::optional<RemesaMostrada> {
+        const std::optional<Remesa> r = CRemesasDB().LeerRemesa(dblidremesa);
+        if (!r) return std::nullopt;
+        return RemesaMostrada{dblidremesa, r->idOrdenante, r->tipo};
+    });
+}
+
 QString CRemesasCtrl::GetTipoRemesa(double dblidremesa) {
     return RelanzarCtrl(Ctrl("GetTipoRemesa"), [&] {
         const std::optional<Remesa> r = CRemesasDB().LeerRemesa(dblidremesa);

@@ -97,6 +97,9 @@ public:
     // Renames the row's remittance; the text is stored as typed. False, nothing changed, when
     // it is gone or its key now names another remittance.
     bool SaveDescRemesa(const QString& strDesc, const RemesaMostrada& remesa);
+    // The stored remittance as a window that works on it keeps it: its key, company and type
+    // (a Null read as empty); nullopt when it does not exist.
+    std::optional<RemesaMostrada> GetRemesaMostrada(double dblidremesa);
     // Stored type code; empty when the remittance does not exist.
     QString GetTipoRemesa(double dblidremesa);
     // Stored process date; invalid when the remittance does not exist.
