@@ -134,6 +134,16 @@ protected:
         d.referenciasCargadas = true;
         return d;
     }
+    // The same boxes for another document on kCuentaOtra, an account not stored yet.
+    DatosTalonEntrada EntradaOtraCuenta() {
+        DatosTalonEntrada d = Entrada();
+        d.numDoc = QStringLiteral("1111112");
+        d.entidad = kCuentaOtra.mid(0, 4);
+        d.oficina = kCuentaOtra.mid(4, 4);
+        d.dc = kCuentaOtra.mid(8, 2);
+        d.numCuenta = kCuentaOtra.mid(10);
+        return d;
+    }
     int Filas(const char* tabla) { return N((std::string("SELECT count(*) FROM ") + tabla).c_str()); }
 
     LocalePorDefecto locale{kEspanol};
@@ -538,13 +548,8 @@ TEST_F(TalonesTest, ANewDocumentIsSavedWithItsClientAccountIbanAndReferences) {
     EXPECT_EQ(NumsFact(1), (QStringList{"1:F1", "2:F2"}));
 
     // The generic client is stored without data under its one key.
-    DatosTalonEntrada g = Entrada();
+    DatosTalonEntrada g = EntradaOtraCuenta();
     g.claveCli = QString::fromUtf8("genérico ");
-    g.numDoc = QStringLiteral("1111112");
-    g.entidad = QStringLiteral("2100");
-    g.oficina = kCuentaOtra.mid(4, 4);
-    g.dc = kCuentaOtra.mid(8, 2);
-    g.numCuenta = kCuentaOtra.mid(10);
     const ResultadoGrabarTalon rg = ctrl.GrabarTalon(g);
     ASSERT_TRUE(rg.Grabado());
     EXPECT_EQ(Valor("SELECT IdCliente || '/' || ifnull(Nombre, 'null') FROM Clientes WHERE IdCliente = 'GENERICO'").toString(),
@@ -692,16 +697,11 @@ TEST_F(TalonesTest, ADocumentIsStoredOnlyIntoTheRemittanceTheWindowRead) {
         if (c.borrada && N("SELECT count(*) FROM Remesas WHERE IdRemesa = 1") == 1)
             ASSERT_TRUE(OtraCopiaPrograma(db->Path(), {QStringLiteral("borrar-remesa:1:%1:OET").arg(kEmpresa)}).isEmpty());
         const QString antes = VolcadoTablas({"Remesas", "Clientes", "Cuentas_Cliente", "Talones", "Multireferencia"});
-        DatosTalonEntrada d = Entrada();
+        DatosTalonEntrada d = EntradaOtraCuenta();
         d.codTalon = c.talon;
         d.idOrdenanteRemesa = QString::fromUtf8(c.empresa);
         d.tipoRemesa = QString::fromUtf8(c.tipo);
         d.nombreCli = QStringLiteral("Otro nombre");
-        d.numDoc = QStringLiteral("1111112");
-        d.entidad = QStringLiteral("2100");
-        d.oficina = kCuentaOtra.mid(4, 4);
-        d.dc = kCuentaOtra.mid(8, 2);
-        d.numCuenta = kCuentaOtra.mid(10);
         const ResultadoGrabarTalon r = ctrl.GrabarTalon(d);
         ASSERT_FALSE(r.Grabado());
         EXPECT_TRUE(r.remesaNoExiste);

@@ -36,6 +36,19 @@ private slots:
 
 private:
     QString Ruta() const { return m_sesion->sesion.db.Path(); }
+    // A cheque saved into the QVT remittance, the window left open for the next one; its id.
+    double GuardarCheque() {
+        Abrir(kQVT);
+        TeclearCheque();
+        Aceptar();
+        return Escalar(QStringLiteral("SELECT IdTalon FROM Talones WHERE IdRemesa = ?"), {kQVT}).toDouble();
+    }
+    // The window opened again on the stored document `id`, its amount changed to 200.
+    void CambiarGuardado(double id) {
+        m_w.reset();
+        Abrir(kQVT, id);
+        Escribir(C("txtNumImporte"), QStringLiteral("200"));
+    }
 };
 
 // A stored document open in the window while another copy deletes it and stores another
@@ -49,13 +62,8 @@ void TstEntradaOtraCopia::storedDocumentGoneOrMovedIsNeverSaved_data() {
 
 void TstEntradaOtraCopia::storedDocumentGoneOrMovedIsNeverSaved() {
     QFETCH(bool, mueve);
-    Abrir(kQVT);
-    TeclearCheque();
-    Aceptar();
-    const double id = Escalar(QStringLiteral("SELECT IdTalon FROM Talones")).toDouble();
-    m_w.reset();
-    Abrir(kQVT, id);
-    Escribir(C("txtNumImporte"), QStringLiteral("200"));
+    const double id = GuardarCheque();
+    CambiarGuardado(id);
     const QStringList dadas =
         OtraCopiaPrograma(Ruta(), mueve ? QStringList{QStringLiteral("mover-talon:%1:%2").arg(id).arg(kOtraRemesa)}
                                         : QStringList{QStringLiteral("borrar-talon:%1").arg(id),
@@ -97,18 +105,10 @@ void TstEntradaOtraCopia::remittanceGoneStoresNothingAndClosesTheWindow_data() {
 
 void TstEntradaOtraCopia::remittanceGoneStoresNothingAndClosesTheWindow() {
     QFETCH(bool, guardado);
-    Abrir(kQVT);
-    TeclearCheque();
-    Aceptar();
-    QCOMPARE(Escalar(QStringLiteral("SELECT count(*) FROM Talones WHERE IdRemesa = ?"), {kQVT}).toInt(), 1);
-    if (guardado) {
-        const double id = Escalar(QStringLiteral("SELECT IdTalon FROM Talones")).toDouble();
-        m_w.reset();
-        Abrir(kQVT, id);
-        Escribir(C("txtNumImporte"), QStringLiteral("200"));
-    } else {
-        TeclearCheque(QStringLiteral("0001235"));
-    }
+    const double id = GuardarCheque();
+    QVERIFY(id > 0);
+    if (guardado) CambiarGuardado(id);
+    else TeclearCheque(QStringLiteral("0001235"));
     QCOMPARE(OtraCopiaPrograma(Ruta(), {QStringLiteral("borrar-remesa:%1:%2:QVT").arg(kQVT).arg(kEmpresa)}), QStringList());
     const QString antes = Volcado();
     m_msg->shown.clear();
