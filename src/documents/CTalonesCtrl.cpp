@@ -10,6 +10,8 @@
 #include "data/Consultas.h"
 #include "documents/CTalonesDB.h"
 #include "documents/ReglasDocumento.h"
+#include "remittances/CRemesasCtrl.h"
+#include "remittances/CRemesasDB.h"
 #include "remittances/Remesa.h"
 
 namespace RD = ReglasDocumento;
@@ -125,6 +127,14 @@ ResultadoGrabarTalon CTalonesCtrl::GrabarTalon(const DatosTalonEntrada& frm) {
         CTalonesDB db;
         CClientesDB clientes;  // client and account rules live in the client store
         cTransaccion tr(gobjConexion());
+        // Under the write lock from here on: the remittance checked is the one written into.
+        // Its key, once another copy deleted it, names nothing and never will: a document
+        // stored under it would show in no list, total or send file.
+        if (!CRemesasDB().ExisteRemesa(RemesaMostrada{frm.remesa, frm.idOrdenanteRemesa, frm.tipoRemesa})) {
+            res.rechazo = RechazoGrabacion(CRemesasCtrl::RemesaNoExiste().texto, kTituloGrabarTalones);
+            res.remesaNoExiste = true;
+            return res;  // nothing written, the client included
+        }
 
         clientes.UpdateCliente(cliente);
         cuenta.codCliente = cliente.codCliente;  // the generic client's stored key

@@ -27,6 +27,8 @@ constexpr int kTalonNoExiste = -1;
 struct ResultadoGrabarTalon {
     double idTalon = 0;
     std::optional<Rechazo> rechazo;
+    // The refusal says the remittance is gone: nothing can be stored into it any more.
+    bool remesaNoExiste = false;
     bool Grabado() const { return !rechazo.has_value(); }
 };
 
@@ -46,9 +48,11 @@ public:
     // --- Saving ---------------------------------------------------------------------------
     // Stores the client, its account (moved to this client when another one held it) with
     // its IBAN, the document (inserted when new, else rewritten in full and made active) and
-    // its references, in one transaction: on a refusal or an error nothing is written. A
-    // stored document is rewritten only while its remittance (frm.remesa) still holds it;
-    // otherwise the refusal is kMsgTalonNoExiste.
+    // its references, in one transaction: on a refusal or an error nothing is written. It
+    // stores only while the key frm.remesa still names a remittance of the company and type
+    // the window read (otherwise the refusal is "La remesa no existe.", remesaNoExiste), and
+    // rewrites a stored document only while that remittance still holds it (otherwise the
+    // refusal is kMsgTalonNoExiste).
     // Errors are raised again (number and description kept).
     ResultadoGrabarTalon GrabarTalon(const DatosTalonEntrada& frm);
     // Replaces the document's references by the grid rows (positions 1..n), in one

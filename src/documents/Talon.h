@@ -58,6 +58,10 @@ struct FilaReferencia {
 struct DatosTalonEntrada {
     double codTalon = 0;    // the document shown (lblCodTalon); 0 = new document
     double remesa = 0;      // the remittance id (lblRemesa)
+    // The remittance's company and type as the window read them when it opened: the save
+    // stores only while the key still names that remittance.
+    QString idOrdenanteRemesa;
+    QString tipoRemesa;
     QString codDoc;         // cboCodDoc text
     QString chkCodDoc;      // txtChkCodDoc
     QDate fecha;            // dtpFecha value

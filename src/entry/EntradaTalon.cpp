@@ -132,7 +132,9 @@ void EntradaTalon::PonerIdTalon(double id) { idTalonMostrado = id; }
 
 void EntradaTalon::LeerRemesa() {
     CRemesasCtrl remesas;
-    const QString tipo = remesas.GetTipoRemesa(IdRemesa);
+    // A remittance not found is kept as its key alone, which names nothing: a save refuses it.
+    remesaLeida = remesas.GetRemesaMostrada(IdRemesa).value_or(RemesaMostrada{IdRemesa, {}, {}});
+    const QString& tipo = remesaLeida.tipo;
     if (!tipo.isEmpty()) mstrTipoRemesa = tipo;
     mdatFechaProceso = remesas.GetFechaProcesoRemesa(IdRemesa);
     if (mstrTipoRemesa.isEmpty() || !mdatFechaProceso.isValid())
@@ -393,6 +395,8 @@ void EntradaTalon::Aceptar() {
         DatosTalonEntrada frm;
         frm.codTalon = idTalonMostrado;
         frm.remesa = IdRemesa;
+        frm.idOrdenanteRemesa = remesaLeida.idOrdenante;
+        frm.tipoRemesa = remesaLeida.tipo;
         frm.codDoc = Texto(C::CodDoc);
         frm.chkCodDoc = Texto(C::ChkCodDoc);
         frm.fecha = fecha;
@@ -415,9 +419,16 @@ void EntradaTalon::Aceptar() {
         frm.referencias = m_refs.filas;
         frm.referenciasCargadas = nuevo || !mblnReferenciasPorCargar;
         const ResultadoGrabarTalon res = CTalonesCtrl().GrabarTalon(frm);
-        if (!res.Grabado()) {  // nothing stored: the window keeps its values
+        if (!res.Grabado()) {  // nothing stored
             MostrarRechazo(*res.rechazo);
-            return;
+            if (res.remesaNoExiste) {
+                // Nothing can be stored into it any more: the window goes without asking
+                // about what was typed.
+                mblnCambios = false;
+                mblnCambiosReferencias = false;
+                m_salida.Cerrar();
+            }
+            return;  // otherwise the window keeps its values
         }
         PonerIdTalon(res.idTalon);
         DespuesDeGrabar(nuevo);

@@ -19,6 +19,7 @@
 #include "documents/Talon.h"
 #include "entry/ReferenciasTalon.h"
 #include "entry/ValidacionTalon.h"
+#include "remittances/Remesa.h"
 
 #include <QDate>
 #include <QStringList>
@@ -83,7 +84,7 @@ public:
     virtual void Avanzar(int veces) = 0;
     // The grid's current cell.
     virtual void Celda(RejillaTalon rejilla, int col, int fila) = 0;
-    // A changed document was saved: the window closes.
+    // The window closes: a changed document was saved, or its remittance is gone.
     virtual void Cerrar() = 0;
 };
 
@@ -164,6 +165,10 @@ public:
     double IdRemesa = 0;
     double IdTalon = 0;
     QString mstrTipoRemesa;
+    // The remittance as the load read it (its company and type as stored): documents are
+    // stored only while its key still names it; once it is gone the save says so and the
+    // window closes.
+    RemesaMostrada remesaLeida;
     QVariantMap colDatos;
     double idTalonMostrado = 0;  // lblCodTalon
     // The stored document to show was not there at load (gone, or no longer in IdRemesa): the

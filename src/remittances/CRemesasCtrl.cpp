@@ -1,5 +1,6 @@
 #include "remittances/CRemesasCtrl.h"
 
+#include "app/CEnlacesUsuarioEmpresa.h"
 #include "app/Fechas.h"
 #include "app/Formato.h"
 #include "app/Numeros.h"
@@ -9,6 +10,8 @@
 #include "remittances/CHistoricosCtrl.h"
 #include "remittances/CLogDb.h"
 #include "remittances/CRemesasDB.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -48,17 +51,30 @@ Remesa CRemesasCtrl::ConstruirCol(const DatosFormRemesa& frm, const QString& idO
     });
 }
 
-double CRemesasCtrl::UpdateRemesa(const DatosFormRemesa& frm, const QString& idOrdenante, const QDate& hoy) {
-    return RelanzarCtrl(Ctrl("UpdateRemesa"),
-                        [&] { return CRemesasDB().UpdateRemesa(ConstruirCol(frm, idOrdenante, hoy), frm.tipoLeido); });
+double CRemesasCtrl::UpdateRemesa(const DatosFormRemesa& frm, const QString& idOrdenante, const QDate& hoy,
+                                  Rechazo* rechazo) {
+    return RelanzarCtrl(Ctrl("UpdateRemesa"), [&] {
+        const Remesa remesa = ConstruirCol(frm, idOrdenante, hoy);
+        const double clave = CRemesasDB().UpdateRemesa(remesa, frm.tipoLeido);
+        if (clave > 0) return clave;
+        if (rechazo)
+            *rechazo = remesa.id != 0                                ? RemesaNoExiste()
+                       : clave == CRemesasDB::kEmpresaNoExiste ? EmpresaNoExiste()
+                                                               : CRemesasDB::RechazoSolapamiento();
+        return 0.0;
+    });
 }
 
 double CRemesasCtrl::UpdateRemesa(const Remesa& remesa) {
-    return RelanzarCtrl(Ctrl("UpdateRemesa"), [&] { return CRemesasDB().UpdateRemesa(remesa); });
+    return RelanzarCtrl(Ctrl("UpdateRemesa"), [&] { return std::max(0.0, CRemesasDB().UpdateRemesa(remesa)); });
 }
 
 Rechazo CRemesasCtrl::RemesaNoExiste() {
     return Rechazo{Recurso(49), Recurso(47), MsgIcon::Information, {}};
+}
+
+Rechazo CRemesasCtrl::EmpresaNoExiste() {
+    return Rechazo{CEnlacesUsuarioEmpresa::EmpresaNoExiste(), Recurso(47), MsgIcon::Information, {}};
 }
 
 std::optional<DatosFormRemesa> CRemesasCtrl::GetRemesa(double dblidremesa, Rechazo* rechazo) {
@@ -97,6 +113,14 @@ bool CRemesasCtrl::ExisteRemesa(const RemesaMostrada& remesa) {
 
 bool CRemesasCtrl::SaveDescRemesa(const QString& strDesc, const RemesaMostrada& remesa) {
     return RelanzarCtrl(QStringLiteral("SaveDescRemesa"), [&] { return CRemesasDB().SaveDescRemesa(strDesc, remesa); });
+}
+
+std::optional<RemesaMostrada> CRemesasCtrl::GetRemesaMostrada(double dblidremesa) {
+    return RelanzarCtrl(Ctrl("GetRemesaMostrada"), [&]() -> std::optional<RemesaMostrada> {
+        const std::optional<Remesa> r = CRemesasDB().LeerRemesa(dblidremesa);
+        if (!r) return std::nullopt;
+        return RemesaMostrada{dblidremesa, r->idOrdenante, r->tipo};
+    });
 }
 
 QString CRemesasCtrl::GetTipoRemesa(double dblidremesa) {

@@ -74,11 +74,14 @@ public:
     // today's date as creation day, the amount in cents (nullopt when the box is empty),
     // the type of the option set (empty when none).
     static Remesa ConstruirCol(const DatosFormRemesa& frm, const QString& idOrdenante, const QDate& hoy);
-    // Saves the form: the key written, 0 when nothing was written. A new remittance: the store
-    // gave up after its attempts (the caller shows its refusal; the form keeps what was typed).
-    // A stored one (frm.idRemesa): it is no longer a remittance of `idOrdenante` with the type
-    // read (RemesaNoExiste).
-    double UpdateRemesa(const DatosFormRemesa& frm, const QString& idOrdenante, const QDate& hoy);
+    // Saves the form: the key written, 0 when nothing was written, with the refusal to show
+    // in `rechazo`. A new remittance: the company `idOrdenante` is gone (EmpresaNoExiste), or
+    // the store gave up after its attempts (CRemesasDB::RechazoSolapamiento); the form keeps
+    // what was typed. A stored one (frm.idRemesa): it is no longer a remittance of
+    // `idOrdenante` with the type read (RemesaNoExiste).
+    double UpdateRemesa(const DatosFormRemesa& frm, const QString& idOrdenante, const QDate& hoy,
+                        Rechazo* rechazo = nullptr);
+    // The record saved as the store saves it; 0 when nothing was written.
     double UpdateRemesa(const Remesa& remesa);
     // The form's boxes for a stored remittance; nullopt when it does not exist, with the
     // refusal "La remesa no existe." in `rechazo`.
@@ -87,11 +90,16 @@ public:
     // names a remittance of another company or type.
     std::optional<DatosFormRemesa> GetRemesa(const RemesaMostrada& remesa, Rechazo* rechazo = nullptr);
     static Rechazo RemesaNoExiste();
+    // A new remittance's company is gone: "La empresa no existe."
+    static Rechazo EmpresaNoExiste();
     // Whether the row's remittance is still there, of its company and type.
     bool ExisteRemesa(const RemesaMostrada& remesa);
     // Renames the row's remittance; the text is stored as typed. False, nothing changed, when
     // it is gone or its key now names another remittance.
     bool SaveDescRemesa(const QString& strDesc, const RemesaMostrada& remesa);
+    // The stored remittance as a window that works on it keeps it: its key, company and type
+    // (a Null read as empty); nullopt when it does not exist.
+    std::optional<RemesaMostrada> GetRemesaMostrada(double dblidremesa);
     // Stored type code; empty when the remittance does not exist.
     QString GetTipoRemesa(double dblidremesa);
     // Stored process date; invalid when the remittance does not exist.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/CEnlacesUsuarioEmpresa.h"
 #include "app/Formato.h"
 #include "app/MessageService.h"
 #include "base/AppError.h"
@@ -139,13 +140,10 @@ bool CRemesasDB::SaveDescRemesa(const QString& strDesc, const RemesaMostrada& re
     });
 }
 
-double CRemesasDB::GuardarConReintentos(IntentosClave& intentos, const std::function<bool(double)>& escribir,
-                                        const char* metodo) {
-    return RelanzarDB(metodo, [&] {
-        return intentos.Insertar(QStringLiteral("Remesas"), QStringLiteral("IdRemesa"), [&](double candidata) {
-            AntesDeInsertar(candidata);
-            return escribir(candidata);
-        });
+double CRemesasDB::GuardarConReintentos(IntentosClave& intentos, const Remesa& remesa) {
+    return intentos.Insertar(QStringLiteral("Remesas"), QStringLiteral("IdRemesa"), [&](double candidata) {
+        AntesDeInsertar(candidata);
+        return gobjConexion().Execute(kInsert, true, ValoresInsert(candidata, remesa));
     });
 }
 
@@ -165,9 +163,17 @@ double CRemesasDB::UpdateRemesa(const Remesa& remesa, const std::optional<QStrin
             return escrita ? remesa.id : 0.0;
         });
     }
-    return GuardarConReintentos(bytIntentosRemesa, [&](double clave) {
-        return c.Execute(kInsert, true, ValoresInsert(clave, remesa));
-    }, "UpdateRemesa");
+    return RelanzarDB("UpdateRemesa", [&] {
+        // Under the write lock from here on (joining the caller's transaction): the company is
+        // still there when the row is written, and the key read is written before another copy
+        // can give it and delete it again.
+        cTransaccion t(c);
+        const double clave =
+            CEnlacesUsuarioEmpresa::ExisteEmpresa(remesa.idOrdenante) ? GuardarConReintentos(bytIntentosRemesa, remesa)
+                                                                      : kEmpresaNoExiste;
+        t.Commit();  // nothing written unless the key is
+        return clave;
+    });
 }
 
 void CRemesasDB::UpdateFechaRemesa(const QDate& fEmision, double dblidremesa) {
@@ -211,10 +217,7 @@ double CRemesasDB::UpdateRemesaImportacion(const Remesa& remesa) {
 }
 
 double CRemesasDB::InsertRemesaImportacion(const Remesa& remesa) {
-    cConexion& c = gobjConexion();
-    return GuardarConReintentos(bytIntentosRemesaImport, [&](double clave) {
-        return c.Execute(kInsert, true, ValoresInsert(clave, remesa));
-    }, "InsertRemesaImportacion");
+    return RelanzarDB("InsertRemesaImportacion", [&] { return GuardarConReintentos(bytIntentosRemesaImport, remesa); });
 }
 
 double CRemesasDB::GetMaxIdRemesa() {

@@ -55,10 +55,13 @@ public:
     // Renames the row's remittance; whether it was changed (false: it is gone or is now another).
     bool SaveDescRemesa(const QString& strDesc, const RemesaMostrada& remesa);
     // Inserts (id 0) or changes the remittance; the key written, 0 when nothing was written.
-    // An insert that gives up after its attempts answers 0 (the caller shows
-    // RechazoSolapamiento). A change is one statement, written only while the key names a
-    // remittance of the record's company and of the type `tipoGuardado` (the type the form
-    // read; the record's own by default): 0 when it is gone or is now another.
+    // An insert runs in one transaction (joining the caller's), its key read there: it is
+    // written only while the record's company exists (kEmpresaNoExiste otherwise), and one that
+    // gives up after its attempts answers 0 (the caller shows RechazoSolapamiento). A change is
+    // one statement, written only while the key names a remittance of the record's company and
+    // of the type `tipoGuardado` (the type the form read; the record's own by default): 0 when
+    // it is gone or is now another.
+    static constexpr double kEmpresaNoExiste = -1;
     double UpdateRemesa(const Remesa& remesa, const std::optional<QString>& tipoGuardado = std::nullopt);
     void UpdateFechaRemesa(const QDate& fEmision, double dblidremesa);
     void UpdateImporteRemesa(qint64 importeCentimos, double dblidremesa);
@@ -67,7 +70,8 @@ public:
     // Changes an imported remittance once, without retry; the declared amount only when the
     // record's amount is not zero. The record's key, 0 for a record with key 0.
     double UpdateRemesaImportacion(const Remesa& remesa);
-    // Inserts an imported remittance (its id is not read); the new key, 0 when it gave up.
+    // Inserts an imported remittance (its id is not read) in the run's transaction; the new
+    // key, 0 when it gave up.
     double InsertRemesaImportacion(const Remesa& remesa);
     double GetMaxIdRemesa();
 
@@ -108,7 +112,8 @@ protected:
     virtual void AntesDeInsertar(double clave) { (void)clave; }
 
 private:
-    double GuardarConReintentos(IntentosClave& intentos, const std::function<bool(double)>& escribir, const char* metodo);
+    // Inserts the remittance with a new key, its attempts counted on `intentos`.
+    double GuardarConReintentos(IntentosClave& intentos, const Remesa& remesa);
 
     IntentosClave bytIntentosRemesa;
     IntentosClave bytIntentosRemesaImport;

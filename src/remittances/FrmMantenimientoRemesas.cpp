@@ -10,7 +10,6 @@
 #include "app/ui/HerramientasVentana.h"
 #include "base/AppError.h"
 #include "remittances/CRemesasCtrl.h"
-#include "remittances/CRemesasDB.h"
 #include "remittances/DatosFormularioRemesa.h"
 
 #include <QButtonGroup>
@@ -271,18 +270,15 @@ void FrmMantenimientoRemesas::cmdXAceptar_Click() {
         rem.referencia12 = txtReferencia12->text();
         const bool nueva = !(Val(rem.idRemesa) > 0);
         if (!nueva) rem.tipoLeido = m_tipoLeido;
-        if (CRemesasCtrl().UpdateRemesa(rem, gstrIdOrdenante, hoy) == 0) {
-            if (nueva) {
-                // The store gave up on a key taken by other copies: data kept, the user told.
-                const Rechazo r = CRemesasDB::RechazoSolapamiento();
-                MsgBox(r.texto, MsgButtons::Ok, r.icono, r.titulo);
-                return;
-            }
+        Rechazo r;
+        if (CRemesasCtrl().UpdateRemesa(rem, gstrIdOrdenante, hoy, &r) == 0) {
+            MsgBox(r.texto, MsgButtons::Ok, r.icono, r.titulo);
+            // A new one: its company is gone, or the store gave up on a key taken by other
+            // copies; the data is kept.
+            if (nueva) return;
             // Another copy deleted the remittance (its key may name another one by now):
             // nothing was written, and there is nothing left to edit.
             m_noExiste = true;
-            const Rechazo r = CRemesasCtrl::RemesaNoExiste();
-            MsgBox(r.texto, MsgButtons::Ok, r.icono, r.titulo);
             mblnCambios = false;
             reject();
             return;

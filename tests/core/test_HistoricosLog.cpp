@@ -47,6 +47,9 @@ protected:
     void SetUp() override {
         ReiniciarGlobales();
         db = std::make_unique<TestDb>();
+        for (const QString& empresa : {kEmpresa, kOtra})
+            gobjConexion().Execute(QStringLiteral("INSERT INTO Ordenantes (Idordenante, Nombre) VALUES (?, 'Empresa')"), false,
+                                   {empresa});
     }
     void TearDown() override { db.reset(); }
 

@@ -82,6 +82,7 @@ TEST(OrdenEspanol, LasListasPorDescripcionONombreUsanElMismoOrden) {
     ConstruirEtiquetasRemesa(true);
     TestDb db;
     const QString empresa = QStringLiteral("B12345674");
+    gobjConexion().Execute(QStringLiteral("INSERT INTO Ordenantes (Idordenante, Nombre) VALUES (?, 'Empresa')"), false, {empresa});
     const QStringList esperado = {"abad", "Ávila", "Nuño", "Ñandú", "Zapata"};
     const QStringList guardado = {"Zapata", "Ñandú", "abad", "Nuño", "Ávila"};
     QList<LineaLog> log;

@@ -13,6 +13,7 @@
 #include "remittances/CRemesasDB.h"
 #include "support/LocalePrueba.h"
 #include "support/OtraCopia.h"
+#include "support/OtraCopiaPrueba.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestDb.h"
 #include "support/VolcadosPrueba.h"
@@ -26,10 +27,12 @@ namespace {
 const QString kEmpresa = QStringLiteral("B12345674");
 const QString kOtra = QStringLiteral("A87654321");
 
-// Another copy takes the key a store is about to insert with.
-void TomarClave(OtraCopia& otra, double id) {
-    otra.Ejecutar(QStringLiteral("INSERT INTO Remesas (IdRemesa, Idordenante, Descripcion, IdTipo) VALUES (?, 'X', 'otra copia', 'QVT')"),
-                  {id});
+// The key a store is about to insert with, taken meanwhile. No other copy can take it: the
+// store reads it under the write lock, on whose connection it is taken here.
+void TomarClave(double id) {
+    gobjConexion().Execute(
+        QStringLiteral("INSERT INTO Remesas (IdRemesa, Idordenante, Descripcion, IdTipo) VALUES (?, 'X', 'otra copia', 'QVT')"),
+        false, {id});
 }
 
 // A store whose candidate key is taken by someone else before it inserts.
@@ -70,7 +73,15 @@ protected:
         gstrImporteTruncable = QStringLiteral("30.000");
         glngImporteTruncable = 30000;
         ConstruirEtiquetasRemesa(true);
+        NuevaBase();
+    }
+    // A fresh database with the two companies.
+    void NuevaBase() {
+        db.reset();
         db = std::make_unique<TestDb>();
+        for (const QString& empresa : {kEmpresa, kOtra})
+            gobjConexion().Execute(QStringLiteral("INSERT INTO Ordenantes (Idordenante, Nombre) VALUES (?, 'Empresa')"), false,
+                                   {empresa});
     }
     void TearDown() override { db.reset(); }
 
@@ -123,11 +134,10 @@ TEST_F(RemesasTest, KeyIsOneInAnEmptyTableThenHighestEverGivenOfEveryCompanyPlus
     EXPECT_TRUE(mensajes.shown.isEmpty());
 }
 
-TEST_F(RemesasTest, KeyTakenByAnotherCopyIsTakenAgainWithAFreshMaximum) {
-    OtraCopia otra(db->Path());
+TEST_F(RemesasTest, KeyTakenMeanwhileIsTakenAgainWithAFreshMaximum) {
     RemesasConCompetencia store;
     store.antes = [&](double clave) {
-        if (store.intentos == 1) TomarClave(otra, clave);
+        if (store.intentos == 1) TomarClave(clave);
     };
     const Remesa r = Nuestra();
     EXPECT_EQ(store.UpdateRemesa(r), 2.0);
@@ -138,9 +148,8 @@ TEST_F(RemesasTest, KeyTakenByAnotherCopyIsTakenAgainWithAFreshMaximum) {
 }
 
 TEST_F(RemesasTest, SixRefusalsShowOneMessageReturnZeroAndTheNextSaveCountsAfresh) {
-    OtraCopia otra(db->Path());
     RemesasConCompetencia store;
-    store.antes = [&](double clave) { TomarClave(otra, clave); };
+    store.antes = [&](double clave) { TomarClave(clave); };
     const Remesa r = Nuestra();
     EXPECT_EQ(store.UpdateRemesa(r), 0.0);
     EXPECT_EQ(store.intentos, 6);
@@ -156,6 +165,67 @@ TEST_F(RemesasTest, SixRefusalsShowOneMessageReturnZeroAndTheNextSaveCountsAfres
     EXPECT_EQ(store.UpdateRemesa(r), 0.0);
     EXPECT_EQ(store.InsertRemesaImportacion(r), 0.0);
     EXPECT_EQ(store.intentos, 18);
+    EXPECT_TRUE(mensajes.shown.isEmpty());
+}
+
+// Another copy acts while a new remittance is being saved, between the reading of its key and
+// its insert: it stores a remittance (taking that key) and deletes it again, or deletes the
+// company. The save holds the write lock from its check of the company to its insert, so the
+// other copy is refused once its wait is over: what the save wrote is a remittance of a company
+// that is there, under a key never given before. Afterwards the other copy works again.
+TEST_F(RemesasTest, ANewRemittanceIsWrittenUnderTheKeyAndCompanyItReadUnderTheWriteLock) {
+    const struct {
+        const char* caso;
+        bool borraEmpresa;
+    } casos[] = {{"key given and deleted", false}, {"company deleted", true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        NuevaBase();
+        NuevaRemesa(QStringLiteral("Anterior"), TipoRemesa::QVT, kOtra);  // ours is the company's first
+        const QString ruta = db->Path();
+        const QString espera = QStringLiteral("espera:300");
+        QStringList dadas;  // the keys the other copy gave
+        bool rechazada = false;
+        RemesasConCompetencia store;
+        store.antes = [&](double) {
+            if (store.intentos > 1) return;
+            if (c.borraEmpresa) {
+                rechazada = OtraCopiaPrograma(ruta, {espera, QStringLiteral("borrar-empresa:") + kEmpresa}) ==
+                            QStringList{QStringLiteral("error")};
+                return;
+            }
+            dadas = OtraCopiaPrograma(ruta, {espera, QStringLiteral("nueva-remesa:%1:QVT").arg(kEmpresa)});
+            rechazada = dadas == QStringList{QStringLiteral("error")};
+            if (!rechazada)
+                OtraCopiaPrograma(ruta, {QStringLiteral("borrar-remesa:%1:%2:QVT").arg(dadas.value(0), kEmpresa)});
+        };
+        const double id = store.UpdateRemesa(Nuestra());
+        EXPECT_TRUE(rechazada);
+        EXPECT_EQ(id, 2.0);
+        EXPECT_FALSE(dadas.contains(QString::number(id)));
+        EXPECT_EQ(Cuenta(QStringLiteral("SELECT count(*) FROM Remesas R JOIN Ordenantes O ON O.Idordenante = R.Idordenante"
+                                        " WHERE R.IdRemesa = ? AND R.Descripcion = 'Nuestra'"),
+                         {id}),
+                  1);
+        EXPECT_FALSE(gobjConexion().InTransaction());
+        // Once the save is over, the other copy's remittance takes the next key.
+        if (!c.borraEmpresa)
+            EXPECT_EQ(OtraCopiaPrograma(ruta, {QStringLiteral("nueva-remesa:%1:QVT").arg(kEmpresa)}), QStringList{"3"});
+    }
+    EXPECT_TRUE(mensajes.shown.isEmpty());
+}
+
+// The form's new remittance of a company another copy deleted (a session's company, chosen
+// at the logon): nothing is written, and the form is told so.
+TEST_F(RemesasTest, TheFormsNewRemittanceOfACompanyGoneIsRefused) {
+    OtraCopiaPrograma(db->Path(), {QStringLiteral("borrar-empresa:") + kEmpresa});
+    DatosFormRemesa frm{QStringLiteral("0"), QStringLiteral("Nueva"), QDate(2024, 4, 1), 0, {}, {}, {}};
+    Rechazo rechazo;
+    EXPECT_EQ(CRemesasCtrl().UpdateRemesa(frm, kEmpresa, QDate(2024, 4, 1), &rechazo), 0.0);
+    EXPECT_EQ(rechazo.texto, QStringLiteral("La empresa no existe."));
+    EXPECT_EQ(rechazo.titulo, QStringLiteral("Mantenimiento de Remesas"));
+    EXPECT_EQ(Cuenta(QStringLiteral("SELECT count(*) FROM Remesas")), 0);
+    EXPECT_FALSE(gobjConexion().InTransaction());
     EXPECT_TRUE(mensajes.shown.isEmpty());
 }
 
@@ -571,8 +641,7 @@ TEST_F(RemesasTest, AStaleRowsCommandsLeaveTheRemittanceNowUnderItsKeyAlone) {
                  {"same company, another type", kEmpresa, TipoRemesa::OEN}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
-        db.reset();
-        db = std::make_unique<TestDb>();
+        NuevaBase();
         NuevaRemesa(QStringLiteral("Vecina"));
         const double id = NuevaRemesa(QStringLiteral("Nuestra"));
         const RemesaMostrada fila = Fila(id);

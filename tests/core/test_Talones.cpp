@@ -10,8 +10,10 @@
 #include "documents/CTalonesCtrl.h"
 #include "documents/CTalonesDB.h"
 #include "support/LocalePrueba.h"
+#include "support/OtraCopiaPrueba.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestDb.h"
+#include "support/VolcadosPrueba.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -111,6 +113,8 @@ protected:
         DatosTalonEntrada d;
         d.codTalon = 0;
         d.remesa = 1;
+        d.idOrdenanteRemesa = kEmpresa;
+        d.tipoRemesa = QStringLiteral("OET");
         d.codDoc = QStringLiteral("4200");
         d.chkCodDoc = QStringLiteral("3");
         d.fecha = QDate(2027, 1, 15);
@@ -128,6 +132,16 @@ protected:
         d.referencias = {{QStringLiteral("F1"), QStringLiteral("Primera"), QStringLiteral("100,00")},
                          {QStringLiteral("F2"), QStringLiteral("Segunda"), QStringLiteral("1.134,56")}};
         d.referenciasCargadas = true;
+        return d;
+    }
+    // The same boxes for another document on kCuentaOtra, an account not stored yet.
+    DatosTalonEntrada EntradaOtraCuenta() {
+        DatosTalonEntrada d = Entrada();
+        d.numDoc = QStringLiteral("1111112");
+        d.entidad = kCuentaOtra.mid(0, 4);
+        d.oficina = kCuentaOtra.mid(4, 4);
+        d.dc = kCuentaOtra.mid(8, 2);
+        d.numCuenta = kCuentaOtra.mid(10);
         return d;
     }
     int Filas(const char* tabla) { return N((std::string("SELECT count(*) FROM ") + tabla).c_str()); }
@@ -534,13 +548,8 @@ TEST_F(TalonesTest, ANewDocumentIsSavedWithItsClientAccountIbanAndReferences) {
     EXPECT_EQ(NumsFact(1), (QStringList{"1:F1", "2:F2"}));
 
     // The generic client is stored without data under its one key.
-    DatosTalonEntrada g = Entrada();
+    DatosTalonEntrada g = EntradaOtraCuenta();
     g.claveCli = QString::fromUtf8("genérico ");
-    g.numDoc = QStringLiteral("1111112");
-    g.entidad = QStringLiteral("2100");
-    g.oficina = kCuentaOtra.mid(4, 4);
-    g.dc = kCuentaOtra.mid(8, 2);
-    g.numCuenta = kCuentaOtra.mid(10);
     const ResultadoGrabarTalon rg = ctrl.GrabarTalon(g);
     ASSERT_TRUE(rg.Grabado());
     EXPECT_EQ(Valor("SELECT IdCliente || '/' || ifnull(Nombre, 'null') FROM Clientes WHERE IdCliente = 'GENERICO'").toString(),
@@ -661,6 +670,46 @@ TEST_F(TalonesTest, ASaveThatFailsOrGivesUpHalfWayLeavesNothing) {
     sin.entidad = sin.oficina = sin.dc = sin.numCuenta = QString();
     EXPECT_FALSE(ctrl.GrabarTalon(sin).Grabado());
     EXPECT_EQ(Filas("Clientes") + Filas("Talones"), 0);
+    EXPECT_TRUE(msgs.shown.isEmpty());
+}
+
+// The window read its remittance when it opened; another copy deleted it afterwards (with its
+// documents, by the program's cascade). A document saved then, new or stored, would lie under a
+// key that names nothing and never will: nothing is written, the client and its account
+// included, and the refusal says the remittance is gone. So too when the key names a remittance
+// of another company or type than the window read.
+TEST_F(TalonesTest, ADocumentIsStoredOnlyIntoTheRemittanceTheWindowRead) {
+    CTalonesCtrl ctrl;
+    const double guardado = ctrl.GrabarTalon(Entrada()).idTalon;
+    ASSERT_EQ(guardado, 1.0);
+    const struct {
+        const char* caso;
+        const char* empresa;
+        const char* tipo;
+        bool borrada;  // another copy deleted the remittance first
+        double talon;
+    } casos[] = {{"another company read", "A87654321", "OET", false, 0},
+                 {"another type read", "B12345674", "QVT", false, 0},
+                 {"deleted, a new document", "B12345674", "OET", true, 0},
+                 {"deleted, the stored document", "B12345674", "OET", true, guardado}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        if (c.borrada && N("SELECT count(*) FROM Remesas WHERE IdRemesa = 1") == 1)
+            ASSERT_TRUE(OtraCopiaPrograma(db->Path(), {QStringLiteral("borrar-remesa:1:%1:OET").arg(kEmpresa)}).isEmpty());
+        const QString antes = VolcadoTablas({"Remesas", "Clientes", "Cuentas_Cliente", "Talones", "Multireferencia"});
+        DatosTalonEntrada d = EntradaOtraCuenta();
+        d.codTalon = c.talon;
+        d.idOrdenanteRemesa = QString::fromUtf8(c.empresa);
+        d.tipoRemesa = QString::fromUtf8(c.tipo);
+        d.nombreCli = QStringLiteral("Otro nombre");
+        const ResultadoGrabarTalon r = ctrl.GrabarTalon(d);
+        ASSERT_FALSE(r.Grabado());
+        EXPECT_TRUE(r.remesaNoExiste);
+        EXPECT_EQ(r.rechazo->texto, QStringLiteral("La remesa no existe."));
+        EXPECT_EQ(r.rechazo->titulo, QStringLiteral("Grabar Talones"));
+        EXPECT_EQ(VolcadoTablas({"Remesas", "Clientes", "Cuentas_Cliente", "Talones", "Multireferencia"}), antes);
+        EXPECT_FALSE(gobjConexion().InTransaction());
+    }
     EXPECT_TRUE(msgs.shown.isEmpty());
 }
 

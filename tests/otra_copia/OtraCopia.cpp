@@ -6,12 +6,23 @@
 //     nuevo-talon:<remesa>:<estado>:<cents>  a document stored with a new key; prints the key
 //     mover-talon:<id>:<remesa>              the document put into another remittance (as a
 //                                            copy of an older release's entry window did)
+//     nueva-remesa:<empresa>:<tipo>          a remittance stored as the remittance form stores a
+//                                            new one; prints its key
+//     borrar-remesa:<id>:<empresa>:<tipo>    the remittance deleted as the main window deletes
+//                                            the one a row shows, with all that hangs on it
+//     borrar-empresa:<empresa>               the company deleted as the company window does
+//     espera:<ms>                            how long the next writes wait for another copy's
+//                                            write lock before they are refused
 // Exit status 0 when every order ran; otherwise the error on the standard error.
 #include "app/Globals.h"
 #include "app/Secretos.h"
 #include "base/AppError.h"
+#include "companies/COrdenantesCtrl.h"
 #include "data/cConexion.h"
+#include "documents/CTalonesCtrl.h"
 #include "documents/CTalonesDB.h"
+#include "remittances/CRemesasCtrl.h"
+#include "remittances/CRemesasDB.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -45,6 +56,23 @@ int main(int argc, char** argv) {
             } else if (p.first() == QLatin1String("mover-talon")) {
                 gobjConexion().Execute(QStringLiteral("UPDATE Talones SET IdRemesa = ? WHERE IdTalon = ?"), false,
                                        {n(2), n(1)});
+            } else if (p.first() == QLatin1String("nueva-remesa")) {
+                Remesa r;
+                r.idOrdenante = p.value(1);
+                r.tipo = p.value(2);
+                r.descripcion = QStringLiteral("OTRA COPIA");
+                r.alta = r.emision = QDate(2026, 12, 1);
+                const double clave = CRemesasDB().UpdateRemesa(r);
+                if (clave <= 0) throw AppError(1, QStringLiteral("remesa no grabada"), orden);
+                std::printf("%.0f\n", clave);
+            } else if (p.first() == QLatin1String("borrar-remesa")) {
+                if (!CRemesasCtrl().DeleteRemesa(RemesaMostrada{n(1), p.value(2), p.value(3)}, BorrarDocumentosRemesa))
+                    throw AppError(1, QStringLiteral("remesa no borrada"), orden);
+            } else if (p.first() == QLatin1String("borrar-empresa")) {
+                if (!COrdenantesCtrl().Deleteordenante(p.value(1)))
+                    throw AppError(1, QStringLiteral("empresa no borrada"), orden);
+            } else if (p.first() == QLatin1String("espera")) {
+                Sqlc::FijarEsperaBloqueoMs(int(n(1)));
             } else {
                 std::fprintf(stderr, "orden desconocida: %s\n", qPrintable(orden));
                 return 2;

@@ -12,6 +12,9 @@ SesionPrueba::SesionPrueba() {
 }
 
 void SesionPrueba::EmpresaDeVentana(const QString& empresa, const QString& importeValidacion) {
+    gobjConexion().Execute(QStringLiteral("INSERT INTO Ordenantes (Idordenante, Nombre) SELECT ?, 'Empresa de la sesión'"
+                                          " WHERE NOT EXISTS (SELECT 1 FROM Ordenantes WHERE Idordenante = ?)"),
+                           false, {empresa, empresa});
     gstrIdOrdenante = empresa;
     glngImporteTruncable = 3000;
     gstrImporteTruncable = QStringLiteral("3.000");

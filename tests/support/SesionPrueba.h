@@ -20,7 +20,8 @@ public:
     ScriptedMessages mensajes;
     long admin = 0;  // IdUsuario of the system administrator
 
-    // The session's company and the amount limits the main window's tests work with (truncable
-    // from 3.000, validation from `importeValidacion`), the remittance labels built with the euro.
+    // The session's company (stored, as the logon finds it) and the amount limits the main
+    // window's tests work with (truncable from 3.000, validation from `importeValidacion`), the
+    // remittance labels built with the euro.
     void EmpresaDeVentana(const QString& empresa, const QString& importeValidacion);
 };

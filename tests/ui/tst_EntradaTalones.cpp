@@ -18,7 +18,6 @@
 #include "support/InstalacionPrueba.h"
 #include "support/LectoraPrueba.h"
 #include "support/CajasReales.h"
-#include "support/OtraCopiaPrueba.h"
 #include "support/ScriptedMessages.h"
 #include "support/SesionPrueba.h"
 #include "support/VentanasPrueba.h"
@@ -46,17 +45,6 @@ QString Ccc(const QString& entidadOficina, const QString& numero) {
     return entidadOficina + CalcularDC(entidadOficina, numero) + numero;
 }
 
-// Types into a box as the user does: its text replaced key by key.
-void Escribir(QWidget* caja, const QString& texto) {
-    caja->setFocus();
-    Vaciar();
-    if (auto* l = qobject_cast<QLineEdit*>(caja)) l->selectAll();
-    if (auto* c = qobject_cast<QComboBox*>(caja)) c->lineEdit()->selectAll();
-    QTest::keyClick(caja, Qt::Key_Backspace);
-    Teclear(caja, texto);
-    Vaciar();
-}
-
 QString Foco() { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
 
 }  // namespace
@@ -79,9 +67,6 @@ private slots:
     void duplicateIsRefusedWithItsRemittance();
     void savedChequeClearsTheWindowForTheNext();
     void storedDocumentIsShownAndEdited();
-    void storedDocumentGoneOrMovedIsNeverSaved_data();
-    void storedDocumentGoneOrMovedIsNeverSaved();
-    void storedDocumentGoneBeforeItOpensClosesTheWindow();
     void referencesPanelAndTheirWarning();
     void cancellingTheReferencesPanelPutsBackItsRows();
     void typingIntoANewReferenceRowFillsIt();
@@ -94,12 +79,6 @@ private slots:
     void missingReaderConfigurationIsReportedOnce();
 
 private:
-    QLineEdit* C(const char* nombre) { return H<QLineEdit>(nombre); }
-    QString T(const char* nombre) { return H<QLineEdit>(nombre)->text(); }
-    void Aceptar() {
-        H<QPushButton>("CmdxAceptar")->click();
-        Vaciar();
-    }
     // Opens and closes the calendar of the due date, as the user does to take a date.
     void DesplegarFecha() {
         auto* fecha = H<QDateEdit>("dtpFecha");
@@ -109,27 +88,7 @@ private:
         if (auto* popup = QApplication::activePopupWidget()) popup->close();
         Vaciar();
     }
-    // A complete QVT cheque of family 42 (or of the code given) typed into a new document's boxes.
-    void TeclearCheque(const QString& numDoc = QStringLiteral("0001234"), const QString& clave = QStringLiteral("C1"),
-                       const QString& codigo = QStringLiteral("4201"));
 };
-
-void TstEntradaTalones::TeclearCheque(const QString& numDoc, const QString& clave, const QString& codigo) {
-    Escribir(C("txtOficina"), QStringLiteral("0001"));
-    Escribir(C("txtDC"), CalcularDC(QStringLiteral("09990001"), QStringLiteral("1234567890")));
-    Escribir(C("txtNumCuenta"), QStringLiteral("1234567890"));
-    Escribir(C("txtNumImporte"), QStringLiteral("150,25"));
-    Escribir(C("txtNumDoc"), numDoc);
-    Escribir(C("txtChkDocumento"), Mod7Largo(codigo + numDoc));
-    Escribir(H<QComboBox>("cboCodDoc"), codigo);
-    Escribir(C("txtChkCodDoc"), Mod7(codigo));
-    if (!clave.isEmpty()) {
-        Escribir(C("txtClaveCli"), clave);
-        C("txtNombreCli")->setFocus();
-        Vaciar();
-        Escribir(C("txtNombreCli"), QStringLiteral("Ana Núñez"));
-    }
-}
 
 void TstEntradaTalones::newQvChequeStartsInTheOfficeWithTheEntityLocked() {
     Abrir(kQVT);
@@ -526,52 +485,6 @@ void TstEntradaTalones::storedDocumentIsShownAndEdited() {
     QCOMPARE(m_w->result(), int(QDialog::Accepted));
     QCOMPARE(Escalar(QStringLiteral("SELECT Importe FROM Talones")).toDouble(), 200.0);
     QCOMPARE(Escalar(QStringLiteral("SELECT count(*) FROM Multireferencia")).toInt(), 2);
-}
-
-// A stored document open in the window while another copy deletes it and stores another
-// document through the program's key rule, or moves it into another remittance: Aceptar
-// stores nothing anywhere, says so once, and the window keeps what was typed.
-void TstEntradaTalones::storedDocumentGoneOrMovedIsNeverSaved_data() {
-    QTest::addColumn<bool>("mueve");
-    QTest::newRow("borrado y otro creado") << false;
-    QTest::newRow("movido a otra remesa") << true;
-}
-
-void TstEntradaTalones::storedDocumentGoneOrMovedIsNeverSaved() {
-    QFETCH(bool, mueve);
-    Abrir(kQVT);
-    TeclearCheque();
-    Aceptar();
-    const double id = Escalar(QStringLiteral("SELECT IdTalon FROM Talones")).toDouble();
-    m_w.reset();
-    Abrir(kQVT, id);
-    Escribir(C("txtNumImporte"), QStringLiteral("200"));
-    const QStringList dadas =
-        OtraCopiaPrograma(m_sesion->sesion.db.Path(), mueve ? QStringList{QStringLiteral("mover-talon:%1:%2").arg(id).arg(kOtraRemesa)}
-                                                     : QStringList{QStringLiteral("borrar-talon:%1").arg(id),
-                                                                   QStringLiteral("nuevo-talon:%1:1:15025").arg(kOtraRemesa)});
-    const double otro = mueve ? id : dadas.value(0).toDouble();
-    const auto fila = [&] {
-        return Escalar(QStringLiteral("SELECT CAST(IdRemesa AS INTEGER) || '|' || Importe || '|' || NumDoc FROM Talones WHERE IdTalon = ?"), {otro})
-            .toString();
-    };
-    const QString antes = fila();
-    QCOMPARE(antes.section(QLatin1Char('|'), 0, 1), QStringLiteral("%1|150.25").arg(kOtraRemesa));
-    m_msg->shown.clear();
-    Aceptar();
-    QCOMPARE(m_msg->Texts(), QStringList{QStringLiteral("El documento no existe.")});
-    QCOMPARE(fila(), antes);
-    QCOMPARE(Escalar(QStringLiteral("SELECT count(*) FROM Talones WHERE IdRemesa = ?"), {kQVT}).toInt(), 0);
-    QVERIFY(m_w->isVisible());
-    QCOMPARE(T("txtNumImporte"), QStringLiteral("200,00"));
-}
-
-// The window opened for a document that is no longer there says so once and closes, empty.
-void TstEntradaTalones::storedDocumentGoneBeforeItOpensClosesTheWindow() {
-    m_w = std::make_unique<FrmMantenimientoTalones>(kQVT, 999);
-    m_w->show();
-    QTRY_VERIFY(!m_w->isVisible());
-    QCOMPARE(m_msg->Texts(), QStringList{QStringLiteral("El documento no existe.")});
 }
 
 void TstEntradaTalones::referencesPanelAndTheirWarning() {

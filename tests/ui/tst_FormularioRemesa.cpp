@@ -1,11 +1,13 @@
 // The remittance form's keys: which keys mark a change (Enter and a key the amount filter
-// refuses do; Backspace in an empty box does not), and the process date holds exactly what
-// is typed or refuses it before anything is saved.
+// refuses do; Backspace in an empty box does not), the process date holds exactly what is
+// typed or refuses it before anything is saved, and a new remittance of a company another
+// copy deleted is not saved.
 #include "app/Globals.h"
 #include "app/ui/CajaFecha.h"
 #include "app/ui/KitVentana.h"
 #include "data/cConexion.h"
 #include "remittances/FrmMantenimientoRemesas.h"
+#include "support/OtraCopiaPrueba.h"
 #include "support/SesionPrueba.h"
 #include "support/VentanasPrueba.h"
 
@@ -143,6 +145,26 @@ private slots:
         gobjConexion().Execute(QStringLiteral("ALTER TABLE RemesasFuera RENAME TO Remesas"), false);
         QCOMPARE(m_sesion->mensajes.shown.size(), 1);
         QCOMPARE(m_sesion->mensajes.shown.last().icon, MsgIcon::Exclamation);
+    }
+
+    // The session's company, deleted by another copy while the form is open on a new
+    // remittance: Aceptar, confirmed, writes nothing and says so once; the form keeps what was
+    // typed.
+    void aNewRemittanceOfACompanyGoneIsNotWritten() {
+        gobjConexion().Execute(QStringLiteral("INSERT INTO Ordenantes (Idordenante, Nombre) VALUES (?, 'Bodegas')"), false,
+                               {gstrIdOrdenante});
+        FrmMantenimientoRemesas* f = Nuevo();
+        Teclear(f->TxtDescRemesa, QStringLiteral("Diciembre"));
+        f->OptTipoRemesa[2]->setChecked(true);
+        QCOMPARE(OtraCopiaPrograma(m_sesion->db.Path(), {QStringLiteral("borrar-empresa:") + gstrIdOrdenante}), QStringList());
+        f->cmdXAceptar->click();  // the confirmation answered Yes
+        const QStringList textos = m_sesion->mensajes.Texts();
+        QCOMPARE(textos.size(), 2);
+        QCOMPARE(textos.last(), QStringLiteral("La empresa no existe."));
+        QCOMPARE(gobjConexion().Scalar(QStringLiteral("SELECT count(*) FROM Remesas")).toInt(), 0);
+        QVERIFY(f->isVisible());
+        QCOMPARE(f->TxtDescRemesa->text(), QStringLiteral("Diciembre"));
+        QVERIFY(f->OptTipoRemesa[2]->isChecked());
     }
 
     // Not a check: shows the form when VENTALIO_VER is set (screenshots).
