@@ -388,7 +388,7 @@ void frmVTL::mnuEdicion_Alta_Click() {
         Form_Deactivate();
         AbrirVentana(QStringLiteral("FrmMantenimientoTalones"), this,
                      {{QStringLiteral("IdRemesa"), IdRemesa}, {QStringLiteral("IdTalon"), 0.0}});
-        Carga_Spr_Talones();
+        RecargarTrasEntrada();
         Form_Activate();
     }
 }
@@ -483,7 +483,14 @@ void frmVTL::BuscaSeleccionadoTalon() {
     Spread* s = sprGrid[1];
     const QList<int> sel = s->SelectedRows();
     if (!sel.isEmpty()) ModificaTalon(ParteEntera(s->GetText(kColIdTalon, sel.first()), SeparadorDecimal()));
-    Carga_Spr_Talones();
+    RecargarTrasEntrada();
+}
+
+void frmVTL::RecargarTrasEntrada() {
+    if (QTreeWidgetItem* n = Nodo(lngNodeSeleccionado); n && intGet_Nivel_Nodo(n) == 1 && !RemesaDelNodoExiste(n))
+        MostrarTipoDelNodo(n);
+    else
+        Carga_Spr_Talones();
 }
 
 void frmVTL::ModificaRemesa(double codRemesa) {

@@ -195,6 +195,12 @@ private:
     // another company's or type's), the clerk is told, the type's remittances are read again
     // and the type's list is shown. False then.
     bool RemesaDelNodoSigue(QTreeWidgetItem* nodo);
+    bool RemesaDelNodoExiste(QTreeWidgetItem* nodo);
+    // The type's remittances read again and its list shown in place of the node's documents.
+    void MostrarTipoDelNodo(QTreeWidgetItem* nodo);
+    // The documents' list read again once the entry window has closed; when its remittance went
+    // meanwhile (the window told the clerk so, and closed), the type's list in its place.
+    void RecargarTrasEntrada();
     // A failed reading of the document grid's rows (while the grid draws): shown once the
     // current event is over, one message for the failures of that moment.
     void AvisarErrorLectura(const AppError& e);

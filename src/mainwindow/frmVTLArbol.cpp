@@ -249,13 +249,22 @@ void frmVTL::tvwDatos_NodeClick(QTreeWidgetItem* nodo) {
     m_claveNodo = nodo->data(0, RolClave).toString();
 }
 
-bool frmVTL::RemesaDelNodoSigue(QTreeWidgetItem* nodo) {
+bool frmVTL::RemesaDelNodoExiste(QTreeWidgetItem* nodo) {
     const QString clave = nodo->data(0, RolClave).toString();
-    const QString etiqueta = RV::EtiquetaDeClave(clave);
-    if (CRemesasCtrl().ExisteRemesa(RemesaMostrada{RV::IdDeClave(clave), gstrIdOrdenante, CodigoDeEtiqueta(etiqueta)}))
-        return true;
+    return CRemesasCtrl().ExisteRemesa(
+        RemesaMostrada{RV::IdDeClave(clave), gstrIdOrdenante, CodigoDeEtiqueta(RV::EtiquetaDeClave(clave))});
+}
+
+bool frmVTL::RemesaDelNodoSigue(QTreeWidgetItem* nodo) {
+    if (RemesaDelNodoExiste(nodo)) return true;
     const Rechazo r = CRemesasCtrl::RemesaNoExiste();
     MsgBox(r.texto, MsgButtons::Ok, r.icono, r.titulo);
+    MostrarTipoDelNodo(nodo);
+    return false;
+}
+
+void frmVTL::MostrarTipoDelNodo(QTreeWidgetItem* nodo) {
+    const QString etiqueta = RV::EtiquetaDeClave(nodo->data(0, RolClave).toString());
     // The type's nodes read again (the gone one is deleted once this event is over) and the
     // type's list shown in place of the remittance's documents.
     CargaRemesasTipo(etiqueta);
@@ -266,7 +275,6 @@ bool frmVTL::RemesaDelNodoSigue(QTreeWidgetItem* nodo) {
         }
         tvwDatos_NodeClick(tipo);
     }
-    return false;
 }
 
 void frmVTL::Carga_Spr_remesas(const QString& strTipo) {

@@ -208,6 +208,52 @@ private slots:
         for (int i = 0; i < qvt->childCount(); ++i) hijos << qvt->child(i)->text(0);
         QCOMPARE(hijos, QStringList{"Anterior"});
     }
+
+    // The entry window open on our remittance outlives it: another copy deletes it meanwhile,
+    // and the window (which tells the clerk and closes) comes back to a main window that shows
+    // the type's list and tree without it, saying nothing more.
+    void entradaCerradaSinSuRemesa_data() {
+        QTest::addColumn<bool>("modificacion");
+        QTest::newRow("Altas") << false;
+        QTest::newRow("Modificaciones") << true;
+    }
+    void entradaCerradaSinSuRemesa() {
+        QFETCH(bool, modificacion);
+        for (const auto& [id, descripcion] : {std::pair{1.0, "Anterior"}, std::pair{2.0, "Nuestra"}})
+            Ejecutar(QStringLiteral("INSERT INTO Remesas (IdRemesa, Idordenante, Descripcion, FAlta, FEmision, IdTipo, Importe)"
+                                    " VALUES (?, ?, ?, '2026-12-01', '2026-12-01', 'QVT', 100)"),
+                     {id, kEmpresa, QString::fromLatin1(descripcion)});
+        Ejecutar(QStringLiteral("INSERT INTO Talones (IdTalon, IdRemesa, Importe, NumDoc, Estado) VALUES (5, 2, 25, '0000005', 1)"));
+        RegistrarVentana(QStringLiteral("FrmMantenimientoTalones"), [this](QWidget*, const QVariantMap&) {
+            OtraCopia otra(m_sesion->db.Path());
+            otra.Ejecutar(QStringLiteral("DELETE FROM Talones WHERE IdRemesa = 2"));
+            otra.Ejecutar(QStringLiteral("DELETE FROM Remesas WHERE IdRemesa = 2"));
+        });
+        m_v = new frmVTL;
+        m_v->show();
+        Vaciar();
+        frmVTL* v = m_v;
+        QTreeWidgetItem* qvt = NodoTipo(v, gstrEtiquetaQVT);
+        qvt->setExpanded(true);
+        v->tvwDatos->setCurrentItem(qvt->child(1));
+        Vaciar();
+        QVERIFY(v->sprGrid[1]->isVisibleTo(v));
+        if (modificacion) {
+            v->sprGrid[1]->ClearSelectionFlags();
+            v->sprGrid[1]->SetSelModeSelected(1, true);
+            v->mnuEdicion_Modificacion->trigger();
+        } else {
+            v->mnuEdicion_Alta->trigger();
+        }
+        Vaciar();
+        QCOMPARE(VecesNoExiste(), 0);
+        QVERIFY(!v->sprGrid[1]->isVisibleTo(v));
+        QCOMPARE(Columna(v->sprGrid[0], 2), QStringList{"Anterior"});
+        qvt = NodoTipo(v, gstrEtiquetaQVT);
+        QStringList hijos;
+        for (int i = 0; i < qvt->childCount(); ++i) hijos << qvt->child(i)->text(0);
+        QCOMPARE(hijos, QStringList{"Anterior"});
+    }
 };
 
 QTEST_MAIN(tst_RemesasPerdidas)
