@@ -66,3 +66,28 @@ double OtraCopia::CrearRemesa(const QString& idOrdenante, const QString& tipo, c
              {idOrdenante, descripcion, tipo});
     return Valor(QStringLiteral("SELECT MAX(IdRemesa) FROM Remesas")).toDouble();
 }
+
+AntesDeEscribir::AntesDeEscribir(std::function<void()> otra) : m_otra(std::move(otra)) {
+    sqlite3_trace_v2(gdbBBDD, SQLITE_TRACE_STMT, &AntesDeEscribir::AlEmpezar, this);
+}
+
+AntesDeEscribir::~AntesDeEscribir() {
+    if (gdbBBDD) sqlite3_trace_v2(gdbBBDD, 0, nullptr, nullptr);
+}
+
+int AntesDeEscribir::AlEmpezar(unsigned, void* yo, void* sentencia, void*) {
+    auto* a = static_cast<AntesDeEscribir*>(yo);
+    if (a->m_empezado) return 0;
+    const QString sql = QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(sentencia))).trimmed();
+    for (const char* inicio : {"BEGIN", "INSERT", "UPDATE", "DELETE"})
+        if (sql.startsWith(QLatin1String(inicio), Qt::CaseInsensitive)) {
+            a->m_empezado = true;
+            try {  // nothing may leave the engine's callback
+                a->m_otra();
+                a->m_hecho = true;
+            } catch (...) {
+            }
+            break;
+        }
+    return 0;
+}

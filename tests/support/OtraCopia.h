@@ -6,6 +6,8 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <functional>
+
 struct sqlite3;
 
 class OtraCopia {
@@ -27,4 +29,27 @@ public:
 
 private:
     sqlite3* m_db;
+};
+
+// Another copy acting at the moment this copy (gobjConexion) begins to write: `otra` runs once,
+// just before the first statement that begins a transaction or writes (BEGIN, INSERT, UPDATE,
+// DELETE) starts on this copy's connection, before it holds the database's write lock. A check
+// this copy made before that moment, outside its write's transaction, is overtaken by what
+// `otra` does; a check inside the transaction sees it. This copy may hold its turn among the
+// writers then (cConexion::BeginTransaction), so `otra` writes as OtraCopia does, on a
+// connection of its own that does not wait for that turn.
+class AntesDeEscribir {
+public:
+    explicit AntesDeEscribir(std::function<void()> otra);
+    ~AntesDeEscribir();
+    AntesDeEscribir(const AntesDeEscribir&) = delete;
+    AntesDeEscribir& operator=(const AntesDeEscribir&) = delete;
+    // Whether `otra` has run to its end.
+    bool Hecho() const { return m_hecho; }
+
+private:
+    static int AlEmpezar(unsigned tipo, void* yo, void* sentencia, void* texto);
+    std::function<void()> m_otra;
+    bool m_empezado = false;
+    bool m_hecho = false;
 };
