@@ -10,6 +10,7 @@
 #include "data/Consultas.h"
 #include "documents/CTalonesDB.h"
 #include "documents/ReglasDocumento.h"
+#include "remittances/CRemesasDB.h"
 #include "remittances/Remesa.h"
 
 namespace RD = ReglasDocumento;
@@ -454,6 +455,25 @@ int CTalonesCtrl::UpdateEstadoTalon(int IntEstado, double dblCodTalon, double db
 bool CTalonesCtrl::SaveImporteTalones(qint64 importeCentimos, double dblTalon, double dblIdRemesa) {
     return Relanzar(Fuente("SaveImporteTalones"),
                     [&] { return CTalonesDB().SaveImporteTalones(importeCentimos, dblTalon, dblIdRemesa); });
+}
+
+ImporteGuardado CTalonesCtrl::GuardarImporteTalon(
+    qint64 importeCentimos, double dblTalon, double dblIdRemesa,
+    const std::function<Comprobacion(const QString& tipoRemesa, const QString& codDoc)>& comprobar, Comprobacion& rechazo) {
+    rechazo.reset();
+    return Relanzar(Fuente("SaveImporteTalones"), [&] {
+        // Under the write lock: the code and the type checked are those the amount is stored with.
+        cTransaccion t(gobjConexion());
+        CTalonesDB db;
+        const std::optional<Talon> talon = db.LeerTalon(dblTalon);
+        const std::optional<Remesa> remesa = CRemesasDB().LeerRemesa(dblIdRemesa);
+        if (!talon || talon->idRemesa != dblIdRemesa || !remesa) return ImporteGuardado::NoExiste;
+        rechazo = comprobar(remesa->tipo, talon->codDoc);
+        if (rechazo) return ImporteGuardado::Rechazado;
+        if (!db.SaveImporteTalones(importeCentimos, dblTalon, dblIdRemesa)) return ImporteGuardado::NoGuardado;
+        t.Commit();
+        return ImporteGuardado::Guardado;
+    });
 }
 
 qint64 CTalonesCtrl::GetImporteTalones(double dblTalon) {

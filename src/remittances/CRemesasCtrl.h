@@ -92,6 +92,16 @@ public:
     // Renames the row's remittance; the text is stored as typed. False, nothing changed, when
     // it is gone or its key now names another remittance.
     bool SaveDescRemesa(const QString& strDesc, const RemesaMostrada& remesa);
+    // The main window's rename: SaveDescRemesa while no other remittance of the row's company
+    // and type carries the description, asked in the rename's transaction (another copy may
+    // give it to one of its remittances meanwhile).
+    enum class Renombrado {
+        Hecho,
+        Igual,     // the remittance carries it already: nothing changed
+        Repetida,  // another remittance carries it: nothing changed
+        NoExiste,  // the row's remittance is gone or is now another: nothing changed
+    };
+    Renombrado RenombrarRemesa(const QString& strDesc, const RemesaMostrada& remesa);
     // Stored type code; empty when the remittance does not exist.
     QString GetTipoRemesa(double dblidremesa);
     // Stored process date; invalid when the remittance does not exist.
