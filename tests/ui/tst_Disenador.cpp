@@ -23,6 +23,11 @@ private slots:
     void guardarProponeLaPlantillaAbierta();
     void cienMilLineas();
     void ventanasDeTamanoFijo();
+
+private:
+    // A new designer with one line (CAB) and new working options, to be saved over the
+    // template `nombre` ("vieja") and its options T.opc ("opciones viejas"): its path.
+    QString DisenoSobrePlantilla(const char* nombre);
 };
 
 void TstDisenador::idaYVuelta() {
@@ -292,15 +297,20 @@ void TstDisenador::abrirTerminaUnGuardadoCortado() {
     QVERIFY(Leer(Ruta("C.bak")).contains("VIEJA"));
 }
 
-void TstDisenador::guardarPreguntaAntesDeReemplazar() {
+QString TstDisenador::DisenoSobrePlantilla(const char* nombre) {
     w = Nuevo();
     AbrirMuestra(w.get());
     Marcar(w.get(), 1, 1, 2);
     NuevaLinea(w.get(), "CAB", "01");
     Escribir(ArchivosPlantilla::RutaOpcionesTrabajo(), "opciones nuevas\r\n");
-    const QString sec = Ruta("T.SEC");
+    const QString sec = Ruta(QString::fromLatin1(nombre));
     Escribir(sec, "vieja\r\n");
     Escribir(Ruta("T.opc"), "opciones viejas\r\n");
+    return sec;
+}
+
+void TstDisenador::guardarPreguntaAntesDeReemplazar() {
+    const QString sec = DisenoSobrePlantilla("T.SEC");
     // No: nothing touched (the required-field warnings come first).
     const int avisos = int(w->Disenador().AvisosObligatorios().size());
     QVERIFY(avisos > 0);
@@ -351,14 +361,7 @@ void TstDisenador::guardarPreguntaAntesDeReemplazar() {
 // given to the template that was there replaces nothing; the question is asked again about the
 // template there now, and "No" keeps that copy's template and options as it saved them.
 void TstDisenador::guardarSobreLoQueOtraCopiaGuardoPreguntaOtraVez() {
-    w = Nuevo();
-    AbrirMuestra(w.get());
-    Marcar(w.get(), 1, 1, 2);
-    NuevaLinea(w.get(), "CAB", "01");
-    Escribir(ArchivosPlantilla::RutaOpcionesTrabajo(), "opciones nuevas\r\n");
-    const QString sec = Ruta("T.sec");
-    Escribir(sec, "vieja\r\n");
-    Escribir(Ruta("T.opc"), "opciones viejas\r\n");
+    const QString sec = DisenoSobrePlantilla("T.sec");
     const QString pregunta = QStringLiteral("El archivo ") + sec + QStringLiteral("  ya existe.\r\n¿Desea sobreescribirlo?");
     Mensajes().files.enqueue(sec);
     for (int i = 0; i < int(w->Disenador().AvisosObligatorios().size()); ++i) Mensajes().answers.enqueue(MsgAnswer::Ok);
