@@ -94,17 +94,19 @@ public:
     // stores nothing and raises ImportacionSinDestino), reads the file and flushes; that
     // remittance, when the clerk agreed to empty it (`remesa.vaciar`), is emptied when the run
     // first stores a document or changes it, so a run that does neither leaves it as it was.
-    // An error, a document that kept failing or
-    // "Cancelar" undoes everything and is raised again with "Se ha deshecho la importación: no
-    // se ha grabado ningún dato."; a run that imports nothing is undone as well and says so. The incidences
-    // go to the "err" file beside `strFichero` before the commit; at the end the counters go
-    // to the dialog, then the messages (what the stores refused included).
+    // An error, a document that kept failing or "Cancelar" undoes everything and is raised
+    // again with "Se ha deshecho la importación: no se ha grabado ningún dato."; a run that
+    // imports nothing is undone as well and says so. The incidences go to the "err" file beside
+    // `strFichero` before the commit; at the end the counters go to the dialog, then the
+    // messages (what the stores refused included).
     void ImportacionSecuencial(const Secuencial::DefinicionSecuencial& definicion, const QString& strFichero,
                                const QString& strTipoProducto, RemesaElegida remesa);
-    // The same, emptying the remittance `idRemesaVaciar` the clerk agreed to empty (0: none asked about).
+    // The same, emptying the remittance `idRemesaVaciar` the clerk agreed to empty (0: none
+    // was asked about).
     void ImportacionSecuencial(const Secuencial::DefinicionSecuencial& definicion, const QString& strFichero,
                                const QString& strTipoProducto, double idRemesaVaciar = 0) {
-        ImportacionSecuencial(definicion, strFichero, strTipoProducto, RemesaElegida{idRemesaVaciar, idRemesaVaciar != 0});
+        ImportacionSecuencial(definicion, strFichero, strTipoProducto,
+                              RemesaElegida{idRemesaVaciar, idRemesaVaciar != 0});
     }
 
     // The reading of a file already open (no transaction, no end messages): for tests.
