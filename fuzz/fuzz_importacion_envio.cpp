@@ -25,6 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         gstrFicheroTiposDoc = QDir(CarpetaFuzz()).filePath(QStringLiteral("TiposDocumento.ini"));
         QFile f(gstrFicheroTiposDoc);
         if (f.open(QIODevice::WriteOnly)) f.write("[TIPOS]\r\nT1=42\r\nT2=82\r\nT3=77\r\nT4=90\r\n[TIPOS VISIBLES]\r\n");
+        // The session's company, which a run checks is still there before it stores anything.
+        gobjConexion().Execute(QStringLiteral("INSERT INTO Ordenantes (Idordenante, Nombre) VALUES (?, ?)"), false,
+                               {gstrIdOrdenante, gstrIdOrdenante});
         return TablasImportacionIntactas();  // the tables as every input finds them
     }();
     (void)preparado;

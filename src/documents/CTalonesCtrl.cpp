@@ -466,6 +466,25 @@ bool CTalonesCtrl::SaveImporteTalones(qint64 importeCentimos, double dblTalon, d
                     [&] { return CTalonesDB().SaveImporteTalones(importeCentimos, dblTalon, dblIdRemesa); });
 }
 
+ImporteGuardado CTalonesCtrl::GuardarImporteTalon(
+    qint64 importeCentimos, double dblTalon, double dblIdRemesa,
+    const std::function<Comprobacion(const QString& tipoRemesa, const QString& codDoc)>& comprobar, Comprobacion& rechazo) {
+    rechazo.reset();
+    return Relanzar(Fuente("SaveImporteTalones"), [&] {
+        // Under the write lock: the code and the type checked are those the amount is stored with.
+        cTransaccion t(gobjConexion());
+        CTalonesDB db;
+        const std::optional<Talon> talon = db.LeerTalon(dblTalon);
+        const std::optional<Remesa> remesa = CRemesasDB().LeerRemesa(dblIdRemesa);
+        if (!talon || talon->idRemesa != dblIdRemesa || !remesa) return ImporteGuardado::NoExiste;
+        rechazo = comprobar(remesa->tipo, talon->codDoc);
+        if (rechazo) return ImporteGuardado::Rechazado;
+        if (!db.SaveImporteTalones(importeCentimos, dblTalon, dblIdRemesa)) return ImporteGuardado::NoGuardado;
+        t.Commit();
+        return ImporteGuardado::Guardado;
+    });
+}
+
 qint64 CTalonesCtrl::GetImporteTalones(double dblTalon) {
     const std::optional<qint64> importe = CTalonesDB().GetImporteTalones(dblTalon);
     if (!importe) throw AppError(94, QString::fromUtf8("Uso no válido de Null"), Fuente("GetImporteTalones"));

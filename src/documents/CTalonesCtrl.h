@@ -23,6 +23,14 @@ inline const QString kMsgTalonNoExiste = QString::fromUtf8("El documento no exis
 // The answer of a row command (DeleteTalon, UpdateEstadoTalon) that found no such document.
 constexpr int kTalonNoExiste = -1;
 
+// What the store of an amount edited in the main window's grid answers (GuardarImporteTalon).
+enum class ImporteGuardado {
+    Guardado,
+    Rechazado,   // its check refused it: nothing stored
+    NoGuardado,  // the store took nothing (an amount of 0)
+    NoExiste,    // the remittance holds no such document: nothing stored
+};
+
 // What a save answers: the document's id, or the refusal the window shows (nothing stored).
 struct ResultadoGrabarTalon {
     double idTalon = 0;
@@ -119,6 +127,12 @@ public:
     int UpdateEstadoTalon(int IntEstado, double dblCodTalon, double dblIdRemesa);
     // The store's answer: false when nothing was stored (a zero amount, or no such document).
     bool SaveImporteTalones(qint64 importeCentimos, double dblTalon, double dblIdRemesa);
+    // SaveImporteTalones in one transaction with the amount's check: `comprobar` is given the
+    // type code of the remittance and the document's code as stored (another copy may have
+    // changed either since the grid was read); its refusal, put in `rechazo`, stores nothing.
+    ImporteGuardado GuardarImporteTalon(
+        qint64 importeCentimos, double dblTalon, double dblIdRemesa,
+        const std::function<Comprobacion(const QString& tipoRemesa, const QString& codDoc)>& comprobar, Comprobacion& rechazo);
     // The stored amount; AppError 94 when the document does not exist or has none.
     qint64 GetImporteTalones(double dblTalon);
     QString GetNombreBanco(const QString& strEntidad);

@@ -55,7 +55,8 @@ void IncidenciasRun::Volcar() {
 }
 
 namespace {
-constexpr long kErrCancelada = 18;  // the user stopped it
+constexpr long kErrCancelada = 18;     // the user stopped it
+constexpr long kErrSinDestino = 3167;  // what the run stands on was deleted
 }
 
 AppError ImportacionCancelada(const QString& fuente) { return AppError(kErrCancelada, kMsgCancelada, fuente); }
@@ -66,11 +67,25 @@ void SiCancelada(SalidaImportacion& salida, const QString& fuente) {
     if (salida.Cancelada()) throw ImportacionCancelada(fuente);
 }
 
+AppError ImportacionSinDestino(const QString& mensaje, const QString& fuente) {
+    return AppError(kErrSinDestino, mensaje, fuente);
+}
+
+bool ImportacionQuedoSinDestino(const AppError& error) { return error.Number == kErrSinDestino; }
+
 bool TerminarRunFallido(SalidaImportacion& salida, const AppError& error, const QString& titulo) {
+    const QString crLf = QStringLiteral("\r\n");
     if (ImportacionFueCancelada(error)) {
-        const QString crLf = QStringLiteral("\r\n");
         salida.AnadirIncidencias(crLf + kMsgCancelada + crLf + kMsgDeshecha + crLf);
         salida.Mensaje({kMsgCancelada + crLf + kMsgDeshecha, MsgButtons::Ok, MsgIcon::Information, titulo});
+        return true;
+    }
+    if (ImportacionQuedoSinDestino(error)) {
+        // The message alone in the box, without the sentence the undoing added to it.
+        QString mensaje = error.Description;
+        if (mensaje.endsWith(crLf + kMsgDeshecha)) mensaje.chop(crLf.size() + kMsgDeshecha.size());
+        salida.AnadirIncidencias(crLf + mensaje + crLf + kMsgDeshecha + crLf);
+        salida.Mensaje({mensaje, MsgButtons::Ok, MsgIcon::Information, titulo});
         return true;
     }
     salida.Mensaje({QStringLiteral("Error ") + QString::number(error.Number) + QStringLiteral(": ") + error.Description,

@@ -58,8 +58,15 @@ AppError ImportacionCancelada(const QString& fuente);
 bool ImportacionFueCancelada(const AppError& error);
 // Raises ImportacionCancelada when the user has cancelled the run (SalidaImportacion::Cancelada).
 void SiCancelada(SalidaImportacion& salida, const QString& fuente);
+// The error of a run whose company, or the remittance the clerk chose, another copy deleted
+// before the run's transaction began (ComprobarFrente): `mensaje` is what the clerk is told.
+AppError ImportacionSinDestino(const QString& mensaje, const QString& fuente);
+// Whether `error` is that of a run without its company or remittance (undone or not).
+bool ImportacionQuedoSinDestino(const AppError& error);
 // How a window ends a run that raised `error`. A run the user stopped is no error: the
 // incidences end saying it was cancelled and nothing stored, and an information box under
-// `titulo` says the same. Any other error shows "Error n: description" under the program's
-// title, without an icon. True for the cancelled run.
+// `titulo` says the same. A run without its company or remittance tells that once, in an
+// information box under `titulo`, and the incidences end with it and that nothing was stored.
+// Any other error shows "Error n: description" under the program's title, without an icon.
+// True for the runs stopped so, before their end (cancelled, or without what they stand on).
 bool TerminarRunFallido(SalidaImportacion& salida, const AppError& error, const QString& titulo);

@@ -62,6 +62,8 @@ public:
         bool m_activo;
     };
 
+    // Whether the session's company is stored (another copy may have deleted it).
+    virtual bool ExisteEmpresa() { return true; }
     // Remittances of the session's company: the id of the one with that trimmed description
     // and type (0: none).
     virtual double BuscarRemesa(const QString& descripcion, const QString& tipo) = 0;

@@ -96,6 +96,8 @@ void ServiciosImportacionBBDD::OlvidarSumas() {
     m_sumasRemesa.clear();
 }
 
+bool ServiciosImportacionBBDD::ExisteEmpresa() { return m_ordenantes.Existeordenante(m_idOrdenante); }
+
 double ServiciosImportacionBBDD::BuscarRemesa(const QString& descripcion, const QString& tipo) {
     return m_remesas.lngBuscarDescripcion(m_idOrdenante, descripcion, tipo);
 }

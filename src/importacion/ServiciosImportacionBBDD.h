@@ -23,6 +23,7 @@ public:
 
     void Ajustar(const AjustesImportacion& ajustes) override { m_ajustes = ajustes; }
 
+    bool ExisteEmpresa() override;
     double BuscarRemesa(const QString& descripcion, const QString& tipo) override;
     double InsertarRemesa(const Remesa& remesa) override;
     double ActualizarRemesa(const Remesa& remesa) override;

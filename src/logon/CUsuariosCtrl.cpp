@@ -72,6 +72,16 @@ RecordsetPtr CUsuariosCtrl::GetUsuariosAsoc(const QString& strEmpresa) {
 
 bool CUsuariosCtrl::EliminarUsuario(long IdUsuario) { return CUsuariosDB().DeleteUsuario(IdUsuario); }
 
+bool CUsuariosCtrl::EliminarUsuario(long IdUsuario, bool blnActuanteAdministrador, Comprobacion& rechazo) {
+    rechazo.reset();
+    // Under the write lock: the administrators counted are the ones that stay.
+    cTransaccion t(gobjConexion());
+    rechazo = ComprobarBajaUsuario(IdUsuario, blnActuanteAdministrador);
+    if (rechazo || !CUsuariosDB().DeleteUsuario(IdUsuario)) return false;
+    t.Commit();
+    return true;
+}
+
 RecordsetPtr CUsuariosCtrl::GetUsuario(long IdUsuario) {
     return Relanzar(QStringLiteral("CUsuarioCtrl.GetUsuario"), [&] { return CUsuariosDB().GetUsuario(IdUsuario); });
 }
@@ -169,6 +179,18 @@ bool CUsuariosCtrl::UpdateUsuario(const DatosEditorUsuario& Myform) {
         u.activo = Myform.chkActivo;
         return CUsuariosDB().GuardarUsuario(u);
     });
+}
+
+bool CUsuariosCtrl::GuardarUsuario(const DatosEditorUsuario& Myform, const QString& strEmpresa, Comprobacion& rechazo) {
+    // Under the write lock: the code and the company checked are those the user is stored with.
+    cTransaccion t(gobjConexion());
+    rechazo = ComprobarUsuario(Myform);
+    if (!rechazo && !strEmpresa.isEmpty() && !CEnlacesUsuarioEmpresa::ExisteEmpresa(strEmpresa))
+        rechazo = Aviso(CEnlacesUsuarioEmpresa::EmpresaNoExiste(), 10615);
+    if (rechazo || !UpdateUsuario(Myform)) return false;
+    if (!strEmpresa.isEmpty() && !AsociarUsuario_Empresa(getIdUsuario(Myform.txtUsuario.trimmed()), strEmpresa)) return false;
+    t.Commit();
+    return true;
 }
 
 Comprobacion CUsuariosCtrl::ComprobarBajaUsuario(long IdUsuario, bool blnActuanteAdministrador) {

@@ -56,6 +56,11 @@ public:
     RecordsetPtr GetUsuarios();
     RecordsetPtr GetUsuariosAsoc(const QString& strEmpresa);
     bool EliminarUsuario(long IdUsuario);
+    // Deletes the user with his links when ComprobarBajaUsuario passes, asked inside the
+    // deletion's transaction (another copy may have deleted a system administrator since):
+    // false, nothing deleted, with the refusal in `rechazo`, or without one when no row has
+    // the id (another copy deleted the user).
+    bool EliminarUsuario(long IdUsuario, bool blnActuanteAdministrador, Comprobacion& rechazo);
     RecordsetPtr GetUsuario(long IdUsuario);
     // The rows of the users grid: every user (empty key) or the users linked to the company.
     QList<FilaUsuario> loadSpreadUsuarios(const QString& strEmpresa);
@@ -77,13 +82,20 @@ public:
     // Empty password boxes keep the stored password of an existing user (no password for a
     // new one).
     bool UpdateUsuario(const DatosEditorUsuario& Myform);
+    // The user editor's save: the user (UpdateUsuario) and his link to the company
+    // `strEmpresa` the editor was opened for (empty: none), in one transaction. Nothing is
+    // written when it refuses: with ComprobarUsuario's refusal, or the code another copy has
+    // given another user meanwhile (10787), or "La empresa no existe." when that company is
+    // gone; nothing either, without a refusal, when the user being changed is gone.
+    bool GuardarUsuario(const DatosEditorUsuario& Myform, const QString& strEmpresa, Comprobacion& rechazo);
     // Whether the acting user (`lngIdActuante`, a system administrator or not) may delete the
     // user: the last system administrator is never deleted, and only a system administrator
     // deletes another one (10610).
     Comprobacion ComprobarBajaUsuario(long IdUsuario, bool blnActuanteAdministrador);
     // Password renewal (FrmConfirmPasword): the checks, then the storing as a hash.
     Comprobacion ComprobarPswUser(const QString& strCodigo, const QString& strPsw, const QString& strPswConfir);
-    // Stores the new password when ComprobarPswUser passes; false otherwise.
+    // Stores the new password when ComprobarPswUser passes and the store takes it
+    // (CUsuariosDB::UpdatePswUsuario); false otherwise.
     bool UpdatePswUser(const QString& strCodigo, const QString& strPsw, const QString& strPswConfir);
     bool blnActivo(long IdUsuario);
     bool BlnPermisoAdministrador(long IdUsuario);

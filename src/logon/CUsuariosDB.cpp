@@ -16,16 +16,19 @@ AppError ErrorPermisosNulos() {
     return AppError(94, QStringLiteral("Uso no válido de Null"), QStringLiteral("CUsuariosDB.getPermisos"));
 }
 
-// Re-stores a password found in an older form as a hash, with the current-scheme mark.
-void GuardarComoHash(long id, const QString& clave, const QVariant& permisos) {
+// Re-stores a password found in an older form (`guardada`) as a hash, with the current-scheme
+// mark, while the stored password is still that one (another copy may have set another since
+// it was read).
+void GuardarComoHash(long id, const QString& guardada, const QString& clave, const QVariant& permisos) {
     cConexion& c = gobjConexion();
     cTransaccion t(c);
     if (permisos.isValid() && !permisos.isNull() && !permisos.toString().isEmpty()) {
-        c.Execute(QStringLiteral("UPDATE Usuarios SET Pasword = ?, Permisos = ? WHERE IdUsuario = ?"), false,
-                  {CalcularHashClave(clave), CUsuariosDB::PermisosEsquemaActual(permisos.toString()), qlonglong(id)});
+        c.Execute(QStringLiteral("UPDATE Usuarios SET Pasword = ?, Permisos = ? WHERE IdUsuario = ? AND Pasword = ?"), false,
+                  {CalcularHashClave(clave), CUsuariosDB::PermisosEsquemaActual(permisos.toString()), qlonglong(id),
+                   guardada});
     } else {
-        c.Execute(QStringLiteral("UPDATE Usuarios SET Pasword = ? WHERE IdUsuario = ?"), false,
-                  {CalcularHashClave(clave), qlonglong(id)});
+        c.Execute(QStringLiteral("UPDATE Usuarios SET Pasword = ? WHERE IdUsuario = ? AND Pasword = ?"), false,
+                  {CalcularHashClave(clave), qlonglong(id), guardada});
     }
     t.Commit();
 }
@@ -201,7 +204,7 @@ long CUsuariosDB::blnLogonDB(const QString& strNombre, const QString& strPasswor
                 ok = guardada == NormalizarTextoBBDD(strPassword);
         }
         if (!ok) return rechazar();
-        GuardarComoHash(id, strPassword, permisos);
+        GuardarComoHash(id, guardada, strPassword, permisos);
         return id;
     });
 }
@@ -316,6 +319,15 @@ bool CUsuariosDB::UpdatePswUsuario(const QString& strCodUsuario, const QString& 
         const QString& codigo = strCodUsuario;
         cConexion& c = gobjConexion();
         cTransaccion t(c);
+        // What the logon found, asked again under the write lock: a password still to renew,
+        // or none yet for an active user.
+        RecordsetPtr rs;
+        c.openrecordset(rs, QStringLiteral("SELECT Pasword, Activo FROM Usuarios WHERE CodUsuario = ?"), {Txt(codigo)});
+        if (!rs || rs->IsEOF()) return false;
+        const QString guardada = rs->Text(QStringLiteral("Pasword"));
+        const bool activo = rs->Boolean(QStringLiteral("Activo"));
+        rs.reset();
+        if (EsHashClave(guardada) || (guardada.isEmpty() && !activo)) return false;
         const QString p = getPermisos(codigo);
         c.Execute(QStringLiteral("UPDATE Usuarios SET Pasword = ?, Permisos = ? WHERE CodUsuario = ?"), false,
                   {strPasswordHash, PermisosEsquemaActual(p), Txt(codigo)});

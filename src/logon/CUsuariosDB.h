@@ -59,7 +59,11 @@ public:
     bool blnEmpresaAsociadaAUsuario(const QString& strNombreOrdenante, long lngIdUsuario);
     // Whether the company with that key exists and is linked to the user.
     bool blnOrdenanteAsociadoAUsuario(const QString& strIdOrdenante, long lngIdUsuario);
-    // Password change (colPswUsuario: IdUsuario = the user's CODE, strPassword = the hash).
+    // Password change (colPswUsuario: IdUsuario = the user's CODE, strPassword = the hash): the
+    // renewal of a password stored the older ways, or the first password of an active user
+    // without one. Written only while the stored password is still such, checked in the
+    // write's transaction: false, nothing written, when another copy has set one in the
+    // current form, switched the user without a password off, or deleted him since.
     bool UpdatePswUsuario(const QString& strCodUsuario, const QString& strPasswordHash);
     // Permisos of the user with that code; empty when no row; raises 94 for a Null value.
     QString getPermisos(const QString& CodUsuario);

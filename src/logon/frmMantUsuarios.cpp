@@ -1,6 +1,7 @@
 #include "logon/frmMantUsuarios.h"
 
 #include "base/AppError.h"
+#include "app/CEnlacesUsuarioEmpresa.h"
 #include "app/MessageService.h"
 #include "app/Recursos.h"
 #include "app/ui/MostrarRechazo.h"
@@ -196,24 +197,22 @@ void frmMantUsuarios::cmdAceptar_Click() {
         return;
     }
     if (!blnGuardarUsuario()) return;
-
-    try {
-        CUsuariosCtrl ctrl;
-        const long id = ctrl.getIdUsuario(txtUsuario->text().trimmed());
-        ctrl.AsociarUsuario_Empresa(id, mstrEmpresa);
-    } catch (const AppError& e) {
-        // The user is stored; the association can be made again from the user list.
-        MostrarError(e);
-    }
     accept();
 }
 
 bool frmMantUsuarios::blnGuardarUsuario() {
     try {
         CUsuariosCtrl ctrl;
-        const DatosEditorUsuario d = DatosFormulario();
-        if (!Aceptada(ctrl.ComprobarUsuario(d), this)) return false;
-        if (ctrl.UpdateUsuario(d)) return true;
+        // The user and his link to the window's company, stored together.
+        Comprobacion rechazo;
+        if (ctrl.GuardarUsuario(DatosFormulario(), mstrEmpresa, rechazo)) return true;
+        if (rechazo) {
+            Aceptada(rechazo, this);
+            // Another copy deleted the company meanwhile: nothing was written, and nothing is
+            // left to store for it.
+            if (rechazo->texto == CEnlacesUsuarioEmpresa::EmpresaNoExiste()) reject();
+            return false;
+        }
         // The user being changed was deleted by another copy meanwhile: nothing was written,
         // and there is nothing left to change.
         if (mlngUsuario != 0 && !ctrl.ExisteIdUsuario(mlngUsuario)) {

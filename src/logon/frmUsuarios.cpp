@@ -276,12 +276,11 @@ void frmUsuarios::cmdBaja_Click() {
         bool perdidos = false;  // rows whose user another copy has deleted
         for (int fila = 1; fila <= sprUsuarios->MaxRows(); ++fila) {
             if (!sprUsuarios->SelModeSelected(fila)) continue;
-            const long id = IdFila(fila);
-            if (const Comprobacion r = ctrl.ComprobarBajaUsuario(id, actuanteAdministrador)) {
-                MostrarRechazo(*r, this);
-                continue;
-            }
-            if (!ctrl.EliminarUsuario(id)) perdidos = true;
+            // The last system administrator's check is made where the deletion is.
+            Comprobacion rechazo;
+            if (ctrl.EliminarUsuario(IdFila(fila), actuanteAdministrador, rechazo)) continue;
+            if (rechazo) MostrarRechazo(*rechazo, this);
+            else perdidos = true;
         }
         if (perdidos) {
             NoExiste(CUsuariosCtrl::UsuarioNoExiste());

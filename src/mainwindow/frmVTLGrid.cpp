@@ -297,21 +297,16 @@ void frmVTL::SaveDescRemesa(const QString& strDesc, double dblRemesa) {
         Carga_Spr_remesas(EtiquetaOCodigo(tipo));
         return;
     }
-    const double encontrado = CRemesasCtrl().lngBuscarDescripcion(gstrIdOrdenante, desc, tipo);
-    if (encontrado == 0) {
-        if (!CRemesasCtrl().SaveDescRemesa(desc, RemesaDeFila(dblRemesa))) {
-            RemesaYaNoExiste();
-            return;
-        }
-        ReconstruirArbol();
-        return;
-    }
-    if (encontrado != dblRemesa) {
+    // The description is looked for among the type's remittances where it is stored.
+    switch (CRemesasCtrl().RenombrarRemesa(desc, RemesaDeFila(dblRemesa))) {
+    case CRemesasCtrl::Renombrado::Hecho: ReconstruirArbol(); return;
+    case CRemesasCtrl::Renombrado::NoExiste: RemesaYaNoExiste(); return;
+    case CRemesasCtrl::Renombrado::Repetida:
         MsgBox(Recurso(7908), MsgButtons::Ok, MsgIcon::Information, TituloPrograma());
         Carga_Spr_remesas(EtiquetaOCodigo(tipo));
         return;
+    case CRemesasCtrl::Renombrado::Igual: return;  // the description did not change; nothing is stored
     }
-    // The same remittance: the description did not change; nothing is stored.
 }
 
 void frmVTL::ReconstruirArbol() {
@@ -363,28 +358,23 @@ bool frmVTL::SaveImporteTalones(double dblImporte, double dblTalon) {
         return true;
     };
     try {
-        if (!CTalonesCtrl().TalonEnRemesa(dblTalon, IdRemesa)) return noExiste();
         const qint64 centimos = ACentimos(dblImporte);
-        QString tipo;
-        if (QTreeWidgetItem* n = Nodo(lngNodeSeleccionado))
-            tipo = RV::CodigoDeEtiqueta(RV::EtiquetaDeClave(n->data(0, RolClave).toString()));
-        if (tipo.isEmpty()) tipo = CRemesasCtrl().GetTipoRemesa(IdRemesa);
-        // The row's own document code, for the limits of its family: the edited row's (the
-        // active one), else the row of that document.
-        QString codDoc;
-        if (ParteEntera(s->GetText(kColIdTalon, fila), SeparadorDecimal()) == dblTalon) {
-            codDoc = s->GetText(kColCodDoc, fila);
-        } else {
-            for (int r = 1; r <= s->MaxRows(); ++r)
-                if (ParteEntera(s->GetText(kColIdTalon, r), SeparadorDecimal()) == dblTalon) codDoc = s->GetText(kColCodDoc, r);
-        }
-        if (Comprobacion rechazo = RV::ValidarImporteGrid(centimos, tipo, codDoc, glngImporteTruncable, gstrImporteValidacion)) {
+        // The amount is checked against the remittance's type and the family of the document's
+        // code as they are stored when it is stored (another copy may have changed either).
+        Comprobacion rechazo;
+        const ImporteGuardado guardado = CTalonesCtrl().GuardarImporteTalon(
+            centimos, dblTalon, IdRemesa,
+            [&](const QString& tipo, const QString& codDoc) {
+                return RV::ValidarImporteGrid(centimos, tipo, codDoc, glngImporteTruncable, gstrImporteValidacion);
+            },
+            rechazo);
+        if (guardado == ImporteGuardado::NoExiste) return noExiste();
+        if (guardado == ImporteGuardado::Rechazado) {
             MsgBox(rechazo->texto, MsgButtons::Ok, rechazo->icono, rechazo->titulo);
             restaurar();
             return true;
         }
-        if (!CTalonesCtrl().SaveImporteTalones(centimos, dblTalon, IdRemesa)) {
-            if (!CTalonesCtrl().TalonEnRemesa(dblTalon, IdRemesa)) return noExiste();
+        if (guardado == ImporteGuardado::NoGuardado) {
             MsgBox(Recurso(7903), MsgButtons::Ok, MsgIcon::Information, TituloPrograma());
             restaurar();
             return true;

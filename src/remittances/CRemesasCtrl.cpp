@@ -123,6 +123,20 @@ std::optional<RemesaMostrada> CRemesasCtrl::GetRemesaMostrada(double dblidremesa
     });
 }
 
+CRemesasCtrl::Renombrado CRemesasCtrl::RenombrarRemesa(const QString& strDesc, const RemesaMostrada& remesa) {
+    return RelanzarCtrl(QStringLiteral("SaveDescRemesa"), [&] {
+        // Under the write lock: the description found free is the one stored.
+        cTransaccion t(gobjConexion());
+        CRemesasDB db;
+        const double encontrada = db.lngBuscarDescripcion(remesa.idOrdenante, strDesc, remesa.tipo);
+        if (encontrada == remesa.id) return Renombrado::Igual;
+        if (encontrada != 0) return Renombrado::Repetida;
+        if (!db.SaveDescRemesa(strDesc, remesa)) return Renombrado::NoExiste;
+        t.Commit();
+        return Renombrado::Hecho;
+    });
+}
+
 QString CRemesasCtrl::GetTipoRemesa(double dblidremesa) {
     return RelanzarCtrl(Ctrl("GetTipoRemesa"), [&] {
         const std::optional<Remesa> r = CRemesasDB().LeerRemesa(dblidremesa);

@@ -100,6 +100,16 @@ public:
     // The stored remittance as a window that works on it keeps it: its key, company and type
     // (a Null read as empty); nullopt when it does not exist.
     std::optional<RemesaMostrada> GetRemesaMostrada(double dblidremesa);
+    // The main window's rename: SaveDescRemesa while no other remittance of the row's company
+    // and type carries the description, asked in the rename's transaction (another copy may
+    // give it to one of its remittances meanwhile).
+    enum class Renombrado {
+        Hecho,
+        Igual,     // the remittance carries it already: nothing changed
+        Repetida,  // another remittance carries it: nothing changed
+        NoExiste,  // the row's remittance is gone or is now another: nothing changed
+    };
+    Renombrado RenombrarRemesa(const QString& strDesc, const RemesaMostrada& remesa);
     // Stored type code; empty when the remittance does not exist.
     QString GetTipoRemesa(double dblidremesa);
     // Stored process date; invalid when the remittance does not exist.

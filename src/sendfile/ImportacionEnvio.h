@@ -40,7 +40,9 @@ public:
     // before it commits; the counters go to the window, and then what the user must be told
     // (why the file could not be read, what the stores refused). `contexto` brings the
     // session and the settings (CompletarContexto); the questions are asked through `salida`.
-    // A context without account prefixes imports nothing.
+    // A context without account prefixes imports nothing. A run whose company, or the
+    // remittance it asked about, another copy has deleted meanwhile stores nothing and raises
+    // ImportacionSinDestino (ComprobarFrente).
     static void Importacion_global(ServiciosImportacion& servicios, SalidaImportacion& salida, ContextoImportacion contexto,
                                    const QString& strFichero, const QString& strRemesa, const QString& strTipoProducto);
     // The clients-only import of a send-format file (one transaction too).

@@ -144,11 +144,29 @@ Par Leer(const QString& rutaPlantilla, const QString& rutaOpciones, const std::f
     return par;
 }
 
-void Guardar(const QString& rutaPlantilla, const QByteArray& plantilla, const QByteArray& opciones,
-             const std::function<void(const char*)>& paso) {
-    const Nombres n(rutaPlantilla);
+std::optional<Par> LeerSiExiste(const QString& rutaPlantilla) {
+    Completar(rutaPlantilla);
+    if (!QFileInfo::exists(rutaPlantilla)) return std::nullopt;
+    return Leer(rutaPlantilla, RutaOpciones(rutaPlantilla));
+}
+
+namespace {
+// The pair at the template's place as it stands, read while the caller holds its lock.
+std::optional<Par> LeerBajoBloqueo(const Nombres& n) {
+    if (!QFileInfo::exists(n.plantilla)) return std::nullopt;
+    Par par;
+    par.plantilla = LeerEntero(n.plantilla, QStringLiteral("la plantilla"));
+    if (QFileInfo::exists(n.opciones)) par.opciones = LeerEntero(n.opciones, QStringLiteral("el fichero de opciones"));
+    return par;
+}
+
+// The save itself: under the template's lock, a pending replacement finished first; nothing is
+// written when `sigue` (when given) says what stands there is no longer what the save replaces.
+bool GuardarBajoBloqueo(const Nombres& n, const QByteArray& plantilla, const QByteArray& opciones,
+                        const std::function<bool()>& sigue, const std::function<void(const char*)>& paso) {
     Bloqueo bloqueo(n);
     if (QFileInfo::exists(n.registro)) Terminar(n, {});
+    if (sigue && !sigue()) return false;
     // What a save cut before its commit left.
     const QString registroTemporal = Nombres::Temporal(n.registro);
     QStringList temporales{registroTemporal};
@@ -186,6 +204,19 @@ void Guardar(const QString& rutaPlantilla, const QByteArray& plantilla, const QB
     Paso(paso, "confirmado");
     Terminar(n, paso);
     Paso(paso, "hecho");
+    return true;
+}
+}  // namespace
+
+void Guardar(const QString& rutaPlantilla, const QByteArray& plantilla, const QByteArray& opciones,
+             const std::function<void(const char*)>& paso) {
+    GuardarBajoBloqueo(Nombres(rutaPlantilla), plantilla, opciones, {}, paso);
+}
+
+bool GuardarSiSigue(const QString& rutaPlantilla, const QByteArray& plantilla, const QByteArray& opciones,
+                    const std::optional<Par>& sustituido, const std::function<void(const char*)>& paso) {
+    const Nombres n(rutaPlantilla);
+    return GuardarBajoBloqueo(n, plantilla, opciones, [&] { return LeerBajoBloqueo(n) == sustituido; }, paso);
 }
 
 }  // namespace SustitucionPlantilla

@@ -45,6 +45,7 @@ void Completar(const QString& rutaPlantilla);
 struct Par {
     QByteArray plantilla;
     std::optional<QByteArray> opciones;  // none when the options file does not exist
+    bool operator==(const Par&) const = default;
 };
 // Reads the template at `rutaPlantilla` and the options file `rutaOpciones` as one: under the
 // template's lock, after finishing a pending replacement. In a folder where the lock file
@@ -53,5 +54,16 @@ struct Par {
 // 53 when the template, or an options file that exists, cannot be read; 75 when the lock
 // stays taken.
 Par Leer(const QString& rutaPlantilla, const QString& rutaOpciones, const std::function<void(const char*)>& paso = {});
+
+// What stands at the template's place: its pair as Leer gives it (the options file RutaOpciones),
+// or nothing when there is no template there.
+std::optional<Par> LeerSiExiste(const QString& rutaPlantilla);
+
+// Guardar, made only while what stands at the template's place is still `sustituido` (read
+// with LeerSiExiste when the clerk was asked whether to replace it; nothing: no template was
+// there), compared under the lock the save holds. False, nothing written, when another copy
+// has saved or removed the template since.
+bool GuardarSiSigue(const QString& rutaPlantilla, const QByteArray& plantilla, const QByteArray& opciones,
+                    const std::optional<Par>& sustituido, const std::function<void(const char*)>& paso = {});
 
 }  // namespace SustitucionPlantilla

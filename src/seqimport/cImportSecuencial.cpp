@@ -48,9 +48,10 @@ DefinicionSecuencial cImportSecuencial::CargarDefinicion(const QString& strPlant
 void cImportSecuencial::Anadir(const QString& texto) { m_incidencias.Anadir(texto); }
 
 void cImportSecuencial::ImportacionSecuencial(const DefinicionSecuencial& definicion, const QString& strFichero,
-                                              const QString& strTipoProducto, double idRemesaVaciar) {
+                                              const QString& strTipoProducto, RemesaElegida remesa) {
     mstrTipoRemesa = strTipoProducto;
-    m_idVaciar = idRemesaVaciar;
+    m_idElegida = remesa.id;
+    m_idVaciar = remesa.vaciar ? remesa.id : 0;
     m_def = &definicion;
     m_importes.emplace(definicion.Opciones);
     m_txtRemesa = m_salida.TxtRemesa();
@@ -89,6 +90,8 @@ void cImportSecuencial::ImportacionSecuencial(const DefinicionSecuencial& defini
             m_flushes = 0;
             try {
                 ServiciosImportacion::Transaccion transaccion(m_servicios);
+                // The company and the remittance asked about, as they stand under the write lock.
+                ComprobarFrente(m_servicios, m_remesaObjetivo, mstrTipoRemesa, m_idElegida);
                 LeerFichero(f);
                 // "Cancelar" pressed at any moment of the run: neither the err file nor the rows.
                 SiCancelada(m_salida, kFuente);

@@ -8,6 +8,7 @@
 // progress) are a SalidaImportacion; its stores a ServiciosImportacion.
 #include "importacion/ContadoresImportacion.h"
 #include "importacion/ContextoImportacion.h"
+#include "importacion/FrenteImportacion.h"
 #include "importacion/RunImportacion.h"
 #include "importacion/SalidaImportacion.h"
 #include "importacion/ServiciosImportacion.h"
@@ -88,15 +89,25 @@ public:
                                                              const QString& strFicheroOpciones);
 
     // One run. Both files must exist (else message 11087, and the run reads nothing). Inside
-    // one transaction: reads the file and flushes; the remittance `idRemesaVaciar` (when not 0)
-    // is emptied when the run first stores a document or changes that remittance, so a run
-    // that does neither leaves it as it was. An error, a document that kept failing or
-    // "Cancelar" undoes everything and is raised again with "Se ha deshecho la importación: no
-    // se ha grabado ningún dato."; a run that imports nothing is undone as well and says so. The incidences
-    // go to the "err" file beside `strFichero` before the commit; at the end the counters go
-    // to the dialog, then the messages (what the stores refused included).
+    // one transaction: checks first that the session's company and the remittance the clerk
+    // was asked about (`remesa.id`, when not 0) are still there (ComprobarFrente: otherwise it
+    // stores nothing and raises ImportacionSinDestino), reads the file and flushes; that
+    // remittance, when the clerk agreed to empty it (`remesa.vaciar`), is emptied when the run
+    // first stores a document or changes it, so a run that does neither leaves it as it was.
+    // An error, a document that kept failing or "Cancelar" undoes everything and is raised
+    // again with "Se ha deshecho la importación: no se ha grabado ningún dato."; a run that
+    // imports nothing is undone as well and says so. The incidences go to the "err" file beside
+    // `strFichero` before the commit; at the end the counters go to the dialog, then the
+    // messages (what the stores refused included).
     void ImportacionSecuencial(const Secuencial::DefinicionSecuencial& definicion, const QString& strFichero,
-                               const QString& strTipoProducto, double idRemesaVaciar = 0);
+                               const QString& strTipoProducto, RemesaElegida remesa);
+    // The same, emptying the remittance `idRemesaVaciar` the clerk agreed to empty (0: none
+    // was asked about).
+    void ImportacionSecuencial(const Secuencial::DefinicionSecuencial& definicion, const QString& strFichero,
+                               const QString& strTipoProducto, double idRemesaVaciar = 0) {
+        ImportacionSecuencial(definicion, strFichero, strTipoProducto,
+                              RemesaElegida{idRemesaVaciar, idRemesaVaciar != 0});
+    }
 
     // The reading of a file already open (no transaction, no end messages): for tests.
     void LeerFichero(QIODevice& fichero);
@@ -243,6 +254,7 @@ private:
     QString mstrTipoRemesa;
     QString m_txtRemesa;
     QString m_remesaObjetivo;  // the name the run looks its remittance up by: as it stores it
+    double m_idElegida = 0;    // the remittance the clerk was asked about (0: none)
     double m_idVaciar = 0;     // the remittance the user agreed to empty (0: none)
     // A document failed while the run had no savepoints: the run starts again with them.
     struct LecturaConPuntos {};

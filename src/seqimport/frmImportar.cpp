@@ -42,7 +42,7 @@
 
 struct frmImportar::Pendiente {
     Secuencial::DefinicionSecuencial definicion;
-    double idVaciar = 0;
+    RemesaElegida remesa;  // the remittance asked about, and the answer
 };
 
 namespace {
@@ -334,8 +334,9 @@ void frmImportar::cmdAceptar_Click() {
         // The remittance as the run will look it up, by its name as stored.
         ServiciosImportacionBBDD busqueda(gstrIdOrdenante, glngIdUsuario);
         const FrenteImportacion frente = PrepararFrenteImportacion(busqueda, *this, txtRemesa->text(), tipo);
-        if (frente.pregunta && MessageService::Instance().Show(*frente.pregunta) == MsgAnswer::Yes)
-            pendiente.idVaciar = frente.idRemesa;  // emptied by the run, when it stores something there
+        pendiente.remesa.id = frente.idRemesa;  // the run stores only while it is still there
+        // On "Sí" it is emptied by the run, when the run stores something there.
+        pendiente.remesa.vaciar = frente.pregunta && MessageService::Instance().Show(*frente.pregunta) == MsgAnswer::Yes;
     } catch (const AppError& e) {
         MsgBox(CargarRecurso(11066) + QString::number(e.Number) + QLatin1Char(' ') + CargarRecurso(11007) +
                    QLatin1Char(' ') + e.Description,
@@ -349,7 +350,7 @@ void frmImportar::cmdAceptar_Click() {
         m_pendiente = nullptr;
     });
     ComenzarImportacion(plantilla);
-    // A run the clerk cancelled has said so instead.
+    // A run the clerk cancelled, or one without its company or remittance, has said so instead.
     if (!m_cancelada) AnadirIncidencias(kCrLf + CargarRecurso(10723) + kCrLf);
 }
 
@@ -394,7 +395,7 @@ void frmImportar::ComenzarImportacion(const QString& strPlantilla) {
         if (sinTipos) MostrarRechazo(*sinTipos, this);
         ServiciosImportacionBBDD servicios(gstrIdOrdenante, glngIdUsuario);
         cImportSecuencial motor(servicios, *this, ctx);
-        motor.ImportacionSecuencial(def, fichero, TipoElegido(), m_pendiente ? m_pendiente->idVaciar : 0);
+        motor.ImportacionSecuencial(def, fichero, TipoElegido(), m_pendiente ? m_pendiente->remesa : RemesaElegida{});
     } catch (const AppError& e) {
         progreso.Cerrar();
         reloj.Release();

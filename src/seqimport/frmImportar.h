@@ -102,7 +102,7 @@ private:
     FiltroCaracteres m_filtro;
     bool m_hayFiltro = false;
     CajaProgreso* m_progreso = nullptr;
-    bool m_cancelada = false;  // the clerk cancelled the last run
+    bool m_cancelada = false;  // the last run was stopped short: cancelled, or without what it stands on
     // The definition read by "&Importar" before its question, handed to the run.
     struct Pendiente;
     Pendiente* m_pendiente = nullptr;

@@ -1,5 +1,6 @@
 // The send-file import on a real database: a generated file imported and generated again is
-// the same file; the question about an existing target; an error undoes the whole run.
+// the same file; the question about an existing target; an error undoes the whole run; a run
+// whose company or chosen remittance another copy deleted stores nothing.
 #include "app/DigitosControl.h"
 #include "app/Globals.h"
 #include "base/AppError.h"
@@ -7,15 +8,20 @@
 #include "sendfile/CExportImport.h"
 #include "sendfile/ImportacionEnvio.h"
 #include "importacion/ServiciosImportacionBBDD.h"
+#include "support/AntesDeEscribir.h"
 #include "support/ContextoImportacionPrueba.h"
 #include "support/ImprimirQString.h"
+#include "support/OtraCopia.h"
 #include "support/ScriptedMessages.h"
 #include "clients/CClientesDB.h"
 #include "support/TestDb.h"
+#include "support/VolcadosPrueba.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -31,6 +37,11 @@ qlonglong Contar(const char* sql, const Params& p = {}) {
 QByteArray Leer(const QString& ruta) {
     QFile f(ruta);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+// Every table a run writes.
+QString Volcado() {
+    return VolcadoTablas({"Remesas", "Talones", "Multireferencia", "LogImportaciones", "Clientes", "Cuentas_Cliente",
+                          "Ordenantes", "Cuentas_Ordenantes", "ordenantes_Usuarios", "Cuentas_ordenantes_Usuarios"});
 }
 void Escribir(const QString& ruta, const QByteArray& datos) {
     QFile f(ruta);
@@ -285,4 +296,78 @@ TEST_F(ImportacionEnvioBBDD, LaImportacionNoBorraLoQueElUsuarioEscribio) {
     Importar(fichero, QStringLiteral("REMESA C"));
     EXPECT_EQ(gobjConexion().Scalar(QStringLiteral("SELECT Nombre FROM Clientes WHERE IdCliente = 'A58818501'")).toString(),
               QStringLiteral("Distribuciones Garcia Ruiz"));
+}
+
+// Another copy deletes what the run stands on after the clerk chose it and before the run
+// writes: the remittance the run asked about (while its question is open, perhaps storing
+// another under its name), or the session's company (as the run begins to write). The run
+// stores nothing: it ends saying so, with the message of what is gone, and the database is as
+// the other copy left it.
+TEST_F(ImportacionEnvioBBDD, LoQueOtraCopiaBorraNoRecibeLaImportacion) {
+    RemesaDeEjemplo();
+    const QString fichero = dir.filePath(QStringLiteral("f.csb"));
+    Escribir(fichero, Leer(Generar(QStringLiteral("1~"))));
+    enum class Otra { BorraLaRemesa, LaBorraYCreaOtra, BorraLaEmpresa };
+    const struct {
+        const char* caso;
+        Otra otra;
+        MsgAnswer respuesta;  // to the question about the existing remittance
+        const char* remesa;
+        const char* mensaje;
+    } casos[] = {
+        {"remesa borrada, No", Otra::BorraLaRemesa, MsgAnswer::No, "REMESA A", "La remesa no existe."},
+        {"remesa borrada, Sí", Otra::BorraLaRemesa, MsgAnswer::Yes, "REMESA A", "La remesa no existe."},
+        {"otra remesa con su nombre, Sí", Otra::LaBorraYCreaOtra, MsgAnswer::Yes, "REMESA A", "La remesa no existe."},
+        {"otra remesa con su nombre, No", Otra::LaBorraYCreaOtra, MsgAnswer::No, "REMESA A", "La remesa no existe."},
+        {"empresa borrada", Otra::BorraLaEmpresa, MsgAnswer::Yes, "REMESA NUEVA", "La empresa no existe."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        TestDb base;
+        EmpresaConCuenta();
+        RemesaDeEjemplo();
+        auto otraCopia = [&] {
+            OtraCopia otra(base.Path());
+            if (c.otra == Otra::BorraLaEmpresa) {
+                otra.Ejecutar(QStringLiteral("DELETE FROM Cuentas_Ordenantes WHERE IdOrdenante = ?"), {kEmpresa});
+                otra.Ejecutar(QStringLiteral("DELETE FROM Ordenantes WHERE Idordenante = ?"), {kEmpresa});
+                return;
+            }
+            // The remittance with its documents and their references, as its deletion does.
+            otra.Ejecutar(QStringLiteral("DELETE FROM Multireferencia WHERE IdTalon IN (SELECT IdTalon FROM Talones WHERE IdRemesa = 1)"));
+            otra.Ejecutar(QStringLiteral("DELETE FROM Talones WHERE IdRemesa = 1"));
+            otra.Ejecutar(QStringLiteral("DELETE FROM Remesas WHERE IdRemesa = 1"));
+            if (c.otra == Otra::LaBorraYCreaOtra) {
+                otra.Ejecutar(QStringLiteral("INSERT INTO Remesas (IdRemesa, Idordenante, Descripcion, FAlta, FEmision, IdTipo,"
+                                             " Importe) VALUES (2, ?, 'REMESA A', '2026-12-01', '2026-12-14', 'QVT', 9)"),
+                              {kEmpresa});
+                otra.Ejecutar(QStringLiteral("INSERT INTO Talones (IdTalon, IdRemesa, CodDoc, Importe, NumDoc, Estado)"
+                                             " VALUES (3, 2, '4201', 9, '0000009', 1)"));
+            }
+        };
+        QString despues;
+        mensajes.shown.clear();
+        mensajes.answers.enqueue(c.respuesta);
+        mensajes.alMostrar = [&](const MsgRequest& m) {
+            if (!m.text.startsWith(QStringLiteral("La remesa elegida ya existe."))) return;
+            otraCopia();
+            despues = Volcado();
+        };
+        std::optional<AntesDeEscribir> antes;
+        if (c.otra == Otra::BorraLaEmpresa) antes.emplace([&] {
+            otraCopia();
+            despues = Volcado();
+        });
+        try {
+            Importar(fichero, QString::fromUtf8(c.remesa));
+            ADD_FAILURE() << "la importación debía deshacerse";
+        } catch (const AppError& e) {
+            EXPECT_EQ(e.Description, QString::fromUtf8(c.mensaje) + "\r\n" + kMsgDeshecha);
+        }
+        mensajes.alMostrar = {};
+        antes.reset();
+        EXPECT_FALSE(despues.isEmpty());
+        EXPECT_EQ(Volcado().toStdString(), despues.toStdString());
+        mensajes.answers.clear();
+    }
 }

@@ -1,5 +1,5 @@
 // Logon check: hashed passwords, the older stored forms renewed to a hash, users without a
-// password, and the password renewal.
+// password, and the password renewal; what another copy changes meanwhile is not overwritten.
 #include "app/Codificacion.h"
 #include "app/Globals.h"
 #include "app/Recursos.h"
@@ -8,6 +8,8 @@
 #include "logon/CUsuariosCtrl.h"
 #include "logon/CUsuariosDB.h"
 #include "logon/HashClave.h"
+#include "support/AntesDeEscribir.h"
+#include "support/OtraCopia.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestDb.h"
 
@@ -233,5 +235,52 @@ TEST_F(UsuariosLogonTest, CurrentSchemeMarksAreNeverTakenByTheOldCheck) {
         Insertar(codigo, CodificarPasswordAnt(QStringLiteral("Xyz9q")), marca);
         legado << codigo;
         EXPECT_FALSE(CUsuariosCtrl().blnLogonOldCtrl(codigo, QStringLiteral("Xyz9q"))) << marca.toStdString();
+    }
+}
+
+// Another copy changes the user between this copy's logon check and the write that follows
+// it: the password found in an older form is re-stored as a hash, and the renewal window's
+// password stored, only while the stored password is still the one checked (still to renew,
+// or none yet for an active user). A password the other copy set in the current form stays,
+// and so does a user it switched off without a password; the renewal answers false.
+TEST_F(UsuariosLogonTest, WhatAnotherCopyChangesAfterTheLogonCheckIsNotOverwritten) {
+    const QString actual = QStringLiteral("Abc9-Z");   // kept whole by both schemes
+    const QString antigua = QStringLiteral("Clave9x");  // the old scheme drops characters of it
+    const QString otra = CalcularHashClave(QStringLiteral("Otra#2"));
+    const QString ponerOtra = QStringLiteral("UPDATE Usuarios SET Pasword = ? WHERE CodUsuario = 'U'");
+    const struct {
+        const char* caso;
+        QVariant guardada;     // what the logon finds
+        const char* permisos;
+        QString tecleada;
+        ResultadoLogon logon;  // its answer
+        QString cambio;        // what the other copy writes, with `valor`
+        QVariant valor;
+        QVariant queda;        // the stored password afterwards
+    } casos[] = {
+        {"forma antigua re-guardada", CodificarPassword(actual), "0010", actual, ResultadoLogon::Correcto, ponerOtra, otra, otra},
+        {"renovación", CodificarPasswordAnt(antigua), "0001", antigua, ResultadoLogon::Renovar, ponerOtra, otra, otra},
+        {"primera password, otra puesta", QVariant(), "0010", QString(), ResultadoLogon::ElegirPassword, ponerOtra, otra, otra},
+        {"primera password, usuario desactivado", QVariant(), "0010", QString(), ResultadoLogon::ElegirPassword,
+         QStringLiteral("UPDATE Usuarios SET Activo = 0 WHERE CodUsuario = ?"), QStringLiteral("U"), QVariant()},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        gobjConexion().Execute(QStringLiteral("DELETE FROM Usuarios WHERE CodUsuario = 'U'"), false);
+        Insertar(QStringLiteral("U"), c.guardada, QString::fromLatin1(c.permisos));
+        auto otraCopia = [&] { OtraCopia(db->Path()).Ejecutar(c.cambio, {c.valor}); };
+        CUsuariosCtrl ctrl;
+        if (c.logon == ResultadoLogon::Correcto) {
+            // The re-store follows the check at once: the other copy comes in as it begins.
+            AntesDeEscribir antes(otraCopia);
+            EXPECT_EQ(ctrl.ComprobarLogon(QStringLiteral("U"), c.tecleada), c.logon);
+            EXPECT_TRUE(antes.Hecho());
+        } else {
+            EXPECT_EQ(ctrl.ComprobarLogon(QStringLiteral("U"), c.tecleada), c.logon);
+            otraCopia();  // while the renewal window is open
+            EXPECT_FALSE(ctrl.UpdatePswUser(QStringLiteral("U"), QStringLiteral("Nueva#1"), QStringLiteral("Nueva#1")));
+        }
+        EXPECT_EQ(Columna(QStringLiteral("U"), QStringLiteral("Pasword")).toString().toStdString(),
+                  c.queda.toString().toStdString());
     }
 }

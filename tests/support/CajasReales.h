@@ -23,6 +23,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <functional>
+
 class CajasReales {
 public:
     struct Caja {
@@ -55,6 +57,8 @@ public:
     void Tecla(const QString& inicio, Qt::Key tecla) { m_teclas.append({inicio, tecla}); }
 
     QList<Caja> cajas;
+    // Called with the text of each box as it is first seen open (what happens while it is).
+    std::function<void(const QString&)> alAbrirse;
     bool cancelarProgreso = false;   // press the progress box's Cancelar once
     bool progresoCancelado = false;  // it was pressed
 
@@ -113,6 +117,7 @@ private:
                 m_vista = box;
                 m_vueltas = 0;
                 cajas.append({box->text(), box->windowTitle(), box->icon()});
+                if (alAbrirse) alAbrirse(box->text());
             }
             Caja& c = cajas.last();
             c.modal = c.modal && QApplication::activeModalWidget() == box;

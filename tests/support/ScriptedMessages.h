@@ -5,6 +5,8 @@
 #include <QList>
 #include <QQueue>
 
+#include <functional>
+
 class ScriptedMessages final : public MessageService {
 public:
     ScriptedMessages() { MessageService::Install(this); }
@@ -12,6 +14,7 @@ public:
 
     MsgAnswer Show(const MsgRequest& request) override {
         shown.append(request);
+        if (alMostrar) alMostrar(request);
         if (!answers.isEmpty()) return answers.dequeue();
         switch (request.buttons) {  // unscripted: the first button
         case MsgButtons::YesNo: case MsgButtons::YesNoCancel: return MsgAnswer::Yes;
@@ -35,6 +38,8 @@ public:
     }
 
     QQueue<MsgAnswer> answers;   // next answers, in order
+    // Called with each box as it shows, before it is answered (what happens while it is open).
+    std::function<void(const MsgRequest&)> alMostrar;
     QQueue<QString> files;       // next file-dialog answers ("" cancels)
     QList<MsgRequest> shown;
     QList<FileRequest> fileRequests;

@@ -1,6 +1,7 @@
 // The template designer window: a sample in the grid, lines and fields through their
 // dialogs, associations, options, saving and opening again in a fresh designer; the grid's
-// clicks, blocks and keys; the closing question; opening and saving over templates.
+// clicks, blocks and keys; the closing question; opening and saving over templates, also over
+// one another copy saves meanwhile.
 #include "support/DisenadorVentanaPrueba.h"
 
 using namespace DisenadorVentanaPrueba;
@@ -18,9 +19,15 @@ private slots:
     void abrirUnaPlantillaIlegibleNoCambiaNada();
     void abrirTerminaUnGuardadoCortado();
     void guardarPreguntaAntesDeReemplazar();
+    void guardarSobreLoQueOtraCopiaGuardoPreguntaOtraVez();
     void guardarProponeLaPlantillaAbierta();
     void cienMilLineas();
     void ventanasDeTamanoFijo();
+
+private:
+    // A new designer with one line (CAB) and new working options, to be saved over the
+    // template `nombre` ("vieja") and its options T.opc ("opciones viejas"): its path.
+    QString DisenoSobrePlantilla(const char* nombre);
 };
 
 void TstDisenador::idaYVuelta() {
@@ -290,15 +297,20 @@ void TstDisenador::abrirTerminaUnGuardadoCortado() {
     QVERIFY(Leer(Ruta("C.bak")).contains("VIEJA"));
 }
 
-void TstDisenador::guardarPreguntaAntesDeReemplazar() {
+QString TstDisenador::DisenoSobrePlantilla(const char* nombre) {
     w = Nuevo();
     AbrirMuestra(w.get());
     Marcar(w.get(), 1, 1, 2);
     NuevaLinea(w.get(), "CAB", "01");
     Escribir(ArchivosPlantilla::RutaOpcionesTrabajo(), "opciones nuevas\r\n");
-    const QString sec = Ruta("T.SEC");
+    const QString sec = Ruta(QString::fromLatin1(nombre));
     Escribir(sec, "vieja\r\n");
     Escribir(Ruta("T.opc"), "opciones viejas\r\n");
+    return sec;
+}
+
+void TstDisenador::guardarPreguntaAntesDeReemplazar() {
+    const QString sec = DisenoSobrePlantilla("T.SEC");
     // No: nothing touched (the required-field warnings come first).
     const int avisos = int(w->Disenador().AvisosObligatorios().size());
     QVERIFY(avisos > 0);
@@ -343,6 +355,31 @@ void TstDisenador::guardarPreguntaAntesDeReemplazar() {
     QVERIFY(Leer(sec).startsWith("[LINEAS]\r\nCAB=01,1,2/Nula<0>0\\\r\n"));
     QCOMPARE(Leer(Ruta("T.opc")), QByteArray("opciones nuevas\r\n"));
     QVERIFY(!w->Disenador().mblnCambios);
+}
+
+// Another copy saves the template while the question about replacing it is open: the "Sí"
+// given to the template that was there replaces nothing; the question is asked again about the
+// template there now, and "No" keeps that copy's template and options as it saved them.
+void TstDisenador::guardarSobreLoQueOtraCopiaGuardoPreguntaOtraVez() {
+    const QString sec = DisenoSobrePlantilla("T.sec");
+    const QString pregunta = QStringLiteral("El archivo ") + sec + QStringLiteral("  ya existe.\r\n¿Desea sobreescribirlo?");
+    Mensajes().files.enqueue(sec);
+    for (int i = 0; i < int(w->Disenador().AvisosObligatorios().size()); ++i) Mensajes().answers.enqueue(MsgAnswer::Ok);
+    Mensajes().answers.enqueue(MsgAnswer::Yes);
+    Mensajes().answers.enqueue(MsgAnswer::No);
+    bool guardada = false;
+    Mensajes().alMostrar = [&](const MsgRequest& m) {
+        if (m.text != pregunta || guardada) return;
+        SustitucionPlantilla::Guardar(sec, "de la otra copia\r\n", "sus opciones\r\n");
+        guardada = true;
+    };
+    w->cmdGuardarPlantilla->click();
+    Mensajes().alMostrar = {};
+    QCOMPARE(Mensajes().Texts().count(pregunta), 2);
+    QCOMPARE(Leer(sec), QByteArray("de la otra copia\r\n"));
+    QCOMPARE(Leer(Ruta("T.opc")), QByteArray("sus opciones\r\n"));
+    QCOMPARE(Leer(Ruta("T.bak")), QByteArray("vieja\r\n"));
+    QVERIFY(w->Disenador().mblnCambios);
 }
 
 // The save box proposes the template last opened or saved in the window ("*.sec" before any,

@@ -77,6 +77,9 @@ class TstEsperaImportacion : public QObject {
 private slots:
     void init() {
         m_sesion = std::make_unique<SesionPrueba>();
+        // The company the users window is opened for (its editor links each user it stores to it).
+        gobjConexion().Execute(QStringLiteral("INSERT INTO Ordenantes (Idordenante, Nombre) VALUES (?, 'Empresa')"), false,
+                               {QStringLiteral("A58818501")});
         InstalarAvisoEsperaImportacion();
         Sqlc::FijarEsperaBloqueoMs(300);  // the usual limit, short: the save must wait past it
     }

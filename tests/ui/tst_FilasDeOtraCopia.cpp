@@ -2,13 +2,18 @@
 // database: a row whose document that copy deleted (and then stored another document through
 // the program's own key rule) or moved into another remittance is never acted on. Each row
 // command leaves the other document as it was, tells the clerk once "El documento no existe.",
-// opens no window, and the list is read again without the row.
+// opens no window, and the list is read again without the row. An amount typed into a row is
+// checked against the document's code and its remittance's type as they are when it is stored.
 #include "app/Globals.h"
+#include "app/Recursos.h"
 #include "app/ui/Spread.h"
 #include "data/cConexion.h"
 #include "mainwindow/frmVTL.h"
 #include "mainwindow/ui/FabricaVentanaPrincipal.h"
+#include "support/AntesDeEscribir.h"
+#include "support/OtraCopia.h"
 #include "support/OtraCopiaPrueba.h"
+#include "support/ScriptedMessages.h"
 #include "support/SesionPrueba.h"
 #include "support/VentanaPrincipalPrueba.h"
 #include "support/VentanasPrueba.h"
@@ -164,6 +169,40 @@ private slots:
                           : orden == Orden::Desactivar ? QStringLiteral("1|2|5000.0|0000001")
                                                        : QStringLiteral("1|1|5000.0|0000001"));
         QCOMPARE(gobjConexion().Scalar(QStringLiteral("SELECT count(*) FROM Talones WHERE IdRemesa = 1")).toInt(), t->MaxRows());
+    }
+
+    // An amount typed into the first row (4201, no limit of its family; the remittance over the
+    // threshold) that fits what the grid showed, while another copy, just before it is stored,
+    // gives the document a code of a family with a limit the amount passes, or gives the
+    // remittance the type under the threshold: the amount is refused with the message of what
+    // it no longer fits, the stored one stays and the cell shows it again.
+    void importeQueOtraCopiaDejaFueraDeLimite_data() {
+        QTest::addColumn<QString>("otra");  // what the other copy writes
+        QTest::addColumn<QString>("importe");
+        QTest::addColumn<int>("mensaje");
+        QTest::newRow("código de una familia con límite")
+            << "UPDATE Talones SET CodDoc = '4300' WHERE IdTalon = 1" << "700000" << 17905;
+        QTest::newRow("remesa de otro tipo") << "UPDATE Remesas SET IdTipo = 'QVT' WHERE IdRemesa = 1" << "7000" << 17904;
+    }
+    void importeQueOtraCopiaDejaFueraDeLimite() {
+        QFETCH(QString, otra);
+        QFETCH(QString, importe);
+        QFETCH(int, mensaje);
+        Abrir();
+        ScriptedMessages& msg = m_sesion->mensajes;
+        msg.shown.clear();
+        emit t->DblClick(ColImporte, 1);
+        auto* editor = t->findChild<QLineEdit*>(QStringLiteral("txtImporteCelda"));
+        QVERIFY(editor && editor->isVisible());
+        editor->setText(importe);
+        AntesDeEscribir antes([&] { OtraCopia(gobjConexion().RutaFichero()).Ejecutar(otra); });
+        t->SetActiveCell(ColImporte + 1, 1);
+        Vaciar();
+        QVERIFY(antes.Hecho());
+        QCOMPARE(msg.shown.size(), 1);
+        QVERIFY2(msg.LastText().startsWith(CargarRecurso(mensaje)), qPrintable(msg.LastText()));
+        QCOMPARE(Fila(1), QStringLiteral("1|1|5000.0|0000001"));
+        QCOMPARE(t->GetText(ColImporte, 1), QStringLiteral("5.000,00"));
     }
 };
 

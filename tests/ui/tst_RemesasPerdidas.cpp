@@ -2,7 +2,9 @@
 // deletes the remittance a row shows and gives its key to a remittance it creates, of another
 // company or of another type. Every command of the stale row (in the remittance grid and in
 // the tree) leaves that other remittance alone: nothing changes anywhere, "La remesa no
-// existe." is told once, the list is read again and no window opens for it.
+// existe." is told once, the list is read again and no window opens for it. And a description
+// typed into a row that another copy gives to another remittance of the type just before it is
+// stored is refused where it is stored.
 #include "app/Globals.h"
 #include "app/Recursos.h"
 #include "app/ui/KitVentana.h"
@@ -11,6 +13,7 @@
 #include "mainwindow/frmVTL.h"
 #include "mainwindow/ui/FabricaVentanaPrincipal.h"
 #include "remittances/FrmMantenimientoRemesas.h"
+#include "support/AntesDeEscribir.h"
 #include "support/OtraCopia.h"
 #include "support/SesionPrueba.h"
 #include "support/VentanasPrueba.h"
@@ -253,6 +256,34 @@ private slots:
         QStringList hijos;
         for (int i = 0; i < qvt->childCount(); ++i) hijos << qvt->child(i)->text(0);
         QCOMPARE(hijos, QStringList{"Anterior"});
+    }
+
+    // The row of "Uno" renamed "Nueva" while another copy renames "Dos", of the same type, to
+    // "Nueva" just before this copy stores it: nothing changes here, the description is told
+    // to be taken, and the list is read again; no two remittances of the type share it.
+    void descripcionQueOtraCopiaToma() {
+        for (const double id : {1.0, 2.0})
+            Ejecutar(QStringLiteral("INSERT INTO Remesas (IdRemesa, Idordenante, Descripcion, FAlta, FEmision, IdTipo, Importe)"
+                                    " VALUES (?, ?, ?, '2026-12-01', '2026-12-20', 'QVT', 100)"),
+                     {id, kEmpresa, id == 1 ? QStringLiteral("Uno") : QStringLiteral("Dos")});
+        m_v = new frmVTL;
+        m_v->show();
+        Vaciar();
+        m_v->tvwDatos->setCurrentItem(NodoTipo(m_v, gstrEtiquetaQVT));
+        Spread* r = m_v->sprGrid[0];
+        QCOMPARE(Columna(r, 2), (QStringList{"Dos", "Uno"}));
+        AntesDeEscribir antes([&] {
+            OtraCopia(m_sesion->db.Path()).Ejecutar(QStringLiteral("UPDATE Remesas SET Descripcion = 'Nueva' WHERE IdRemesa = 2"));
+        });
+        emit r->DblClick(2, 2);
+        r->SetText(2, 2, QStringLiteral("Nueva"));
+        emit r->DblClick(2, 2);
+        QVERIFY(antes.Hecho());
+        QCOMPARE(gobjConexion().Scalar(QStringLiteral("SELECT group_concat(Descripcion, ',') FROM"
+                                                      " (SELECT Descripcion FROM Remesas ORDER BY IdRemesa)")).toString(),
+                 QStringLiteral("Uno,Nueva"));
+        QCOMPARE(m_msg->Texts(), QStringList{CargarRecurso(17908)});
+        QCOMPARE(Columna(r, 2), (QStringList{"Nueva", "Uno"}));
     }
 };
 

@@ -6,6 +6,7 @@
 #include "app/ui/Spread.h"
 #include "data/cConexion.h"
 #include "logon/frmUsuarios.h"
+#include "support/AntesDeEscribir.h"
 #include "support/OtraCopia.h"
 #include "support/ScriptedMessages.h"
 #include "support/SesionPrueba.h"
@@ -109,6 +110,9 @@ private slots:
     void asociarLinksSelectedUsersOnce();
     void aStaleRowLeavesEveryoneAlone_data();
     void aStaleRowLeavesEveryoneAlone();
+    void deleteKeepsTheAdministratorAnotherCopyLeftLast();
+    void editorStoresNothingForACompanyAnotherCopyDeleted_data();
+    void editorStoresNothingForACompanyAnotherCopyDeleted();
 
 private:
     std::unique_ptr<frmUsuarios> Abrir(const QString& empresa = kEmpresa, long actuante = 0) {
@@ -530,6 +534,73 @@ void TstUsuarios::aStaleRowLeavesEveryoneAlone() {
     QCOMPARE(m_msg->Texts().count(QStringLiteral("El usuario no existe.")), 1);
     QCOMPARE(FilaDe(spr, QStringLiteral("ANA")), 0);
     QVERIFY(FilaDe(spr, QStringLiteral("CARLOS")) > 0);
+}
+
+// Two system administrators, each deleting the other in his own copy: the other copy's
+// deletion comes between this copy's question and its own. The last-administrator rule is
+// asked where this copy deletes, so the administrator it would delete stays, now the last one:
+// the refusal is told and the list read again.
+void TstUsuarios::deleteKeepsTheAdministratorAnotherCopyLeftLast() {
+    const long otro = NuevoUsuario(QStringLiteral("ZADMIN"), QStringLiteral("zz Segundo"), QStringLiteral("1111"), true);
+    Asociar(m_admin, kEmpresa);
+    Asociar(otro, kEmpresa);
+    auto w = Abrir();
+    auto* spr = Hijo<Spread>(w.get(), "sprUsuarios");
+    spr->ClearSelectionFlags();
+    spr->SetSelModeSelected(FilaDe(spr, QStringLiteral("ZADMIN")), true);
+    m_msg->answers << MsgAnswer::Ok;
+    AntesDeEscribir antes([&] {
+        OtraCopia otra(m_sesion->db.Path());
+        otra.Ejecutar(QStringLiteral("DELETE FROM ordenantes_Usuarios WHERE IdUsuario = ?"), {qlonglong(m_admin)});
+        otra.Ejecutar(QStringLiteral("DELETE FROM Usuarios WHERE IdUsuario = ?"), {qlonglong(m_admin)});
+    });
+    Hijo<QPushButton>(w.get(), "cmdBaja")->click();
+    QVERIFY(antes.Hecho());
+    QCOMPARE(Contar(QStringLiteral("SELECT count(*) FROM Usuarios WHERE IdUsuario = ?"), {qlonglong(otro)}), 1L);
+    QCOMPARE(m_msg->Texts(), (QStringList{QStringLiteral("¿Desea borrar los usuarios seleccionados?"),
+                                          QStringLiteral("No se permite borrar el usuario Administrador del sistema.")}));
+    QCOMPARE(Codigos(spr), QStringList{QStringLiteral("ZADMIN")});
+}
+
+// The user editor's Aceptar, for a new user or a stored one, while another copy deletes the
+// company the window was opened for: the user and his link are stored together or not at all,
+// so nothing is stored; "La empresa no existe." is told once and the editor closes.
+void TstUsuarios::editorStoresNothingForACompanyAnotherCopyDeleted_data() {
+    QTest::addColumn<bool>("alta");
+    QTest::newRow("alta") << true;
+    QTest::newRow("modificación") << false;
+}
+
+void TstUsuarios::editorStoresNothingForACompanyAnotherCopyDeleted() {
+    QFETCH(bool, alta);
+    Asociar(NuevoUsuario(QStringLiteral("ANA"), QStringLiteral("Ana"), QStringLiteral("0010"), true), kEmpresa);
+    auto w = Abrir();
+    auto* spr = Hijo<Spread>(w.get(), "sprUsuarios");
+    spr->SetActiveCell(2, FilaDe(spr, QStringLiteral("ANA")));
+    auto volcado = [] { return VolcadoTablas({"Usuarios", "ordenantes_Usuarios", "Cuentas_ordenantes_Usuarios"}); };
+    QString despues;
+    bool cerrado = false;
+    AlAbrirse([&](QDialog* dlg) {
+        if (alta) {
+            Escribir(Hijo<QLineEdit>(dlg, "txtUsuario"), QStringLiteral("PEPE"));
+            Escribir(Hijo<QLineEdit>(dlg, "txtPassword"), QStringLiteral("secreto"));
+            Escribir(Hijo<QLineEdit>(dlg, "txtConfirmar"), QStringLiteral("secreto"));
+        }
+        Hijo<QLineEdit>(dlg, "txtDescripcion")->setText(QStringLiteral("Otro nombre"));
+        AntesDeEscribir antes([&] {
+            OtraCopia otra(m_sesion->db.Path());
+            otra.Ejecutar(QStringLiteral("DELETE FROM ordenantes_Usuarios WHERE Idordenante = ?"), {kEmpresa});
+            otra.Ejecutar(QStringLiteral("DELETE FROM Ordenantes WHERE Idordenante = ?"), {kEmpresa});
+            despues = volcado();
+        });
+        Hijo<QPushButton>(dlg, "cmdAceptar")->click();
+        QVERIFY(antes.Hecho());
+        cerrado = !dlg->isVisible();
+    });
+    Hijo<QPushButton>(w.get(), alta ? "cmdAlta" : "cmdModificar")->click();
+    QVERIFY(cerrado);
+    QCOMPARE(volcado(), despues);
+    QCOMPARE(m_msg->Texts(), QStringList{QStringLiteral("La empresa no existe.")});
 }
 
 QTEST_MAIN(TstUsuarios)

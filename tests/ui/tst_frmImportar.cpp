@@ -15,8 +15,10 @@
 #include "importacion/RunImportacion.h"
 #include "importacion/ui/CajaIncidencias.h"
 #include "seqimport/frmImportar.h"
+#include "support/AntesDeEscribir.h"
 #include "support/CajasReales.h"
 #include "support/LocalePrueba.h"
+#include "support/OtraCopia.h"
 #include "support/SesionPrueba.h"
 #include "support/VentanasPrueba.h"
 #include "support/VolcadosPrueba.h"
@@ -38,6 +40,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -406,6 +409,70 @@ private slots:
         QVERIFY(w->cmdAceptar->isEnabled() && w->cmdSalir->isEnabled());
     }
 
+    // Another copy deletes the remittance the clerk chose while the question about it is open
+    // (and perhaps stores another under its name), or the session's company as the run begins
+    // to write: the run stores nothing, the clerk is told once what is gone, the incidences end
+    // saying nothing was stored, and the database stays as the other copy left it.
+    void loQueOtraCopiaBorraNoRecibeLaImportacion_data() {
+        QTest::addColumn<int>("otra");
+        QTest::addColumn<int>("respuesta");  // the key that answers the question
+        QTest::addColumn<QString>("remesa");
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("remesa borrada, No") << int(BorraLaRemesa) << int(Qt::Key_N) << "DESTINO" << "La remesa no existe.";
+        QTest::newRow("remesa borrada, Sí") << int(BorraLaRemesa) << int(Qt::Key_S) << "DESTINO" << "La remesa no existe.";
+        QTest::newRow("otra remesa con su nombre, Sí")
+            << int(LaBorraYCreaOtra) << int(Qt::Key_S) << "DESTINO" << "La remesa no existe.";
+        QTest::newRow("empresa borrada") << int(BorraLaEmpresa) << int(Qt::Key_S) << "NUEVA" << "La empresa no existe.";
+    }
+    void loQueOtraCopiaBorraNoRecibeLaImportacion() {
+        QFETCH(int, otra);
+        QFETCH(int, respuesta);
+        QFETCH(QString, remesa);
+        QFETCH(QString, mensaje);
+        Exec("INSERT INTO Remesas (IdRemesa, Idordenante, Descripcion, FAlta, IdTipo, Importe) VALUES (1, ?, 'DESTINO', "
+             "'2026-12-01', 'OET', 50)",
+             {kEmpresa});
+        Exec("INSERT INTO Talones (IdTalon, IdRemesa, CodDoc, NumDoc, Importe, Estado) VALUES (1, 1, '4201', '9999999', 50, 1)");
+        QString despues;
+        auto otraCopia = [&] {
+            OtraCopia o(gobjConexion().RutaFichero());
+            if (otra == BorraLaEmpresa) {
+                o.Ejecutar(QStringLiteral("DELETE FROM Ordenantes WHERE Idordenante = ?"), {kEmpresa});
+            } else {
+                o.Ejecutar(QStringLiteral("DELETE FROM Talones WHERE IdRemesa = 1"));
+                o.Ejecutar(QStringLiteral("DELETE FROM Remesas WHERE IdRemesa = 1"));
+                if (otra == LaBorraYCreaOtra)
+                    o.Ejecutar(QStringLiteral("INSERT INTO Remesas (IdRemesa, Idordenante, Descripcion, FAlta, IdTipo, Importe)"
+                                              " VALUES (2, ?, 'DESTINO', '2026-12-01', 'OET', 7)"),
+                               {kEmpresa});
+            }
+            despues = Tablas();
+        };
+        CajasReales cajas;
+        const QString pregunta = QStringLiteral("La remesa elegida ya existe.");
+        cajas.Tecla(pregunta, Qt::Key(respuesta));
+        cajas.alAbrirse = [&](const QString& texto) {
+            if (texto.startsWith(pregunta)) otraCopia();
+        };
+        std::optional<AntesDeEscribir> antes;
+        if (otra == BorraLaEmpresa) antes.emplace(otraCopia);
+        Abrir();
+        Rellenar(remesa.toLatin1().constData());
+        Importar();
+        antes.reset();
+        QVERIFY(!despues.isEmpty());
+        QCOMPARE(Tablas(), despues);
+        QStringList esperadas{mensaje};
+        if (otra != BorraLaEmpresa) esperadas.prepend(QString::fromUtf8("La remesa elegida ya existe.\r\n¿Desea eliminar sus Documentos actuales?"));
+        QCOMPARE(cajas.Textos(), esperadas);
+        QCOMPARE(cajas.cajas.last().icono, QMessageBox::Information);
+        QCOMPARE(cajas.cajas.last().titulo, QString::fromUtf8("Importación Secuencial"));
+        QCOMPARE(w->Incidencias(), QStringLiteral("Leyendo el fichero...\r\n\r\n") + mensaje + QStringLiteral("\r\n") +
+                                       QString::fromUtf8("Se ha deshecho la importación: no se ha grabado ningún dato.\r\n"));
+        QVERIFY(!QFileInfo::exists(Ruta("datos.err")));
+        QVERIFY(w->cmdAceptar->isEnabled() && w->cmdSalir->isEnabled());
+    }
+
     // A run's incidences lie once, in the box's compact store: no text document of the window
     // keeps a copy of them (a long run's text would take some forty bytes a character there).
     void lasIncidenciasSeGuardanUnaVez() {
@@ -445,6 +512,8 @@ private slots:
     }
 
 private:
+    // What another copy does to the run's company or remittance.
+    enum { BorraLaRemesa, LaBorraYCreaOtra, BorraLaEmpresa };
     QString Ruta(const char* nombre) const { return carpeta->filePath(QString::fromLatin1(nombre)); }
     static QString Texto(const char* sql) { return gobjConexion().Scalar(QString::fromUtf8(sql)).toString(); }
     // The template with drawers and accounts, the data file, and client C7 holding account 7.

@@ -23,12 +23,24 @@ QString RutaOpcionesTrabajo() {
     return carpeta + QStringLiteral("/tmp.opc");
 }
 
-void Guardar(const QString& rutaPlantilla, const Plantilla& plantilla, const QString& rutaOpcionesTrabajo) {
+namespace {
+QByteArray LeerOpcionesTrabajo(const QString& rutaOpcionesTrabajo) {
     QFile trabajo(rutaOpcionesTrabajo);
     if (!trabajo.open(QIODevice::ReadOnly))
         throw AppError(75, QStringLiteral("No se pudieron leer las opciones %1: %2").arg(rutaOpcionesTrabajo, trabajo.errorString()),
                        QStringLiteral("frmCrearPlantilla.CrearFichero"));
-    SustitucionPlantilla::Guardar(rutaPlantilla, EscribirPlantilla(plantilla), trabajo.readAll());
+    return trabajo.readAll();
+}
+}  // namespace
+
+void Guardar(const QString& rutaPlantilla, const Plantilla& plantilla, const QString& rutaOpcionesTrabajo) {
+    SustitucionPlantilla::Guardar(rutaPlantilla, EscribirPlantilla(plantilla), LeerOpcionesTrabajo(rutaOpcionesTrabajo));
+}
+
+bool Guardar(const QString& rutaPlantilla, const Plantilla& plantilla, const QString& rutaOpcionesTrabajo,
+             const std::optional<SustitucionPlantilla::Par>& sustituido) {
+    return SustitucionPlantilla::GuardarSiSigue(rutaPlantilla, EscribirPlantilla(plantilla),
+                                                LeerOpcionesTrabajo(rutaOpcionesTrabajo), sustituido);
 }
 
 PlantillaAbierta Abrir(const QString& ruta, const std::function<void(const char*)>& paso) {

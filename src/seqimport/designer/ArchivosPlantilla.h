@@ -3,6 +3,7 @@
 // options file, the save of a template with a copy of the working options beside it, and
 // opening a template with its options.
 #include "seqimport/FormatoPlantilla.h"
+#include "seqimport/SustitucionPlantilla.h"
 
 #include <QByteArray>
 #include <QString>
@@ -21,6 +22,11 @@ QString RutaOpcionesTrabajo();
 // (SustitucionPlantilla): an existing template becomes its ".bak". AppError 75 when the
 // working options cannot be read or the pair cannot be written.
 void Guardar(const QString& rutaPlantilla, const Plantilla& plantilla, const QString& rutaOpcionesTrabajo);
+// The same, made only while what stands at the template's place is still `sustituido`
+// (SustitucionPlantilla::GuardarSiSigue): false, nothing written, when another copy has saved
+// or removed the template since it was read.
+bool Guardar(const QString& rutaPlantilla, const Plantilla& plantilla, const QString& rutaOpcionesTrabajo,
+             const std::optional<SustitucionPlantilla::Par>& sustituido);
 
 // A template read for the designer, with its options as they were saved with it.
 struct PlantillaAbierta {

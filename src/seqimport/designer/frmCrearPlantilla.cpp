@@ -329,11 +329,16 @@ void frmCrearPlantilla::cmdGuardarPlantilla_Click() {
         return;
     }
     ruta = ArchivosPlantilla::NombrePlantilla(ruta);
-    SustitucionPlantilla::Completar(ruta);  // a save of it cut short: the question is about its pair
-    if (QFile::exists(ruta) &&
-        MsgBox(OverwriteQuestion(ruta), MsgButtons::YesNo, MsgIcon::Question, OverwriteTitle()) != MsgAnswer::Yes)
-        return;
-    ArchivosPlantilla::Guardar(ruta, m_d.RellenarFichero(), opcTrabajo);
+    for (;;) {
+        // What stands there now (a save of it cut short finished first) is what the question is
+        // about, and what the save replaces: another copy that saves or removes the template
+        // meanwhile has the clerk asked again about what is there then.
+        const std::optional<SustitucionPlantilla::Par> actual = SustitucionPlantilla::LeerSiExiste(ruta);
+        if (actual &&
+            MsgBox(OverwriteQuestion(ruta), MsgButtons::YesNo, MsgIcon::Question, OverwriteTitle()) != MsgAnswer::Yes)
+            return;
+        if (ArchivosPlantilla::Guardar(ruta, m_d.RellenarFichero(), opcTrabajo, actual)) break;
+    }
     m_d.mblnCambios = false;
     lblPlantilla->setText(QStringLiteral("Plantilla : ") + ruta);
     m_rutaPlantilla = ruta;
