@@ -8,7 +8,9 @@
 #include "support/TestDb.h"
 
 #include "base/AppError.h"
+#include "base/CerrojoFichero.h"
 #include "seqimport/FormatoOpciones.h"
+#include "seqimport/ReemplazoFichero.h"
 #include "seqimport/SustitucionPlantilla.h"
 #include "seqimport/cImportSecuencial.h"
 #include "seqimport/designer/ArchivosPlantilla.h"
@@ -24,6 +26,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <cstdio>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -333,6 +337,34 @@ TEST(SustitucionPlantilla, LaSiguienteAperturaQuitaLosRestosDeLasOpcionesDeTraba
     EXPECT_TRUE(otra.Esperar().startsWith("fin "));
     EXPECT_EQ(Leer(trabajo), "nuevas\r\n");
     EXPECT_EQ(ficheros(), antes);
+}
+
+// Another process takes the copy a replacement has just made, before the replacement locks it,
+// for one a killed writer left: it locks it and removes it, and still holds it when the
+// replacement locks the copy. That lock means the name is taken (not that the file system has
+// no locks): the replacement makes another copy and goes through, leaving nothing behind.
+TEST(SustitucionPlantilla, UnaCopiaQueOtroProcesoQuitaEnSuCreacionNoImpideElReemplazo) {
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath("tmp.opc");
+    Escribir(ruta, "viejas\r\n");
+    int ajeno = -1;  // the other process's open file, locked, of the copy it removed
+    CerrojoFichero::FijarGanchoPruebaNuevo([&](const QString& copia) {
+        if (ajeno >= 0) return;
+        const QByteArray nombre = QFile::encodeName(copia);
+        ajeno = ::open(nombre.constData(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(ajeno, 0);
+        ASSERT_EQ(::flock(ajeno, LOCK_EX | LOCK_NB), 0);
+        ASSERT_EQ(::unlink(nombre.constData()), 0);
+    });
+    const auto fin = qScopeGuard([&] {
+        CerrojoFichero::FijarGanchoPruebaNuevo({});
+        if (ajeno >= 0) ::close(ajeno);
+    });
+    QString error;
+    EXPECT_TRUE(ReemplazoFichero::Reemplazar(ruta, "nuevas\r\n", &error)) << error.toStdString();
+    EXPECT_GE(ajeno, 0);
+    EXPECT_EQ(Leer(ruta), "nuevas\r\n");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"tmp.opc"});
 }
 
 // A save or an opening of a template killed right after it made the template's lock file (by
