@@ -367,9 +367,9 @@ TEST(SustitucionPlantilla, UnaCopiaQueOtroProcesoQuitaEnSuCreacionNoImpideElReem
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"tmp.opc"});
 }
 
-// A save or an opening of a template killed right after it made the template's lock file (by
-// the first byte it writes to a file), or killed holding it: the next reading takes the lock
-// over at once, and finds the old pair; the next save leaves nothing else behind.
+// A save killed holding the template's lock (at the first byte it writes to a file), or an
+// opening killed right after it took the lock or between its two readings: the next reading
+// takes the lock over at once, and finds the old pair; the next save leaves nothing else behind.
 TEST(SustitucionPlantilla, ElBloqueoDeUnaCopiaMuertaSeTomaEnSeguida) {
     const struct {
         const char* caso;
@@ -377,7 +377,7 @@ TEST(SustitucionPlantilla, ElBloqueoDeUnaCopiaMuertaSeTomaEnSeguida) {
         const char* parada;
     } casos[] = {
         {"save killed at its first write", false, true, ""},
-        {"opening killed at its first write", true, true, ""},
+        {"opening killed right after it took the lock", true, false, "bloqueo_tomado"},
         {"opening killed between its two readings", true, false, "plantilla_leida"},
     };
     for (const auto& c : casos) {
@@ -389,7 +389,7 @@ TEST(SustitucionPlantilla, ElBloqueoDeUnaCopiaMuertaSeTomaEnSeguida) {
         if (c.leer) env.insert("VENTALIO_HIJO_LEER", "1");
         if (c.sinEscritura) env.insert("VENTALIO_HIJO_SIN_ESCRITURA", "1");
         const ResultadoHijo hijo = EjecutarHijo("SustitucionPlantillaHijo.DISABLED_Hijo", env);
-        if (!c.leer || *c.parada) EXPECT_TRUE(hijo.muerto);
+        EXPECT_TRUE(hijo.muerto);
         QElapsedTimer reloj;
         reloj.start();
         QByteArray leido;

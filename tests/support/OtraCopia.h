@@ -21,8 +21,9 @@ public:
     // The first column of the first row; Null when there is none.
     QVariant Valor(const QString& sql, const QVariantList& valores = {});
 
-    // A new remittance by the key rule of this release (the highest key of the table plus
-    // one); its key.
+    // A new remittance keyed as a copy of an older release keys it, one from before the table
+    // of keys given (and before the refusal of a newer database, so it opens this one unaware):
+    // the highest key stored plus one, a key deleted since given again. Its key.
     double CrearRemesa(const QString& idOrdenante, const QString& tipo, const QString& descripcion);
 
 private:
