@@ -21,6 +21,9 @@ namespace {
 // A database this release may open as it is, or bring up to its own version.
 int VersionQueSeAbre(sqlite3* db, const QString& ruta) {
     const int version = Sqlc::VersionEsquema(db);
+    // Every database the program made carries a version: this file is told as any other file
+    // that is not one of its databases.
+    if (version == 0) throw Sqlc::ErrorFrom(nullptr, SQLITE_NOTADB, {});
     if (version > kVersionEsquema)
         throw AppError(ErrNum::FormatoNoReconocido,
                        QStringLiteral("La base de datos «%1» es de la versión %2 y este programa solo conoce hasta la "
