@@ -69,13 +69,23 @@ sqlite3* AbrirEnVersionActual(const QString& ruta, const QString& clave, Bloqueo
         if (bloqueo.CarpetaSinEscritura()) throw Sqlc::CarpetaSinEscritura(ruta, {});
         throw AppError(ErrNum::AbiertaPorOtroUsuario, QStringLiteral("La BBDD se encuentra abierta por otro usuario"), {});
     };
-    compartido();
+    // The key is proved (its slow derivation) before the lock is taken, so that copies starting
+    // at the same moment hold it only short whiles and one of them can have it alone. Until the
+    // lock is taken the file may be replaced (another copy's compaction): the handle is then
+    // opened again. The file is looked at before the handle opens, so that a replacement in
+    // between is never missed (at worst one not made is taken for one).
+    Identidad abierta = IdentidadDe(ruta);
     sqlite3* db = Sqlc::OpenKeyed(ruta, clave, false);
     try {
-        Identidad abierta = IdentidadDe(ruta);  // no copy replaces the file while the lock is shared
         QElapsedTimer reloj;
         reloj.start();
         for (;;) {
+            compartido();
+            if (IdentidadDe(ruta) != abierta) {
+                sqlite3_close(std::exchange(db, nullptr));
+                db = Sqlc::OpenKeyed(ruta, clave, false);
+                abierta = IdentidadDe(ruta);  // no copy replaces the file while the lock is shared
+            }
             const int version = VersionQueSeAbre(db, ruta);
             if (version >= kVersionEsquema) return db;
             // Another copy that holds the lock may be one starting at this moment (it lets go of
@@ -89,15 +99,7 @@ sqlite3* AbrirEnVersionActual(const QString& ruta, const QString& clave, Bloqueo
                 return db;
             }
             if (reloj.elapsed() >= BloqueoBBDD::EsperaASolasMs()) throw OtrosLaTienenAbierta(ruta, version);
-            // Without its lock, the file may be replaced meanwhile (the exit compaction of the
-            // last copy that had it open): the handle is then opened again on the file there now.
             QThread::msleep(50 + QRandomGenerator::global()->bounded(200));
-            compartido();
-            if (!(IdentidadDe(ruta) == abierta)) {
-                sqlite3_close(std::exchange(db, nullptr));
-                db = Sqlc::OpenKeyed(ruta, clave, false);
-                abierta = IdentidadDe(ruta);
-            }
         }
     } catch (...) {
         if (db) sqlite3_close(db);

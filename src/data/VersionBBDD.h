@@ -13,10 +13,11 @@
 class BloqueoBBDD;
 struct sqlite3;
 
-// Takes the shared lock `bloqueo` of the database file `ruta`, opens the file keyed with
-// `clave` and answers the handle, of this release's version. An older database waits for the copies
-// that hold it (BloqueoBBDD::EsperaASolasMs at most) and is upgraded under the exclusive lock,
-// which goes back to shared; another copy may have upgraded it meanwhile. Raises AppError with
+// Opens the database file `ruta` keyed with `clave`, takes its shared lock `bloqueo` and
+// answers the handle, on the file there once the lock is taken, of this release's version. An
+// older database waits for the copies that hold the lock (BloqueoBBDD::EsperaASolasMs at most)
+// and is upgraded under the exclusive lock, which goes back to shared; another copy may have
+// upgraded it meanwhile. Raises AppError with
 // nothing in the file changed: the lock not to be had (3356, or 3051 for a folder this user
 // cannot write), a newer version (3343), no version (3031, as a file that is no database), an
 // older one that other copies keep open (3356: they must close the program first). `bloqueo`
