@@ -22,6 +22,11 @@ bool EsElFichero(int fd, const QByteArray& ruta) {
 
 bool SinPermiso(int error) { return error == EACCES || error == EPERM || error == EROFS; }
 
+// What flock answers where the file system offers no locks.
+bool SinCerrojos(int error) { return error == ENOLCK || error == EOPNOTSUPP || error == ENOTSUP || error == EINVAL; }
+
+std::function<void(const QString&)> g_ganchoPruebaNuevo;
+
 }  // namespace
 
 CerrojoFichero::CerrojoFichero(CerrojoFichero&& otro) noexcept
@@ -79,9 +84,12 @@ bool CerrojoFichero::Nuevo(const QString& ruta, mode_t modo) {
     const QByteArray r = QFile::encodeName(ruta);
     const int fd = ::open(r.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, modo);
     if (fd < 0) return false;
+    if (g_ganchoPruebaNuevo) g_ganchoPruebaNuevo(ruta);
     // Between its making and its lock, another process may have taken it for a file left: it
-    // is then no longer under the name, and the name counts as taken.
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && !EsElFichero(fd, r)) {
+    // holds its lock while it removes it, or has removed it already. Either way the name counts
+    // as taken.
+    const bool tomado = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    if (tomado ? !EsElFichero(fd, r) : !SinCerrojos(errno)) {
         ::close(fd);
         errno = EEXIST;
         return false;
@@ -100,6 +108,10 @@ void CerrojoFichero::Soltar() {
     ::close(m_fd);
     m_fd = -1;
     m_ruta.clear();
+}
+
+void CerrojoFichero::FijarGanchoPruebaNuevo(std::function<void(const QString&)> gancho) {
+    g_ganchoPruebaNuevo = std::move(gancho);
 }
 
 void CerrojoFichero::QuitarSiLibre(const QString& ruta) {

@@ -7,6 +7,7 @@
 // folder) is no lock.
 #include <QString>
 
+#include <functional>
 #include <sys/types.h>
 
 class CerrojoFichero {
@@ -32,7 +33,8 @@ public:
     Toma Esperar(const QString& ruta, int esperaMs, int pausaMs);
     // A file made new under `ruta` (never over one there) with the mode `modo` (less the umask),
     // locked from the start: a file its writer is still writing, which QuitarSiLibre leaves.
-    // False (errno set) when it cannot be made; EEXIST when the name is taken.
+    // False (errno set) when it cannot be made; EEXIST when the name is taken, also when another
+    // process got at the new file before its lock (it takes it for a file left and removes it).
     bool Nuevo(const QString& ruta, mode_t modo);
 
     bool Tomado() const { return m_fd >= 0; }
@@ -43,6 +45,9 @@ public:
     // Removes the plain file `ruta` unless a process holds its lock: what a holder that ended
     // without letting go left. Never a link, a folder or a file it cannot lock.
     static void QuitarSiLibre(const QString& ruta);
+
+    // Test hook: Nuevo calls it with the name between the file's making and its lock (none: nothing).
+    static void FijarGanchoPruebaNuevo(std::function<void(const QString&)> gancho);
 
 private:
     int m_fd = -1;

@@ -17,6 +17,8 @@
 namespace {
 constexpr int kEsperaReemplazoPorDefecto = 60000;
 std::atomic<int> g_esperaReemplazo{kEsperaReemplazoPorDefecto};
+constexpr int kEsperaASolasPorDefecto = 5000;
+std::atomic<int> g_esperaASolas{kEsperaASolasPorDefecto};
 
 // Waits a short time with some jitter, so that the copies waiting for one lock do not try
 // again all at the same instant.
@@ -28,6 +30,10 @@ void Pausa(int minimoUs, int maximoUs) {
 int BloqueoBBDD::EsperaReemplazoMs() { return g_esperaReemplazo; }
 
 void BloqueoBBDD::FijarEsperaReemplazoMs(int ms) { g_esperaReemplazo = ms > 0 ? ms : kEsperaReemplazoPorDefecto; }
+
+int BloqueoBBDD::EsperaASolasMs() { return g_esperaASolas; }
+
+void BloqueoBBDD::FijarEsperaASolasMs(int ms) { g_esperaASolas = ms > 0 ? ms : kEsperaASolasPorDefecto; }
 
 BloqueoBBDD::~BloqueoBBDD() { Soltar(); }
 
@@ -93,6 +99,22 @@ bool BloqueoBBDD::Tomar(const QString& dbPath, int operation) {
 bool BloqueoBBDD::Compartido(const QString& dbPath) { return Tomar(dbPath, LOCK_SH); }
 
 bool BloqueoBBDD::Exclusivo(const QString& dbPath) { return Tomar(dbPath, LOCK_EX); }
+
+bool BloqueoBBDD::PasarAExclusivo() {
+    if (m_fd < 0) return false;
+    if (m_exclusivo) return true;
+    if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0) {
+        m_exclusivo = true;
+        return true;
+    }
+    Soltar();
+    return false;
+}
+
+void BloqueoBBDD::PasarACompartido() {
+    // Nobody else holds the file: the lock changes kind at once.
+    if (m_fd >= 0 && m_exclusivo && ::flock(m_fd, LOCK_SH) == 0) m_exclusivo = false;
+}
 
 bool BloqueoBBDD::TomarTurno(int esperaMs) {
     if (m_turno) return true;

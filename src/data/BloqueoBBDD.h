@@ -28,6 +28,12 @@ public:
     bool Compartido(const QString& dbPath);
     // Exclusive lock without waiting; false while any other holder exists.
     bool Exclusivo(const QString& dbPath);
+    // The shared lock taken made exclusive, without waiting: true when no other copy holds the
+    // lock file. False while another one does; no lock is held then (the shared one goes on the
+    // way), and the lock file stays.
+    bool PasarAExclusivo();
+    // The exclusive lock back to shared, with no moment between them for another copy.
+    void PasarACompartido();
     // Lets go of the lock; the exclusive one removes the lock file first.
     void Soltar();
     // The same after an open that did not go through: the lock file goes too when this lock
@@ -55,6 +61,11 @@ public:
     // compaction of a large database takes seconds; tests shorten it.
     static int EsperaReemplazoMs();
     static void FijarEsperaReemplazoMs(int ms);  // <= 0: the default
+    // How long an open that must have the database alone (to bring it to this release's
+    // version) tries for it: copies that start at the same moment hold it shared a short
+    // while. Tests shorten it.
+    static int EsperaASolasMs();
+    static void FijarEsperaASolasMs(int ms);  // <= 0: the default
 
 private:
     bool Tomar(const QString& dbPath, int operation);

@@ -31,9 +31,9 @@ QString ConsultaMaximoId(const QString& tabla, const QString& columna);
 // Brings the key rule's schema into a database of a version before 4 (the schema version
 // that made it): the table ClavesDadas, seeded with the maxima the tables hold now, and the
 // triggers that keep it, then the version 4 for a database of version 3 (an older one is
-// raised by the steps that bring it to 3). It looks again under the write lock, so copies
-// that open the same old database at once make it once. Raises AppError on failure, with
-// nothing changed. cConexion::openConnection calls it.
+// raised by the steps that bring it to 3). The open calls it with the database alone
+// (data/VersionBBDD.h); it looks again under the write lock all the same, and makes nothing
+// made already. Raises AppError on failure, with nothing changed.
 void PrepararClavesDadas(sqlite3* db);
 
 // MaximoId + 1: the key a new row takes (1 in an empty table).

@@ -2,9 +2,9 @@
 
 #include "data/BloqueoBBDD.h"
 #include "data/CacheSentencias.h"
-#include "data/ClaveSiguiente.h"
 #include "data/Colaciones.h"
 #include "data/ErroresBBDD.h"
+#include "data/VersionBBDD.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -157,25 +157,6 @@ void FinEspera() {
     if (g_avisoImportacion) g_avisoImportacion(-1);
 }
 
-// A newer release's database: this one does not know its tables (its recovery would undo
-// what it cannot read), so it is left as it is.
-// An older one is brought up to this release's (the steps that need the database's folders
-// run later, at start: the send files' tables, sendfile/ConfirmacionEnvio.h).
-void ComprobarVersion(sqlite3* db, const QString& ruta) {
-    const int version = Sqlc::VersionEsquema(db);
-    if (version < kVersionEsquema) PrepararClavesDadas(db);
-    if (version > kVersionEsquema)
-        throw AppError(ErrNum::FormatoNoReconocido,
-                       QStringLiteral("La base de datos «%1» es de la versión %2 y este programa solo conoce hasta la "
-                                      "versión %3: la ha creado o actualizado una versión más reciente del programa. No "
-                                      "se abre, para no dañarla. Todos los equipos que comparten la base de datos deben "
-                                      "usar la misma versión del programa.")
-                           .arg(ruta)
-                           .arg(version)
-                           .arg(kVersionEsquema),
-                       {});
-}
-
 AppError SinBaseDeDatos(const QString& source) {
     return AppError(ErrNum::SinBaseDeDatos, QStringLiteral("No hay ninguna base de datos abierta."), source);
 }
@@ -267,15 +248,9 @@ bool cConexion::openConnection(const QString& strPath, const QString& strClave) 
             // is no database to work on, and no other user's doing.
             if (::access(QFile::encodeName(QFileInfo(strPath).absolutePath()).constData(), W_OK) != 0)
                 throw Sqlc::CarpetaSinEscritura(strPath, {});
-            if (!g_bloqueo.Compartido(strPath)) {
-                if (g_bloqueo.CarpetaSinEscritura()) throw Sqlc::CarpetaSinEscritura(strPath, {});
-                throw AppError(ErrNum::AbiertaPorOtroUsuario, QStringLiteral("La BBDD se encuentra abierta por otro usuario"), {});
-            }
             try {
-                gdbBBDD = Sqlc::OpenKeyed(strPath, strClave, false);
-                ComprobarVersion(gdbBBDD, strPath);
+                gdbBBDD = AbrirEnVersionActual(strPath, strClave, g_bloqueo);
             } catch (...) {
-                if (gdbBBDD) sqlite3_close(std::exchange(gdbBBDD, nullptr));
                 g_bloqueo.SoltarSinRastro();
                 throw;
             }

@@ -29,8 +29,8 @@ class cConexion {
 public:
     // Opens `strPath` with the key `strClave`, closing an open database first. Succeeds
     // (true) or raises AppError with the source "CConexion.OpenConnection"; a failed open
-    // also empties gobjConexion. A database of a schema version above kVersionEsquema (made
-    // or upgraded by a newer release) is refused (3343) without a change.
+    // also empties gobjConexion. The file's schema version is looked at as it opens, and an
+    // older one upgraded or a newer one refused without a change (data/VersionBBDD.h).
     bool openConnection(const QString& strPath, const QString& strClave);
     bool closeConnection();
     // With no database open returns true and leaves `adoResultado` as it was.

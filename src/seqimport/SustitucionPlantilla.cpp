@@ -132,6 +132,7 @@ Par Leer(const QString& rutaPlantilla, const QString& rutaOpciones, const std::f
         throw AppError(kErrorFichero, QStringLiteral("No se puede leer la plantilla %1: %2").arg(rutaPlantilla, MotivoBloqueo(toma, n)),
                        QStringLiteral("SustitucionPlantilla.Leer"));
     if (toma == CerrojoFichero::Toma::Tomado) {
+        Paso(paso, "bloqueo_tomado");
         if (QFileInfo::exists(n.registro)) Terminar(n, {});
     } else {
         // No lock file can be made there, so no save can fall between the two readings.

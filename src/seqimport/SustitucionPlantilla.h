@@ -50,9 +50,9 @@ struct Par {
 // Reads the template at `rutaPlantilla` and the options file `rutaOpciones` as one: under the
 // template's lock, after finishing a pending replacement. In a folder where the lock file
 // cannot be made (read-only to this user, so no save of theirs can fall there) both are read
-// without it. `paso` (tests) is called between the two readings ("plantilla_leida"). AppError
-// 53 when the template, or an options file that exists, cannot be read; 75 when the lock
-// stays taken.
+// without it. `paso` (tests) is called once the lock is taken ("bloqueo_tomado") and between
+// the two readings ("plantilla_leida"). AppError 53 when the template, or an options file that
+// exists, cannot be read; 75 when the lock stays taken.
 Par Leer(const QString& rutaPlantilla, const QString& rutaOpciones, const std::function<void(const char*)>& paso = {});
 
 // What stands at the template's place: its pair as Leer gives it (the options file RutaOpciones),

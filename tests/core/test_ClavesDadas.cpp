@@ -5,11 +5,14 @@
 // however many copies open it at the same moment), keeping that rule from then on.
 #include "app/CicloBBDD.h"
 #include "app/Globals.h"
+#include "data/BloqueoBBDD.h"
 #include "data/ClaveSiguiente.h"
 #include "data/Consultas.h"
 #include "data/cConexion.h"
 #include "remittances/CLogDb.h"
 #include "support/HijoPrueba.h"
+#include "support/ImprimirQString.h"
+#include "support/OtraCopia.h"
 #include "support/OtraCopiaPrueba.h"
 #include "support/TestDb.h"
 
@@ -18,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QFile>
+#include <QScopeGuard>
 
 #include <vector>
 
@@ -140,6 +145,15 @@ TEST_F(ClavesDadasTest, AnotherCopyNeverGivesADeletedKeyAgain) {
     EXPECT_EQ(Texto(QStringLiteral("SELECT group_concat(CAST(IdTalon AS INTEGER)) FROM Talones")), QStringLiteral("1,2,3,4,6"));
 }
 
+// The open database taken back to version 3: without the key rule's schema.
+void Version3() {
+    for (const char* t : {"ClaveDadaCuentasCliente", "ClaveDadaHistoricos", "ClaveDadaLogImportaciones",
+                          "ClaveDadaRemesas", "ClaveDadaTalones"})
+        Ejecutar(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(QLatin1String(t)));
+    Ejecutar(QStringLiteral("DROP TABLE IF EXISTS ClavesDadas"));
+    Ejecutar(QStringLiteral("PRAGMA user_version = 3"));
+}
+
 // A database of version 3 (without the key rule's schema), opened by many copies at the same
 // moment: every open succeeds, the schema is made once, as the first-run database has it,
 // seeded with the keys the tables hold, and from then on no key is given again.
@@ -147,14 +161,10 @@ TEST(ClavesDadasVersionTest, AVersion3DatabaseIsUpgradedOnceWhenOpened) {
     TestDb db;
     const QStringList esquemaNuevo = EsquemaClaves();
     ASSERT_EQ(esquemaNuevo.size(), 6);
-    for (const char* t : {"ClaveDadaCuentasCliente", "ClaveDadaHistoricos", "ClaveDadaLogImportaciones",
-                          "ClaveDadaRemesas", "ClaveDadaTalones"})
-        Ejecutar(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(QLatin1String(t)));
-    Ejecutar(QStringLiteral("DROP TABLE IF EXISTS ClavesDadas"));
+    Version3();
     for (int i = 1; i <= 5; ++i) Ejecutar(QLatin1String(kTablas[0].insertar), {i});
     Ejecutar(QLatin1String(kTablas[1].insertar), {7});
     Ejecutar(QStringLiteral("INSERT INTO LogImportaciones (FechaImportacion, Orden, Posicion) VALUES ('2026-12-14', 2, 0)"));
-    Ejecutar(QStringLiteral("PRAGMA user_version = 3"));
     db.Close();
 
     const std::vector<int> estados = CopiasALaVez(8, [&](int, const std::function<void()>& puerta) {
@@ -178,4 +188,47 @@ TEST(ClavesDadasVersionTest, AVersion3DatabaseIsUpgradedOnceWhenOpened) {
     Borrar(kTablas[0], QStringLiteral("IdTalon >= 4"));
     EXPECT_EQ(Insertar(kTablas[0]), 6.0);
     EXPECT_EQ(CLogDb().GetUltimoOrden(QDate(2026, 12, 14)), 3);
+}
+
+// A copy of the release before has the version-3 database open (its shared lock on the lock
+// file, its own connection) and gives keys by its own rule, never reading the keys given. The
+// upgrade waits for it: an open meanwhile changes nothing in the file and says that the other
+// workstations must close the program first; once that copy has closed it, the next open
+// upgrades it.
+TEST(ClavesDadasVersionTest, AVersion3DatabaseIsNotUpgradedWhileAnotherCopyHasItOpen) {
+    TestDb db;
+    Version3();
+    db.Close();
+    const auto bytes = [&] {
+        QFile f(db.Path());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray antes = bytes();
+    {
+        BloqueoBBDD suBloqueo;
+        ASSERT_TRUE(suBloqueo.Compartido(db.Path()));
+        OtraCopia otra(db.Path());
+        BloqueoBBDD::FijarEsperaASolasMs(300);  // how long the open tries for the database alone
+        const auto espera = qScopeGuard([] { BloqueoBBDD::FijarEsperaASolasMs(0); });
+        try {
+            gobjConexion().openConnection(db.Path(), gstrPwdBBDD);
+            ADD_FAILURE() << "opened while another copy had it open";
+        } catch (const AppError& e) {
+            EXPECT_EQ(e.Number, ErrNum::AbiertaPorOtroUsuario);
+            EXPECT_EQ(e.Description,
+                      QStringLiteral("La base de datos «%1» es de la versión 3 y este programa debe actualizarla a la "
+                                     "versión 4, lo que solo puede hacer cuando ningún otro equipo la tiene abierta. "
+                                     "Cierre primero el programa en los demás equipos que comparten la base de datos y "
+                                     "vuelva a iniciarlo. La base de datos no se ha modificado.")
+                          .arg(db.Path()));
+        }
+        EXPECT_EQ(gdbBBDD, nullptr);
+        EXPECT_EQ(bytes(), antes);
+        EXPECT_FALSE(QFile::exists(db.Path() + QStringLiteral("-journal")));
+        EXPECT_EQ(otra.Valor(QStringLiteral("PRAGMA user_version")).toInt(), 3);
+    }
+    gobjConexion().openConnection(db.Path(), gstrPwdBBDD);
+    EXPECT_EQ(gobjConexion().Scalar(QStringLiteral("PRAGMA user_version")).toInt(), 4);
+    EXPECT_EQ(EsquemaClaves().size(), 6);
+    gobjConexion().closeConnection();
 }

@@ -518,9 +518,9 @@ TEST_F(ClientesTest, DeletionOrderAndTheGenericClientKeepsItsRow) {
     EXPECT_EQ(CClientesCtrl::PreguntaBajaCliente(QStringLiteral("C1")), CargarRecurso(11329) + QStringLiteral("\r") + CargarRecurso(11330));
 }
 
-// The client window shows C1's account 7; another copy deletes it and, by the key rule of this
-// release, gives the key to an account it creates for C3, with a document. Deleting the row's
-// account deletes nothing: the row's account is gone.
+// The client window shows C1's account 7; another copy (of an older release, which gives the
+// highest key stored plus one) deletes it and gives the key to an account it creates for C3,
+// with a document. Deleting the row's account deletes nothing: the row's account is gone.
 TEST_F(ClientesTest, AStaleAccountRowDeletesNothingOfTheAccountNowUnderItsKey) {
     NuevoCliente(QStringLiteral("C1"));
     NuevoCliente(QStringLiteral("C3"));

@@ -629,10 +629,11 @@ TEST_F(RemesasTest, StoreErrorsCarryTheOperationAsSource) {
 
 // --- Rows that are gone ----------------------------------------------------------------------------
 
-// A list shows our remittance; another copy deletes it and, by the key rule of this release,
-// gives its key to a remittance of another company, or of ours under another type. Every
-// command of the stale row finds no remittance of its own: nothing changes anywhere (the new
-// remittance, its documents, log rows and send files included) and the form is refused.
+// A list shows our remittance; another copy (of an older release, which gives the highest key
+// stored plus one) deletes it and gives its key to a remittance of another company, or of ours
+// under another type. Every command of the stale row finds no remittance of its own: nothing
+// changes anywhere (the new remittance, its documents, log rows and send files included) and
+// the form is refused.
 TEST_F(RemesasTest, AStaleRowsCommandsLeaveTheRemittanceNowUnderItsKeyAlone) {
     const struct {
         const char* caso;

@@ -8,7 +8,9 @@
 #include "support/TestDb.h"
 
 #include "base/AppError.h"
+#include "base/CerrojoFichero.h"
 #include "seqimport/FormatoOpciones.h"
+#include "seqimport/ReemplazoFichero.h"
 #include "seqimport/SustitucionPlantilla.h"
 #include "seqimport/cImportSecuencial.h"
 #include "seqimport/designer/ArchivosPlantilla.h"
@@ -24,6 +26,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <cstdio>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -335,9 +339,37 @@ TEST(SustitucionPlantilla, LaSiguienteAperturaQuitaLosRestosDeLasOpcionesDeTraba
     EXPECT_EQ(ficheros(), antes);
 }
 
-// A save or an opening of a template killed right after it made the template's lock file (by
-// the first byte it writes to a file), or killed holding it: the next reading takes the lock
-// over at once, and finds the old pair; the next save leaves nothing else behind.
+// Another process takes the copy a replacement has just made, before the replacement locks it,
+// for one a killed writer left: it locks it and removes it, and still holds it when the
+// replacement locks the copy. That lock means the name is taken (not that the file system has
+// no locks): the replacement makes another copy and goes through, leaving nothing behind.
+TEST(SustitucionPlantilla, UnaCopiaQueOtroProcesoQuitaEnSuCreacionNoImpideElReemplazo) {
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath("tmp.opc");
+    Escribir(ruta, "viejas\r\n");
+    int ajeno = -1;  // the other process's open file, locked, of the copy it removed
+    CerrojoFichero::FijarGanchoPruebaNuevo([&](const QString& copia) {
+        if (ajeno >= 0) return;
+        const QByteArray nombre = QFile::encodeName(copia);
+        ajeno = ::open(nombre.constData(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(ajeno, 0);
+        ASSERT_EQ(::flock(ajeno, LOCK_EX | LOCK_NB), 0);
+        ASSERT_EQ(::unlink(nombre.constData()), 0);
+    });
+    const auto fin = qScopeGuard([&] {
+        CerrojoFichero::FijarGanchoPruebaNuevo({});
+        if (ajeno >= 0) ::close(ajeno);
+    });
+    QString error;
+    EXPECT_TRUE(ReemplazoFichero::Reemplazar(ruta, "nuevas\r\n", &error)) << error.toStdString();
+    EXPECT_GE(ajeno, 0);
+    EXPECT_EQ(Leer(ruta), "nuevas\r\n");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"tmp.opc"});
+}
+
+// A save killed holding the template's lock (at the first byte it writes to a file), or an
+// opening killed right after it took the lock or between its two readings: the next reading
+// takes the lock over at once, and finds the old pair; the next save leaves nothing else behind.
 TEST(SustitucionPlantilla, ElBloqueoDeUnaCopiaMuertaSeTomaEnSeguida) {
     const struct {
         const char* caso;
@@ -345,7 +377,7 @@ TEST(SustitucionPlantilla, ElBloqueoDeUnaCopiaMuertaSeTomaEnSeguida) {
         const char* parada;
     } casos[] = {
         {"save killed at its first write", false, true, ""},
-        {"opening killed at its first write", true, true, ""},
+        {"opening killed right after it took the lock", true, false, "bloqueo_tomado"},
         {"opening killed between its two readings", true, false, "plantilla_leida"},
     };
     for (const auto& c : casos) {
@@ -357,7 +389,7 @@ TEST(SustitucionPlantilla, ElBloqueoDeUnaCopiaMuertaSeTomaEnSeguida) {
         if (c.leer) env.insert("VENTALIO_HIJO_LEER", "1");
         if (c.sinEscritura) env.insert("VENTALIO_HIJO_SIN_ESCRITURA", "1");
         const ResultadoHijo hijo = EjecutarHijo("SustitucionPlantillaHijo.DISABLED_Hijo", env);
-        if (!c.leer || *c.parada) EXPECT_TRUE(hijo.muerto);
+        EXPECT_TRUE(hijo.muerto);
         QElapsedTimer reloj;
         reloj.start();
         QByteArray leido;

@@ -7,12 +7,14 @@
 #include "data/cConexion.h"
 #include "support/HijoPrueba.h"
 #include "support/ImprimirQString.h"
+#include "support/OtraCopia.h"
 #include "support/TestDb.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <atomic>
@@ -99,6 +101,37 @@ TEST(VariasCopiasTest, AStartWaitsForAnotherCopysCompactionToEnd) {
     EXPECT_NO_THROW(gobjConexion().openConnection(db.Path(), gstrPwdBBDD));
     otra.join();
     EXPECT_TRUE(gobjConexion().IsOpen());
+}
+
+// A start that meets another copy's compaction proves its key on the file there, waits, and
+// then works on the file the compaction put in its place (the one it opened first is gone).
+TEST(VariasCopiasTest, AStartThatMeetsACompactionWorksOnTheFileItLeaves) {
+    TestDb db(false);
+    const QString compactada = db.Dir() + QStringLiteral("/vtltemp.mcr");
+    ASSERT_TRUE(QFile::copy(db.Path(), compactada));
+    {
+        OtraCopia escritura(compactada);
+        escritura.Ejecutar(QStringLiteral("CREATE TABLE Compactada (Id INTEGER)"));
+    }
+    const QByteArray ruta = QFile::encodeName(QFileInfo(db.Path()).canonicalFilePath());
+    // Whether this process has the database file open.
+    const auto abierta = [&] {
+        for (const QFileInfo& fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::Files | QDir::System))
+            if (QFile::encodeName(fd.symLinkTarget()) == ruta) return true;
+        return false;
+    };
+    ASSERT_FALSE(abierta());
+    BloqueoBBDD reemplazo;
+    ASSERT_TRUE(reemplazo.Exclusivo(db.Path()));
+    std::thread otra([&] {
+        while (!abierta()) std::this_thread::yield();
+        ::rename(QFile::encodeName(compactada).constData(), ruta.constData());
+        reemplazo.Soltar();
+    });
+    EXPECT_NO_THROW(gobjConexion().openConnection(db.Path(), gstrPwdBBDD));
+    otra.join();
+    EXPECT_EQ(gobjConexion().Scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'Compactada'")).toInt(), 1);
+    gobjConexion().closeConnection();
 }
 
 TEST(VariasCopiasTest, AFolderThatCannotBeWrittenIsNamedAsSuch) {

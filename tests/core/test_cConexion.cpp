@@ -2,10 +2,12 @@
 #include "data/BloqueoBBDD.h"
 #include "data/cConexion.h"
 #include "data/Consultas.h"
+#include "support/ImprimirQString.h"
 #include "support/TestDb.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 
 #include <thread>
@@ -316,6 +318,41 @@ TEST_F(ConexionTest, ADatabaseOfANewerSchemaIsRefusedUntouched) {
         version(v);
         EXPECT_TRUE(gobjConexion().openConnection(db->Path(), gstrPwdBBDD)) << v;
         gobjConexion().closeConnection();
+    }
+}
+
+// An empty file (what a copy that failed leaves) is told as any other file that is not the
+// program's database is, and stays as it was: nothing is written into it, nothing left beside it.
+TEST_F(ConexionTest, AnEmptyFileIsToldAsNoDatabaseAndStaysEmpty) {
+    gobjConexion().closeConnection();
+    const struct {
+        const char* caso;
+        QByteArray contenido;
+    } casos[] = {{"a text file", "esto no es una base de datos\r\n"}, {"an empty file", ""}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QString ruta = db->Dir() + QStringLiteral("/otro.mcr");
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.contenido);
+        f.close();
+        long numero = 0;
+        QString descripcion;
+        try {
+            gobjConexion().openConnection(ruta, gstrPwdBBDD);
+        } catch (const AppError& e) {
+            numero = e.Number;
+            descripcion = e.Description;
+        }
+        EXPECT_EQ(numero, ErrNum::ContrasenaNoValida);
+        EXPECT_EQ(descripcion,
+                  QStringLiteral("La contraseña de la base de datos no es válida o el fichero no es una base de datos."));
+        EXPECT_EQ(gdbBBDD, nullptr);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), c.contenido);
+        f.close();
+        EXPECT_EQ(QDir(db->Dir()).entryList({QStringLiteral("otro.mcr*")}, QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("otro.mcr")});
     }
 }
 

@@ -26,8 +26,9 @@ public:
     // Every row of `tablas` as this copy reads them, written as VolcadoTablas writes them.
     QString Volcado(std::initializer_list<const char*> tablas);
 
-    // A new remittance by the key rule of this release (the highest key of the table plus
-    // one); its key.
+    // A new remittance keyed as a copy of an older release keys it, one from before the table
+    // of keys given (and before the refusal of a newer database, so it opens this one unaware):
+    // the highest key stored plus one, a key deleted since given again. Its key.
     double CrearRemesa(const QString& idOrdenante, const QString& tipo, const QString& descripcion);
 
 private:

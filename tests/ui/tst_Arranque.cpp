@@ -8,6 +8,7 @@
 #include "app/ui/FabricaVentanas.h"
 #include "app/ui/HerramientasVentana.h"
 #include "app/ui/modCapturar.h"
+#include "data/BloqueoBBDD.h"
 #include "data/cConexion.h"
 #include "logon/CUsuariosCtrl.h"
 #include "logon/FrmConfirmPasword.h"
@@ -164,17 +165,56 @@ private slots:
         QCOMPARE(gstrFormatoFecha, QStringLiteral("dd/mm/yyyy"));
     }
 
-    // A database a newer release made or upgraded: the start says so, naming both versions,
-    // and stops; the file stays as it was (no compaction either).
-    void bbddDeVersionMasNuevaDetieneElArranqueSinTocarla() {
+    // A database this start may not open or change: one a newer release made or upgraded (the
+    // start names both versions), one of version 3 while another copy (of the release before)
+    // has it open, which only a copy alone may upgrade, and an empty file, which is no database.
+    // The start says so and stops; the file stays as it was (no compaction either).
+    void bbddQueNoSeAbreDetieneElArranqueSinTocarla_data() {
+        QTest::addColumn<QString>("caso");
+        QTest::newRow("newer version") << QStringLiteral("nueva");
+        QTest::newRow("version 3 open in another copy") << QStringLiteral("abierta");
+        QTest::newRow("empty file") << QStringLiteral("vacia");
+    }
+    void bbddQueNoSeAbreDetieneElArranqueSinTocarla() {
+        QFETCH(QString, caso);
         InstalacionPrueba::Opciones o;
         o.primeraVez = false;
         InstalacionPrueba& inst = Instalar(o);
-        {
+        const auto ejecutar = [&](const QStringList& sentencias) {
             sqlite3* h = Sqlc::OpenKeyed(inst.RutaBBDD(), LeerClaveBBDDPrueba(), false);
-            Sqlc::Exec(h, QStringLiteral("PRAGMA user_version = %1").arg(kVersionEsquema + 5));
+            for (const QString& sql : sentencias) Sqlc::Exec(h, sql);
             Sqlc::Close(h);
+        };
+        QString esperado;
+        if (caso == QLatin1String("nueva")) {
+            ejecutar({QStringLiteral("PRAGMA user_version = %1").arg(kVersionEsquema + 5)});
+            esperado = QStringLiteral("La base de datos «%1» es de la versión %2 y este programa solo conoce hasta la "
+                                      "versión %3: la ha creado o actualizado una versión más reciente del programa. "
+                                      "No se abre, para no dañarla. Todos los equipos que comparten la base de datos "
+                                      "deben usar la misma versión del programa.")
+                           .arg(inst.RutaBBDD())
+                           .arg(kVersionEsquema + 5)
+                           .arg(kVersionEsquema);
+        } else if (caso == QLatin1String("abierta")) {
+            QStringList sentencias;
+            for (const char* t : {"ClaveDadaCuentasCliente", "ClaveDadaHistoricos", "ClaveDadaLogImportaciones",
+                                  "ClaveDadaRemesas", "ClaveDadaTalones"})
+                sentencias << QStringLiteral("DROP TRIGGER %1").arg(QLatin1String(t));
+            ejecutar(sentencias << QStringLiteral("DROP TABLE ClavesDadas") << QStringLiteral("PRAGMA user_version = 3"));
+            esperado = QStringLiteral("La base de datos «%1» es de la versión 3 y este programa debe actualizarla a la "
+                                      "versión 4, lo que solo puede hacer cuando ningún otro equipo la tiene abierta. "
+                                      "Cierre primero el programa en los demás equipos que comparten la base de datos "
+                                      "y vuelva a iniciarlo. La base de datos no se ha modificado.")
+                           .arg(inst.RutaBBDD());
+        } else {
+            QFile(inst.RutaBBDD()).resize(0);
+            esperado = QStringLiteral("La contraseña de la base de datos no es válida o el fichero no es una base de datos.");
         }
+        // The other copy: its shared lock on the database, as every running copy holds.
+        BloqueoBBDD otraCopia;
+        if (caso == QLatin1String("abierta")) QVERIFY(otraCopia.Compartido(inst.RutaBBDD()));
+        BloqueoBBDD::FijarEsperaASolasMs(300);  // how long the start tries for the database alone
+        const auto espera = qScopeGuard([] { BloqueoBBDD::FijarEsperaASolasMs(0); });
         const auto bytes = [&] {
             QFile f(inst.RutaBBDD());
             return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -184,13 +224,7 @@ private slots:
         Iniciar();
         QVERIFY(!Main(Bloqueo()));
         Vaciar();
-        QCOMPARE(msgs.shown.size(), 1);
-        QVERIFY2(msgs.shown[0].text.startsWith(
-                     QStringLiteral("La base de datos «%1» es de la versión %2 y este programa solo conoce hasta la versión %3")
-                         .arg(inst.RutaBBDD())
-                         .arg(kVersionEsquema + 5)
-                         .arg(kVersionEsquema)),
-                 qPrintable(msgs.shown[0].text));
+        QCOMPARE(msgs.Texts(), QStringList{esperado});
         QVERIFY(!LogonCargado());
         for (QWidget* w : QApplication::topLevelWidgets()) QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
         QVERIFY(!ExisteConexion() || !gobjConexion().IsOpen());
