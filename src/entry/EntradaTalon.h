@@ -109,6 +109,9 @@ public:
     bool TeclaPulsada(CampoTalon c, int tecla, Qt::KeyboardModifiers mods, bool conTexto);
     // A key released in the box: a full box moves on.
     void TeclaSoltada(CampoTalon c, bool repetida);
+    // Whether the box is filled to its length and moves on for it (as the release of the key
+    // that filled it does): a character typed into it then belongs to the next box.
+    bool LlenaParaAvanzar(CampoTalon c) const;
     // The control got the focus; true when a carried key landed in it (the caret goes behind it).
     bool FocoEntra(CampoTalon c);
     // The control lost the focus (`aOtroControl`: not to another window or a popup); true when

@@ -363,6 +363,18 @@ bool EntradaTalon::TeclaPulsada(CampoTalon c, int tecla, Qt::KeyboardModifiers m
     return false;
 }
 
+bool EntradaTalon::LlenaParaAvanzar(CampoTalon c) const {
+    using C = CampoTalon;
+    if (!aceptarHabilitado) return false;
+    switch (c) {
+    case C::Entidad: case C::Oficina: case C::DC: case C::NumCuenta: case C::NombreCli: case C::ReferenciaCli:
+    case C::EmailCli: case C::TelefonoCli: case C::MovilCli: case C::ClaveCli:
+        return Texto(c).size() == LongitudCampo(c) && !(c == C::Entidad && entidadBloqueada);
+    default:
+        return false;
+    }
+}
+
 // A box filled to its length moves on.
 void EntradaTalon::TeclaSoltada(CampoTalon c, bool repetida) {
     using C = CampoTalon;
@@ -371,7 +383,7 @@ void EntradaTalon::TeclaSoltada(CampoTalon c, bool repetida) {
     switch (c) {
     case C::Entidad: case C::Oficina: case C::DC: case C::NumCuenta: case C::NombreCli: case C::ReferenciaCli:
     case C::EmailCli: case C::TelefonoCli: case C::MovilCli: case C::ClaveCli:
-        if (largo == LongitudCampo(c) && !(c == C::Entidad && entidadBloqueada)) Avanzar();
+        if (LlenaParaAvanzar(c)) Avanzar();
         break;
     case C::Importe:
         if (largo > 12) Avanzar();

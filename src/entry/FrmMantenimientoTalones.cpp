@@ -13,13 +13,16 @@
 #include "entry/Comunica.h"
 #include "mainwindow/ui/FabricaVentanaPrincipal.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTabWidget>
@@ -78,12 +81,20 @@ MsgAnswer FrmMantenimientoTalones::Mensaje(const MsgRequest& p) {
 }
 
 void FrmMantenimientoTalones::Enfocar(CampoTalon campo, bool diferido) {
+    // The focus put in its place: moves on asked for before it are over (Alt+A typed right
+    // behind the key that filled a box finds the next document's first box, and stays there).
+    if (!m_moviendo) {
+        m_avancesPendientes = 0;
+        m_origenAvance = nullptr;
+    }
     const auto enfocar = [this, campo] {
         if (campo == CampoTalon::Clientes) fraListaCliente->Enfocar();
         else if (campo == CampoTalon::Referencias) fraMultiReferencia->Enfocar();
         else if (QWidget* w = Control(campo)) w->setFocus();
     };
-    if (diferido) {
+    // Put off only while the window is still to show: once shown, a key typed right behind the
+    // one that led here (Alt+A typed ahead of the next document) finds the focus in its place.
+    if (diferido && !isVisible()) {
         QTimer::singleShot(0, this, enfocar);
         return;
     }
@@ -109,23 +120,66 @@ bool FrmMantenimientoTalones::TieneFoco(CampoTalon campo) const {
 }
 
 void FrmMantenimientoTalones::Avanzar(int veces) {
-    QTimer::singleShot(0, this, [this, veces] {
-        for (int i = 0; i < veces; ++i) {
-            QWidget* actual = focusWidget();
-            if (!actual) return;
-            // The next control that Tab would reach: visible, enabled, a tab stop, and not a
-            // part of the current one (the edit part of a combo box).
-            QWidget* w = actual->nextInFocusChain();
-            while (w && w != actual) {
-                const bool parte = actual->isAncestorOf(w) || w->focusProxy() == actual;
-                if (!parte && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && isAncestorOf(w))
-                    break;
-                w = w->nextInFocusChain();
-            }
-            if (!w || w == actual) return;
-            w->setFocus(Qt::TabFocusReason);
+    if (m_avancesPendientes == 0) {
+        m_origenAvance = focusWidget();
+        QTimer::singleShot(0, this, [this] { MoverAdelante(); });
+    }
+    m_avancesPendientes += veces;
+}
+
+void FrmMantenimientoTalones::MoverAdelante() {
+    if (m_moviendo) return;  // the focus events of a move run model steps that may ask for more
+    const QScopedValueRollback<bool> moviendo(m_moviendo, true);
+    while (m_avancesPendientes > 0) {
+        --m_avancesPendientes;
+        QWidget* actual = focusWidget();
+        if (!actual) break;
+        // The next control that Tab would reach: visible, enabled, a tab stop, and not a part
+        // of the current one (the edit part of a combo box).
+        QWidget* w = actual->nextInFocusChain();
+        while (w && w != actual) {
+            const bool parte = actual->isAncestorOf(w) || w->focusProxy() == actual;
+            if (!parte && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && isAncestorOf(w))
+                break;
+            w = w->nextInFocusChain();
         }
-    });
+        if (!w || w == actual) break;
+        w->setFocus(Qt::TabFocusReason);
+        ColocarTrasLlevada();
+    }
+    m_avancesPendientes = 0;
+    m_origenAvance = nullptr;
+}
+
+bool FrmMantenimientoTalones::MoverAntesDeLaTecla(QObject* o, const QKeyEvent* k, CampoTalon c) {
+    switch (k->key()) {
+    case Qt::Key_Shift: case Qt::Key_Control: case Qt::Key_Alt: case Qt::Key_AltGr: case Qt::Key_Meta:
+        return false;  // a modifier waits for the key it modifies
+    default: break;
+    }
+    auto* control = qobject_cast<QWidget*>(o);
+    if (!control) return false;
+    const auto parteDe = [](const QWidget* a, const QWidget* b) { return a == b || a->isAncestorOf(b) || b->isAncestorOf(a); };
+    const bool desdeAqui = m_avancesPendientes > 0 && m_origenAvance && parteDe(control, m_origenAvance);
+    if (!desdeAqui) {
+        const bool caracter = !k->text().isEmpty() && k->text().front().isPrint() &&
+                              !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        const auto* caja = qobject_cast<const QLineEdit*>(control);
+        if (!caracter || !caja || caja->hasSelectedText() || !m_modelo.LlenaParaAvanzar(c)) return false;
+        Avanzar(1);
+    }
+    MoverAdelante();
+    const QWidget* ahora = QApplication::focusWidget();
+    return ahora && !parteDe(control, ahora);
+}
+
+void FrmMantenimientoTalones::ColocarTrasLlevada() {
+    // After the box's own handling of the focus (entered by Tab, it selects its text).
+    if (QLineEdit* caja = m_trasLlevada) {
+        caja->deselect();
+        caja->setCursorPosition(caja->text().size());
+    }
+    m_trasLlevada = nullptr;
 }
 
 void FrmMantenimientoTalones::Celda(RejillaTalon rejilla, int col, int fila) {

@@ -12,11 +12,13 @@
 #include "app/ui/VentanaVTL.h"
 #include "entry/EntradaTalon.h"
 
+#include <QPointer>
 #include <QVariantMap>
 #include <functional>
 
 class Comunica;
 class QComboBox;
+class QKeyEvent;
 class CajaFecha;
 class QFrame;
 class QGroupBox;
@@ -82,6 +84,16 @@ private:
     void PonerTapa();
     // Runs a model step for an event of the window, then shows the state it leaves.
     void Actuar(const std::function<void()>& paso);
+    // The Tab keystrokes the model asked for (Avanzar), made once the current event is over,
+    // or before a key that comes for the box they move from (MoverAntesDeLaTecla).
+    void MoverAdelante();
+    // A key pressed in a box that is to move on (its move still waiting among the events, or
+    // the box filled to its length and the key a character): the box moves on first. True when
+    // the key then belongs to another control, the one that has the focus now: a key typed
+    // ahead, or pressed before the one that filled the box was released, goes into the next box.
+    bool MoverAntesDeLaTecla(QObject* o, const QKeyEvent* k, CampoTalon c);
+    // The caret behind a key carried into a box that has just taken the focus.
+    void ColocarTrasLlevada();
     QWidget* Control(CampoTalon c) const;
     CampoTalon CampoDe(QObject* o) const;
     void CmdxAceptar_Click();
@@ -132,6 +144,10 @@ private:
     Comunica* objLectora = nullptr;
 
     bool m_refrescando = false;
+    int m_avancesPendientes = 0;         // Tab keystrokes asked for and not made yet
+    QPointer<QWidget> m_origenAvance;    // the control they move from
+    bool m_moviendo = false;             // MoverAdelante under way
+    QPointer<QLineEdit> m_trasLlevada;   // a box a key was carried into, its caret to place
     bool m_otraVez = false;
     bool m_enAceptar = false;
     bool m_eleccionLista = false;

@@ -8,6 +8,7 @@
 #include "app/ui/CajaFecha.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -393,6 +394,10 @@ bool FrmMantenimientoTalones::eventFilter(QObject* o, QEvent* e) {
     case QEvent::KeyPress: {
         auto* k = static_cast<QKeyEvent*>(e);
         const CampoTalon c = CampoDe(o);
+        if (c != CampoTalon::Ninguno && MoverAntesDeLaTecla(o, k, c)) {
+            QCoreApplication::sendEvent(QApplication::focusWidget(), e);
+            return true;
+        }
         bool tomada = false;
         // Tab and Shift+Tab move the focus: they type nothing into the control they leave.
         const bool caracter =
@@ -453,12 +458,10 @@ void FrmMantenimientoTalones::FocoEntra(QObject* o) {
     Actuar([&] { llevada = m_modelo.FocoEntra(c); });
     if (llevada) {
         // The caret behind the carried character, once the box has taken the focus (a box
-        // entered by Tab selects its text).
-        auto* caja = m_cajas[int(c)];
-        QTimer::singleShot(0, caja, [caja] {
-            caja->deselect();
-            caja->setCursorPosition(caja->text().size());
-        });
+        // entered by Tab selects its text): as the move that brought the focus ends, or after
+        // this event when something else brought it.
+        m_trasLlevada = m_cajas[int(c)];
+        QTimer::singleShot(0, this, [this] { ColocarTrasLlevada(); });
     }
 }
 

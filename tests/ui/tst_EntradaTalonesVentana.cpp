@@ -1,7 +1,8 @@
 // Document entry window as a clerk reads and works it by key: the three panels take one place,
 // so the window keeps its size and each side panel shows its whole grid; the due date is one
 // tab stop; a promissory note typed from the keyboard takes its due date typed or chosen in
-// the calendar (Alt+Down, F4); Space presses the "..." buttons; closing with a reference cell
+// the calendar (Alt+Down, F4); keys typed ahead of the window, or pressed before the last one
+// is released, land in the box they were typed for; Space presses the "..." buttons; closing with a reference cell
 // being typed asks before anything typed is lost. Keys go in through the window, as the
 // desktop delivers them.
 #include "app/DigitosControl.h"
@@ -35,6 +36,54 @@ QWidget* ControlConFoco() {
     while (w && w->objectName().isEmpty()) w = w->parentWidget();
     return w;
 }
+
+// Keys typed ahead, faster than the window takes them: each waits in the queue of events and
+// goes, when its turn comes, to whatever has the focus then (as the desktop delivers a key).
+// What a key's handling leaves for later is queued behind the keys already waiting.
+class TeclasAdelantadas : public QObject {
+public:
+    // Characters, each pressed and released.
+    void Poner(const QString& texto) {
+        for (QChar c : texto) {
+            Pulsar(c);
+            Soltar(c);
+        }
+    }
+    // A key pressed and released with its modifiers.
+    void Poner(Qt::Key tecla, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QCoreApplication::postEvent(this, new Tecla(Tecla::Clic, tecla, mods, {}));
+    }
+    // A character's press and its release, apart: a key pressed before the last one is released.
+    void Pulsar(QChar c) { QCoreApplication::postEvent(this, new Tecla(Tecla::Pulsada, Qt::Key(0), {}, QString(c))); }
+    void Soltar(QChar c) { QCoreApplication::postEvent(this, new Tecla(Tecla::Soltada, Qt::Key(0), {}, QString(c))); }
+
+protected:
+    bool event(QEvent* e) override {
+        if (e->type() != Tecla::kTipo) return QObject::event(e);
+        const auto* t = static_cast<Tecla*>(e);
+        QWidget* foco = QApplication::focusWidget();
+        if (!foco) return true;
+        if (t->paso == Tecla::Clic) {
+            QTest::keyClick(foco, t->tecla, t->mods);
+        } else {
+            QKeyEvent k(t->paso == Tecla::Pulsada ? QEvent::KeyPress : QEvent::KeyRelease, 0, Qt::NoModifier, t->texto);
+            QApplication::sendEvent(foco, &k);
+        }
+        return true;
+    }
+
+private:
+    struct Tecla : QEvent {
+        static inline const QEvent::Type kTipo = QEvent::Type(QEvent::registerEventType());
+        enum Paso { Clic, Pulsada, Soltada };
+        Tecla(Paso p, Qt::Key k, Qt::KeyboardModifiers m, QString x)
+            : QEvent(kTipo), paso(p), tecla(k), mods(m), texto(std::move(x)) {}
+        Paso paso;
+        Qt::Key tecla;
+        Qt::KeyboardModifiers mods;
+        QString texto;
+    };
+};
 
 // The part of the date box's text that shows selected (the section the keys act on).
 QString Seleccion(QDateEdit* fecha) { return fecha->findChild<QLineEdit*>()->selectedText(); }
@@ -73,6 +122,7 @@ private slots:
     void theDueDateIsOneTabStop();
     void aKeyboardClerkTakesTheDueDate_data();
     void aKeyboardClerkTakesTheDueDate();
+    void keysTypedAheadLandWhereTheyWereMeant();
     void spaceOnTheDotsButtonsOpensTheirPanels();
     void aPanelCommandByItsKeyTakesTheCellBeingTyped();
     void closingWithAReferenceCellTypedAsks_data();
@@ -247,6 +297,51 @@ void TstEntradaTalonesVentana::aKeyboardClerkTakesTheDueDate() {
     QCOMPARE(gobjConexion().Scalar(QStringLiteral("SELECT FecVto FROM Talones WHERE NumDoc = ?"), {numDoc}).toString().left(10),
              fecha.toString(Qt::ISODate));
     QCOMPARE(Foco(), QStringLiteral("txtOficina"));  // cleared for the next document
+}
+
+// A clerk typing faster than the window keeps up: the keys behind the one that fills a box (or
+// Enter) wait while the window moves on to the next box, and go into that next box, never into
+// the one left; Alt+A typed ahead stores the document as typed.
+void TstEntradaTalonesVentana::keysTypedAheadLandWhereTheyWereMeant() {
+    Abrir(kQVT);
+    QCOMPARE(Foco(), QStringLiteral("txtOficina"));
+    const QString dc = CalcularDC(QStringLiteral("09990001"), QStringLiteral("1234567890"));
+    const QString numDoc = QStringLiteral("0004711");
+    TeclasAdelantadas teclas;
+    teclas.Poner(QStringLiteral("0001") + dc + QStringLiteral("1234567890") + QStringLiteral("150,25"));
+    teclas.Poner(Qt::Key_Return);
+    teclas.Poner(numDoc + Mod7Largo(QStringLiteral("4201") + numDoc) + QStringLiteral("4201") + Mod7(QStringLiteral("4201")));
+    Vaciar();
+    QCOMPARE(T("txtOficina"), QStringLiteral("0001"));
+    QCOMPARE(T("txtDC"), dc);
+    QCOMPARE(T("txtNumCuenta"), QStringLiteral("1234567890"));
+    QCOMPARE(T("txtNumImporte"), QStringLiteral("150,25"));
+    QCOMPARE(T("txtNumDoc"), numDoc);
+    QCOMPARE(T("txtChkDocumento"), Mod7Largo(QStringLiteral("4201") + numDoc));
+    QCOMPARE(H<QComboBox>("cboCodDoc")->currentText(), QStringLiteral("4201"));
+    QCOMPARE(T("txtChkCodDoc"), Mod7(QStringLiteral("4201")));
+    QCOMPARE(Foco(), QStringLiteral("txtNumFactura"));
+    // The next cheque typed ahead whole, Alt+A behind its last key; the office's last digit
+    // still held down as the check digits' first is pressed.
+    const QString otro = QStringLiteral("0004712");
+    teclas.Poner(Qt::Key_A, Qt::AltModifier);
+    teclas.Poner(QStringLiteral("000"));
+    teclas.Pulsar(u'1');
+    teclas.Pulsar(dc[0]);
+    teclas.Soltar(u'1');
+    teclas.Soltar(dc[0]);
+    teclas.Poner(dc.mid(1) + QStringLiteral("1234567890") + QStringLiteral("99"));
+    teclas.Poner(Qt::Key_Return);
+    teclas.Poner(otro + Mod7Largo(QStringLiteral("4201") + otro) + QStringLiteral("4201") + Mod7(QStringLiteral("4201")));
+    teclas.Poner(Qt::Key_A, Qt::AltModifier);
+    Vaciar();
+    QVERIFY2(m_msg->shown.isEmpty(), qPrintable(m_msg->LastText()));
+    const auto importe = [](const QString& n) {
+        return gobjConexion().Scalar(QStringLiteral("SELECT Importe FROM Talones WHERE NumDoc = ?"), {n}).toDouble();
+    };
+    QCOMPARE(importe(numDoc), 150.25);
+    QCOMPARE(importe(otro), 99.0);
+    QCOMPARE(Foco(), QStringLiteral("txtOficina"));
 }
 
 // Space on a focused "..." button presses it, as Return does.

@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QScreen>
+#include <QShortcutEvent>
 #include <QTableWidget>
 #include <QTextEdit>
 
@@ -207,6 +208,14 @@ BotonComando::BotonComando(const QString& text, QWidget* parent) : QPushButton(t
     setAutoDefault(false);
 }
 
+bool BotonComando::event(QEvent* event) {
+    if (event->type() == QEvent::Shortcut && !static_cast<QShortcutEvent*>(event)->isAmbiguous()) {
+        if (isEnabled()) click();
+        return true;
+    }
+    return QPushButton::event(event);
+}
+
 void BotonComando::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Space && !property(kAceptaEspacio).toBool()) {
         event->ignore();
@@ -217,7 +226,7 @@ void BotonComando::keyPressEvent(QKeyEvent* event) {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat() &&
         (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         event->accept();
-        animateClick();
+        click();
         return;
     }
     QPushButton::keyPressEvent(event);

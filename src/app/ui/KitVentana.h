@@ -58,6 +58,10 @@ public:
     explicit BotonComando(const QString& text, QWidget* parent = nullptr);
 
 protected:
+    // Its access key (Alt + the underlined letter) and Enter on it press it at once, as a
+    // click does: keys typed right behind find what it did done (the window saved and cleared
+    // for the next document), instead of the box it is leaving.
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
 };
