@@ -330,11 +330,15 @@ CerrojoCarpetas::~CerrojoCarpetas() = default;
 void CerrojoCarpetas::QuitarAbandonado(const QString& carpeta) { CerrojoFichero::QuitarSiLibre(Ruta(carpeta)); }
 
 bool NombreLibre(const QString& ruta) {
-    if (Existe(ruta) || Existe(Temporal(ruta, {}))) return false;
-    // Any run's temporary file of that name, ours or another installation's.
+    // Any run's temporary file of that name, ours or another installation's, and only then the
+    // name itself: a file only ever moves from its temporary name to the name, and another
+    // installation does so without the folders' lock, so a rename falling between the two
+    // looks is then seen at the name.
     const QFileInfo fi(ruta);
     const QString patron = QLatin1Char('.') + fi.fileName() + QStringLiteral(".*.tmp");
-    if (!QDir(fi.path()).entryList({patron}, QDir::Files | QDir::Hidden | QDir::System).isEmpty()) return false;
+    if (Existe(Temporal(ruta, {})) ||
+        !QDir(fi.path()).entryList({patron}, QDir::Files | QDir::Hidden | QDir::System).isEmpty() || Existe(ruta))
+        return false;
     return !HayFila(QStringLiteral("SELECT 1 FROM EnviosPendientes WHERE RutaEnvio = ? OR RutaHistorico = ? "
                                    "UNION ALL SELECT 1 FROM EnviosEnCurso WHERE RutaEnvio = ? OR RutaHistorico = ?"),
                     {ruta, ruta, ruta, ruta});

@@ -10,10 +10,13 @@
 #include <unistd.h>
 
 #include <QElapsedTimer>
+#include <QThread>
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -238,6 +241,29 @@ TEST_F(VariasInstalaciones, FoldersThatCannotBeLockedAreToldOnceAndLinksAreNever
         EXPECT_TRUE(TrasElArranque(c.caso));
         Limpiar();
     }
+}
+
+// Another installation puts its file under its name (the temporary file renamed) while this one
+// is checking that name: the name is never found free, at whichever moment the rename falls.
+TEST_F(VariasInstalaciones, ANameBeingPutInPlaceIsNeverFree) {
+    int libres = 0;
+    for (int vuelta = 0; vuelta < 300; ++vuelta) {
+        const QString ruta = Exp() + QStringLiteral("%1.csb").arg(vuelta);
+        const QString temporal = ConfirmacionEnvio::Temporal(ruta, ConfirmacionEnvio::NuevaClave());
+        QFile f(temporal);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.close();
+        std::atomic<bool> hecho = false;
+        std::thread otra([&] {
+            QThread::usleep(ulong(vuelta % 50));
+            EXPECT_TRUE(QFile::rename(temporal, ruta));
+            hecho = true;
+        });
+        while (!hecho) libres += ConfirmacionEnvio::NombreLibre(ruta);
+        libres += ConfirmacionEnvio::NombreLibre(ruta);
+        otra.join();
+    }
+    EXPECT_EQ(libres, 0);
 }
 
 // Two installations sharing the folders, started together again and again: never the same name.
