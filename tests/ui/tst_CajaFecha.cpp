@@ -167,8 +167,8 @@ private slots:
 
     // Alt+Down and F4 open the calendar on the date the box holds (a lone digit typed first
     // becomes its day) and change nothing by themselves; the calendar's arrows and Enter choose
-    // the day, Esc leaves the date as it was. Keys in the calendar: '<' Left, '>' Right, 'v'
-    // Down, 'E' Enter, 'X' Esc.
+    // the day, Esc leaves the date as it was; the box then shows selected the part it showed
+    // before. Keys in the calendar: '<' Left, '>' Right, 'v' Down, 'E' Enter, 'X' Esc.
     void altDownAndF4OpenTheCalendar_data() {
         QTest::addColumn<QDate>("inicio");
         QTest::addColumn<int>("seccion");
@@ -178,18 +178,23 @@ private slots:
         QTest::addColumn<QDate>("abierta");     // the date while the calendar shows
         QTest::addColumn<QString>("calendario");
         QTest::addColumn<QDate>("fecha");
+        QTest::addColumn<QString>("seleccion");
         const int dia = QDateTimeEdit::DaySection, anio = QDateTimeEdit::YearSection;
         const int alt = int(Qt::AltModifier), ninguno = int(Qt::NoModifier);
         QTest::newRow("Alt+Down on the year") << QDate(2026, 12, 28) << anio << "" << int(Qt::Key_Down) << alt
-                                              << QDate(2026, 12, 28) << ">E" << QDate(2026, 12, 29);
+                                              << QDate(2026, 12, 28) << ">E" << QDate(2026, 12, 29) << "2026";
         QTest::newRow("Alt+Down on the day") << QDate(2027, 1, 5) << dia << "" << int(Qt::Key_Down) << alt
-                                             << QDate(2027, 1, 5) << "<E" << QDate(2027, 1, 4);
+                                             << QDate(2027, 1, 5) << "<E" << QDate(2027, 1, 4) << "04";
         QTest::newRow("F4, a week on") << QDate(2026, 12, 14) << int(QDateTimeEdit::MonthSection) << ""
-                                       << int(Qt::Key_F4) << ninguno << QDate(2026, 12, 14) << "vE" << QDate(2026, 12, 21);
+                                       << int(Qt::Key_F4) << ninguno << QDate(2026, 12, 14) << "vE" << QDate(2026, 12, 21)
+                                       << "12";
         QTest::newRow("F4 after a lone digit") << QDate(2026, 12, 14) << dia << "3" << int(Qt::Key_F4) << ninguno
-                                               << QDate(2026, 12, 3) << "E" << QDate(2026, 12, 3);
+                                               << QDate(2026, 12, 3) << "E" << QDate(2026, 12, 3) << "03";
+        QTest::newRow("Alt+Down after a whole date typed") << QDate(2026, 12, 14) << dia << "20012027" << int(Qt::Key_Down)
+                                                           << alt << QDate(2027, 1, 20) << ">E" << QDate(2027, 1, 21)
+                                                           << "2027";
         QTest::newRow("Esc") << QDate(2026, 12, 28) << anio << "" << int(Qt::Key_Down) << alt << QDate(2026, 12, 28)
-                             << "X" << QDate(2026, 12, 28);
+                             << "X" << QDate(2026, 12, 28) << "2026";
     }
     void altDownAndF4OpenTheCalendar() {
         QFETCH(QDate, inicio);
@@ -200,6 +205,7 @@ private slots:
         QFETCH(QDate, abierta);
         QFETCH(QString, calendario);
         QFETCH(QDate, fecha);
+        QFETCH(QString, seleccion);
         ScriptedMessages msg;
         Empezar(inicio, QDateTimeEdit::Section(seccion));
         Teclear(tecleado);
@@ -218,6 +224,7 @@ private slots:
         QTRY_VERIFY(m_caja->hasFocus());
         QCOMPARE(m_caja->date(), fecha);
         QCOMPARE(Texto(), fecha.toString(QStringLiteral("dd/MM/yyyy")));
+        QCOMPARE(m_caja->findChild<QLineEdit*>()->selectedText(), seleccion);
         QCOMPARE(msg.shown.size(), 0);
     }
 

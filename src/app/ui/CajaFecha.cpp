@@ -13,12 +13,15 @@
 #include <algorithm>
 
 CajaFecha::CajaFecha(QWidget* parent) : QDateEdit(parent) {
-    // A date set from elsewhere (the program, the calendar, a step) replaces what was being typed.
+    // A date set from elsewhere (the program, the calendar, a step) replaces what was being typed,
+    // and the part of the date shown before shows selected again (the plain box keeps a
+    // selection of the old text's length, which can straddle two parts).
     connect(this, &QDateEdit::dateChanged, this, [this] {
         if (m_fijando || m_secciones.isEmpty()) return;
         m_parcial.clear();
         m_tecleando = false;
         CargarDeFecha();
+        Mostrar(m_activa);
     });
 }
 
@@ -198,7 +201,7 @@ void CajaFecha::AbrirCalendario() {
 void CajaFecha::keyPressEvent(QKeyEvent* event) {
     if (TeclaCalendario(event)) {
         // Never a step: a date still being typed is a date first (or refused), then the calendar opens.
-        Analizar();
+        if (Analizar()) TomarCursor();
         if (!isReadOnly() && Completar(true)) AbrirCalendario();
         event->accept();
         return;
