@@ -1,10 +1,12 @@
 #include "mainwindow/ReglasVentanaPrincipal.h"
-#include "documents/ReglasDocumento.h"
 
 #include "app/Formato.h"
 #include "app/Globals.h"
 #include "app/Numeros.h"
 #include "app/Recursos.h"
+#include "documents/ReglasDocumento.h"
+
+#include <algorithm>
 
 namespace ReglasVentanaPrincipal {
 
@@ -96,6 +98,38 @@ QList<double> AnchosColumnas(int intGrid, double anchoGrid) {
         }
     }
     return anchos;
+}
+
+QList<int> RepartirAnchos(const QList<double>& proporciones, const QList<int>& minimos, int disponible) {
+    const qsizetype n = proporciones.size();
+    QList<int> anchos(n, 0);
+    QList<bool> fijo(n, false);  // held at its minimum
+    const auto minimo = [&](qsizetype c) { return c < minimos.size() ? std::max(0, minimos[c]) : 0; };
+    // Each round holds at their minimums the columns whose share falls below it, and shares
+    // what is left again; a column once held stays held, so it ends within n rounds.
+    for (;;) {
+        double suma = 0;
+        int resto = disponible;
+        for (qsizetype c = 0; c < n; ++c) {
+            if (proporciones[c] <= 0) continue;
+            if (fijo[c]) resto -= minimo(c);
+            else suma += proporciones[c];
+        }
+        bool otro = false;
+        for (qsizetype c = 0; c < n; ++c) {
+            if (proporciones[c] <= 0) continue;
+            if (fijo[c]) {
+                anchos[c] = minimo(c);
+                continue;
+            }
+            anchos[c] = suma > 0 ? int(proporciones[c] / suma * std::max(0, resto)) : 0;
+            if (anchos[c] < minimo(c)) {
+                fijo[c] = true;
+                otro = true;
+            }
+        }
+        if (!otro) return anchos;
+    }
 }
 
 }  // namespace ReglasVentanaPrincipal

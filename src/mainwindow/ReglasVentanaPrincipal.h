@@ -34,4 +34,10 @@ Comprobacion ValidarImporteGrid(qint64 importeCentimos, const QString& codigoTip
 // grid 0 (remittances) columns 2 and 3, grid 1 (documents) columns 2 to 8 (6, the hidden
 // id, always 0). Index = column; columns not sized are -1.
 QList<double> AnchosColumnas(int intGrid, double anchoGrid);
+
+// Shares `disponible` among the columns in the proportions of `proporciones` (index = column;
+// 0 or less: not shared, width 0), each column at least its entry of `minimos` (missing: 0).
+// What the minimums take comes from the other columns, in their proportions; when even the
+// minimums do not fit, the columns get their minimums.
+QList<int> RepartirAnchos(const QList<double>& proporciones, const QList<int>& minimos, int disponible);
 }  // namespace ReglasVentanaPrincipal

@@ -276,15 +276,7 @@ void frmVTL::AjustaColumnas() {
         const int disponible =
             ancho - cabecera - s->columnWidth(kColImagen - 1) - s->style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 4;
         if (disponible < 100) continue;
-        // The base widths share out what is left, in their proportions.
-        const QList<double> anchos = RV::AnchosColumnas(i, i == 0 ? 8025.0 : 8330.0);
-        double suma = 0;
-        for (int c = 2; c < anchos.size(); ++c)
-            if (anchos[c] > 0) suma += anchos[c];
-        for (int c = 2; c < anchos.size(); ++c) {
-            if (anchos[c] <= 0 || s->ColHidden(c)) continue;
-            s->setColumnWidth(c - 1, int(anchos[c] / suma * disponible));
-        }
+        AjustarColumnasGrid(s, i, disponible);
     }
 }
 

@@ -102,3 +102,26 @@ TEST_F(ReglasVentanaPrincipalTest, ColumnWidthsFollowTheGridWidth) {
     EXPECT_NEAR(base[3], 1900 * 8000 / 8330.0 - sexto, 1e-9);
     EXPECT_NEAR(base[8], 815 * 8000 / 8330.0 - sexto, 1e-9);
 }
+
+// The columns share the width in their proportions; one whose share is below its minimum gets
+// the minimum, taken from the others in their proportions (one of which may then fall below
+// its own); when even the minimums do not fit, each gets its minimum.
+TEST_F(ReglasVentanaPrincipalTest, ColumnWidthsKeepTheirMinimums) {
+    const struct {
+        const char* caso;
+        QList<double> proporciones;
+        QList<int> minimos;
+        int disponible;
+        QList<int> anchos;
+    } casos[] = {
+        {"in proportion", {0, 0, 2, 1, 1}, {0, 0, 10, 10, 10}, 400, {0, 0, 200, 100, 100}},
+        {"not shared", {0, -1, 1, 0, 1}, {}, 300, {0, 0, 150, 0, 150}},
+        {"one minimum", {0, 0, 2, 1, 1}, {0, 0, 0, 0, 150}, 400, {0, 0, 166, 83, 150}},
+        {"a second one falls below", {0, 0, 4, 1, 1}, {0, 0, 0, 60, 150}, 400, {0, 0, 190, 60, 150}},
+        {"minimums do not fit", {0, 0, 1, 1}, {0, 0, 80, 90}, 100, {0, 0, 80, 90}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        EXPECT_EQ(RV::RepartirAnchos(c.proporciones, c.minimos, c.disponible), c.anchos);
+    }
+}

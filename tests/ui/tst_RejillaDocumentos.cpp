@@ -460,6 +460,40 @@ private slots:
         QCOMPARE(t->GetText(ColNumDoc, 600), QStringLiteral("0000600"));
     }
 
+    // The due date, the amount and the document's number and code show whole in the rows in
+    // view, at the window's first size and narrower or wider: the name and the account give
+    // up what these need.
+    void fechaEImporteEnteros() {
+        Ejecutar(QStringLiteral("UPDATE Talones SET Importe = 1234567.89, FecVto = '2026-12-28' WHERE IdTalon <= 30"));
+        Abrir();
+        Vaciar();
+        for (const int ancho : {m_v->width(), 900, 1400}) {
+            m_v->resize(ancho, m_v->height());
+            Vaciar();
+            QTRY_VERIFY(t->columnWidth(ColCliente - 1) > 0);
+            // A cell's text is drawn between the style's margins, left of the grid line, and
+            // elided when its width (in fractions of a pixel) passes what is left.
+            const int margenes = 2 * (t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1) +
+                                 (t->showGrid() ? 1 : 0);
+            const QFontMetricsF fm(t->font());
+            const auto [desde, hasta] = EnVista(*t);
+            for (const int c : {ColImporte, ColFecVto, ColNumDoc, ColCodDoc}) {
+                qreal necesita = t->horizontalHeader()->sectionSizeHint(c - 1);
+                for (int f = desde; f <= hasta; ++f)
+                    necesita = std::max(necesita, fm.horizontalAdvance(t->GetText(c, f)) + margenes);
+                QVERIFY2(t->columnWidth(c - 1) >= necesita,
+                         qPrintable(QStringLiteral("ventana de %1 px: columna %2 de %3 px, su texto pide %4 px")
+                                        .arg(ancho)
+                                        .arg(c)
+                                        .arg(t->columnWidth(c - 1))
+                                        .arg(necesita)));
+            }
+            QVERIFY(t->columnWidth(ColCliente - 1) > t->columnWidth(ColCodDoc - 1));
+        }
+        QCOMPARE(t->GetText(ColFecVto, 1), QStringLiteral("28/12/2026"));
+        Vista(m_v, QStringLiteral("RejillaDocumentos_fecha_importe"));
+    }
+
     // Row numbers of five and six digits show whole: with 99,982 documents the row header is
     // as wide as "99982" in the header's font, bold too (the current row's number is drawn
     // bold), with the header's margins on both sides.

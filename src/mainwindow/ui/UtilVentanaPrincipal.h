@@ -15,6 +15,12 @@ class Spread;
 // selected, and 0.
 long BuscarEnGrid(Spread* spr, const QString& strBuscar, int intColumna, int intFilaInicio, int intColumnaImporte);
 
+// Sets the widths of the data columns of the main window's grid `intGrid` (0 remittances,
+// 1 documents) to share `disponible` pixels in the proportions of the base widths; the
+// amount, the due date and the document's number and code never narrower than their longest
+// text (or their caption), taken from the others.
+void AjustarColumnasGrid(Spread* s, int intGrid, int disponible);
+
 // Asks the desktop to open `url` (a web address or a local file). True when it was handed on.
 bool AbrirUrl(const QUrl& url);
 using AccionAbrirUrl = std::function<bool(const QUrl&)>;
