@@ -70,13 +70,6 @@ QList<FilaEmpresa> COrdenantesCtrl::LoadSpreadordenantesUsuario(bool blnAsociado
     });
 }
 
-Comprobacion COrdenantesCtrl::ComprobarBajaEmpresa(const QString& strIdOrdenante) {
-    return RelanzarCtrl(QStringLiteral("Deleteordenante"), [&]() -> Comprobacion {
-        if (COrdenantesDB().blnExiste_Asoc_ordenante_Remesa(strIdOrdenante)) return EmpresaConRemesas();
-        return std::nullopt;
-    });
-}
-
 Rechazo COrdenantesCtrl::EmpresaConRemesas() {
     return Aviso(QStringLiteral("No se puede eliminar la Empresa porque tiene Remesas Asociadas"), QStringLiteral("Eliminar Empresa"));
 }

@@ -92,8 +92,7 @@ public:
     QString GetIDordenante(const QString& strDescripcion);
     QString GetDescOrdenante(const QString& strIdOrdenante);
     QList<FilaEmpresa> LoadSpreadordenantesUsuario(bool blnAsociado);
-    // A company with remittances is not deleted.
-    Comprobacion ComprobarBajaEmpresa(const QString& strIdOrdenante);
+    // What the company list tells when a company to delete has remittances.
     static Rechazo EmpresaConRemesas();
     // Deletes the company with its accounts and links, asking for its remittances in the same
     // transaction; nothing deleted when it has some (ConRemesas) or no company has the key

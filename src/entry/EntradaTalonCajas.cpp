@@ -379,12 +379,12 @@ bool EntradaTalon::LlenaParaAvanzar(CampoTalon c) const {
 void EntradaTalon::TeclaSoltada(CampoTalon c, bool repetida) {
     using C = CampoTalon;
     if (repetida || !aceptarHabilitado || int(c) >= kCajasTalon) return;
+    if (LlenaParaAvanzar(c)) {
+        Avanzar();
+        return;
+    }
     const int largo = Texto(c).size();
     switch (c) {
-    case C::Entidad: case C::Oficina: case C::DC: case C::NumCuenta: case C::NombreCli: case C::ReferenciaCli:
-    case C::EmailCli: case C::TelefonoCli: case C::MovilCli: case C::ClaveCli:
-        if (LlenaParaAvanzar(c)) Avanzar();
-        break;
     case C::Importe:
         if (largo > 12) Avanzar();
         break;

@@ -77,7 +77,7 @@ bool CUsuariosCtrl::EliminarUsuario(long IdUsuario, bool blnActuanteAdministrado
     // Under the write lock: the administrators counted are the ones that stay.
     cTransaccion t(gobjConexion());
     rechazo = ComprobarBajaUsuario(IdUsuario, blnActuanteAdministrador);
-    if (rechazo || !CUsuariosDB().DeleteUsuario(IdUsuario)) return false;
+    if (rechazo || !EliminarUsuario(IdUsuario)) return false;
     t.Commit();
     return true;
 }

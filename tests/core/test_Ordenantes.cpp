@@ -238,11 +238,10 @@ TEST_F(OrdenantesTest, CompanyWithRemittancesIsNotDeletedOtherwiseTheCascadeRuns
     gobjConexion().Execute(QStringLiteral("INSERT INTO ordenantes_Usuarios (Idordenante, IdUsuario) VALUES (?, ?)"), false,
                            {kCif, qlonglong(glngIdUsuario)});
     gobjConexion().Execute(QStringLiteral("INSERT INTO Remesas (IdRemesa, Idordenante) VALUES (1, ?)"), false, {kCif.toLower()});
-    EXPECT_FALSE(ctrl.Deleteordenante(kCif));
-    const Comprobacion conRemesas = ctrl.ComprobarBajaEmpresa(kCif);
-    ASSERT_TRUE(conRemesas.has_value());
-    EXPECT_EQ(conRemesas->texto, QStringLiteral("No se puede eliminar la Empresa porque tiene Remesas Asociadas"));
-    EXPECT_EQ(conRemesas->titulo, QStringLiteral("Eliminar Empresa"));
+    EXPECT_TRUE(ctrl.Deleteordenante(kCif) == ResultadoOrdenante::ConRemesas);
+    const Rechazo conRemesas = COrdenantesCtrl::EmpresaConRemesas();
+    EXPECT_EQ(conRemesas.texto, QStringLiteral("No se puede eliminar la Empresa porque tiene Remesas Asociadas"));
+    EXPECT_EQ(conRemesas.titulo, QStringLiteral("Eliminar Empresa"));
     EXPECT_EQ(N(QStringLiteral("SELECT count(*) FROM Cuentas_Ordenantes")), 1);
 
     gobjConexion().Execute(QStringLiteral("DELETE FROM Remesas"), false);
