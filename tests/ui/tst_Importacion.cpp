@@ -19,6 +19,7 @@
 #include "sendfile/FrmImportacion.h"
 #include "support/CajasReales.h"
 #include "support/LocalePrueba.h"
+#include "support/OtraCopia.h"
 #include "support/SesionPrueba.h"
 #include "support/VolcadosPrueba.h"
 
@@ -362,6 +363,55 @@ private slots:
                  titular);
         QCOMPARE(Textos({w->LblTalonesImp, w->LblTalonesErroneas}), (QStringList{"2", "0"}));
         QCOMPARE(w->txtIncidencias->toPlainText(), kTextoRun);
+        Salidas();
+    }
+
+    // Another copy deletes the remittance the clerk chose while its question is open (perhaps
+    // storing another under its name), with the real boxes: the run stores nothing, the clerk
+    // is told once "La remesa no existe." as information, the incidences end saying nothing was
+    // stored, the counters read zero (not the previous run's), and the database is as the other
+    // copy left it.
+    void laRemesaBorradaDuranteLaPreguntaNoRecibeNada_data() {
+        QTest::addColumn<bool>("otraConSuNombre");
+        QTest::newRow("borrada") << false;
+        QTest::newRow("borrada y otra con su nombre") << true;
+    }
+    void laRemesaBorradaDuranteLaPreguntaNoRecibeNada() {
+        QFETCH(bool, otraConSuNombre);
+        const QString fichero = GenerarFichero();
+        Exec("INSERT INTO Remesas (IdRemesa, Idordenante, Descripcion, FAlta, IdTipo, Importe) VALUES"
+             " (5, ?, 'DESTINO', '2026-12-01', 'QVT', 0)",
+             {kEmpresa});
+        const QString pregunta = QStringLiteral("La remesa elegida ya existe.\r\n¿Desea eliminar sus Documentos actuales?");
+        QString despues;
+        CajasReales cajas;
+        cajas.Tecla(pregunta, Qt::Key_S);
+        cajas.alAbrirse = [&](const QString& texto) {
+            if (!texto.startsWith(pregunta)) return;
+            OtraCopia o(gobjConexion().RutaFichero());
+            o.Ejecutar(QStringLiteral("DELETE FROM Remesas WHERE IdRemesa = 5"));
+            if (otraConSuNombre)
+                o.Ejecutar(QStringLiteral("INSERT INTO Remesas (IdRemesa, Idordenante, Descripcion, FAlta, IdTipo, Importe)"
+                                          " VALUES (6, ?, 'DESTINO', '2026-12-01', 'QVT', 7)"),
+                           {kEmpresa});
+            despues = Tablas();
+        };
+        AbrirImportacion(fichero);
+        w->PonerContadores(kVezAnterior);
+        Importar();
+        QVERIFY(!despues.isEmpty());
+        QCOMPARE(Tablas(), despues);
+        QCOMPARE(cajas.Textos(), (QStringList{pregunta, QStringLiteral("La remesa no existe.")}));
+        QVERIFY2(cajas.TodasALaVista(), "a box was under the progress box or did not answer to its keys");
+        QCOMPARE(cajas.cajas.last().icono, QMessageBox::Information);
+        QCOMPARE(cajas.cajas.last().titulo, QStringLiteral("Importar Corvanta"));
+        QVERIFY(!QFileInfo::exists(Ruta("entrada.err")));
+        const QString texto = w->txtIncidencias->toPlainText();
+        QVERIFY2(texto.endsWith(QStringLiteral("\nLa remesa no existe.\nSe ha deshecho la importación: no se ha grabado "
+                                               "ningún dato.\n")) &&
+                     !texto.contains(QStringLiteral("FINALIZADA")),
+                 qPrintable(texto));
+        EnCero();
         Salidas();
     }
 
