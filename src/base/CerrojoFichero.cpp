@@ -26,6 +26,21 @@ bool SinPermiso(int error) { return error == EACCES || error == EPERM || error =
 bool SinCerrojos(int error) { return error == ENOLCK || error == EOPNOTSUPP || error == ENOTSUP || error == EINVAL; }
 
 std::function<void(const QString&)> g_ganchoPruebaNuevo;
+std::function<int(int)> g_flockPruebaNuevo;
+
+// Nuevo's attempt at the lock of the file it made: 0, or the error flock answered.
+int BloquearNuevo(int fd) {
+    for (;;) {
+        if (g_flockPruebaNuevo) {
+            if (const int error = g_flockPruebaNuevo(fd)) {
+                if (error != EINTR) return error;
+                continue;
+            }
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
+        if (errno != EINTR) return errno;
+    }
+}
 
 }  // namespace
 
@@ -85,13 +100,21 @@ bool CerrojoFichero::Nuevo(const QString& ruta, mode_t modo) {
     const int fd = ::open(r.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, modo);
     if (fd < 0) return false;
     if (g_ganchoPruebaNuevo) g_ganchoPruebaNuevo(ruta);
+    const int error = BloquearNuevo(fd);
     // Between its making and its lock, another process may have taken it for a file left: it
     // holds its lock while it removes it, or has removed it already. Either way the name counts
-    // as taken.
-    const bool tomado = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-    if (tomado ? !EsElFichero(fd, r) : !SinCerrojos(errno)) {
+    // as taken, and the file is that process's to remove.
+    if (error == 0 ? !EsElFichero(fd, r) : error == EWOULDBLOCK) {
         ::close(fd);
         errno = EEXIST;
+        return false;
+    }
+    // Any other refusal is the lock's own fault, not the name's: the file made goes, and the
+    // caller hears the error itself (trying other names would only leave more files behind).
+    if (error != 0 && !SinCerrojos(error)) {
+        if (EsElFichero(fd, r)) ::unlink(r.constData());
+        ::close(fd);
+        errno = error;
         return false;
     }
     // Without locks (a file system that offers none) the file is still written: nobody can
@@ -112,6 +135,10 @@ void CerrojoFichero::Soltar() {
 
 void CerrojoFichero::FijarGanchoPruebaNuevo(std::function<void(const QString&)> gancho) {
     g_ganchoPruebaNuevo = std::move(gancho);
+}
+
+void CerrojoFichero::FijarFlockPruebaNuevo(std::function<int(int)> flock) {
+    g_flockPruebaNuevo = std::move(flock);
 }
 
 void CerrojoFichero::QuitarSiLibre(const QString& ruta) {

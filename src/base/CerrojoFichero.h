@@ -35,6 +35,7 @@ public:
     // locked from the start: a file its writer is still writing, which QuitarSiLibre leaves.
     // False (errno set) when it cannot be made; EEXIST when the name is taken, also when another
     // process got at the new file before its lock (it takes it for a file left and removes it).
+    // When the lock fails for any other reason the new file is removed and errno is that reason.
     bool Nuevo(const QString& ruta, mode_t modo);
 
     bool Tomado() const { return m_fd >= 0; }
@@ -48,6 +49,9 @@ public:
 
     // Test hook: Nuevo calls it with the name between the file's making and its lock (none: nothing).
     static void FijarGanchoPruebaNuevo(std::function<void(const QString&)> gancho);
+    // Test hook: Nuevo asks it first for the lock of the file it made; an error it answers (not 0)
+    // stands for flock's (none: flock alone).
+    static void FijarFlockPruebaNuevo(std::function<int(int)> flock);
 
 private:
     int m_fd = -1;

@@ -29,6 +29,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <cstdio>
+#include <cstring>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -365,6 +366,43 @@ TEST(SustitucionPlantilla, UnaCopiaQueOtroProcesoQuitaEnSuCreacionNoImpideElReem
     EXPECT_GE(ajeno, 0);
     EXPECT_EQ(Leer(ruta), "nuevas\r\n");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"tmp.opc"});
+}
+
+// What the lock of a just-made copy answers decides what the replacement does (held by another
+// process: the case above). Interrupted, it is tried again; no locks on this file system, the
+// copy is written unlocked; any other error is told as itself after one copy, which goes (trying
+// other names would leave a stray file per name and end in "File exists").
+TEST(SustitucionPlantilla, LaRespuestaDelCerrojoDeLaCopiaDecideElReemplazo) {
+    const struct {
+        const char* caso;
+        int error;  // what the first attempt at a copy's lock answers
+        bool reemplaza;
+        int copias;  // copies made
+    } casos[] = {
+        {"interrupted", EINTR, true, 1},
+        {"no locks here", ENOLCK, true, 1},
+        {"an input/output error", EIO, false, 1},
+        {"out of memory", ENOMEM, false, 1},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath("tmp.opc");
+        Escribir(ruta, "viejas\r\n");
+        int copias = 0, respuestas = 0;
+        CerrojoFichero::FijarGanchoPruebaNuevo([&](const QString&) { ++copias; });
+        CerrojoFichero::FijarFlockPruebaNuevo([&](int) { return respuestas++ == 0 ? c.error : 0; });
+        const auto fin = qScopeGuard([] {
+            CerrojoFichero::FijarGanchoPruebaNuevo({});
+            CerrojoFichero::FijarFlockPruebaNuevo({});
+        });
+        QString error;
+        EXPECT_EQ(ReemplazoFichero::Reemplazar(ruta, "nuevas\r\n", &error), c.reemplaza);
+        EXPECT_EQ(copias, c.copias);
+        EXPECT_EQ(Leer(ruta), c.reemplaza ? "nuevas\r\n" : "viejas\r\n");
+        if (!c.reemplaza) EXPECT_EQ(error, QString::fromLocal8Bit(std::strerror(c.error)));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"tmp.opc"});
+    }
 }
 
 // A save killed holding the template's lock (at the first byte it writes to a file), or an
