@@ -6,10 +6,9 @@
 #include <sqlcipher/sqlite3.h>
 
 QStringList ComprobarIntegridadBBDD(const QString& ruta, const QString& clave) {
-    sqlite3* db = Sqlc::OpenKeyed(ruta, clave, false);
+    sqlite3* db = Sqlc::OpenKeyedSoloLectura(ruta, clave);
     QStringList hallazgos;
     try {
-        Sqlc::Exec(db, QStringLiteral("PRAGMA query_only = ON"));
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) != SQLITE_OK)
             throw Sqlc::ErrorFrom(db, sqlite3_errcode(db), {});

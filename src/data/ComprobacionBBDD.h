@@ -10,5 +10,7 @@
 
 // The findings of the engine's full check of `ruta` ("ok" alone when the file is sound), read
 // without writing anything: the file is opened as it is (no upgrade, no lock file beside it)
-// and the connection is read-only. Raises AppError when the file cannot be opened with `clave`.
+// and the connection is read-only: a journal a killed writer left beside the file is not rolled
+// back into it, the file is not checked and AppError says why. Raises AppError when the file
+// cannot be opened with `clave`.
 QStringList ComprobarIntegridadBBDD(const QString& ruta, const QString& clave);

@@ -52,6 +52,12 @@ AppError ErrorFrom(sqlite3* db, int rc, const QString& source) {
     case SQLITE_CORRUPT:
         return AppError(3049, QStringLiteral("La base de datos está dañada."), source);
     case SQLITE_READONLY:
+        if (extended == SQLITE_READONLY_ROLLBACK)
+            return AppError(3051,
+                            QStringLiteral("La base de datos tiene a su lado el diario de una escritura que no "
+                                           "terminó, y se ha abierto solo para leer: no se ha deshecho ni leído. "
+                                           "Ábrala con el programa, que la deshace."),
+                            source);
         return AppError(3051, QStringLiteral("No se puede escribir en la base de datos."), source);
     case SQLITE_FULL:
         return AppError(3035, QStringLiteral("No queda espacio libre en el disco. Libere espacio y vuelva a intentarlo."), source);

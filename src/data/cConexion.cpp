@@ -187,11 +187,13 @@ void Exec(sqlite3* db, const QString& sql) {
     if (rc != SQLITE_OK) throw ErrorFrom(db, rc, {});
 }
 
-sqlite3* OpenKeyed(const QString& path, const QString& key, bool create) {
+namespace {
+
+sqlite3* AbrirConClave(const QString& path, const QString& key, int modo) {
     sqlite3* db = nullptr;
     // A connection is used by one thread only (each thread opens its own), so the engine's
     // per-call locking is left out.
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
+    const int flags = modo | SQLITE_OPEN_NOMUTEX;
     int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         AppError e = ErrorFrom(nullptr, rc, {});
@@ -217,6 +219,16 @@ sqlite3* OpenKeyed(const QString& path, const QString& key, bool create) {
         throw;
     }
     return db;
+}
+
+}  // namespace
+
+sqlite3* OpenKeyed(const QString& path, const QString& key, bool create) {
+    return AbrirConClave(path, key, SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0));
+}
+
+sqlite3* OpenKeyedSoloLectura(const QString& path, const QString& key) {
+    return AbrirConClave(path, key, SQLITE_OPEN_READONLY);
 }
 
 int VersionEsquema(sqlite3* db) {

@@ -123,6 +123,9 @@ namespace Sqlc {
 // Opens `path` keyed with `key`, pinned cipher settings, collations (data/Colaciones.h) and busy timeout.
 // `create`: allow creating a new file. Raises AppError (source empty) on failure.
 sqlite3* OpenKeyed(const QString& path, const QString& key, bool create);
+// The same, for reading only: nothing is ever written to the file, not even the rollback of a
+// journal a killed writer left beside it (its first read is refused instead).
+sqlite3* OpenKeyedSoloLectura(const QString& path, const QString& key);
 void Close(sqlite3* db);
 // The schema version of the database's main file (PRAGMA user_version).
 int VersionEsquema(sqlite3* db);

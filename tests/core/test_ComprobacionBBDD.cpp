@@ -3,6 +3,7 @@
 // them, and out of order when something with the engine's ASCII-only NOCASE wrote them (a stock
 // shell); the check itself writes nothing.
 #include "app/Globals.h"
+#include "base/AppError.h"
 #include "data/ComprobacionBBDD.h"
 #include "data/cConexion.h"
 #include "support/TestDb.h"
@@ -14,6 +15,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QStringList>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -65,4 +67,36 @@ TEST(ComprobacionBBDD, LoQueEscribeElProgramaEstaEnOrdenYLoDeUnaShellCorrienteNo
 TEST(ComprobacionBBDD, UnaClaveQueNoEsLaDelFicheroNoComprueba) {
     TestDb t(false);
     EXPECT_THROW(ComprobarIntegridadBBDD(t.Path(), QStringLiteral("otra clave")), AppError);
+}
+
+// A copy killed in the middle of a write leaves its journal beside the file. The check opens the
+// file for reading only: the journal is not rolled back into the file by its first read (as a
+// read-write connection would); the check says why it did not look, and both files stay as
+// they were.
+TEST(ComprobacionBBDD, UnDiarioDejadoPorUnaCopiaMuertaNoSeDeshaceAlComprobar) {
+    TestDb t(false);
+    QTemporaryDir otra;
+    const QString copia = otra.filePath(QStringLiteral("vtl.mcr"));
+    {
+        // A write big enough to spill its pages into the file before its end, caught open.
+        sqlite3* db = Sqlc::OpenKeyed(t.Path(), gstrPwdBBDD, false);
+        Sqlc::Exec(db, QStringLiteral("PRAGMA cache_size = 10"));
+        Sqlc::Exec(db, QStringLiteral("BEGIN IMMEDIATE"));
+        Sqlc::Exec(db, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                                      "INSERT INTO Clientes (IdCliente, Nombre) "
+                                      "SELECT 'C' || i, printf('%0200d', i) FROM n"));
+        ASSERT_TRUE(QFile::exists(t.Path() + QStringLiteral("-journal")));
+        ASSERT_TRUE(QFile::copy(t.Path(), copia));
+        ASSERT_TRUE(QFile::copy(t.Path() + QStringLiteral("-journal"), copia + QStringLiteral("-journal")));
+        Sqlc::Close(db);
+    }
+    const QByteArray antes = Huella(copia), diario = Huella(copia + QStringLiteral("-journal"));
+    try {
+        ComprobarIntegridadBBDD(copia, gstrPwdBBDD);
+        ADD_FAILURE() << "checked a file whose journal is pending";
+    } catch (const AppError& e) {
+        EXPECT_TRUE(e.Description.contains(QStringLiteral("diario"))) << e.Description.toStdString();
+    }
+    EXPECT_EQ(Huella(copia), antes);
+    EXPECT_EQ(Huella(copia + QStringLiteral("-journal")), diario);
 }
