@@ -247,9 +247,13 @@ ValidacionCliente CClientesCtrl::ValidaDatos(EdicionCliente& e) {
     }
     v.veredicto = V::Pasa;
     v.errorValidacion = false;
-    if (ExisteCliente(clave))
-        v.confirmacion = Recurso(134) + QStringLiteral(": ") + e.txtClaveCli + QStringLiteral(", ") + Recurso(135);
+    v.clienteGuardado = ExisteCliente(clave);
+    if (v.clienteGuardado) v.confirmacion = PreguntaModificar(e);
     return v;
+}
+
+QString CClientesCtrl::PreguntaModificar(const EdicionCliente& e) {
+    return Recurso(134) + QStringLiteral(": ") + e.txtClaveCli + QStringLiteral(", ") + Recurso(135);
 }
 
 Comprobacion CClientesCtrl::CargaColCliente(const EdicionCliente& e, Cliente& colCliente) {
@@ -266,7 +270,7 @@ Comprobacion CClientesCtrl::CargaColCliente(const EdicionCliente& e, Cliente& co
     return std::nullopt;
 }
 
-GrabacionCliente CClientesCtrl::GrabarEdicion(const EdicionCliente& e, Cliente* cliente) {
+GrabacionCliente CClientesCtrl::GrabarEdicion(const EdicionCliente& e, Cliente* cliente, bool clienteGuardado) {
     GrabacionCliente g;
     const QString clave = e.Clave();
     const QString ccc = e.Cuenta();
@@ -282,6 +286,20 @@ GrabacionCliente CClientesCtrl::GrabarEdicion(const EdicionCliente& e, Cliente* 
 
     cConexion& c = gobjConexion();
     cTransaccion t(c);
+    // The client as the user was asked about it, under the write lock: one shown or found
+    // stored that another copy deleted is not stored again, and a key found free that another
+    // copy has stored since is not written over without the question of a stored key.
+    const bool guardado = ExisteCliente(clave);
+    if (!guardado && (clienteGuardado || !e.mblnClienteNuevo)) {
+        g.estado = GrabacionCliente::Estado::SinCliente;
+        g.rechazo = Rechazo{MensajeClienteNoExiste(), Recurso(1202), MsgIcon::Information, {}};
+        return g;
+    }
+    if (guardado && !clienteGuardado) {
+        g.estado = GrabacionCliente::Estado::ClaveTomada;
+        g.confirmacion = PreguntaModificar(e);
+        return g;
+    }
     // Asked again under the write lock: another copy may have deleted the selected account,
     // hung a document on it or given the CCC to another client since the checks before the
     // question. Nothing is written then.

@@ -60,6 +60,7 @@ struct ValidacionCliente {
     Rechazo rechazo;             // when refused: message, title, icon, box to focus (may be empty)
     bool errorValidacion = false;  // the window's mblnErrorValidacion afterwards
     QString confirmacion;        // on a pass: the question to ask first (empty: none); No saves nothing
+    bool clienteGuardado = false;  // on a pass: the key was stored (what `confirmacion` asks about)
 };
 
 // What the save of the client window did.
@@ -67,11 +68,14 @@ struct GrabacionCliente {
     enum class Estado {
         Grabada,    // written; `rechazo`: an account the store could not write (the rest is saved)
         Rechazada,  // a check asked again under the write lock refused: nothing written
-        SinCuenta   // the selected account, to be changed, is gone: nothing written
+        SinCuenta,  // the selected account, to be changed, is gone: nothing written
+        SinCliente,  // the client shown, or the stored one the user was asked about, is gone: nothing written
+        ClaveTomada  // the key, free when checked, is stored now: nothing written; `confirmacion` to ask
     };
     Estado estado = Estado::Grabada;
     Comprobacion rechazo;          // the message to show, with the box to focus
     bool errorValidacion = false;  // Rechazada: the window's mblnErrorValidacion afterwards
+    QString confirmacion;          // ClaveTomada: the question of a stored key; Yes saves again over it
 };
 
 enum class ResultadoBaja {
@@ -142,6 +146,10 @@ public:
     ResultadoBaja BajaCuenta(const CuentaClienteMostrada& cuenta, const QString& idOrdenante,
                              const BorradoDocumentosCuenta& borrar);
     static QString MensajeCuentaNoExiste() { return QStringLiteral("La cuenta no existe."); }
+    static QString MensajeClienteNoExiste() { return QStringLiteral("El cliente no existe."); }
+    // The question asked before a stored client is written over: "El Cliente con Clave: …, ya
+    // existe. ¿Desea Modificarlo?" with the key box's text as typed.
+    static QString PreguntaModificar(const EdicionCliente& e);
     // The checks before a save, in their order; may clear `e.mblnCuenta` (nothing typed in the
     // account boxes). Database errors are raised.
     ValidacionCliente ValidaDatos(EdicionCliente& e);
@@ -152,8 +160,12 @@ public:
     // The account checks of ValidaDatos that ask the database (documents on the selected
     // account retyped, the CCC held by another client) are asked again in that transaction,
     // and whether the selected account to change is still stored: another copy may have
-    // changed them since the user was asked.
-    GrabacionCliente GrabarEdicion(const EdicionCliente& e, Cliente* cliente);
+    // changed them since the user was asked. So is the client the save acts on, against
+    // `clienteGuardado` (whether its key was stored when the user was asked: the checks'
+    // ValidacionCliente::clienteGuardado, or true after a Yes to a ClaveTomada's question): a
+    // client shown, or found stored, that is gone is not stored again (SinCliente), and a key
+    // found free that another copy has stored since is not written over unasked (ClaveTomada).
+    GrabacionCliente GrabarEdicion(const EdicionCliente& e, Cliente* cliente, bool clienteGuardado);
 
     // Messages of the client window's deletes.
     static QString PreguntaBajaCliente(const QString& strIdCliente);

@@ -260,14 +260,18 @@ void FrmMtoClientes::Form_Load() {
         cmdAceptar->setEnabled(false);
         CentrarFormulario(this);
         CargaClientes();
-        if (sprClientes->MaxRows() > 0 && blnHayFilas(sprClientes)) {
-            sprClientes_Click(1, 1);
-        } else {
-            cmdAltaCli_Click();
-            cmdAltaCli->setEnabled(true);
-        }
+        MostrarPrimerCliente();
     } catch (const AppError& e) {
         AvisoError(e);
+    }
+}
+
+void FrmMtoClientes::MostrarPrimerCliente() {
+    if (sprClientes->MaxRows() > 0 && blnHayFilas(sprClientes)) {
+        sprClientes_Click(1, 1);
+    } else {
+        cmdAltaCli_Click();
+        cmdAltaCli->setEnabled(true);
     }
 }
 
@@ -482,28 +486,6 @@ void FrmMtoClientes::cmdAltaCta_Click() {
     txtEntidad->setFocus();
 }
 
-EdicionCliente FrmMtoClientes::Edicion() const {
-    EdicionCliente e;
-    e.txtClaveCli = txtClaveCli->text();
-    e.txtNombreCli = txtNombreCli->text();
-    e.txtReferenciaCli = txtReferenciaCli->text();
-    e.txtTelefonoCli = txtTelefonoCli->text();
-    e.txtMovilCli = txtMovilCli->text();
-    e.txtEmailCli = txtEmailCli->text();
-    e.txtEntidad = txtEntidad->text();
-    e.txtOficina = txtOficina->text();
-    e.txtDC = txtDC->text();
-    e.txtCuenta = txtCuenta->text();
-    e.txtIBAN = txtIBAN->text();
-    e.lblNumCta = lblNumCta->text();
-    e.lblIBAN = lblIBAN->text();
-    e.mblnModificado = mblnModificado;
-    e.mblnCuenta = mblnCuenta;
-    e.mblnCuentaNueva = mblnCuentaNueva;
-    e.mblnClienteNuevo = mblnClienteNuevo;
-    return e;
-}
-
 void FrmMtoClientes::SeleccionarCliente(const QString& clave, const QString& cuenta) {
     int fila = sprClientes->MaxRows() > 0 ? 1 : 0;
     for (int r = 1; r <= sprClientes->MaxRows(); ++r) {
@@ -522,83 +504,4 @@ void FrmMtoClientes::SeleccionarCliente(const QString& clave, const QString& cue
             sprCuentas_Click(1, r);
             break;
         }
-}
-
-bool FrmMtoClientes::blnGrabar() {
-    CClientesCtrl ctrl;
-    if (EsClaveGenerica(txtClaveCli->text().trimmed())) txtClaveCli->setText(kClienteGenerico);
-    EdicionCliente e = Edicion();
-    ValidacionCliente v;
-    try {
-        v = ctrl.ValidaDatos(e);
-    } catch (const AppError& err) {
-        // A lookup that fails stops the save.
-        AvisoError(err);
-        return true;
-    }
-    mblnCuenta = e.mblnCuenta;
-    if (v.veredicto == ValidacionCliente::Veredicto::Rechazada) {
-        mblnErrorValidacion = v.errorValidacion;
-        Enfocar(v.rechazo.campo);
-        MsgBox(v.rechazo.texto, MsgButtons::Ok, v.rechazo.icono, v.rechazo.titulo);
-        return true;
-    }
-    if (v.veredicto == ValidacionCliente::Veredicto::NadaQueGrabar) return true;
-    mblnErrorValidacion = false;
-    if (!v.confirmacion.isEmpty() &&
-        MsgBox(v.confirmacion, MsgButtons::YesNo, MsgIcon::Question, CargarRecurso(11202)) != MsgAnswer::Yes)
-        return true;
-
-    Cliente cliente;
-    if (mblnModificado) {
-        if (const Comprobacion r = ctrl.CargaColCliente(e, cliente)) {
-            Enfocar(r->campo);
-            MsgBox(r->texto, MsgButtons::Ok, r->icono, r->titulo);
-            return false;
-        }
-    }
-    GrabacionCliente g;
-    try {
-        g = ctrl.GrabarEdicion(e, mblnModificado ? &cliente : nullptr);
-    } catch (const AppError& err) {
-        // Nothing stayed written: the window keeps what was typed, and Aceptar, for another try.
-        AvisoError(err);
-        return true;
-    }
-    // What the save has to tell: a refusal, the account gone, or an account the store could not
-    // write (the rest saved).
-    if (g.rechazo) {
-        Enfocar(g.rechazo->campo);
-        MsgBox(g.rechazo->texto, MsgButtons::Ok, g.rechazo->icono, g.rechazo->titulo);
-    }
-    if (g.estado == GrabacionCliente::Estado::Rechazada) {
-        // As the checks before the question: nothing written, what was typed kept.
-        mblnErrorValidacion = g.errorValidacion;
-        return true;
-    }
-    if (g.estado == GrabacionCliente::Estado::SinCuenta) {
-        // Nothing written: the client shown again, with the accounts left.
-        CargaClientes();
-        GestionaBotones(true);
-        SeleccionarCliente(e.Clave());
-        return true;
-    }
-    const QString clave = mblnModificado ? cliente.codCliente : e.Clave();
-    const QString cuenta = mblnCuenta ? e.Cuenta() : QString();
-    if (mblnModificado) {
-        txtClaveCli->setReadOnly(true);
-        mblnModificado = false;
-    }
-    mblnCuenta = false;
-    cmdAceptar->setEnabled(false);
-
-    // The same client, and the account just saved, are selected again by their keys.
-    CargaClientes();
-    GestionaBotones(true);
-    SeleccionarCliente(clave, cuenta);
-    MuestraFrameCuenta();
-    mblnClienteNuevo = false;
-    mblnCuentaNueva = false;
-    cmdAceptar->setEnabled(false);
-    return true;
 }

@@ -58,6 +58,8 @@ private:
     bool blnBajaCliente();
     bool blnBajaCuenta();
 
+    // The first client of the grid shown, or a new client entered when there is none.
+    void MostrarPrimerCliente();
     EdicionCliente Edicion() const;
     // Selects the client row holding `clave` (row 1 when none) and, when given, the account
     // row whose CCC is `cuenta`.

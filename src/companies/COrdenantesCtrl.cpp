@@ -213,12 +213,16 @@ std::optional<Rechazo> COrdenantesCtrl::PreguntaAntesDeGuardarCuenta(const Datos
     return RelanzarCtrl(QStringLiteral("ActuaCuenta"), [&]() -> std::optional<Rechazo> {
         const QString clave = Myform.txtEntidad + Myform.txtOficina + Myform.txtDC + Myform.txtCuenta;
         if (COrdenantesDB().Existe_Cuenta_ordenante(clave, Myform.lblIdOrdenante) == 0) return std::nullopt;
-        return Rechazo{QStringLiteral("La cuenta ya existe. ¿Desea Actualizarla?"), QStringLiteral("Actualizacion de cuentas"),
-                       MsgIcon::Question, QString()};
+        return PreguntaCuentaExiste();
     });
 }
 
-ResultadoOrdenante COrdenantesCtrl::ActuaCuenta(DatosCuentaEditor& Myform, const QString& strAuxCuenta) {
+Rechazo COrdenantesCtrl::PreguntaCuentaExiste() {
+    return Rechazo{QStringLiteral("La cuenta ya existe. ¿Desea Actualizarla?"), QStringLiteral("Actualizacion de cuentas"),
+                   MsgIcon::Question, QString()};
+}
+
+ResultadoOrdenante COrdenantesCtrl::ActuaCuenta(DatosCuentaEditor& Myform, const QString& strAuxCuenta, bool preguntada) {
     if (ComprobarCuenta(Myform, strAuxCuenta)) return ResultadoOrdenante::Rechazado;
     return RelanzarCtrl(QStringLiteral("ActuaCuenta"), [&]() -> ResultadoOrdenante {
         const QString clave = Myform.txtEntidad + Myform.txtOficina + Myform.txtDC + Myform.txtCuenta;
@@ -233,12 +237,18 @@ ResultadoOrdenante COrdenantesCtrl::ActuaCuenta(DatosCuentaEditor& Myform, const
 
         // What the window showed is asked again under the write lock: the company, the
         // selected row's account, and whether the typed account is stored.
+        const bool fila = Myform.cmdAltaCuentasEnabled && Myform.ActiveRow > 0;
+        const QString seleccionada = fila ? strCuentaSinGuiones(Myform.strTextoFilaActiva) : QString();
         cTransaccion t(gobjConexion());
         if (!db.Existeordenante(empresa)) return ResultadoOrdenante::SinEmpresa;
+        if (fila && db.Existe_Cuenta_ordenante(seleccionada, empresa) == 0) return ResultadoOrdenante::SinCuenta;
+        // The write acts on the typed account as the clerk was asked about it: one he agreed to
+        // update that another copy deleted since is not inserted again, and one found new that
+        // another copy stored since is not written over unasked.
         const bool existe = db.Existe_Cuenta_ordenante(clave, empresa) != 0;
-        if (Myform.cmdAltaCuentasEnabled && Myform.ActiveRow > 0) {
-            const QString seleccionada = strCuentaSinGuiones(Myform.strTextoFilaActiva);
-            if (db.Existe_Cuenta_ordenante(seleccionada, empresa) == 0) return ResultadoOrdenante::SinCuenta;
+        if (preguntada && !existe) return ResultadoOrdenante::SinCuenta;
+        if (!preguntada && existe) return ResultadoOrdenante::CuentaTomada;
+        if (fila) {
             if (clave != seleccionada) {
                 if (existe) {
                     db.UpdateAsociacion(glngIdUsuario, gstrIdOrdenante, clave);
@@ -356,14 +366,13 @@ ResultadoOrdenante COrdenantesCtrl::UpdateAsociacion(long IdUsuario, const QStri
         // The company and its accounts as they are under the write lock, not as the grid showed
         // them: another copy may have deleted them since.
         cTransaccion t(gobjConexion());
-        const auto enlazar = [&](const QString& cuenta) {
-            return db.UpdateAsociacion(IdUsuario, Idordenante, cuenta) ? ResultadoOrdenante::Hecho : ResultadoOrdenante::NadaNuevo;
-        };
+        // Whether a link was new.
+        const auto enlazar = [&](const QString& cuenta) { return db.UpdateAsociacion(IdUsuario, Idordenante, cuenta); };
         ResultadoOrdenante resultado = ResultadoOrdenante::NadaNuevo;
         if (!IdCuenta.isEmpty()) {
             if (db.Existe_Cuenta_ordenante(IdCuenta, Idordenante) == 0) return ResultadoOrdenante::SinCuenta;
             if (db.ExisteAsociacionUsuarioCuenta(IdUsuario, Idordenante, IdCuenta)) return ResultadoOrdenante::YaAsociada;
-            resultado = enlazar(IdCuenta);
+            if (enlazar(IdCuenta)) resultado = ResultadoOrdenante::Hecho;
         } else {
             if (!db.Existeordenante(Idordenante)) return ResultadoOrdenante::SinEmpresa;
             QStringList cuentas;
@@ -374,7 +383,9 @@ ResultadoOrdenante COrdenantesCtrl::UpdateAsociacion(long IdUsuario, const QStri
                     rs->MoveNext();
                 }
             }
-            for (const QString& cuenta : cuentas) resultado = enlazar(cuenta);
+            // Every account is linked; the grid is read again when any link was new.
+            for (const QString& cuenta : cuentas)
+                if (enlazar(cuenta)) resultado = ResultadoOrdenante::Hecho;
         }
         t.Commit();
         return resultado;

@@ -33,6 +33,7 @@ struct ResultadoOrdenante {
         SinEmpresa,     // the company is gone (another copy deleted it)
         EmpresaTomada,  // a new company's key is stored already (another copy stored it)
         SinCuenta,      // the account is gone
+        CuentaTomada,   // a new account's key is stored already (another copy stored it)
         YaAsociada,     // the user is linked to the account already
         UltimaCuenta,   // the company's last account is kept
         ConRemesas,     // remittances of the company are stored
@@ -122,15 +123,19 @@ public:
     // The account editor's checks: check digits, the valid-prefix list `strAuxCuenta`, the
     // all-zero key, the IBAN; the refusal names the field to focus.
     Comprobacion ComprobarCuenta(const DatosCuentaEditor& Myform, const QString& strAuxCuenta);
-    // The question to ask before saving, when the account is stored already ("La cuenta ya
-    // existe. ¿Desea Actualizarla?"): a No leaves everything as it is.
+    // The question to ask before saving, when the account is stored already
+    // (PreguntaCuentaExiste): a No leaves everything as it is.
     std::optional<Rechazo> PreguntaAntesDeGuardarCuenta(const DatosCuentaEditor& Myform);
+    // "La cuenta ya existe. ¿Desea Actualizarla?", with its title and icon.
+    static Rechazo PreguntaCuentaExiste();
     // Stores the account (insert, update, or the replacement of the selected row's account)
-    // when ComprobarCuenta passes (Rechazado otherwise). Asks nothing. Whether the account is
-    // stored, and that the company and the selected row's account still are, is asked in the
-    // transaction that writes: nothing is written when the company (SinEmpresa) or the
-    // selected account (SinCuenta) is gone.
-    ResultadoOrdenante ActuaCuenta(DatosCuentaEditor& Myform, const QString& strAuxCuenta);
+    // when ComprobarCuenta passes (Rechazado otherwise). Asks nothing. `preguntada`: the clerk
+    // was asked PreguntaAntesDeGuardarCuenta's question (the account typed was stored) and
+    // said Yes. That the company and the selected row's account are still stored, and whether
+    // the account typed is, are asked in the transaction that writes; nothing is written when
+    // the company (SinEmpresa), the selected account or the one asked about (SinCuenta) is
+    // gone, or when one that was not asked about is stored now (CuentaTomada: to be asked).
+    ResultadoOrdenante ActuaCuenta(DatosCuentaEditor& Myform, const QString& strAuxCuenta, bool preguntada);
     // A company keeps at least one account.
     Comprobacion ComprobarBajaCuenta(const QString& strIdOrdenante);
     static Rechazo UltimaCuenta();
@@ -146,10 +151,10 @@ public:
     std::optional<DatosCuentaEditor> Load_datos_Cuenta(const QString& strCuenta, const QString& strIdOrdenante);
     bool DeleteAsociacion(long IdUsuario, const QString& Idordenante, const QString& IdCuenta = {});
     // Links the user to the account, or without one to every account of the company, in one
-    // transaction that reads the company and its accounts as they are then: Hecho when the
-    // (last) link was new. One account: SinCuenta when it is gone, YaAsociada when the link
-    // exists. Every account: SinEmpresa when the company is gone, NadaNuevo when the last
-    // account was linked already or there is none.
+    // transaction that reads the company and its accounts as they are then: Hecho when a link
+    // was new. One account: SinCuenta when it is gone, YaAsociada when the link exists. Every
+    // account: SinEmpresa when the company is gone, NadaNuevo when every account was linked
+    // already or there is none.
     ResultadoOrdenante UpdateAsociacion(long IdUsuario, const QString& Idordenante, const QString& IdCuenta = {});
     bool ExisteAsociacionUsuarioCuenta(long IdUsuario, const QString& Idordenante, const QString& IdCuenta);
     long Count_Cuentas_ordenante(const QString& Idordenante);

@@ -462,15 +462,23 @@ bool frmMantenimientoOrdenantes::blnGrabarCuentaEmpresa() {
         COrdenantesCtrl ctrl;
         // Check, question, save.
         if (!Aceptada(ctrl.ComprobarCuenta(d, QString()), this)) return false;
-        bool guardar = true;
-        if (const std::optional<Rechazo> pregunta = ctrl.PreguntaAntesDeGuardarCuenta(d))
-            guardar = MsgBox(pregunta->texto, MsgButtons::YesNo, pregunta->icono, pregunta->titulo) != MsgAnswer::No;
-        if (guardar) {
-            const ResultadoOrdenante r = ctrl.ActuaCuenta(d, QString());
-            // The company or the selected account, gone since the window showed them.
+        std::optional<Rechazo> pregunta = ctrl.PreguntaAntesDeGuardarCuenta(d);
+        for (;;) {
+            // A No leaves everything as it is.
+            if (pregunta && MsgBox(pregunta->texto, MsgButtons::YesNo, pregunta->icono, pregunta->titulo) == MsgAnswer::No)
+                break;
+            const ResultadoOrdenante r = ctrl.ActuaCuenta(d, QString(), pregunta.has_value());
+            if (r == ResultadoOrdenante::CuentaTomada) {
+                // Another copy stored the account since it was found new: asked about as any
+                // stored account is, before it is written over.
+                pregunta = COrdenantesCtrl::PreguntaCuentaExiste();
+                continue;
+            }
+            // The company, the selected account or the one asked about, gone since.
             if (r == ResultadoOrdenante::SinEmpresa) EmpresaYaNoExiste();
             else if (r == ResultadoOrdenante::SinCuenta) CuentaYaNoExiste();
             if (!r) return false;
+            break;
         }
         RecargarGrid();
         return true;

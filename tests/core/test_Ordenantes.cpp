@@ -144,7 +144,7 @@ TEST_F(OrdenantesTest, AccountValidationMessages) {
     };
     for (Caso c : casos) {
         msgs.shown.clear();
-        EXPECT_FALSE(ctrl.ActuaCuenta(c.d, c.lista)) << c.mensaje.toStdString();
+        EXPECT_FALSE(ctrl.ActuaCuenta(c.d, c.lista, false)) << c.mensaje.toStdString();
         EXPECT_TRUE(msgs.shown.isEmpty());
         const Comprobacion r = ctrl.ComprobarCuenta(c.d, c.lista);
         ASSERT_TRUE(r.has_value()) << c.mensaje.toStdString();
@@ -156,9 +156,9 @@ TEST_F(OrdenantesTest, AccountValidationMessages) {
 
     // The same number without the bank's prefix passes at another entity and without a list.
     DatosCuentaEditor otra = Editor(Cuenta(QStringLiteral("2100"), QStringLiteral("0001"), QStringLiteral("1230000001")));
-    EXPECT_TRUE(ctrl.ActuaCuenta(otra, QStringLiteral("012~345~")));
+    EXPECT_TRUE(ctrl.ActuaCuenta(otra, QStringLiteral("012~345~"), false));
     DatosCuentaEditor ok = Editor(buena, CalcularDCIBAN(buena));
-    EXPECT_TRUE(ctrl.ActuaCuenta(ok, QStringLiteral("012~345~")));
+    EXPECT_TRUE(ctrl.ActuaCuenta(ok, QStringLiteral("012~345~"), false));
     EXPECT_EQ(N(QStringLiteral("SELECT count(*) FROM Cuentas_Ordenantes WHERE IBAN = ?"), {CalcularDCIBAN(buena)}), 1);
     EXPECT_EQ(N(QStringLiteral("SELECT count(*) FROM Cuentas_ordenantes_Usuarios WHERE IdUsuario = ?"), {qlonglong(glngIdUsuario)}), 2);
 }
@@ -169,7 +169,10 @@ TEST_F(OrdenantesTest, ExistingAccountAsksAndSelectedAccountIsReplaced) {
     const QString b = Cuenta(QStringLiteral("2100"), QStringLiteral("0001"), QStringLiteral("0000000002"));
     DatosCuentaEditor d = Editor(a);
     EXPECT_FALSE(ctrl.PreguntaAntesDeGuardarCuenta(d).has_value());  // a new account: nothing to ask
-    ASSERT_TRUE(ctrl.ActuaCuenta(d, QString()));
+    // A Yes about an account stored that is not stored now: nothing inserted.
+    EXPECT_TRUE(ctrl.ActuaCuenta(d, QString(), true) == ResultadoOrdenante::SinCuenta);
+    EXPECT_EQ(N(QStringLiteral("SELECT count(*) FROM Cuentas_Ordenantes")), 0);
+    ASSERT_TRUE(ctrl.ActuaCuenta(d, QString(), false));
     // Stored already: the question comes first (asking writes nothing), the save after a Yes.
     d.txtalias = QStringLiteral("nuevo alias");
     const std::optional<Rechazo> pregunta = ctrl.PreguntaAntesDeGuardarCuenta(d);
@@ -178,7 +181,10 @@ TEST_F(OrdenantesTest, ExistingAccountAsksAndSelectedAccountIsReplaced) {
     EXPECT_EQ(pregunta->titulo, QStringLiteral("Actualizacion de cuentas"));
     EXPECT_EQ(pregunta->icono, MsgIcon::Question);
     EXPECT_EQ(N(QStringLiteral("SELECT count(*) FROM Cuentas_Ordenantes WHERE AliasCuenta = 'alias'")), 1);
-    EXPECT_TRUE(ctrl.ActuaCuenta(d, QString()));
+    // Saved as the new account it was found to be, it is stored now: nothing written unasked.
+    EXPECT_TRUE(ctrl.ActuaCuenta(d, QString(), false) == ResultadoOrdenante::CuentaTomada);
+    EXPECT_EQ(N(QStringLiteral("SELECT count(*) FROM Cuentas_Ordenantes WHERE AliasCuenta = 'alias'")), 1);
+    EXPECT_TRUE(ctrl.ActuaCuenta(d, QString(), true));
     EXPECT_TRUE(msgs.shown.isEmpty());
     EXPECT_EQ(N(QStringLiteral("SELECT count(*) FROM Cuentas_Ordenantes WHERE AliasCuenta = 'nuevo alias'")), 1);
 
@@ -189,7 +195,7 @@ TEST_F(OrdenantesTest, ExistingAccountAsksAndSelectedAccountIsReplaced) {
     e.cmdAltaCuentasEnabled = true;
     e.ActiveRow = 1;
     e.strTextoFilaActiva = CuentaConPuntos(a);
-    ASSERT_TRUE(ctrl.ActuaCuenta(e, QString()));
+    ASSERT_TRUE(ctrl.ActuaCuenta(e, QString(), false));
     EXPECT_EQ(N(QStringLiteral("SELECT count(*) FROM Cuentas_Ordenantes")), 1);
     EXPECT_EQ(N(QStringLiteral("SELECT count(*) FROM Cuentas_Ordenantes WHERE IdCuenta = ?"), {b}), 1);
     EXPECT_EQ(N(QStringLiteral("SELECT count(*) FROM Cuentas_ordenantes_Usuarios")), 1);
@@ -215,7 +221,7 @@ TEST_F(OrdenantesTest, TheLastAccountIsKept) {
     const QString b = Cuenta(QStringLiteral("2100"), QStringLiteral("0001"), QStringLiteral("0000000002"));
     DatosCuentaEditor da = Editor(a);
     EXPECT_FALSE(ctrl.DeleteCuenta(da));  // not stored
-    ASSERT_TRUE(ctrl.ActuaCuenta(da, QString()));
+    ASSERT_TRUE(ctrl.ActuaCuenta(da, QString(), false));
     const Comprobacion ultima = ctrl.ComprobarBajaCuenta(kCif);
     ASSERT_TRUE(ultima.has_value());
     EXPECT_EQ(ultima->texto, QStringLiteral("No se permite eliminar. Un ordenante debe tener, como minimo una cuenta"));
@@ -224,7 +230,7 @@ TEST_F(OrdenantesTest, TheLastAccountIsKept) {
     EXPECT_EQ(ctrl.Count_Cuentas_ordenante(kCif), 1);
     EXPECT_TRUE(msgs.shown.isEmpty());
     DatosCuentaEditor db2 = Editor(b);
-    ASSERT_TRUE(ctrl.ActuaCuenta(db2, QString()));
+    ASSERT_TRUE(ctrl.ActuaCuenta(db2, QString(), false));
     EXPECT_FALSE(ctrl.ComprobarBajaCuenta(kCif).has_value());
     EXPECT_TRUE(ctrl.DeleteCuenta(da));
     EXPECT_EQ(ctrl.Count_Cuentas_ordenante(kCif), 1);
@@ -234,7 +240,7 @@ TEST_F(OrdenantesTest, TheLastAccountIsKept) {
 TEST_F(OrdenantesTest, CompanyWithRemittancesIsNotDeletedOtherwiseTheCascadeRuns) {
     COrdenantesCtrl ctrl;
     DatosCuentaEditor d = Editor(Cuenta(QStringLiteral("2100"), QStringLiteral("0001"), QStringLiteral("0000000001")));
-    ASSERT_TRUE(ctrl.ActuaCuenta(d, QString()));
+    ASSERT_TRUE(ctrl.ActuaCuenta(d, QString(), false));
     gobjConexion().Execute(QStringLiteral("INSERT INTO ordenantes_Usuarios (Idordenante, IdUsuario) VALUES (?, ?)"), false,
                            {kCif, qlonglong(glngIdUsuario)});
     gobjConexion().Execute(QStringLiteral("INSERT INTO Remesas (IdRemesa, Idordenante) VALUES (1, ?)"), false, {kCif.toLower()});
@@ -345,6 +351,13 @@ TEST_F(OrdenantesTest, NamesKeysAndUserAccountLinks) {
     EXPECT_TRUE(ctrl.UpdateAsociacion(5, kCif));
     EXPECT_EQ(N(QStringLiteral("SELECT count(*) FROM Cuentas_ordenantes_Usuarios WHERE IdUsuario = 5")), 2);
     EXPECT_TRUE(ctrl.ExisteAsociacionUsuarioCuenta(5, kCif, Cuenta(QStringLiteral("2100"), QStringLiteral("0001"), QStringLiteral("0000000001"))));
+    // Linked to the last account only (in the order of their keys): the link made to the first
+    // one is something new.
+    gobjConexion().Execute(QStringLiteral("DELETE FROM Cuentas_ordenantes_Usuarios WHERE IdUsuario = 5 AND IdCuenta ="
+                                          " (SELECT min(IdCuenta) FROM Cuentas_Ordenantes WHERE IdOrdenante = ?)"),
+                           false, {kCif});
+    EXPECT_TRUE(ctrl.UpdateAsociacion(5, kCif));
+    EXPECT_EQ(N(QStringLiteral("SELECT count(*) FROM Cuentas_ordenantes_Usuarios WHERE IdUsuario = 5")), 2);
 }
 
 TEST_F(OrdenantesTest, ImportersUpsertKeepsNamesAndIban) {

@@ -91,6 +91,10 @@ private slots:
     void deletingAnAccountAnotherCopyDeletedDeletesNothing();
     void aceptarWhileAnotherCopyChangesTheAccount_data();
     void aceptarWhileAnotherCopyChangesTheAccount();
+    void aceptarOnAClientAnotherCopyDeleted_data();
+    void aceptarOnAClientAnotherCopyDeleted();
+    void newKeyAnotherCopyStoresAsTheSaveBegins_data();
+    void newKeyAnotherCopyStoresAsTheSaveBegins();
     void changedDataQuestionOnClose();
 
 private:
@@ -102,6 +106,13 @@ private:
     }
     template <typename T> T* H(const char* nombre) { return Hijo<T>(m_w.get(), nombre); }
     QString Texto(const char* caja) { return H<QLineEdit>(caja)->text(); }
+    // The four boxes of a CCC typed in.
+    void TeclearCuenta(const QString& ccc) {
+        Escribir(H<QLineEdit>("txtEntidad"), ccc.left(4));
+        Escribir(H<QLineEdit>("txtOficina"), ccc.mid(4, 4));
+        Escribir(H<QLineEdit>("txtDC"), ccc.mid(8, 2));
+        Escribir(H<QLineEdit>("txtCuenta"), ccc.mid(10));
+    }
     // Two clients: C1 with two accounts (ids 1 and 2, the first with its IBAN), C2 with none.
     static void DosClientes() {
         NuevoCliente(QStringLiteral("C1"), QStringLiteral("Ana Núñez"), QStringLiteral("R1"));
@@ -416,14 +427,8 @@ void TstClientes::aceptarWhileAnotherCopyChangesTheAccount() {
     DosClientes();
     NuevoCliente(QStringLiteral("C9"), QStringLiteral("De la otra copia"));
     Abrir();
-    auto teclearCuenta = [&](const QString& ccc) {
-        Escribir(H<QLineEdit>("txtEntidad"), ccc.left(4));
-        Escribir(H<QLineEdit>("txtOficina"), ccc.mid(4, 4));
-        Escribir(H<QLineEdit>("txtDC"), ccc.mid(8, 2));
-        Escribir(H<QLineEdit>("txtCuenta"), ccc.mid(10));
-    };
     if (edicion == QLatin1String("numero")) {
-        teclearCuenta(kCcc3);
+        TeclearCuenta(kCcc3);
         Escribir(H<QLineEdit>("txtIBAN"), CalcularDCIBAN(kCcc3));
     } else if (edicion == QLatin1String("iban")) {
         Escribir(H<QLineEdit>("txtIBAN"), QString());
@@ -432,12 +437,12 @@ void TstClientes::aceptarWhileAnotherCopyChangesTheAccount() {
         QTest::keyClick(H<Spread>("sprClientes"), Qt::Key_Down);
         QCOMPARE(Texto("txtClaveCli"), QStringLiteral("C2"));
         QTest::mouseClick(H<QPushButton>("cmdAltaCta"), Qt::LeftButton);
-        teclearCuenta(kCcc3);
+        TeclearCuenta(kCcc3);
     } else {
         QTest::mouseClick(H<QPushButton>("cmdAltaCli"), Qt::LeftButton);
         Escribir(H<QLineEdit>("txtClaveCli"), QStringLiteral("N1"));
         Escribir(H<QLineEdit>("txtNombreCli"), QStringLiteral("Nuevo"));
-        teclearCuenta(kCcc3);
+        TeclearCuenta(kCcc3);
     }
     QString antes;
     AntesDeEscribir otraCopia([&] {
@@ -461,6 +466,99 @@ void TstClientes::aceptarWhileAnotherCopyChangesTheAccount() {
         QCOMPARE(Texto("txtCuenta"), kCcc3.mid(10));
         QVERIFY(H<QPushButton>("cmdAceptar")->isEnabled());
     }
+}
+
+// The window shows C1; the user changes its name, or types a new account for it. Another copy
+// deletes C1 with its accounts, before Aceptar (no question then: the key is not stored) or
+// once the user has been asked and the save begins to write. Nothing is written, C1 is not
+// stored again: "El cliente no existe." is told once and the clients left are shown.
+void TstClientes::aceptarOnAClientAnotherCopyDeleted_data() {
+    QTest::addColumn<QString>("edicion");  // nombre, cuenta
+    QTest::addColumn<bool>("alEscribir");  // the other copy acts as the save begins to write (else before Aceptar)
+    QTest::newRow("name, deleted before Aceptar") << QStringLiteral("nombre") << false;
+    QTest::newRow("name, deleted as the save writes") << QStringLiteral("nombre") << true;
+    QTest::newRow("new account, deleted before Aceptar") << QStringLiteral("cuenta") << false;
+    QTest::newRow("new account, deleted as the save writes") << QStringLiteral("cuenta") << true;
+}
+
+void TstClientes::aceptarOnAClientAnotherCopyDeleted() {
+    QFETCH(QString, edicion);
+    QFETCH(bool, alEscribir);
+    DosClientes();
+    Abrir();
+    QCOMPARE(Texto("txtClaveCli"), QStringLiteral("C1"));
+    if (edicion == QLatin1String("nombre")) {
+        Escribir(H<QLineEdit>("txtNombreCli"), QStringLiteral("Cambiado"));
+    } else {
+        QTest::mouseClick(H<QPushButton>("cmdAltaCta"), Qt::LeftButton);
+        TeclearCuenta(kCcc3);
+    }
+    QString antes;
+    auto borrar = [&] {
+        OtraCopia o(m_sesion->db.Path());
+        o.Ejecutar(QStringLiteral("DELETE FROM Cuentas_Cliente WHERE IdCliente = 'C1'"));
+        o.Ejecutar(QStringLiteral("DELETE FROM Clientes WHERE IdCliente = 'C1'"));
+        antes = o.Volcado({"Clientes", "Cuentas_Cliente"});
+    };
+    std::unique_ptr<AntesDeEscribir> otraCopia;
+    if (alEscribir) otraCopia = std::make_unique<AntesDeEscribir>(borrar);
+    else borrar();
+    QTest::mouseClick(H<QPushButton>("cmdAceptar"), Qt::LeftButton);  // the client exists: modify it? Yes
+    if (otraCopia) QVERIFY2(otraCopia->Hecho(), qPrintable(otraCopia->Error()));
+    QCOMPARE(VolcadoTablas({"Clientes", "Cuentas_Cliente"}), antes);
+    const QString pregunta = CargarRecurso(10134) + QStringLiteral(": C1, ") + CargarRecurso(10135);
+    QCOMPARE(m_msg->Texts().count(pregunta), alEscribir ? 1 : 0);
+    QCOMPARE(m_msg->Texts().count(QStringLiteral("El cliente no existe.")), 1);
+    QCOMPARE(m_msg->LastText(), QStringLiteral("El cliente no existe."));
+    QCOMPARE(Columna(H<Spread>("sprClientes"), 1), QStringList{QStringLiteral("C2")});
+    QCOMPARE(Texto("txtClaveCli"), QStringLiteral("C2"));
+    QVERIFY(!H<QPushButton>("cmdAceptar")->isEnabled());
+}
+
+// A new client N1 typed in: its key is not stored, so nothing is asked. As the save begins to
+// write, another copy stores a client N1. The one stored is not overwritten unasked: the
+// question of a stored key is asked then; No writes nothing and keeps what was typed, Yes
+// saves it over the other copy's as a Yes to the first question would.
+void TstClientes::newKeyAnotherCopyStoresAsTheSaveBegins_data() {
+    QTest::addColumn<bool>("si");
+    QTest::newRow("No") << false;
+    QTest::newRow("Yes") << true;
+}
+
+void TstClientes::newKeyAnotherCopyStoresAsTheSaveBegins() {
+    QFETCH(bool, si);
+    DosClientes();
+    Abrir();
+    QTest::mouseClick(H<QPushButton>("cmdAltaCli"), Qt::LeftButton);
+    Escribir(H<QLineEdit>("txtClaveCli"), QStringLiteral("N1"));
+    Escribir(H<QLineEdit>("txtNombreCli"), QStringLiteral("Nuevo"));
+    TeclearCuenta(kCcc3);
+    QString antes;
+    AntesDeEscribir otraCopia([&] {
+        OtraCopia o(m_sesion->db.Path());
+        o.Ejecutar(QStringLiteral("INSERT INTO Clientes (IdCliente, Nombre, Referencia) VALUES ('N1', 'De la otra copia', 'R9')"));
+        antes = o.Volcado({"Clientes", "Cuentas_Cliente"});
+    });
+    m_msg->answers.enqueue(si ? MsgAnswer::Yes : MsgAnswer::No);
+    QTest::mouseClick(H<QPushButton>("cmdAceptar"), Qt::LeftButton);
+    QVERIFY2(otraCopia.Hecho(), qPrintable(otraCopia.Error()));
+    const QString pregunta = CargarRecurso(10134) + QStringLiteral(": N1, ") + CargarRecurso(10135);
+    QCOMPARE(m_msg->Texts(), QStringList{pregunta});
+    QCOMPARE(m_msg->shown.last().buttons, MsgButtons::YesNo);
+    if (!si) {
+        QCOMPARE(VolcadoTablas({"Clientes", "Cuentas_Cliente"}), antes);
+        QCOMPARE(Texto("txtClaveCli"), QStringLiteral("N1"));
+        QCOMPARE(Texto("txtNombreCli"), QStringLiteral("Nuevo"));
+        QVERIFY(H<QPushButton>("cmdAceptar")->isEnabled());
+        return;
+    }
+    QCOMPARE(Contar(QStringLiteral("SELECT count(*) FROM Clientes WHERE IdCliente = 'N1' AND Nombre = 'Nuevo'"
+                                   " AND Referencia IS NULL")),
+             1L);
+    QCOMPARE(Contar(QStringLiteral("SELECT count(*) FROM Cuentas_Cliente WHERE IdCliente = 'N1' AND Cuenta = ?"), {kCcc3}), 1L);
+    QCOMPARE(Contar(QStringLiteral("SELECT count(*) FROM Clientes")), 3L);
+    QCOMPARE(Texto("txtClaveCli"), QStringLiteral("N1"));
+    QVERIFY(!H<QPushButton>("cmdAceptar")->isEnabled());
 }
 
 void TstClientes::deletingAClientAndTheOtherCompanyRule() {

@@ -234,6 +234,97 @@ private slots:
         QCOMPARE(spr->MaxRows(), filas);
     }
 
+    // Aceptar of the account editor. The clerk is asked "¿Desea Actualizarla?" because the
+    // account typed is stored (m_c2, in a new account or as the selected row's new number),
+    // or not asked because it is new (m_c3). As the save begins to write, another copy deletes
+    // the account asked about, or stores the new one. The save acts on what it finds then: an
+    // account asked about and gone is told as gone and nothing is written (not inserted); a new
+    // one stored meanwhile is not overwritten unasked: the question comes then, and No writes
+    // nothing.
+    void aceptarSobreLoQueSePregunto_data() {
+        QTest::addColumn<QString>("edicion");  // Alta (a new account) or Numero (the selected row's number)
+        QTest::addColumn<QString>("otra");     // borra (m_c2) or guarda (m_c3)
+        QTest::addColumn<bool>("si");          // the answer to the question
+        QTest::newRow("Alta de una cuenta guardada, borrada") << QStringLiteral("Alta") << QStringLiteral("borra") << true;
+        QTest::newRow("Número de una cuenta guardada, borrada") << QStringLiteral("Numero") << QStringLiteral("borra") << true;
+        QTest::newRow("Alta de una cuenta nueva, guardada: No") << QStringLiteral("Alta") << QStringLiteral("guarda") << false;
+        QTest::newRow("Alta de una cuenta nueva, guardada: Sí") << QStringLiteral("Alta") << QStringLiteral("guarda") << true;
+        QTest::newRow("Número nuevo, guardado: No") << QStringLiteral("Numero") << QStringLiteral("guarda") << false;
+        QTest::newRow("Número nuevo, guardado: Sí") << QStringLiteral("Numero") << QStringLiteral("guarda") << true;
+    }
+    void aceptarSobreLoQueSePregunto() {
+        QFETCH(QString, edicion);
+        QFETCH(QString, otra);
+        QFETCH(bool, si);
+        const auto ventana = AbrirCuentas(false);
+        frmMantenimientoOrdenantes& w = *ventana;
+        const bool borra = otra == QLatin1String("borra");
+        const QString cuenta = borra ? m_c2 : m_c3;
+        if (edicion == QLatin1String("Alta")) Hijo<QPushButton>(&w, "cmdAltaCuentas")->click();
+        Escribir(Hijo<QLineEdit>(&w, "txtEntidad"), cuenta.left(4));
+        Escribir(Hijo<QLineEdit>(&w, "txtOficina"), cuenta.mid(4, 4));
+        Escribir(Hijo<QLineEdit>(&w, "txtDC"), cuenta.mid(8, 2));
+        Escribir(Hijo<QLineEdit>(&w, "txtCuenta"), cuenta.mid(10));
+        Escribir(Hijo<QLineEdit>(&w, "txtalias"), QStringLiteral("del editor"));
+        QString antes;  // the database as the other copy left it
+        AntesDeEscribir otraCopia([&] {
+            OtraCopia o(m_sesion->db.Path());
+            if (borra) BorrarCuenta(o, kEmpresa, m_c2);
+            else
+                o.Ejecutar(QStringLiteral("INSERT INTO Cuentas_Ordenantes (IdCuenta, IdOrdenante, AliasCuenta, DescCuenta, IBAN)"
+                                          " VALUES (?, ?, 'de la otra', 'desc', '')"),
+                           {m_c3, kEmpresa});
+            antes = o.Volcado({"Ordenantes", "Cuentas_Ordenantes", "Cuentas_ordenantes_Usuarios", "ordenantes_Usuarios"});
+        });
+        m_msg->answers.enqueue(si ? MsgAnswer::Yes : MsgAnswer::No);
+        Hijo<QPushButton>(&w, "cmdAceptar")->click();
+        Vaciar();
+        QVERIFY2(otraCopia.Hecho(), qPrintable(otraCopia.Error()));
+        QCOMPARE(m_msg->Texts().count(QStringLiteral("La cuenta ya existe. ¿Desea Actualizarla?")), 1);
+        QCOMPARE(m_msg->Texts().count(QStringLiteral("La cuenta no existe.")), borra ? 1 : 0);
+        if (borra || !si) {
+            QCOMPARE(Volcado(), antes);
+            return;
+        }
+        // Yes: what a Yes to the first question does with the account stored. A new account
+        // takes the editor's fields; the selected row's new number links the user to it, and
+        // the selected row's account stays.
+        const bool alta = edicion == QLatin1String("Alta");
+        QCOMPARE(gobjConexion().Scalar(QStringLiteral("SELECT AliasCuenta FROM Cuentas_Ordenantes WHERE IdCuenta = ?"), {m_c3}).toString(),
+                 alta ? QStringLiteral("del editor") : QStringLiteral("de la otra"));
+        QCOMPARE(gobjConexion().Scalar(QStringLiteral("SELECT count(*) FROM Cuentas_ordenantes_Usuarios WHERE IdUsuario = ? AND IdCuenta = ?"),
+                                       {qlonglong(m_ana), m_c3}).toInt(),
+                 1);
+        QCOMPARE(gobjConexion().Scalar(QStringLiteral("SELECT count(*) FROM Cuentas_Ordenantes")).toInt(), 3);
+    }
+
+    // Asociar Todas in the view of every account: m_c1 is not linked to ANA, m_c2 is, and so is
+    // an account another copy stored since the grid was read (the last of the company's). The
+    // link made to m_c1 has the grid read again, the other copy's account with it, though the
+    // last account needed no link.
+    void asociarTodasLeeLaListaSiEnlazaAlguna() {
+        const auto ventana = AbrirCuentas(true);
+        frmMantenimientoOrdenantes& w = *ventana;
+        auto* spr = Hijo<Spread>(&w, "sprCuenta");
+        QCOMPARE(Columna(spr, 1), (QStringList{CuentaConPuntos(m_c1), CuentaConPuntos(m_c2)}));
+        const QString ultima = Cuenta(QStringLiteral("00750009"), QStringLiteral("0000000009"));
+        {
+            OtraCopia o(m_sesion->db.Path());
+            o.Ejecutar(QStringLiteral("INSERT INTO Cuentas_Ordenantes (IdCuenta, IdOrdenante, AliasCuenta, DescCuenta, IBAN)"
+                                      " VALUES (?, ?, 'alias', 'desc', '')"),
+                       {ultima, kEmpresa});
+            o.Ejecutar(QStringLiteral("INSERT INTO Cuentas_ordenantes_Usuarios (IdUsuario, Idordenante, IdCuenta) VALUES (?, ?, ?)"),
+                       {qlonglong(m_ana), kEmpresa, ultima});
+        }
+        Hijo<QPushButton>(&w, "cmdAsocTodos")->click();  // the question answered OK
+        Vaciar();
+        QCOMPARE(gobjConexion().Scalar(QStringLiteral("SELECT count(*) FROM Cuentas_ordenantes_Usuarios WHERE IdUsuario = ?"),
+                                       {qlonglong(m_ana)}).toInt(),
+                 3);
+        QCOMPARE(Columna(spr, 1), (QStringList{CuentaConPuntos(m_c1), CuentaConPuntos(m_c2), CuentaConPuntos(ultima)}));
+        QCOMPARE(m_msg->Texts(), QStringList{QStringLiteral("¿Desea asociar el usuario actual a todas las cuentas?")});
+    }
+
     // The company list and its editor: as the command begins to write, another copy stores a
     // remittance of the company being deleted, the company being created, or deletes the
     // company being modified. Nothing is written and the editor's own message is shown.
