@@ -355,9 +355,17 @@ std::optional<DatosCuentaEditor> COrdenantesCtrl::Load_datos_Cuenta(const QStrin
     }
 }
 
-bool COrdenantesCtrl::DeleteAsociacion(long IdUsuario, const QString& Idordenante, const QString& IdCuenta) {
-    return RelanzarCtrl(QStringLiteral("DeleteAsociacion"),
-                    [&] { return COrdenantesDB().DeleteAsociacion(IdUsuario, Idordenante, IdCuenta); });
+ResultadoOrdenante COrdenantesCtrl::DeleteAsociacion(long IdUsuario, const QString& Idordenante, const QString& IdCuenta) {
+    return RelanzarCtrl(QStringLiteral("DeleteAsociacion"), [&]() -> ResultadoOrdenante {
+        COrdenantesDB db;
+        // The account (or, for every account, the company) as it is under the write lock.
+        cTransaccion t(gobjConexion());
+        if (IdCuenta.isEmpty() ? !db.Existeordenante(Idordenante) : db.Existe_Cuenta_ordenante(IdCuenta, Idordenante) == 0)
+            return IdCuenta.isEmpty() ? ResultadoOrdenante::SinEmpresa : ResultadoOrdenante::SinCuenta;
+        const bool borrado = db.DeleteAsociacion(IdUsuario, Idordenante, IdCuenta);
+        t.Commit();
+        return borrado ? ResultadoOrdenante::Hecho : ResultadoOrdenante::NadaNuevo;
+    });
 }
 
 ResultadoOrdenante COrdenantesCtrl::UpdateAsociacion(long IdUsuario, const QString& Idordenante, const QString& IdCuenta) {

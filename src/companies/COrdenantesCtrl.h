@@ -149,7 +149,9 @@ public:
     QString Rellenar_strcuentas(Comprobacion& aviso);
     // The account editor's fields for a stored account; nothing when it is not stored.
     std::optional<DatosCuentaEditor> Load_datos_Cuenta(const QString& strCuenta, const QString& strIdOrdenante);
-    bool DeleteAsociacion(long IdUsuario, const QString& Idordenante, const QString& IdCuenta = {});
+    // Unlinks the user from the account (from every account of the company when `IdCuenta` is
+    // empty), after seeing under the write lock that the account (the company) is still there.
+    ResultadoOrdenante DeleteAsociacion(long IdUsuario, const QString& Idordenante, const QString& IdCuenta = {});
     // Links the user to the account, or without one to every account of the company, in one
     // transaction that reads the company and its accounts as they are then: Hecho when a link
     // was new. One account: SinCuenta when it is gone, YaAsociada when the link exists. Every

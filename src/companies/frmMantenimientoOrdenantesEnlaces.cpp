@@ -76,11 +76,12 @@ void frmMantenimientoOrdenantes::DesasociarCuentasUsuario(bool blnTodas) {
         const int fila = sprCuenta->ActiveRow() > 0 ? sprCuenta->ActiveRow() : 1;
         const QString cuenta = blnTodas ? QString() : QuitarGuionesCuenta(sprCuenta->GetText(ColCuenta, fila));
         const QString empresa = sprCuenta->GetText(ColOrdenante, fila);
-        if (!blnTodas && !COrdenantesCtrl().ExisteCuenta(cuenta, empresa)) {
-            CuentaYaNoExiste();
-            return;
+        switch (COrdenantesCtrl().DeleteAsociacion(glngIdUsuario, empresa, cuenta).motivo) {
+        case ResultadoOrdenante::Hecho: CargarCuentasEmpresa(OptCUeAsoc->isChecked()); break;
+        case ResultadoOrdenante::SinCuenta: CuentaYaNoExiste(); break;
+        case ResultadoOrdenante::SinEmpresa: EmpresaYaNoExiste(); break;
+        default: break;
         }
-        if (COrdenantesCtrl().DeleteAsociacion(glngIdUsuario, empresa, cuenta)) CargarCuentasEmpresa(OptCUeAsoc->isChecked());
     } catch (const AppError& e) {
         MsgBox(CargarRecurso(10625) + kSalto + e.Source + QLatin1Char(' ') + e.Description, MsgButtons::Ok,
                MsgIcon::Critical, CargarRecurso(10621));

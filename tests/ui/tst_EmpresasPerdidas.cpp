@@ -185,6 +185,8 @@ private slots:
         const QString empresa = QStringLiteral("La empresa no existe.");
         QTest::newRow("Asociar") << QStringLiteral("Asociar") << QStringLiteral("c1") << cuenta << 1;
         QTest::newRow("Asociar Todas") << QStringLiteral("AsociarTodas") << QStringLiteral("empresa") << empresa << 0;
+        QTest::newRow("Desasociar") << QStringLiteral("Desasociar") << QStringLiteral("c1") << cuenta << 1;
+        QTest::newRow("Desasociar Todas") << QStringLiteral("DesasociarTodas") << QStringLiteral("empresa") << empresa << 0;
         QTest::newRow("Baja de la penúltima") << QStringLiteral("Baja") << QStringLiteral("c2")
                                                << QStringLiteral("No se permite eliminar. Un ordenante debe tener, como minimo una cuenta")
                                                << 1;
@@ -222,10 +224,12 @@ private slots:
             else BorrarCuenta(otra, kEmpresa, borra == QLatin1String("c1") ? m_c1 : m_c2);
             antes = otra.Volcado({"Ordenantes", "Cuentas_Ordenantes", "Cuentas_ordenantes_Usuarios", "ordenantes_Usuarios"});
         });
-        const char* boton = comando == QLatin1String("Asociar")        ? "cmdAsociar"
-                            : comando == QLatin1String("AsociarTodas") ? "cmdAsocTodos"
-                            : comando == QLatin1String("Baja")         ? "cmdBajaCuentas"
-                                                                       : "cmdAceptar";
+        const char* boton = comando == QLatin1String("Asociar")           ? "cmdAsociar"
+                            : comando == QLatin1String("AsociarTodas")    ? "cmdAsocTodos"
+                            : comando == QLatin1String("Desasociar")      ? "cmdDesasociar"
+                            : comando == QLatin1String("DesasociarTodas") ? "cmdDesasocTodos"
+                            : comando == QLatin1String("Baja")            ? "cmdBajaCuentas"
+                                                                          : "cmdAceptar";
         Hijo<QPushButton>(&w, boton)->click();  // every question answered OK or Yes
         Vaciar();
         QVERIFY2(otraCopia.Hecho(), qPrintable(otraCopia.Error()));
