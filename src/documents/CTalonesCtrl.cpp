@@ -135,13 +135,29 @@ ResultadoGrabarTalon CTalonesCtrl::GrabarTalon(const DatosTalonEntrada& frm) {
             res.remesaNoExiste = true;
             return res;  // nothing written, the client included
         }
+        // The number still free at its bank: a cheque another copy stored since the window's
+        // checks (or while this save waited for the lock) is found here, and goes to the bank once.
+        if (Comprobacion duplicado =
+                ComprobarDocumentoDuplicado(frm.entidad, frm.numDoc, talon.id, frm.idOrdenanteRemesa)) {
+            res.rechazo = std::move(duplicado);
+            res.duplicado = true;
+            return res;
+        }
 
         clientes.UpdateCliente(cliente);
         cuenta.codCliente = cliente.codCliente;  // the generic client's stored key
         if (clientes.blnExisteCuenta(cuenta.cuenta)) {
             QString titular;
             const double idOtro = clientes.dblExisteCuentaOtroCliente(cuenta, titular);
-            if (idOtro != 0) clientes.UpdateIdClienteCuenta(cliente.codCliente, idOtro);
+            if (idOtro != 0) {
+                // Taken only from the client the clerk agreed to take it from: another copy
+                // that gave it (with its documents) to someone else since keeps it so.
+                if (titular.compare(frm.titularCuenta.trimmed(), Qt::CaseInsensitive) != 0) {
+                    res.rechazo = RechazoGrabacion(kMsgTalonSolapamiento, kTituloGrabarTalones);
+                    return res;  // rolled back, the client included
+                }
+                clientes.UpdateIdClienteCuenta(cliente.codCliente, idOtro);
+            }
         } else if (clientes.InsertaCuenta(cuenta) == 0) {
             res.rechazo = RechazoGrabacion(CClientesDB::MensajeSolapamiento(), CClientesDB::TituloSolapamiento());
             return res;  // rolled back

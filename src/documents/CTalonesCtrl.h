@@ -37,6 +37,9 @@ struct ResultadoGrabarTalon {
     std::optional<Rechazo> rechazo;
     // The refusal says the remittance is gone: nothing can be stored into it any more.
     bool remesaNoExiste = false;
+    // The refusal is the duplicate check's (ComprobarDocumentoDuplicado): another document holds
+    // the number at the bank.
+    bool duplicado = false;
     bool Grabado() const { return !rechazo.has_value(); }
 };
 
@@ -58,9 +61,13 @@ public:
     // its IBAN, the document (inserted when new, else rewritten in full and made active) and
     // its references, in one transaction: on a refusal or an error nothing is written. It
     // stores only while the key frm.remesa still names a remittance of the company and type
-    // the window read (otherwise the refusal is "La remesa no existe.", remesaNoExiste), and
+    // the window read (otherwise the refusal is "La remesa no existe.", remesaNoExiste), while
+    // no other active document holds the number at the bank (otherwise the refusal is the
+    // duplicate check's, duplicado, naming the remittance when it is frm.idOrdenanteRemesa's),
+    // while the account is held by no other client than frm.titularCuenta (otherwise
+    // kMsgTalonSolapamiento: another copy gave it to someone else since the window asked), and
     // rewrites a stored document only while that remittance still holds it (otherwise the
-    // refusal is kMsgTalonNoExiste).
+    // refusal is kMsgTalonNoExiste). All of it is checked under the save's write lock.
     // Errors are raised again (number and description kept).
     ResultadoGrabarTalon GrabarTalon(const DatosTalonEntrada& frm);
     // Replaces the document's references by the grid rows (positions 1..n), in one
@@ -72,8 +79,9 @@ public:
     // begins with this entity, leaving out the document strNumTalon (empty: none); empty when
     // there is none. Searches every company.
     QString ExisteDocumento(const QString& strEntidad, const QString& strNumDoc, const QString& strNumTalon);
-    // The duplicate check of the entry window: the refusal to show (focus txtNumDoc), naming
-    // the remittance only when it belongs to the session's company `idOrdenanteSesion`.
+    // The duplicate check of a document's save (GrabarTalon runs it under its write lock): the
+    // refusal to show (focus txtNumDoc), naming the remittance only when it belongs to the
+    // session's company `idOrdenanteSesion`.
     Comprobacion ComprobarDocumentoDuplicado(const QString& strEntidad, const QString& strNumDoc,
                                              double dblIdTalon, const QString& idOrdenanteSesion);
 

@@ -81,6 +81,10 @@ struct DatosTalonEntrada {
     QString telefonoCli;    // txtTelefonoCli
     QString movilCli;       // txtMovilCli
     QString emailCli;       // txtEmailCli
+    // The other client the window found holding the account when it asked, and from whom the
+    // clerk agreed to move it to claveCli; empty when nobody else held it, or when the clerk
+    // kept it with its holder. The save moves the account from that client alone.
+    QString titularCuenta;
     // Rows of sprMultiReferencias in grid order. The first row mirrors the main reference
     // boxes (txtNumFactura, txtConceptoFactura, txtImporteFactura).
     QList<FilaReferencia> referencias;

@@ -372,7 +372,8 @@ void EntradaTalon::Aceptar() {
             return;
         }
         // An account held by another client: move it to the typed client, or keep it with its
-        // holder and save the document for the holder. The stored key is the one compared.
+        // holder and save the document for the holder. The stored key is the one compared. The
+        // save takes it from the holder asked about alone (titularCuenta).
         CClientesCtrl ctrlClientes;
         const QString cuenta = CuentaTecleada();
         CuentaCliente colCuenta;
@@ -385,13 +386,11 @@ void EntradaTalon::Aceptar() {
             mblnIgnorarClaveCli = true;
             EscribirCliente(ctrlClientes.GetIdClienteCuenta(cuenta));
             mblnIgnorarClaveCli = false;
+            titular.clear();  // kept with its holder, whose document this now is
         }
+        // The duplicate search runs inside the save, under its write lock: its refusal is
+        // shown as the checks above show theirs.
         const bool nuevo = idTalonMostrado == 0;
-        if (const auto r = CTalonesCtrl().ComprobarDocumentoDuplicado(Texto(C::Entidad), Texto(C::NumDoc), idTalonMostrado,
-                                                                      gstrIdOrdenante)) {
-            FallaChequeo(*r);
-            return;
-        }
         DatosTalonEntrada frm;
         frm.codTalon = idTalonMostrado;
         frm.remesa = IdRemesa;
@@ -416,11 +415,13 @@ void EntradaTalon::Aceptar() {
         frm.telefonoCli = Texto(C::TelefonoCli);
         frm.movilCli = Texto(C::MovilCli);
         frm.emailCli = Texto(C::EmailCli);
+        frm.titularCuenta = titular;
         frm.referencias = m_refs.filas;
         frm.referenciasCargadas = nuevo || !mblnReferenciasPorCargar;
         const ResultadoGrabarTalon res = CTalonesCtrl().GrabarTalon(frm);
         if (!res.Grabado()) {  // nothing stored
-            MostrarRechazo(*res.rechazo);
+            if (res.duplicado) FallaChequeo(*res.rechazo);
+            else MostrarRechazo(*res.rechazo);
             if (res.remesaNoExiste) {
                 // Nothing can be stored into it any more: the window goes without asking
                 // about what was typed.

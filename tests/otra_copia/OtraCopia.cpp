@@ -13,6 +13,9 @@
 //     borrar-empresa:<empresa>               the company deleted as the company window does
 //     espera:<ms>                            how long the next writes wait for another copy's
 //                                            write lock before they are refused
+//     retener:<ms>                           the write lock held for that long, writing nothing
+//                                            (a long save or an import of another copy); prints
+//                                            "retenida" once it holds it
 // Exit status 0 when every order ran; otherwise the error on the standard error.
 #include "app/Globals.h"
 #include "app/Secretos.h"
@@ -26,6 +29,7 @@
 
 #include <QCoreApplication>
 #include <QStringList>
+#include <QThread>
 
 #include <cstdio>
 
@@ -71,6 +75,12 @@ int main(int argc, char** argv) {
             } else if (p.first() == QLatin1String("borrar-empresa")) {
                 if (!COrdenantesCtrl().Deleteordenante(p.value(1)))
                     throw AppError(1, QStringLiteral("empresa no borrada"), orden);
+            } else if (p.first() == QLatin1String("retener")) {
+                cTransaccion t(gobjConexion());
+                std::printf("retenida\n");
+                std::fflush(stdout);
+                QThread::msleep(static_cast<unsigned long>(n(1)));
+                t.Commit();
             } else if (p.first() == QLatin1String("espera")) {
                 Sqlc::FijarEsperaBloqueoMs(int(n(1)));
             } else {

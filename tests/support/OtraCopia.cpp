@@ -91,6 +91,18 @@ QString OtraCopia::Volcado(std::initializer_list<const char*> tablas) {
     return out;
 }
 
+bool OtraCopia::BorrarRemesa(double id) {
+    Ejecutar(QStringLiteral("BEGIN IMMEDIATE"));
+    const QString talones = QStringLiteral("(SELECT IdTalon FROM Talones WHERE IdRemesa = ?)");
+    Ejecutar(QStringLiteral("DELETE FROM Multireferencia WHERE IdTalon IN ") + talones, {id});
+    Ejecutar(QStringLiteral("DELETE FROM LogImportaciones WHERE IdRemesa = ? OR IdTalon IN ") + talones, {id, id});
+    Ejecutar(QStringLiteral("DELETE FROM Talones WHERE IdRemesa = ?"), {id});
+    Ejecutar(QStringLiteral("DELETE FROM Remesas_Historico WHERE IdRemesa = ?"), {id});
+    const bool borrada = Ejecutar(QStringLiteral("DELETE FROM Remesas WHERE IdRemesa = ?"), {id}) == 1;
+    Ejecutar(QStringLiteral("COMMIT"));
+    return borrada;
+}
+
 double OtraCopia::CrearRemesa(const QString& idOrdenante, const QString& tipo, const QString& descripcion) {
     Ejecutar(QStringLiteral("INSERT INTO Remesas (IdRemesa, Idordenante, Descripcion, FAlta, FEmision, IdTipo, Importe)"
                             " SELECT IFNULL(MAX(IdRemesa), 0) + 1, ?, ?, '2026-12-01', '2026-12-20', ?, 0 FROM Remesas"),

@@ -26,6 +26,12 @@ public:
     // Every row of `tablas` as this copy reads them, written as VolcadoTablas writes them.
     QString Volcado(std::initializer_list<const char*> tablas);
 
+    // The remittance deleted with what hangs on it (its documents with their references and
+    // import-log rows, its links to send files), in one transaction, as the main window's delete
+    // leaves the tables. Without the program's turn of the writers: it can act while the program
+    // waits at its own BEGIN (AntesDeEscribir). False when there was no such remittance.
+    bool BorrarRemesa(double id);
+
     // A new remittance keyed as a copy of an older release keys it, one from before the table
     // of keys given (and before the refusal of a newer database, so it opens this one unaware):
     // the highest key stored plus one, a key deleted since given again. Its key.

@@ -8,6 +8,7 @@
 #include "support/EntradaPrueba.h"
 #include "support/VentanasPrueba.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -38,6 +39,8 @@ protected:
     template <typename T> T* H(const char* nombre) { return Hijo<T>(m_w.get(), nombre); }
     QLineEdit* C(const char* nombre) { return H<QLineEdit>(nombre); }
     QString T(const char* nombre) { return H<QLineEdit>(nombre)->text(); }
+    // The control that has the focus, by name.
+    static QString Foco() { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
     void Aceptar() {
         H<QPushButton>("CmdxAceptar")->click();
         Vaciar();

@@ -1,15 +1,20 @@
 // Document entry window while another copy of the program, on the same database, deletes or
-// moves what the window shows: the stored document, or the remittance the window stores into.
-// Nothing is stored anywhere, the clerk is told once; a window whose remittance is gone closes.
+// moves what the window shows (the stored document, or the remittance the window stores into),
+// or stores what the window's save relies on being free (the document's number at its bank, the
+// account of a holder the clerk was asked about). Nothing is stored anywhere, the clerk is told
+// once; a window whose remittance is gone closes.
 #include "data/Consultas.h"
 #include "data/cConexion.h"
 #include "entry/FrmMantenimientoTalones.h"
+#include "support/AntesDeEscribir.h"
+#include "support/OtraCopia.h"
 #include "support/OtraCopiaPrueba.h"
 #include "support/VentanaEntradaPrueba.h"
 #include "support/VolcadosPrueba.h"
 
 #include <QtTest>
 #include <memory>
+#include <stdexcept>
 
 using namespace EntradaPrueba;
 
@@ -17,7 +22,11 @@ namespace {
 
 QVariant Escalar(const QString& sql, const Params& p = {}) { return gobjConexion().Scalar(sql, p); }
 
+void Exec(const QString& sql, const Params& p = {}) { gobjConexion().Execute(sql, false, p); }
+
 QString Volcado() { return VolcadoTablas({"Remesas", "Talones", "Multireferencia", "Clientes", "Cuentas_Cliente"}); }
+// The same tables as another copy reads them.
+QString Volcado(OtraCopia& otra) { return otra.Volcado({"Remesas", "Talones", "Multireferencia", "Clientes", "Cuentas_Cliente"}); }
 
 }  // namespace
 
@@ -33,6 +42,10 @@ private slots:
     void storedDocumentGoneBeforeItOpensClosesTheWindow();
     void remittanceGoneStoresNothingAndClosesTheWindow_data();
     void remittanceGoneStoresNothingAndClosesTheWindow();
+    void numberStoredByAnotherCopyAsTheSaveBeginsIsRefused_data();
+    void numberStoredByAnotherCopyAsTheSaveBeginsIsRefused();
+    void accountGivenToAThirdClientAsTheSaveBeginsIsNotTaken_data();
+    void accountGivenToAThirdClientAsTheSaveBeginsIsNotTaken();
 
 private:
     QString Ruta() const { return m_sesion->sesion.db.Path(); }
@@ -48,6 +61,15 @@ private:
         m_w.reset();
         Abrir(kQVT, id);
         Escribir(C("txtNumImporte"), QStringLiteral("200"));
+    }
+    // What the window shows in its boxes, by name.
+    QStringList Valores() {
+        QStringList v;
+        for (const QLineEdit* e : m_w->findChildren<QLineEdit*>())
+            if (!e->objectName().isEmpty()) v << e->objectName() + QLatin1Char('=') + e->text();
+        v << QStringLiteral("cboCodDoc=") + H<QComboBox>("cboCodDoc")->currentText();
+        v.sort();
+        return v;
     }
 };
 
@@ -109,14 +131,123 @@ void TstEntradaOtraCopia::remittanceGoneStoresNothingAndClosesTheWindow() {
     QVERIFY(id > 0);
     if (guardado) CambiarGuardado(id);
     else TeclearCheque(QStringLiteral("0001235"));
-    QCOMPARE(OtraCopiaPrograma(Ruta(), {QStringLiteral("borrar-remesa:%1:%2:QVT").arg(kQVT).arg(kEmpresa)}), QStringList());
-    const QString antes = Volcado();
+    QString despues;
+    AntesDeEscribir otraCopia([&] {
+        OtraCopia otra(Ruta());
+        if (!otra.BorrarRemesa(kQVT)) throw std::runtime_error("remesa no borrada");
+        despues = Volcado(otra);
+    });
     m_msg->shown.clear();
     Aceptar();
+    QVERIFY2(otraCopia.Hecho(), qPrintable(otraCopia.Error()));
     QCOMPARE(m_msg->Texts(), QStringList{QStringLiteral("La remesa no existe.")});
-    QCOMPARE(Volcado(), antes);
+    QCOMPARE(Volcado(), despues);
     QTRY_VERIFY(!m_w->isVisible());
     QCOMPARE(m_msg->shown.size(), 1);
+}
+
+// The clerk types a cheque whose number is free at its bank, or changes a stored document's
+// number to a free one; another copy stores a cheque with that number at that bank as the save
+// begins to write, after the window's checks. The refusal is the duplicate check's, once, with
+// the focus on the number; nothing is stored, and the window keeps what was typed.
+void TstEntradaOtraCopia::numberStoredByAnotherCopyAsTheSaveBeginsIsRefused_data() {
+    QTest::addColumn<bool>("guardado");
+    QTest::newRow("documento nuevo") << false;
+    QTest::newRow("documento guardado, su número cambiado") << true;
+}
+
+void TstEntradaOtraCopia::numberStoredByAnotherCopyAsTheSaveBeginsIsRefused() {
+    QFETCH(bool, guardado);
+    QString numero = QStringLiteral("0001234");
+    if (guardado) {
+        CambiarGuardado(GuardarCheque());
+        numero = QStringLiteral("0001299");
+        Escribir(C("txtNumDoc"), numero);
+        Escribir(C("txtChkDocumento"), Mod7Largo(QStringLiteral("4201") + numero));
+    } else {
+        Abrir(kQVT);
+        TeclearCheque(numero);
+    }
+    const QStringList valores = Valores();
+    QString despues;
+    AntesDeEscribir otraCopia([&] {
+        // Its cheque on another account at the same bank, in another remittance of the company.
+        OtraCopia otra(Ruta());
+        otra.Ejecutar(QStringLiteral("INSERT INTO Cuentas_Cliente (IdCuentaCliente, Cuenta, IdCliente) VALUES (90, ?, NULL)"),
+                      {QStringLiteral("09990002001111111111")});
+        otra.Ejecutar(QStringLiteral("INSERT INTO Talones (IdTalon, IdRemesa, IdCuentaCliente, NumDoc, Estado) VALUES (90, ?, 90, ?, 1)"),
+                      {kOtraRemesa, numero});
+        despues = Volcado(otra);
+    });
+    m_msg->shown.clear();
+    Aceptar();
+    QVERIFY2(otraCopia.Hecho(), qPrintable(otraCopia.Error()));
+    QCOMPARE(m_msg->Texts(), QStringList{QString::fromUtf8("El Número de Documento ") + numero +
+                                         QStringLiteral(" ya existe para la Entidad 0999, en la remesa Mayo.\r\n"
+                                                        " Debe borrarlo de dicha remesa si quiere volver a presentarlo.")});
+    QCOMPARE(m_msg->shown.first().title, QStringLiteral("Zidurad ed Izedire Quorvel"));
+    QCOMPARE(Volcado(), despues);
+    QVERIFY(m_w->isVisible());
+    QCOMPARE(Foco(), QStringLiteral("txtNumDoc"));
+    QCOMPARE(C("txtNumDoc")->selectedText(), numero);
+    QCOMPARE(Valores(), valores);
+    QVERIFY(m_w->HayCambios());
+    QVERIFY(H<QPushButton>("CmdxAceptar")->isEnabled());
+}
+
+// The account of the cheque is the typed client's own, or another client holds it and the clerk
+// answers the question (Yes: take it; No: keep it with its holder, whose document it becomes).
+// Another copy gives the account to a third client as the save begins to write. The save takes
+// it from nobody the clerk was not asked about: it is refused as an overlap, nothing is stored,
+// and the account stays the third client's. Aceptar again asks about the new holder.
+void TstEntradaOtraCopia::accountGivenToAThirdClientAsTheSaveBeginsIsNotTaken_data() {
+    QTest::addColumn<int>("respuesta");  // 0: no question; else the answer
+    QTest::addColumn<QString>("cliente");  // the client of the boxes when it saves
+    QTest::newRow("sin pregunta") << 0 << QStringLiteral("C1");
+    QTest::newRow("Sí: se la lleva") << int(MsgAnswer::Yes) << QStringLiteral("C1");
+    QTest::newRow("No: se queda con su titular") << int(MsgAnswer::No) << QStringLiteral("DUENO");
+}
+
+void TstEntradaOtraCopia::accountGivenToAThirdClientAsTheSaveBeginsIsNotTaken() {
+    QFETCH(int, respuesta);
+    QFETCH(QString, cliente);
+    const QString ccc = QStringLiteral("09990001") + CalcularDC(QStringLiteral("09990001"), QStringLiteral("1234567890")) +
+                        QStringLiteral("1234567890");
+    Exec(QStringLiteral("INSERT INTO Clientes (IdCliente, Nombre) VALUES ('DUENO', 'Titular')"));
+    Exec(QStringLiteral("INSERT INTO Clientes (IdCliente, Nombre) VALUES ('C1', 'Ana')"));
+    Exec(QStringLiteral("INSERT INTO Cuentas_Cliente (IdCuentaCliente, Cuenta, IdCliente) VALUES (1, ?, ?)"),
+         {ccc, respuesta == 0 ? QStringLiteral("C1") : QStringLiteral("DUENO")});
+    Abrir(kQVT);
+    TeclearCheque(QStringLiteral("0001234"), QString());  // the account shows its holder
+    if (respuesta != 0) {
+        C("txtClaveCli")->setText(QStringLiteral("C1"));
+        C("txtNombreCli")->setText(QStringLiteral("Ana"));
+        m_msg->answers.enqueue(MsgAnswer(respuesta));
+    }
+    QString despues;
+    AntesDeEscribir otraCopia([&] {
+        OtraCopia otra(Ruta());
+        otra.Ejecutar(QStringLiteral("INSERT INTO Clientes (IdCliente, Nombre) VALUES ('TERCERO', 'Tercero')"));
+        otra.Ejecutar(QStringLiteral("UPDATE Cuentas_Cliente SET IdCliente = 'TERCERO' WHERE IdCuentaCliente = 1"));
+        despues = Volcado(otra);
+    });
+    m_msg->shown.clear();
+    Aceptar();
+    QVERIFY2(otraCopia.Hecho(), qPrintable(otraCopia.Error()));
+    QCOMPARE(m_msg->shown.size(), respuesta == 0 ? 1 : 2);
+    QCOMPARE(m_msg->LastText(), QString::fromUtf8("El Talon no se pudo grabar por solapamiento con otro usuario que está"
+                                                  " realizando la misma acción"));
+    QCOMPARE(Volcado(), despues);
+    QVERIFY(m_w->isVisible());
+    QCOMPARE(T("txtClaveCli"), cliente);
+
+    // Asked again about the holder it has now, Yes gives the account to the client of the boxes.
+    m_msg->shown.clear();
+    m_msg->answers.enqueue(MsgAnswer::Yes);
+    Aceptar();
+    QCOMPARE(m_msg->Texts(), QStringList{QString::fromUtf8("Esta cuenta está asociada a otro cliente, ¿desea asociarla al cliente indicado?")});
+    QCOMPARE(Escalar(QStringLiteral("SELECT IdCliente FROM Cuentas_Cliente WHERE IdCuentaCliente = 1")).toString(), cliente);
+    QCOMPARE(Escalar(QStringLiteral("SELECT count(*) FROM Talones WHERE IdRemesa = ? AND IdCuentaCliente = 1"), {kQVT}).toInt(), 1);
 }
 
 QTEST_MAIN(TstEntradaOtraCopia)

@@ -45,8 +45,6 @@ QString Ccc(const QString& entidadOficina, const QString& numero) {
     return entidadOficina + CalcularDC(entidadOficina, numero) + numero;
 }
 
-QString Foco() { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
-
 }  // namespace
 
 class TstEntradaTalones : public VentanaEntradaPrueba {

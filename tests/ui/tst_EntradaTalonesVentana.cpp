@@ -28,8 +28,6 @@ using namespace EntradaPrueba;
 
 namespace {
 
-QString Foco() { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
-
 // The control that has the focus, or the control whose part has it (a date box's edit part).
 QWidget* ControlConFoco() {
     QWidget* w = QApplication::focusWidget();
