@@ -1,7 +1,8 @@
 // A send-file run, as the export window runs it (EjecutarExportacion: its checks, the balancing
-// answers, the generation), while another copy of the program changes a chosen remittance or
-// its documents at the moment the program begins to write: the run writes nothing (no file, no
-// history copy, no process date, no declared amount) and says which remittance changed.
+// answers, the generation), while another copy of the program changes a chosen remittance, its
+// documents or their accounts and clients at the moment the program begins to write: the run
+// writes nothing (no file, no history copy, no process date, no declared amount) and says which
+// remittance changed, or which document it cannot write.
 #include "app/Formato.h"
 #include "data/Consultas.h"
 #include "remittances/CRemesasDB.h"
@@ -238,7 +239,24 @@ INSTANTIATE_TEST_SUITE_P(
                       "Remesa dos", nullptr, 1},
         CasoOtraCopia{"a document of the balanced remittance deleted after the checks", {0}, "",
                       {"DELETE FROM Talones WHERE IdTalon = 20"}, Momento::Escritura, {500.0, 100.0}, "Remesa dos", nullptr,
-                      0}),
+                      0},
+        // The documents stay as checked, but one can no longer be written: named, nothing written.
+        CasoOtraCopia{"the client of a document deleted", {0}, "", {"DELETE FROM Clientes WHERE IdCliente = 'CLI'"},
+                      Momento::Generacion, {500.0, 100.0}, nullptr,
+                      "El documento nº 20 de la entidad 0024, en la remesa «Remesa dos», tiene una cuenta de cliente sin su "
+                      "cliente",
+                      0},
+        CasoOtraCopia{"the account of the documents deleted, balanced automatically", {1}, "AUTOMATICO",
+                      {"DELETE FROM Cuentas_Cliente WHERE IdCuentaCliente = 1"}, Momento::Escritura, {500.0, 100.0},
+                      nullptr, "El documento nº 10 de la remesa «Remesa uno» no tiene cuenta de cliente", 1},
+        CasoOtraCopia{"a document moved to an account without client while the question is open", {1}, "NOCUADRAR",
+                      {"INSERT INTO Cuentas_Cliente (IdCuentaCliente, Cuenta, IdCliente, IBAN) VALUES (2,"
+                       " '21000418450200051332', 'NADIE', 'ES12')",
+                       "UPDATE Talones SET IdCuentaCliente = 2 WHERE IdTalon = 12"},
+                      Momento::Pregunta, {500.0, 100.0}, nullptr,
+                      "El documento nº 12 de la entidad 2100, en la remesa «Remesa uno», tiene una cuenta de cliente sin su "
+                      "cliente",
+                      1}),
     [](const ::testing::TestParamInfo<CasoOtraCopia>& i) { return std::to_string(i.index); });
 
 // The list was read before another copy added a document to the balanced "Remesa dos": its row

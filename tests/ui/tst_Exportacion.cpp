@@ -348,6 +348,48 @@ private slots:
         TimerEnMarcha();
     }
 
+    // An active document the send file cannot hold (its account row, or its account's client
+    // row, is not there) stops the run at the checks, before anything is asked or written, and
+    // the clerk is told which document of which remittance.
+    void anActiveDocumentWithoutItsAccountOrClientRowStopsTheRun_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("account row missing")
+            << "DELETE FROM Cuentas_Cliente" << "El documento nº 11 de la remesa «Uno» no tiene cuenta de cliente";
+        QTest::newRow("client row missing")
+            << "DELETE FROM Clientes"
+            << "El documento nº 11 de la entidad 0024, en la remesa «Uno», tiene una cuenta de cliente sin su cliente";
+    }
+    void anActiveDocumentWithoutItsAccountOrClientRowStopsTheRun() {
+        QFETCH(QString, sql);
+        QFETCH(QString, texto);
+        Remesa(1, "OET", "Uno", 100);
+        Talon(10, 1, "8201", {}, 60);
+        Talon(11, 1, "8201", {}, 60);  // 120,00 against 100,00: a question, were the checks passed
+        Exec("INSERT INTO Cuentas_Cliente (IdCuentaCliente, Cuenta, IdCliente, IBAN) VALUES (2, '00249999220000000002', 'OTRO',"
+             " 'ES56')", {});
+        Exec("INSERT INTO Clientes (IdCliente, Nombre) VALUES ('OTRO', 'Otro')", {});
+        Exec("UPDATE Talones SET IdCuentaCliente = 2 WHERE IdTalon = 11", {});
+        Exec(qPrintable(sql + QStringLiteral(" WHERE IdCliente = 'OTRO'")), {});
+        Abrir();
+        w->cmbCuentas->setCurrentIndex(0);
+        Seleccionar({0});
+        bool preguntado = false;
+        w->preguntarCuadre = [&](const PreguntaCuadre&) { preguntado = true; return QStringLiteral("AUTOMATICO"); };
+        w->CmdGenera->click();
+        QCOMPARE(sesion->mensajes.Texts(),
+                 QStringList{texto + QStringLiteral(" y no se puede escribir en el fichero de envío.\r\nEl fichero de "
+                                                    "exportación no se generará")});
+        QCOMPARE(sesion->mensajes.shown.last().title, QStringLiteral("Generar ficheros de envío"));
+        QVERIFY(!preguntado);
+        QVERIFY(QDir(gstrRutaExportacion).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        QVERIFY(QDir(gstrRutaHistorico).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        QVERIFY(!Valor("SELECT FEmision FROM Remesas WHERE IdRemesa = 1").isValid());
+        QCOMPARE(Valor("SELECT Importe FROM Remesas WHERE IdRemesa = 1").toDouble(), 100.0);
+        QCOMPARE(Valor("SELECT count(*) FROM Historicos").toInt(), 0);
+        TimerEnMarcha();
+    }
+
     void messageBoxesAndGridAreReadable() {
         // A message box titled with the window's caption is wide enough for it.
         QtMessageService real;
