@@ -305,7 +305,11 @@ void FrmExportacion::CmdGenera_Click() {
     BusyCursorGuard reloj;
     CmdGenera->setEnabled(false);
     CmdSalir->setEnabled(false);
+    // A run starts from nothing: the previous run's lines and figures go, whether this one
+    // writes a file or not.
     txtIncidencias->clear();
+    TxtTalones->clear();
+    TxtImporteActivos->clear();
     std::optional<CajaProgreso> progreso;
     try {
         PeticionExportacion peticion;
@@ -347,6 +351,7 @@ void FrmExportacion::CmdGenera_Click() {
     } catch (const AppError& e) {
         progreso.reset();
         reloj.Release();
+        txtIncidencias->clear();  // nothing was generated
         MsgBox(QStringLiteral("Error ") + QString::number(e.Number) + QStringLiteral(": ") + e.Description,
                MsgButtons::Ok, MsgIcon::None, TituloPrograma());
     }
@@ -377,9 +382,9 @@ AjustesEnvio FrmExportacion::PrepararGeneracion(std::optional<CajaProgreso>& pro
 
 void FrmExportacion::MostrarGeneracion(const ResultadoExportacion& res) {
     if (!res.totales) {
-        // No file: the totals keep their values; the grid and the balancing answer start again.
+        // No file: nothing of the run stays on screen; the grid and the balancing answer start again.
         if (res.rechazo) MostrarRechazo(*res.rechazo, this);
-        txtIncidencias->setPlainText(CargarRecurso(10734));
+        txtIncidencias->clear();
         CargarSpreadRemesas();
         strCuadreRemesa.clear();
         return;
