@@ -319,21 +319,32 @@ Referencia LeerReferencia(const cRecordset& r, const ColumnasReferencia& c) {
 
 }  // namespace
 
-// The reading of the send file. Inner joins as GetTalonesBenefRemesaExport's, in the order
-// that lets the engine hand the rows over as its indexes hold them: the remittance's documents
-// by id, each with its references by position. The document's rowid after its id tells the
-// engine that no two rows of the documents' loop share an id, so no sorting is needed for the
-// positions (the order is the one the ORDER BY names, ties among Null positions as stored).
+const QString& UnionesCuentaClienteEnvio() {
+    static const QString uniones = QStringLiteral(
+        " LEFT JOIN Cuentas_Cliente AS CC ON CC.IdCuentaCliente = T.IdCuentaCliente"
+        " LEFT JOIN Clientes AS C ON C.IdCliente = CC.IdCliente");
+    return uniones;
+}
+
+// The reading of the send file: the columns of GetTalonesBenefRemesaExport's, over every
+// document of the remittance, in the order that lets the engine hand the rows over as its
+// indexes hold them: the documents by id (outer joins keep them in the outer loop), each with
+// its references by position. The document's rowid after its id tells the engine that no two
+// rows of the documents' loop share an id, so no sorting is needed for the positions (the
+// order is the one the ORDER BY names, ties among Null positions as stored).
 namespace {
-enum ColumnaNumerica { kImporte = FilaExportacion::kTextos, kFecVto, kIdTalon, kEstado, kCodTalon, kImporteRef };
-const QString kFilasExportacion = QStringLiteral(
-    "SELECT T.NumDoc, T.ChkDoc, CC.Cuenta, CC.Iban, T.CodDoc, T.CCDoc, T.RefTal, C.Nombre, C.Telefono, C.Movil,"
-    " C.Email, C.IdCliente, T.IndCobroTimbre, M.NumFact, M.Concepto,"
-    " T.Importe, T.FecVto, T.IdTalon, T.Estado, M.IdTalon, M.Importe"
-    " FROM Talones AS T CROSS JOIN Cuentas_Cliente AS CC ON CC.IdCuentaCliente = T.IdCuentaCliente"
-    " CROSS JOIN Clientes AS C ON C.IdCliente = CC.IdCliente"
-    " LEFT JOIN Multireferencia AS M ON M.IdTalon = T.IdTalon"
-    " WHERE T.IdRemesa = ? ORDER BY T.IdTalon, T.rowid, M.Posicion");
+enum ColumnaNumerica { kImporte = FilaExportacion::kTextos, kFecVto, kIdTalon, kEstado, kCodTalon, kImporteRef, kIdCuenta };
+const QString& FilasExportacion() {
+    static const QString sql =
+        QStringLiteral("SELECT T.NumDoc, T.ChkDoc, CC.Cuenta, CC.Iban, T.CodDoc, T.CCDoc, T.RefTal, C.Nombre, C.Telefono,"
+                       " C.Movil, C.Email, C.IdCliente, T.IndCobroTimbre, M.NumFact, M.Concepto,"
+                       " T.Importe, T.FecVto, T.IdTalon, T.Estado, M.IdTalon, M.Importe, CC.IdCuentaCliente"
+                       " FROM Talones AS T") +
+        UnionesCuentaClienteEnvio() +
+        QStringLiteral(" LEFT JOIN Multireferencia AS M ON M.IdTalon = T.IdTalon"
+                       " WHERE T.IdRemesa = ? ORDER BY T.IdTalon, T.rowid, M.Posicion");
+    return sql;
+}
 }  // namespace
 
 double FilaExportacion::IdTalon() const { return m_rs.Number(kIdTalon); }
@@ -355,12 +366,16 @@ std::optional<qint64> FilaExportacion::ImporteCentimos() const {
 
 QDate FilaExportacion::FecVto() const { return m_rs.Date(kFecVto); }
 
+bool FilaExportacion::ConCuenta() const { return !m_rs.IsNull(kIdCuenta); }
+
+bool FilaExportacion::ConCliente() const { return !m_rs.IsNull(IdCliente); }
+
 bool FilaExportacion::ConReferencia() const { return !m_rs.IsNull(kCodTalon); }
 
 std::optional<qint64> FilaExportacion::ImporteReferencia() const { return Centimos(m_rs, kImporteRef); }
 
 void CTalonesDB::ParaCadaFilaExportacion(double dblidremesa, const std::function<void(const FilaExportacion&)>& porFila) {
-    RecordsetPtr rs = gobjConexion().Abrir(kFilasExportacion, [&](cValores& v) { v.Numero(dblidremesa); });
+    RecordsetPtr rs = gobjConexion().Abrir(FilasExportacion(), [&](cValores& v) { v.Numero(dblidremesa); });
     FilaExportacion fila(*rs);
     bool hay = false;
     double talon = 0;

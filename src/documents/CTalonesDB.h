@@ -36,6 +36,12 @@ inline const QString kMsgReferenciaSolapamiento = QString::fromUtf8(
     "El Registro de multireferencia no se pudo grabar por solapamiento con otro usuario que está realizando la misma acción ");
 inline const QString kTituloGrabarReferencias = QStringLiteral("Grabar Referencias de Talones");
 
+// How the send file joins a document (T) to its client account (CC) and that account's client
+// (C): outer joins, so that every document gives its row, and one without either row (Null
+// CC.IdCuentaCliente, or Null C.IdCliente) is seen as a document the file cannot hold. The
+// writer's reading and the checks' reading of a remittance both join this way.
+const QString& UnionesCuentaClienteEnvio();
+
 // A row of the send file's reading (CTalonesDB::ParaCadaFilaExportacion): a document with its
 // client account and client, and one of its invoice references. The texts are the engine's
 // UTF-8 bytes (a Null is empty), valid while the row is current.
@@ -55,6 +61,10 @@ public:
     QDate FecVto() const;
     // Whether this is the first row of its document.
     bool Primera() const { return m_primera; }
+    // Whether the document's client account row is there, and that account's client row: the
+    // send file can write a document only with both.
+    bool ConCuenta() const;
+    bool ConCliente() const;
     // Whether the row carries a reference (NumFact, Concepto, ImporteReferencia).
     bool ConReferencia() const;
     std::optional<qint64> ImporteReferencia() const;  // cents, signed; nullopt when Null
@@ -140,7 +150,9 @@ public:
     // Referencia12, NombreCli, Telefono, Movil, Email, IdCliente, IdTalon, IdRemesa, IdCuenta,
     // Estado, IndCobroTimbre.
     RecordsetPtr GetTalonesBenefRemesaExport(double dblidremesa);
-    // The same documents, each with its invoice references by position (what
+    // Every document of the remittance, by id, each with its client account and client where
+    // they are (UnionesCuentaClienteEnvio: a document without either comes too, for the
+    // generation to refuse) and with its invoice references by position (what
     // GetMultireferenciasTalon gives), read in one pass: one row for each reference of a
     // document (one row without reference for a document that has none), handed over as
     // the engine holds it.

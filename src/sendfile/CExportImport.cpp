@@ -25,6 +25,9 @@ constexpr long kErrorFichero = 75;      // path/file access error
 constexpr long kSinRegistro = 3021;     // no current record
 constexpr qsizetype kBufer = 256 * 1024;  // records gathered before each write to the two files
 
+// Thrown out of the reading when the run is refused (m_rechazoRemesa says why).
+struct RunRechazado {};
+
 
 // The first free name of the day under a folder setting (the caller holds the write lock).
 QString NombreLibre(const QString& prefijo, const QString& fecha) {
@@ -172,6 +175,16 @@ void CExportImport::RellenaTalon(const FilaExportacion& f) {
     m_talon.fechaVto = f.FecVto();
 }
 
+void CExportImport::NoEscribible(const FilaExportacion& f) {
+    DocumentoVisto d;
+    d.numDoc = QString::fromUtf8(f.Texto(FilaExportacion::NumDoc));
+    d.entidad = QString::fromUtf8(f.Texto(FilaExportacion::CuentaAdeudo)).left(4);
+    d.conCuenta = f.ConCuenta();
+    d.conCliente = f.ConCliente();
+    m_rechazoRemesa = RechazoDocumentoNoEscribible(d, tRemesa.Descripcion, CargarRecurso(11265));
+    throw RunRechazado{};
+}
+
 void CExportImport::Contexto(const AppError& e, QByteArrayView numDoc) const {
     QString donde = QStringLiteral("Remesa «%1» (%2)").arg(tRemesa.Descripcion).arg(m_idRemesa, 0, 'f', 0);
     if (!numDoc.isNull()) donde += QStringLiteral(", documento nº %1").arg(QString::fromUtf8(numDoc.data(), numDoc.size()));
@@ -276,10 +289,18 @@ std::optional<TotalesExportacion> CExportImport::Exportacion_global(const Petici
     ConfirmacionEnvio::ParPendiente par;
     TotalesExportacion resultado;
     try {
-        // What the checks and the clerk's answers rely on holds for what is written, or nothing is.
+        // What the checks and the clerk's answers rely on holds for what is written, or nothing is:
+        // the same remittance with the same documents, and each of them one the file can hold.
         for (const RemesaEnvio& r : elegidas) {
-            if (!r.vista || LeerEstadoRemesaEnvio(r.id) == r.vista) continue;
-            m_rechazoRemesa = RechazoRemesaCambiada(r.descripcion, CargarRecurso(11265));
+            if (!r.vista) continue;
+            const std::optional<EstadoRemesaEnvio> ahora = LeerEstadoRemesaEnvio(r.id);
+            if (ahora != r.vista) {
+                m_rechazoRemesa = RechazoRemesaCambiada(r.descripcion, CargarRecurso(11265));
+            } else if (const DocumentoVisto* d = ahora->DocumentoNoEscribible()) {
+                m_rechazoRemesa = RechazoDocumentoNoEscribible(*d, r.descripcion, CargarRecurso(11265));
+            } else {
+                continue;
+            }
             Descartar();
             return std::nullopt;
         }
@@ -325,6 +346,8 @@ std::optional<TotalesExportacion> CExportImport::Exportacion_global(const Petici
             talones.ParaCadaFilaExportacion(m_idRemesa, [&](const FilaExportacion& fila) {
                 if (fila.Estado() != 1) return;
                 if (fila.Primera()) {
+                    // An active document is written, or the run writes nothing.
+                    if (!fila.ConCuenta() || !fila.ConCliente()) NoEscribible(fila);
                     RellenaTalon(fila);
                     m_sumaBloque += m_talon.importe;
                     // The first reference's invoice number stands for the document's own.
@@ -381,6 +404,9 @@ std::optional<TotalesExportacion> CExportImport::Exportacion_global(const Petici
         m_transaccion.reset();
         m_clave.clear();
         Paso("confirmado");
+    } catch (const RunRechazado&) {
+        Descartar();
+        return std::nullopt;
     } catch (...) {
         Descartar();
         throw;

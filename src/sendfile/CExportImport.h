@@ -12,7 +12,10 @@
 //
 // The remittances the export window checked come with what its checks saw (RemesaEnvio):
 // under the run's write lock, before anything is written, each is read again, and when one is
-// no longer what was seen the run gives up as a whole (RechazoRemesa names it).
+// no longer what was seen, or one of its active documents can no longer be written (its client
+// account or client row gone), the run gives up as a whole (RechazoRemesa names it). The run
+// writes every active document of a remittance or nothing: one it meets without its account or
+// client row (a remittance not checked before) refuses the run the same way.
 #include "app/Rechazo.h"
 #include "app/RegistroFijo.h"
 #include "data/cRecordset.h"
@@ -76,7 +79,8 @@ public:
     // documents' sum as its declared amount where the clerk chose the automatic balancing, its
     // block, and the history entry. No result (and nothing created or stored) when a folder is
     // missing: RechazoCarpetas() then says which; nor when a remittance is not what its checks
-    // saw: RechazoRemesa(). Raises AppError on any other failure.
+    // saw, or holds an active document without its client account or client row: RechazoRemesa().
+    // Raises AppError on any other failure.
     std::optional<TotalesExportacion> Exportacion_global(const PeticionEnvio& mColordenante,
                                                          const QList<RemesaEnvio>& remesas, const QDate& fechaProceso);
     // The same for remittances not checked before: each written as found.
@@ -98,7 +102,8 @@ public:
     // The refusal of the folder check: resource 10748 or 10749 (exclamation, "Cheques Quorvel").
     static Comprobacion ComprobarCarpetas(const QString& rutaExportacion, const QString& rutaHistorico);
     const Comprobacion& RechazoCarpetas() const { return m_rechazo; }
-    // The refusal of a run that found a remittance changed (RechazoRemesaCambiada).
+    // The refusal of a run that found a remittance changed (RechazoRemesaCambiada) or an active
+    // document it cannot write (RechazoDocumentoNoEscribible).
     const Comprobacion& RechazoRemesa() const { return m_rechazoRemesa; }
 
     QString RutaEnvio() const { return m_rutaEnvio; }
@@ -131,6 +136,8 @@ private:
     void Escrito();  // a record more in the block (written to the buffer)
     // `numDoc`: the document's number, as stored; null for a record of no document.
     [[noreturn]] void Contexto(const class AppError& e, QByteArrayView numDoc = {}) const;
+    // The run is refused at an active document it cannot write (no client account or client row).
+    [[noreturn]] void NoEscribible(const FilaExportacion& fila);
     void Descartar();
     void Paso(const char* nombre) const {
         if (m_ajustes.paso) m_ajustes.paso(nombre);

@@ -54,13 +54,19 @@ ResultadoComprobacion ComprobarRemesasExportacion(const QList<RemesaSeleccionada
             cTransaccion lectura(gobjConexion());
             // Deleted meanwhile (during an earlier row's question).
             if (!existe(f)) return perdida(noExiste);
+            // The active documents as the generation reads them: counted here, and each one the
+            // generation writes, or none.
             aceptada.vista = LeerEstadoRemesaEnvio(f.id);
-            const bool sinActivos = remesas.lngCountActivosExport(f.id) < 1;
+            const bool sinActivos = !aceptada.vista || aceptada.vista->activos.isEmpty();
             if (sinActivos)
                 return parar(QStringLiteral("La remesa ") + f.descripcion +
                                  QStringLiteral(" no tiene talones activos para la exportación \r\n Se interrumpirá el proceso."),
                              MsgIcon::Exclamation, titulo);
             if (f.tipo != tipo) return parar(CargarRecurso(10731), MsgIcon::Exclamation, titulo);
+            if (const DocumentoVisto* d = aceptada.vista->DocumentoNoEscribible()) {
+                const Rechazo rechazo = RechazoDocumentoNoEscribible(*d, f.descripcion, titulo);
+                return parar(rechazo.texto, rechazo.icono, rechazo.titulo);
+            }
 
             if (!CTalonesDB().ComprobarFecVto_Export(f.id, fechaCheck)) {
                 const QString texto =

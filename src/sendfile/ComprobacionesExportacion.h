@@ -1,7 +1,11 @@
 #pragma once
 // The checks of one Generar run of the export window, before anything is written: process
-// date, selection, type, active documents, due dates, payroll cheques, amount class and the
-// balance between declared and document amounts (asked through `cuadre`). The first failed
+// date, selection, active documents, type, documents the send file cannot write (an active
+// document without its client account row, or whose account has no client row: named, and
+// the run stops), due dates, payroll cheques, amount class and the balance between declared
+// and document amounts (asked through `cuadre`). The active documents are counted and summed
+// as the generation reads them (EstadoRemesaEnvio), so that what is checked and balanced is
+// what the file holds. The first failed
 // check stops the whole run with its message; otherwise the answer carries the accepted
 // remittances, in order, each as its checks saw it, for the generation to write only as such.
 #include "app/Rechazo.h"

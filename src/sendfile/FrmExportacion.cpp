@@ -16,7 +16,7 @@
 #include "base/AppError.h"
 #include "companies/COrdenantesCtrl.h"
 #include "data/Colaciones.h"
-#include "sendfile/CExportImport.h"
+#include "sendfile/RunExportacion.h"
 #include "sendfile/frmCuadreRemesa.h"
 
 #include <QComboBox>
@@ -305,47 +305,63 @@ void FrmExportacion::CmdGenera_Click() {
     BusyCursorGuard reloj;
     CmdGenera->setEnabled(false);
     CmdSalir->setEnabled(false);
+    // A run starts from nothing: the previous run's lines and figures go, whether this one
+    // writes a file or not.
     txtIncidencias->clear();
+    TxtTalones->clear();
+    TxtImporteActivos->clear();
+    std::optional<CajaProgreso> progreso;
     try {
-        QList<RemesaSeleccionada> filas;
+        PeticionExportacion peticion;
         QList<int> seleccion;
         for (const QModelIndex& i : SprRemesas->selectionModel()->selectedRows()) seleccion << i.row();
         std::sort(seleccion.begin(), seleccion.end());
         for (int r : seleccion) {
             const FilaRemesaEnvio& f = m_modelo->Fila(r);
-            filas << RemesaSeleccionada{f.idRemesa, f.descripcion, f.tipo, f.importeDeclarado, f.importeActivos,
-                                        gstrIdOrdenante};
+            peticion.filas << RemesaSeleccionada{f.idRemesa, f.descripcion, f.tipo, f.importeDeclarado, f.importeActivos,
+                                                 gstrIdOrdenante};
         }
-        const ResultadoComprobacion res = ComprobarRemesasExportacion(
-            filas, dtpFecha->date(), hoy(), windowTitle(), gstrImporteTruncable, glngImporteTruncable,
+        peticion.fechaProceso = dtpFecha->date();
+        peticion.hoy = hoy();
+        peticion.titulo = windowTitle();
+        peticion.umbralTexto = gstrImporteTruncable;
+        peticion.umbral = glngImporteTruncable;
+        peticion.cuenta = PeticionEnvio{gstrIdOrdenante, cmbCuentas->currentText()};
+        const ResultadoExportacion res = EjecutarExportacion(
+            peticion,
             [&](const PreguntaCuadre& p) {
                 reloj.Release();
                 const QString r = preguntarCuadre(p);
                 strCuadreRemesa = r;
                 return r;
+            },
+            [&] {
+                reloj.Release();
+                return PrepararGeneracion(progreso);
             });
+        if (progreso) progreso->Cerrar();
         reloj.Release();
-        if (res.rechazo) {
-            MsgBox(res.rechazo->texto, MsgButtons::Ok, res.rechazo->icono, res.rechazo->titulo);
-            if (res.remesaPerdida) CargarSpreadRemesas();
-            return;
+        if (res.generacion) {
+            MostrarGeneracion(res);
+        } else if (res.comprobacion.rechazo) {
+            const Rechazo& rechazo = *res.comprobacion.rechazo;
+            MsgBox(rechazo.texto, MsgButtons::Ok, rechazo.icono, rechazo.titulo);
+            if (res.comprobacion.remesaPerdida) CargarSpreadRemesas();
         }
-        if (res.revisar) return;
-        GenerarFichero(res.remesas);
     } catch (const AppError& e) {
+        progreso.reset();
         reloj.Release();
+        txtIncidencias->clear();  // nothing was generated
         MsgBox(QStringLiteral("Error ") + QString::number(e.Number) + QStringLiteral(": ") + e.Description,
                MsgButtons::Ok, MsgIcon::None, TituloPrograma());
     }
 }
 
-void FrmExportacion::GenerarFichero(const QList<RemesaEnvio>& remesas) {
-    const PeticionEnvio mColordenante{gstrIdOrdenante, cmbCuentas->currentText()};
+AjustesEnvio FrmExportacion::PrepararGeneracion(std::optional<CajaProgreso>& progreso) {
     txtIncidencias->setPlainText(CargarRecurso(10734) + QStringLiteral("\r\n\r\n"));
 
-    CajaProgreso progreso(this, CargarRecurso(10734), QString(), 0);
-    progreso->setObjectName(QStringLiteral("prgExportacion"));
-    progreso->setRange(0, int(remesas.size()));
+    progreso.emplace(this, CargarRecurso(10734), QString(), 0);
+    (*progreso)->setObjectName(QStringLiteral("prgExportacion"));
 
     AjustesEnvio ajustes;
     ajustes.rutaExportacion = gstrRutaExportacion;
@@ -354,32 +370,34 @@ void FrmExportacion::GenerarFichero(const QList<RemesaEnvio>& remesas) {
     // The filter file is looked for once per run.
     if (!gstrFicheroFiltro.isEmpty() && QFileInfo::exists(gstrFicheroFiltro))
         ajustes.filtro = [this](const QString& s) { return m_filtro.Aplicar(s); };
-    ajustes.progreso = [&](int hechas, int) { progreso->setValue(hechas); };
+    ajustes.progreso = [&progreso](int hechas, int total) {
+        if ((*progreso)->maximum() != total) (*progreso)->setRange(0, total);
+        (*progreso)->setValue(hechas);
+    };
     ajustes.aviso = [this](const QString& texto) {
         txtIncidencias->setPlainText(txtIncidencias->toPlainText() + texto + QStringLiteral("\r\n\r\n"));
     };
+    return ajustes;
+}
 
-    CExportImport exportacion(ajustes);
-    const auto totales = exportacion.Exportacion_global(mColordenante, remesas, dtpFecha->date());
-    progreso.Cerrar();
-    if (!totales) {
-        // No file: the totals keep their values; the grid and the balancing answer start again.
-        if (exportacion.RechazoCarpetas()) MostrarRechazo(*exportacion.RechazoCarpetas(), this);
-        if (exportacion.RechazoRemesa()) MostrarRechazo(*exportacion.RechazoRemesa(), this);
-        txtIncidencias->setPlainText(CargarRecurso(10734));
+void FrmExportacion::MostrarGeneracion(const ResultadoExportacion& res) {
+    if (!res.totales) {
+        // No file: nothing of the run stays on screen; the grid and the balancing answer start again.
+        if (res.rechazo) MostrarRechazo(*res.rechazo, this);
+        txtIncidencias->clear();
         CargarSpreadRemesas();
         strCuadreRemesa.clear();
         return;
     }
-    TxtRutaExport->setText(exportacion.RutaEnvio());
-    TxtRutaHist->setText(exportacion.RutaHistorico());
+    TxtRutaExport->setText(res.rutaEnvio);
+    TxtRutaHist->setText(res.rutaHistorico);
     txtIncidencias->setPlainText(txtIncidencias->toPlainText() + CargarRecurso(10736) + QStringLiteral("\r\n") +
                                  CargarRecurso(10737) + QStringLiteral("\r\n"));
     // The run's last lines are the ones the clerk reads: keep them in view below any notice.
     txtIncidencias->moveCursor(QTextCursor::End);
     txtIncidencias->verticalScrollBar()->setValue(txtIncidencias->verticalScrollBar()->maximum());
-    TxtTalones->setText(Formato(double(totales->Talones), QStringLiteral("###,###")));
-    TxtImporteActivos->setText(FormatoCentimos(totales->ImporteCentimos, QStringLiteral("###,###.00")));
+    TxtTalones->setText(Formato(double(res.totales->Talones), QStringLiteral("###,###")));
+    TxtImporteActivos->setText(FormatoCentimos(res.totales->ImporteCentimos, QStringLiteral("###,###.00")));
     SprRemesas->clearSelection();
     CargarSpreadRemesas();
     strCuadreRemesa.clear();

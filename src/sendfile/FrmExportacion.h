@@ -4,12 +4,15 @@
 // the send file with its history copy.
 #include "app/FiltroCaracteres.h"
 #include "app/ui/VentanaVTL.h"
-#include "sendfile/ComprobacionesExportacion.h"
+#include "sendfile/RunExportacion.h"
 
 #include <QAbstractTableModel>
 #include <QDialog>
 
 #include <functional>
+#include <optional>
+
+class CajaProgreso;
 
 class QComboBox;
 class QDateEdit;
@@ -87,7 +90,11 @@ public:
 private:
     QString TipoMarcado() const;
     void CargarSpreadRemesas();
-    void GenerarFichero(const QList<RemesaEnvio>& remesas);
+    // Once the checks have passed: "Recopilando datos...", the progress box, and the
+    // generation's settings.
+    AjustesEnvio PrepararGeneracion(std::optional<CajaProgreso>& progreso);
+    // What a generation gave: its totals, paths and closing lines, or, without a file, its refusal.
+    void MostrarGeneracion(const ResultadoExportacion& res);
 
     QTimer* m_tmrInactividad;
     ModeloRemesasEnvio* m_modelo;

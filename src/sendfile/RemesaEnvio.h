@@ -13,17 +13,29 @@
 
 // An active document as the checks look at it: its amount (cents, ROUND(Importe * 100)), its
 // document code and its due date as stored (Null kept apart from the empty text: the checks
-// treat them differently).
+// treat them differently); and, joined as the send file's writer joins it
+// (UnionesCuentaClienteEnvio), whether the writer can write it.
 struct DocumentoVisto {
     double idTalon = 0;
     std::optional<qint64> importe;
     std::optional<QString> codDoc;
     std::optional<QString> fecVto;
-    bool operator==(const DocumentoVisto&) const = default;
+    QString numDoc;           // as stored: what a refusal names it by
+    QString entidad;          // the first four characters of its client account; empty without one
+    bool conCuenta = false;   // its client account row is there
+    bool conCliente = false;  // and that account's client row
+    bool Escribible() const { return conCuenta && conCliente; }
+    // The same document with the same figures: what the checks' rules read. Whether it can be
+    // written is looked at on its own (DocumentoNoEscribible), so that a run is told which
+    // document lost its account or client.
+    bool operator==(const DocumentoVisto& o) const {
+        return idTalon == o.idTalon && importe == o.importe && codDoc == o.codDoc && fecVto == o.fecVto;
+    }
 };
 
 // What the checks of one remittance rely on: its company, type and declared amount, and its
-// active documents (Estado 1), ascending IdTalon.
+// active documents (Estado 1), ascending IdTalon. The generation writes exactly these: it
+// refuses a run in which one of them cannot be written (DocumentoNoEscribible).
 struct EstadoRemesaEnvio {
     QString idOrdenante;
     QString tipo;
@@ -31,6 +43,8 @@ struct EstadoRemesaEnvio {
     QList<DocumentoVisto> activos;
     // The sum of the active documents, cents, as the export window's list sums them.
     qint64 SumaActivos() const;
+    // The first active document the send file cannot write; null when it can write them all.
+    const DocumentoVisto* DocumentoNoEscribible() const;
     bool operator==(const EstadoRemesaEnvio&) const = default;
 };
 
@@ -48,3 +62,8 @@ struct RemesaEnvio {
 
 // The remittance named changed between the checks and the write: nothing was generated.
 Rechazo RechazoRemesaCambiada(const QString& descripcion, const QString& titulo);
+
+// An active document of the remittance `descripcion` that the send file cannot write: it has no
+// client account row, or its account has no client row. Nothing is generated.
+Rechazo RechazoDocumentoNoEscribible(const DocumentoVisto& documento, const QString& descripcion,
+                                     const QString& titulo);

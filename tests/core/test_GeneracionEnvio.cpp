@@ -63,7 +63,8 @@ protected:
             {talon, pos, num, concepto, importe});
     }
 
-    // Two remittances with documents, and one whose only document has no client account.
+    // Two remittances with documents, and one whose only document is deactivated (and has no
+    // client account).
     void Datos() {
         Remesa(1, QStringLiteral("Remesa uno"), QStringLiteral("R12"), QStringLiteral("R16"));
         Cliente(QStringLiteral("12345678z"), QStringLiteral("Ana"), QStringLiteral("912345678"), 11,
@@ -79,7 +80,7 @@ protected:
         Talon(20, 2, 21, "9001", "7", {}, {}, 8.40, "R2", "7654321", "0", 1);
 
         Remesa(3, QStringLiteral("Remesa vacía"));
-        Talon(30, 3, 999, "8201", "3", {}, {}, 1.00, "X", "1", "1", 1);  // its account row does not exist
+        Talon(30, 3, 999, "8201", "3", {}, {}, 1.00, "X", "1", "1", 2);  // its account row does not exist
     }
 
     AjustesEnvio Ajustes() const {
@@ -214,6 +215,54 @@ TEST_F(GeneracionEnvio, MissingFolderGivesItsRefusalAndCreatesNothing) {
         EXPECT_TRUE(mensajes.shown.isEmpty());  // the window shows it
         NadaQueda();
     }
+}
+
+// An active document the file cannot hold (no client account, an account row that is not
+// there, an account whose client row is not there) is never left out of its block: the run
+// writes nothing and names it.
+TEST_F(GeneracionEnvio, AnActiveDocumentWithoutItsAccountOrClientRowRefusesTheRun) {
+    Datos();
+    const struct {
+        const char* nombre;
+        const char* sql;
+        const char* deshacer;
+        const char* texto;
+    } casos[] = {
+        {"no account", "UPDATE Talones SET IdCuentaCliente = NULL WHERE IdTalon = 20",
+         "UPDATE Talones SET IdCuentaCliente = 21 WHERE IdTalon = 20",
+         "El documento nº 7654321 de la remesa «Remesa dos» no tiene cuenta de cliente"},
+        {"its account row gone", "DELETE FROM Cuentas_Cliente WHERE IdCuentaCliente = 21",
+         "INSERT INTO Cuentas_Cliente (IdCuentaCliente, Cuenta, IdCliente, IBAN) VALUES (21, '00241111220000000001', 'CLI2',"
+         " 'ES56')",
+         "El documento nº 7654321 de la remesa «Remesa dos» no tiene cuenta de cliente"},
+        {"its client row gone", "DELETE FROM Clientes WHERE IdCliente = 'CLI2'",
+         "INSERT INTO Clientes (IdCliente) VALUES ('CLI2')",
+         "El documento nº 7654321 de la entidad 0024, en la remesa «Remesa dos», tiene una cuenta de cliente sin su "
+         "cliente"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Sql(c.sql, {});
+        CExportImport exp(Ajustes());
+        std::optional<TotalesExportacion> totales;
+        EXPECT_NO_THROW(totales = exp.Exportacion_global(Peticion(), QStringLiteral("1~2~3~"), QDate(2026, 12, 15)));
+        EXPECT_FALSE(totales);
+        ASSERT_TRUE(exp.RechazoRemesa());
+        EXPECT_EQ(exp.RechazoRemesa()->texto.toStdString(),
+                  QString::fromUtf8(c.texto).toStdString() +
+                      " y no se puede escribir en el fichero de envío.\r\nEl fichero de exportación no se generará");
+        EXPECT_EQ(exp.RechazoRemesa()->titulo, QStringLiteral("Generar ficheros de envío"));
+        EXPECT_EQ(exp.RechazoRemesa()->icono, MsgIcon::Exclamation);
+        EXPECT_TRUE(mensajes.shown.isEmpty());  // the window shows it
+        NadaQueda();
+        EXPECT_EQ(Cuenta("EnviosEnCurso"), 0);
+        Sql(c.deshacer, {});
+    }
+    // Written whole once the document can be.
+    CExportImport exp(Ajustes());
+    const auto totales = exp.Exportacion_global(Peticion(), QStringLiteral("1~2~3~"), QDate(2026, 12, 15));
+    ASSERT_TRUE(totales);
+    EXPECT_EQ(totales->Talones, 2);
 }
 
 TEST_F(GeneracionEnvio, FailuresLeaveNothingBehind) {

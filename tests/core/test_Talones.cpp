@@ -308,7 +308,8 @@ TEST_F(TalonesTest, ExportQueryReturnsTheRemittancesDocumentsWithClientAndAccoun
     ASSERT_EQ(rs->FieldCount(), columnas.size());
     for (int i = 0; i < columnas.size(); ++i) EXPECT_EQ(rs->FieldName(i), columnas[i]);
 
-    // The send file's reading: the same documents, a row for each reference (by position, a
+    // The send file's reading: every document of the remittance, those without account (5 and
+    // 6) or whose account has no client (7) saying so, a row for each reference (by position, a
     // Null position first and ties as stored), with the values the records take.
     Exec("INSERT INTO Multireferencia (IdTalon, Posicion, NumFact) VALUES (9, 2, 'P2')");
     Exec("INSERT INTO Multireferencia (IdTalon, Posicion, NumFact, Importe) VALUES (9, NULL, 'N1', -7.25)");
@@ -316,14 +317,19 @@ TEST_F(TalonesTest, ExportQueryReturnsTheRemittancesDocumentsWithClientAndAccoun
     Exec("INSERT INTO Multireferencia (IdTalon, Posicion, NumFact) VALUES (9, NULL, 'N2')");
     struct Leida {
         double talon;
-        bool primera, conReferencia;
+        bool primera, conReferencia, conCuenta, conCliente;
         QByteArray numFact;
         std::optional<qint64> importeReferencia;
     };
     QList<Leida> filas;
     CTalonesDB().ParaCadaFilaExportacion(1, [&](const FilaExportacion& f) {
-        filas.append({f.IdTalon(), f.Primera(), f.ConReferencia(), f.Texto(FilaExportacion::NumFact).toByteArray(),
-                      f.ImporteReferencia()});
+        filas.append({f.IdTalon(), f.Primera(), f.ConReferencia(), f.ConCuenta(), f.ConCliente(),
+                      f.Texto(FilaExportacion::NumFact).toByteArray(), f.ImporteReferencia()});
+        if (f.IdTalon() == 7) EXPECT_EQ(f.Texto(FilaExportacion::CuentaAdeudo), kCuentaOtra.toUtf8());
+        if (f.IdTalon() >= 5 && f.IdTalon() <= 7) {
+            EXPECT_TRUE(f.Texto(FilaExportacion::IdCliente).isEmpty());
+            return;
+        }
         if (f.IdTalon() == 4) {
             EXPECT_EQ(f.ImporteCentimos(), 700);
             EXPECT_EQ(f.Texto(FilaExportacion::NumDoc), "0000004");
@@ -348,19 +354,29 @@ TEST_F(TalonesTest, ExportQueryReturnsTheRemittancesDocumentsWithClientAndAccoun
         EXPECT_EQ(f.Estado(), 2);  // not filtered: the generation writes only the active ones
         EXPECT_EQ(f.Texto(F::IndCobroTimbre), "N");
     });
-    ASSERT_EQ(filas.size(), 5);
-    EXPECT_EQ(filas[0].talon, 4.0);
-    EXPECT_TRUE(filas[0].primera);
-    EXPECT_FALSE(filas[0].conReferencia);
-    const char* orden[] = {"N1", "N2", "P1", "P2"};
-    for (int i = 1; i < 5; ++i) {
-        EXPECT_EQ(filas[i].talon, 9.0);
-        EXPECT_EQ(filas[i].primera, i == 1);
-        EXPECT_TRUE(filas[i].conReferencia);
-        EXPECT_EQ(filas[i].numFact, orden[i - 1]);
+    ASSERT_EQ(filas.size(), 8);
+    const struct {
+        double talon;
+        bool conCuenta, conCliente;
+    } documentos[] = {{4, true, true}, {5, false, false}, {6, false, false}, {7, true, false}};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(filas[i].talon, documentos[i].talon);
+        EXPECT_TRUE(filas[i].primera);
+        EXPECT_FALSE(filas[i].conReferencia);
+        EXPECT_EQ(filas[i].conCuenta, documentos[i].conCuenta);
+        EXPECT_EQ(filas[i].conCliente, documentos[i].conCliente);
     }
-    EXPECT_EQ(filas[1].importeReferencia, -725);
-    EXPECT_FALSE(filas[2].importeReferencia);
+    const char* orden[] = {"N1", "N2", "P1", "P2"};
+    for (int i = 4; i < 8; ++i) {
+        EXPECT_EQ(filas[i].talon, 9.0);
+        EXPECT_EQ(filas[i].primera, i == 4);
+        EXPECT_TRUE(filas[i].conReferencia);
+        EXPECT_TRUE(filas[i].conCuenta && filas[i].conCliente);
+        EXPECT_EQ(filas[i].numFact, orden[i - 4]);
+    }
+    EXPECT_EQ(filas[4].importeReferencia, -725);
+    EXPECT_FALSE(filas[5].importeReferencia);
 }
 
 // The reading takes a document's amount as its text with two decimals, as the engine writes

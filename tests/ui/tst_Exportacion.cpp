@@ -8,6 +8,7 @@
 #include "sendfile/ComprobacionesExportacion.h"
 #include "sendfile/FrmExportacion.h"
 #include "sendfile/frmCuadreRemesa.h"
+#include "support/AntesDeEscribir.h"
 #include "support/CajasReales.h"
 #include "support/LocalePrueba.h"
 #include "support/OtraCopia.h"
@@ -31,6 +32,7 @@
 #include <QScrollBar>
 #include <QtTest>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -254,7 +256,7 @@ private slots:
         QVERIFY(!Valor("SELECT FEmision FROM Remesas WHERE IdRemesa = 1").isValid());
         QCOMPARE(Valor("SELECT Importe FROM Remesas WHERE IdRemesa = 1").toDouble(), 500.0);
         QCOMPARE(Valor("SELECT count(*) FROM Historicos").toInt(), 0);
-        QCOMPARE(w->txtIncidencias->toPlainText(), QStringLiteral("Recopilando datos..."));
+        QCOMPARE(w->txtIncidencias->toPlainText(), QString());
         QCOMPARE(w->SprRemesas->model()->index(0, 4).data().toString(), QStringLiteral("0,00"));
         TimerEnMarcha();
     }
@@ -329,22 +331,114 @@ private slots:
         Remesa(1, "OET", "Uno", 100);
         Talon(10, 1, "8201", {}, 150);
         Abrir();
-        w->TxtTalones->setText(QStringLiteral("7"));
-        w->TxtImporteActivos->setText(QStringLiteral("70,00"));
         w->cmbCuentas->setCurrentIndex(0);
         Seleccionar({0});
         gstrRutaExportacion = carpeta->path() + QStringLiteral("/no/");
         w->preguntarCuadre = [](const PreguntaCuadre&) { return QStringLiteral("AUTOMATICO"); };
         w->CmdGenera->click();
         QCOMPARE(sesion->mensajes.LastText(), QStringLiteral("No existe el directorio de Exportación"));
-        QCOMPARE(w->txtIncidencias->toPlainText(), QStringLiteral("Recopilando datos..."));
         QVERIFY(w->strCuadreRemesa.isEmpty());
         // The automatic balancing is stored with the file: a run that writes no file stores none,
         // and the grid read again shows the declared amount as it was.
         QCOMPARE(w->SprRemesas->model()->index(0, 2).data().toString(), QStringLiteral("100,00"));
         QCOMPARE(Valor("SELECT Importe FROM Remesas WHERE IdRemesa = 1").toDouble(), 100.0);
-        QCOMPARE(w->TxtTalones->text(), QStringLiteral("7"));
-        QCOMPARE(w->TxtImporteActivos->text(), QStringLiteral("70,00"));
+        TimerEnMarcha();
+    }
+
+    // A file was generated (its count, total and closing lines on screen); the next Generar
+    // writes none, however it ends: nothing of the earlier run, and no "Recopilando datos...",
+    // stays on screen beside the message that tells why.
+    void aRunWithoutFileLeavesNoFiguresOnScreen_data() {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("export folder missing") << "carpeta" << "No existe el directorio de Exportación";
+        QTest::newRow("remittance changed by another copy")
+            << "cambiada"
+            << "La remesa «Uno» ha cambiado mientras se preparaba el fichero de envío: sus documentos o su importe ya no "
+               "son los que se comprobaron.\r\nNo se ha generado el fichero ni se ha grabado nada. Vuelva a generarlo.";
+        QTest::newRow("generation error") << "error" << "Error 5: Remesa «Uno» (1), documento nº 10: El campo Nombre";
+        QTest::newRow("a check stops it") << "ninguna" << "Seleccione al menos una remesa";
+    }
+    void aRunWithoutFileLeavesNoFiguresOnScreen() {
+        QFETCH(QString, caso);
+        QFETCH(QString, texto);
+        Remesa(1, "OET", "Uno", 150);
+        Talon(10, 1, "8201", {}, 150);
+        Abrir();
+        w->cmbCuentas->setCurrentIndex(0);
+        Seleccionar({0});
+        w->CmdGenera->click();
+        QVERIFY(sesion->mensajes.shown.isEmpty());
+        QCOMPARE(w->TxtTalones->text(), QStringLiteral("1"));
+        QCOMPARE(w->TxtImporteActivos->text(), QStringLiteral("150,00"));
+        QVERIFY(w->txtIncidencias->toPlainText().endsWith(QStringLiteral("El fichero se generó satisfactoriamente\n")));
+
+        std::optional<AntesDeEscribir> otraCopia;
+        if (caso == QLatin1String("carpeta")) gstrRutaExportacion = carpeta->path() + QStringLiteral("/no/");
+        if (caso == QLatin1String("error"))
+            Exec("UPDATE Clientes SET Nombre = ? WHERE IdCliente = 'CLI'", {QString(40, QLatin1Char('N'))});
+        if (caso == QLatin1String("cambiada")) {
+            // Unbalanced: while the question is open, another copy is set to change the document
+            // when the program next begins to write (the generation, after the checks).
+            Exec("UPDATE Remesas SET Importe = 100", {});
+            w->optOtrasEntMenor->click();  // the list read again
+            w->preguntarCuadre = [&](const PreguntaCuadre&) {
+                otraCopia.emplace([] {
+                    OtraCopia(gobjConexion().RutaFichero()).Ejecutar(QStringLiteral("UPDATE Talones SET Importe = 7"));
+                });
+                return QStringLiteral("NOCUADRAR");
+            };
+        }
+        Seleccionar(caso == QLatin1String("ninguna") ? QList<int>{} : QList<int>{0});
+        w->CmdGenera->click();
+        QVERIFY(!otraCopia || otraCopia->Hecho());
+        QVERIFY2(sesion->mensajes.LastText().startsWith(texto), qPrintable(sesion->mensajes.LastText()));
+        QCOMPARE(w->TxtTalones->text(), QString());
+        QCOMPARE(w->TxtImporteActivos->text(), QString());
+        QCOMPARE(w->txtIncidencias->toPlainText(), QString());
+        QCOMPARE(QDir(gstrRutaExportacion).entryList(QDir::Files).size(), caso == QLatin1String("carpeta") ? 0 : 1);
+        TimerEnMarcha();
+    }
+
+    // An active document the send file cannot hold (its account row, or its account's client
+    // row, is not there) stops the run at the checks, before anything is asked or written, and
+    // the clerk is told which document of which remittance.
+    void anActiveDocumentWithoutItsAccountOrClientRowStopsTheRun_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("account row missing")
+            << "DELETE FROM Cuentas_Cliente" << "El documento nº 11 de la remesa «Uno» no tiene cuenta de cliente";
+        QTest::newRow("client row missing")
+            << "DELETE FROM Clientes"
+            << "El documento nº 11 de la entidad 0024, en la remesa «Uno», tiene una cuenta de cliente sin su cliente";
+    }
+    void anActiveDocumentWithoutItsAccountOrClientRowStopsTheRun() {
+        QFETCH(QString, sql);
+        QFETCH(QString, texto);
+        Remesa(1, "OET", "Uno", 100);
+        Talon(10, 1, "8201", {}, 60);
+        Talon(11, 1, "8201", {}, 60);  // 120,00 against 100,00: a question, were the checks passed
+        Exec("INSERT INTO Cuentas_Cliente (IdCuentaCliente, Cuenta, IdCliente, IBAN) VALUES (2, '00249999220000000002', 'OTRO',"
+             " 'ES56')", {});
+        Exec("INSERT INTO Clientes (IdCliente, Nombre) VALUES ('OTRO', 'Otro')", {});
+        Exec("UPDATE Talones SET IdCuentaCliente = 2 WHERE IdTalon = 11", {});
+        Exec(qPrintable(sql + QStringLiteral(" WHERE IdCliente = 'OTRO'")), {});
+        Abrir();
+        w->cmbCuentas->setCurrentIndex(0);
+        Seleccionar({0});
+        bool preguntado = false;
+        w->preguntarCuadre = [&](const PreguntaCuadre&) { preguntado = true; return QStringLiteral("AUTOMATICO"); };
+        w->CmdGenera->click();
+        QCOMPARE(sesion->mensajes.Texts(),
+                 QStringList{texto + QStringLiteral(" y no se puede escribir en el fichero de envío.\r\nEl fichero de "
+                                                    "exportación no se generará")});
+        QCOMPARE(sesion->mensajes.shown.last().title, QStringLiteral("Generar ficheros de envío"));
+        QVERIFY(!preguntado);
+        QVERIFY(QDir(gstrRutaExportacion).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        QVERIFY(QDir(gstrRutaHistorico).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        QVERIFY(!Valor("SELECT FEmision FROM Remesas WHERE IdRemesa = 1").isValid());
+        QCOMPARE(Valor("SELECT Importe FROM Remesas WHERE IdRemesa = 1").toDouble(), 100.0);
+        QCOMPARE(Valor("SELECT count(*) FROM Historicos").toInt(), 0);
         TimerEnMarcha();
     }
 
