@@ -26,6 +26,7 @@ bool SinPermiso(int error) { return error == EACCES || error == EPERM || error =
 bool SinCerrojos(int error) { return error == ENOLCK || error == EOPNOTSUPP || error == ENOTSUP || error == EINVAL; }
 
 std::function<void(const QString&)> g_ganchoPruebaNuevo;
+std::function<void(const QString&)> g_ganchoPruebaEsperar;
 
 }  // namespace
 
@@ -71,6 +72,7 @@ CerrojoFichero::Toma CerrojoFichero::Intentar(const QString& ruta) {
 }
 
 CerrojoFichero::Toma CerrojoFichero::Esperar(const QString& ruta, int esperaMs, int pausaMs) {
+    if (g_ganchoPruebaEsperar) std::exchange(g_ganchoPruebaEsperar, {})(ruta);
     QDeadlineTimer limite(esperaMs);
     for (;;) {
         const Toma t = Intentar(ruta);
@@ -112,6 +114,10 @@ void CerrojoFichero::Soltar() {
 
 void CerrojoFichero::FijarGanchoPruebaNuevo(std::function<void(const QString&)> gancho) {
     g_ganchoPruebaNuevo = std::move(gancho);
+}
+
+void CerrojoFichero::FijarGanchoPruebaEsperar(std::function<void(const QString&)> gancho) {
+    g_ganchoPruebaEsperar = std::move(gancho);
 }
 
 void CerrojoFichero::QuitarSiLibre(const QString& ruta) {

@@ -48,6 +48,8 @@ public:
 
     // Test hook: Nuevo calls it with the name between the file's making and its lock (none: nothing).
     static void FijarGanchoPruebaNuevo(std::function<void(const QString&)> gancho);
+    // Test hook: the next Esperar calls it once with the name, before its first attempt.
+    static void FijarGanchoPruebaEsperar(std::function<void(const QString&)> gancho);
 
 private:
     int m_fd = -1;
