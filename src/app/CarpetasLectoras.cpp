@@ -1,6 +1,7 @@
 #include "app/CarpetasLectoras.h"
 
 #include "app/Configuracion.h"
+#include "data/ClassRegistry.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -65,3 +66,8 @@ QStringList ListaLectoras() {
 bool blnHayLectoras() { return !ListaLectoras().isEmpty(); }
 
 bool blnExisteConfigLectora(const QString& lectora) { return !RutaConfigLectora(lectora).isEmpty(); }
+
+void OlvidarLectora(const QString& lectora) {
+    ClassRegistry().CreateKeyValueSi(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\ventalio"), QStringLiteral("Lectora"),
+                                     QString(), [&](const QVariant& guardado) { return guardado.toString() == lectora; });
+}

@@ -23,6 +23,11 @@ bool blnHayLectoras();
 // that is not a single folder name (no path separators, not "." or "..").
 bool blnExisteConfigLectora(const QString& lectora);
 
+// Drops the chosen model: the registry value "Lectora" of HKEY_LOCAL_MACHINE "Software\ventalio"
+// emptied, only while it still names `lectora` (the model this copy read at start); a model
+// another copy chose since stays chosen.
+void OlvidarLectora(const QString& lectora);
+
 // The usable models (folder names), sorted without regard to case.
 QStringList ListaLectoras();
 // Full paths of the model's library and settings file as they exist on disk (whatever the

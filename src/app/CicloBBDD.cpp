@@ -20,10 +20,12 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
 const QString kNombrePlantilla = QStringLiteral("inicio.mcr");
+std::function<void()> g_ganchoPruebaPrimerArranque;
 
 bool Existe(const QString& ruta) { return !ruta.isEmpty() && QFileInfo(ruta).isFile(); }
 
@@ -264,14 +266,17 @@ void PrepararBBDDInicial() {
         if (gstrRutaBBDD.isEmpty()) return;
         const QString mcr = RutaFormaMCR(gstrRutaBBDD);
         if (!Existe(gstrRutaBBDD) && !Existe(mcr)) {
+            if (g_ganchoPruebaPrimerArranque) std::exchange(g_ganchoPruebaPrimerArranque, {})();
+            // The rename is the look: never over an existing file, and another copy starting at
+            // the same time may have made the working file of the template already. Only when
+            // neither is there afterwards is something wrong.
             const QString plantilla = RutaPlantillaBBDD(gstrRutaBBDD);
-            if (!Existe(plantilla))
-                throw AppError(ErrNum::FicheroNoEncontrado,
-                               QStringLiteral("No se ha encontrado el archivo «%1».").arg(plantilla), QStringLiteral("Tools"));
-            // Never over an existing file: another copy starting at the same time may have
-            // made the working file already.
-            if (!QFile::rename(plantilla, mcr) && !Existe(mcr))
+            if (!QFile::rename(plantilla, mcr) && !Existe(mcr) && !Existe(gstrRutaBBDD)) {
+                if (!Existe(RutaPlantillaBBDD(gstrRutaBBDD)))
+                    throw AppError(ErrNum::FicheroNoEncontrado,
+                                   QStringLiteral("No se ha encontrado el archivo «%1».").arg(plantilla), QStringLiteral("Tools"));
                 throw ErrorFichero(QStringLiteral("No se pudo renombrar «%1» como «%2».").arg(plantilla, mcr));
+            }
         }
         // A template left beside the working file goes (never the working file itself).
         const QString plantilla = RutaPlantillaBBDD(gstrRutaBBDD);
@@ -284,6 +289,8 @@ void PrepararBBDDInicial() {
         MsgBox(e.Description, MsgButtons::Ok, MsgIcon::None, TituloPrograma());
     }
 }
+
+void FijarGanchoPruebaPrimerArranque(std::function<void()> gancho) { g_ganchoPruebaPrimerArranque = std::move(gancho); }
 
 void GuardarBBDDCifrada() {
     try {
@@ -361,21 +368,23 @@ void CopiaSeguridadBBDD() {
         if (const QString motivo = MotivoCopiaNoValida(gstrRutaCopiaBBDD, gstrRutaBBDD); !motivo.isEmpty())
             throw ErrorFichero(motivo);
 
-        if (Existe(gstrRutaCopiaBBDD) || Existe(RutaFormaMCR(gstrRutaCopiaBBDD))) {
-            puntero.Normal();
-            const QString pregunta = CargarRecurso(10821) + gstrRutaCopiaBBDD + CargarRecurso(10822) + QStringLiteral("\n\n") +
-                                     CargarRecurso(10823);
-            if (MsgBox(pregunta, MsgButtons::YesNo, MsgIcon::None, titulo) != MsgAnswer::Yes) {
-                Reabrir(titulo);
-                return;
-            }
-            puntero.Reloj();
-            // The earlier copy is replaced only once the new one is complete.
-        }
-
         {
+            // Every copy of the program writes the backup holding the database alone: the copy
+            // found here, and asked about, is the one the new copy replaces.
             BloqueoBBDD bloqueo;
             if (!bloqueo.Exclusivo(gstrRutaBBDD)) throw ErrorAbiertaPorOtro();
+            if (Existe(gstrRutaCopiaBBDD) || Existe(RutaFormaMCR(gstrRutaCopiaBBDD))) {
+                puntero.Normal();
+                const QString pregunta = CargarRecurso(10821) + gstrRutaCopiaBBDD + CargarRecurso(10822) +
+                                         QStringLiteral("\n\n") + CargarRecurso(10823);
+                if (MsgBox(pregunta, MsgButtons::YesNo, MsgIcon::None, titulo) != MsgAnswer::Yes) {
+                    bloqueo.Soltar();
+                    Reabrir(titulo);
+                    return;
+                }
+                puntero.Reloj();
+                // The earlier copy is replaced only once the new one is complete.
+            }
             temporalCopia = RutaTemporalBBDD(gstrRutaCopiaBBDD);
             intermedia = RutaIntermediaBBDD(gstrRutaBBDD);
             try {
@@ -388,8 +397,8 @@ void CopiaSeguridadBBDD() {
             Copiar(temporalCopia, intermedia);
             Reemplazar(intermedia, gstrRutaBBDD);
             Reemplazar(temporalCopia, gstrRutaCopiaBBDD);
+            RenombrarCopiaMCR();
         }
-        RenombrarCopiaMCR();
         gobjConexion().openConnection(gstrRutaBBDD, gstrPwdBBDD);
         puntero.Normal();
         MsgBox(CargarRecurso(10825), MsgButtons::Ok, MsgIcon::Information, titulo);

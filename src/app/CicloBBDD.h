@@ -11,11 +11,16 @@
 // None of these procedures raises: they report through message boxes.
 #include <QString>
 
+#include <functional>
+
 // At every start, before the database is opened: renames "inicio.mcr" of the database
 // folder to the working file's ".mcr" form when neither the working file nor that form
 // exists, and deletes a template left beside an existing working file. When the configured
 // name ends in ".mdb" and only its ".mcr" form exists, gstrRutaBBDD becomes that form.
 void PrepararBBDDInicial();
+// Test hook: the next PrepararBBDDInicial that finds no working file calls it once, before it
+// makes one of the template (none: nothing).
+void FijarGanchoPruebaPrimerArranque(std::function<void()> gancho);
 
 // At every orderly exit, after closeConnection: compacts the working file with encryption
 // into gstrRutaBBDDTemp, which then replaces the ".mcr" form. Skipped silently while

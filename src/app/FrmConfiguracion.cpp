@@ -166,9 +166,16 @@ void FrmConfiguracion::cmdAceptar_Click() {
                QStringLiteral("Error"));
         return;
     }
+    // Stored when the stored value is another, looked at with the write: another copy may have
+    // stored another since this window opened (this copy's limit is then not the stored one).
+    ClassRegistry().CreateKeyValueSi(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\ventalio"),
+                                     QStringLiteral("InactivityTimer"), texto, [valor](const QVariant& guardado) {
+                                         long actual = 0;
+                                         const QString t = guardado.toString();
+                                         return !LeerLimite(t.trimmed().isEmpty() ? QStringLiteral("0") : t, actual) ||
+                                                actual != valor;
+                                     });
     if (valor != glngInactividad) {
-        ClassRegistry().CreateKeyValue(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\ventalio"),
-                                       QStringLiteral("InactivityTimer"), texto);
         if (valor != 0) {
             glngInactividad = valor;
             glngContadorInactividad = 0;

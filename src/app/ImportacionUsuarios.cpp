@@ -22,7 +22,11 @@ QString HuellaFicheroUsuarios(const QString& fichero) {
     return Registrada().huella(fichero);
 }
 
-QList<Rechazo> ImportarUsuariosEmpresas(const QString& fichero) {
+QList<Rechazo> ImportarUsuariosEmpresas(const QString& fichero, const PeticionImportacionUsuarios& peticion) {
     if (!Registrada().importar) throw NoDisponible();
-    return Registrada().importar(fichero);
+    return Registrada().importar(fichero, peticion);
+}
+
+QString TextoImportacionSoloAdministrador() {
+    return QStringLiteral("Para importar usuarios indique el usuario y la password de un administrador del sistema.");
 }

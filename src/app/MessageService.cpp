@@ -50,15 +50,18 @@ QString OverwriteQuestion(const QString& path) {
 
 QString OverwriteTitle() { return Recurso(1085); }
 
-QString SaveFileAs(FileRequest request, const QString& extension) {
+QString SaveFileAs(FileRequest request, const QString& extension, bool* sustituir) {
     request.confirmOverwrite = false;  // asked here, about the name with its extension
     for (;;) {
         QString path = MessageService::Instance().SaveFile(request);
         if (path.isEmpty()) return {};
         if (!path.endsWith(extension, Qt::CaseInsensitive)) path += extension;
-        if (!QFileInfo::exists(path) ||
-            MsgBox(OverwriteQuestion(path), MsgButtons::YesNo, MsgIcon::Question, OverwriteTitle()) == MsgAnswer::Yes)
+        const bool existe = QFileInfo::exists(path);
+        if (!existe ||
+            MsgBox(OverwriteQuestion(path), MsgButtons::YesNo, MsgIcon::Question, OverwriteTitle()) == MsgAnswer::Yes) {
+            if (sustituir) *sustituir = existe;
             return path;
+        }
         request.fileName = path;
     }
 }

@@ -56,8 +56,9 @@ QString OverwriteTitle();
 // The save box for a file of one kind (`extension`, as ".pdf"): a name chosen without that
 // extension (in any case) gets it, and an existing file is chosen only once the overwrite
 // question about that very name is answered Sí; No shows the box again with that name. Empty
-// text: the user cancelled.
-QString SaveFileAs(FileRequest request, const QString& extension);
+// text: the user cancelled. `sustituir`, when given, tells whether that Sí was given (the name
+// was taken when the box looked).
+QString SaveFileAs(FileRequest request, const QString& extension, bool* sustituir = nullptr);
 
 // Hourglass pointer for the lifetime of the object.
 class BusyCursorGuard {

@@ -42,6 +42,8 @@ int BloquearNuevo(int fd) {
     }
 }
 
+std::function<void(const QString&)> g_ganchoPruebaEsperar;
+
 }  // namespace
 
 CerrojoFichero::CerrojoFichero(CerrojoFichero&& otro) noexcept
@@ -86,6 +88,7 @@ CerrojoFichero::Toma CerrojoFichero::Intentar(const QString& ruta) {
 }
 
 CerrojoFichero::Toma CerrojoFichero::Esperar(const QString& ruta, int esperaMs, int pausaMs) {
+    if (g_ganchoPruebaEsperar) std::exchange(g_ganchoPruebaEsperar, {})(ruta);
     QDeadlineTimer limite(esperaMs);
     for (;;) {
         const Toma t = Intentar(ruta);
@@ -139,6 +142,10 @@ void CerrojoFichero::FijarGanchoPruebaNuevo(std::function<void(const QString&)> 
 
 void CerrojoFichero::FijarFlockPruebaNuevo(std::function<int(int)> flock) {
     g_flockPruebaNuevo = std::move(flock);
+}
+
+void CerrojoFichero::FijarGanchoPruebaEsperar(std::function<void(const QString&)> gancho) {
+    g_ganchoPruebaEsperar = std::move(gancho);
 }
 
 void CerrojoFichero::QuitarSiLibre(const QString& ruta) {

@@ -52,6 +52,8 @@ public:
     // Test hook: Nuevo asks it first for the lock of the file it made; an error it answers (not 0)
     // stands for flock's (none: flock alone).
     static void FijarFlockPruebaNuevo(std::function<int(int)> flock);
+    // Test hook: the next Esperar calls it once with the name, before its first attempt.
+    static void FijarGanchoPruebaEsperar(std::function<void(const QString&)> gancho);
 
 private:
     int m_fd = -1;

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -25,3 +26,20 @@ void Sincronizar(const QString& ruta) {
 }
 
 void SincronizarCarpetaDe(const QString& ruta) { Sincronizar(QFileInfo(ruta).absolutePath()); }
+
+bool RenombrarSinReemplazar(const QString& de, const QString& a) {
+    const QByteArray origen = QFile::encodeName(de);
+    const QByteArray destino = QFile::encodeName(a);
+    if (::renameat2(AT_FDCWD, origen.constData(), AT_FDCWD, destino.constData(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
+    // A file system without the no-replace rename: a hard link, else a checked rename.
+    if (::link(origen.constData(), destino.constData()) == 0) {
+        ::unlink(origen.constData());
+        return true;
+    }
+    if (errno == EEXIST || QFileInfo::exists(a)) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(origen.constData(), destino.constData()) == 0;
+}

@@ -1,5 +1,6 @@
 #include "companies/CImportacionOrdenantes.h"
 
+#include "base/CerrojoFichero.h"
 #include "app/CodePages.h"
 #include "app/DigitosControl.h"
 #include "app/Ini.h"
@@ -18,6 +19,10 @@
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
+// How long a run waits for another copy's run to end (a file of a few hundred records takes
+// a second or two), and how often it looks.
+constexpr int kEsperaTurnoMs = 30000;
+constexpr int kPausaTurnoMs = 50;
 
 bool EsNumero(const QString& s) {
     if (s.isEmpty()) return false;
@@ -44,9 +49,12 @@ struct Registro {
 
 // One record: user, company, account and links, all or nothing. True when the user was
 // written (a user that the database refuses is not reported as imported).
-bool GrabarRegistro(const Registro& r, const GrabadorUsuario& grabarUsuario) {
+bool GrabarRegistro(const Registro& r, const GrabadorUsuario& grabarUsuario, const std::function<bool()>& actuanteVale) {
     cConexion& c = gobjConexion();
     cTransaccion t(c);
+    if (actuanteVale && !actuanteVale())
+        throw AppError(kImportacionSinAdministrador, TextoImportacionSoloAdministrador(),
+                       QStringLiteral("CImportacionordenantes.Importacion"));
     COrdenantesDB ordenantes;
 
     const long idUsuario = grabarUsuario(r.strCodUsuario, r.strNombreUsuario);
@@ -73,12 +81,16 @@ bool GrabarRegistro(const Registro& r, const GrabadorUsuario& grabarUsuario) {
 
 }  // namespace
 
-CImportacionOrdenantes::CImportacionOrdenantes(GrabadorUsuario grabarUsuario) : m_grabarUsuario(std::move(grabarUsuario)) {}
+CImportacionOrdenantes::CImportacionOrdenantes(GrabadorUsuario grabarUsuario, ComprobadorAdministrador esAdministrador)
+    : m_grabarUsuario(std::move(grabarUsuario)), m_esAdministrador(std::move(esAdministrador)) {}
 
-InformeImportacion CImportacionOrdenantes::Importar(const QString& StrFicheroImp, const QString& strPrefijosValidos) {
-    if (!m_grabarUsuario)
+InformeImportacion CImportacionOrdenantes::Importar(const QString& StrFicheroImp, const QString& strPrefijosValidos,
+                                                    long idAdministrador) {
+    if (!m_grabarUsuario || (idAdministrador != 0 && !m_esAdministrador))
         throw AppError(ErrNum::ArgumentoInvalido, QStringLiteral("No se ha indicado cómo se graban los usuarios."),
                        QStringLiteral("CImportacionordenantes.Importacion"));
+    std::function<bool()> actuanteVale;
+    if (idAdministrador != 0) actuanteVale = [&] { return m_esAdministrador(idAdministrador); };
     // The content up to the first CR, split at every LF; the piece after the last LF is not
     // a record.
     QFile f(StrFicheroImp);
@@ -134,7 +146,7 @@ InformeImportacion CImportacionOrdenantes::Importar(const QString& StrFicheroImp
         r.strAliasCuenta = campo("AliasCuenta");
 
         if (cifValido && nombreValido && cuentaValida) {
-            if (GrabarRegistro(r, m_grabarUsuario)) ++informe.grabados;
+            if (GrabarRegistro(r, m_grabarUsuario, actuanteVale)) ++informe.grabados;
         } else {
             // Every refused record is reported with its number, a bad account included.
             informe.incidencias.append({n, MensajeRegistro(n)});
@@ -143,21 +155,39 @@ InformeImportacion CImportacionOrdenantes::Importar(const QString& StrFicheroImp
     return informe;
 }
 
-QList<Rechazo> CImportacionOrdenantes::Importacion(const QString& StrFicheroImp) {
+QList<Rechazo> CImportacionOrdenantes::Importacion(const QString& StrFicheroImp, const PeticionImportacionUsuarios& peticion) {
     const QString titulo = CargarRecurso(10771);
     if (StrFicheroImp.isEmpty() || !QFileInfo(StrFicheroImp).isFile())
         return {{CargarRecurso(10850) + kCrLf + CargarRecurso(10851), titulo, MsgIcon::Exclamation, {}}};
+    const QString rutaIni =
+        ClassRegistry().QueryKey(HKEY_LOCAL_MACHINE, RutaRegistroVentalio(), QStringLiteral("PathINI")).toString();
+    // One run at a time among the copies, from its start to the fingerprint it stores. Where no
+    // lock can be had (a folder this user cannot write to: the fingerprint cannot be stored
+    // either), the run goes on without it.
+    CerrojoFichero turno;
+    if (!rutaIni.isEmpty() &&
+        turno.Esperar(rutaIni + QStringLiteral(".bloqueo"), kEsperaTurnoMs, kPausaTurnoMs) == CerrojoFichero::Toma::Ocupado)
+        return {{QStringLiteral("Otro usuario está importando usuarios en este momento. Inténtelo de nuevo más tarde."), titulo,
+                 MsgIcon::Information, {}}};
+    // The offer was made on the fingerprint this copy read at start: another copy may have
+    // imported the file since.
+    if (peticion.soloSiNueva && LeerIni(rutaIni, SeccionDatosVentalio(), QStringLiteral("CRC")) == Comprobar_CRC(StrFicheroImp))
+        return {};
     QList<Rechazo> mensajes;
     Comprobacion sinCuentas;
     const QString prefijos = COrdenantesCtrl().Rellenar_strcuentas(sinCuentas);
     if (sinCuentas) mensajes << *sinCuentas;
     if (prefijos.isEmpty()) return mensajes << Rechazo{CargarRecurso(10851), titulo, MsgIcon::Information, {}};
 
-    const InformeImportacion informe = Importar(StrFicheroImp, prefijos);
+    InformeImportacion informe;
+    try {
+        informe = Importar(StrFicheroImp, prefijos, peticion.idAdministrador);
+    } catch (const AppError& e) {
+        if (e.Number != kImportacionSinAdministrador) throw;
+        return {{e.Description, titulo, MsgIcon::Information, {}}};
+    }
     for (const IncidenciaImportacion& inc : informe.incidencias) mensajes << Rechazo{inc.motivo, titulo, MsgIcon::Information, {}};
 
-    const QString rutaIni =
-        ClassRegistry().QueryKey(HKEY_LOCAL_MACHINE, RutaRegistroVentalio(), QStringLiteral("PathINI")).toString();
     EscribirIni(rutaIni, QStringLiteral("CRC"), Comprobar_CRC(StrFicheroImp));
 
     if (informe.grabados > 0)

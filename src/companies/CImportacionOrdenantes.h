@@ -5,7 +5,8 @@
 // window knows when it changed.
 //
 // The users belong to logon/, which this folder never includes: the caller hands in how a
-// user is stored (GrabadorUsuario).
+// user is stored (GrabadorUsuario) and how a system administrator is told (ComprobadorAdministrador).
+#include "app/ImportacionUsuarios.h"
 #include "app/Rechazo.h"
 #include "app/RegistroFijo.h"
 
@@ -15,6 +16,9 @@
 // Stores the user of one record (insert by code, or the new name of the code's row): answers
 // the user's id, 0 when the database refused him.
 using GrabadorUsuario = std::function<long(const QString& strCodUsuario, const QString& strNombre)>;
+// Whether the user of that id is an active system administrator, as the database holds him
+// within the transaction it is asked in.
+using ComprobadorAdministrador = std::function<bool(long idUsuario)>;
 
 // The record: positions from 1. A line shorter than the first part (109 characters) is refused;
 // description and alias are read as far as the line reaches.
@@ -35,24 +39,35 @@ inline constexpr CampoFijo kRegistroUsuarioEmpresa[] = {
 };
 inline constexpr int kCamposObligatoriosUsuarioEmpresa = 10;
 
+// The error that stops a run whose administrator is no longer one (permission denied).
+inline constexpr long kImportacionSinAdministrador = 70;
+
 class CImportacionOrdenantes {
 public:
-    explicit CImportacionOrdenantes(GrabadorUsuario grabarUsuario = {});
+    explicit CImportacionOrdenantes(GrabadorUsuario grabarUsuario = {}, ComprobadorAdministrador esAdministrador = {});
 
     // Reads the file and stores every valid record; refused records (short, bad CIF, no
     // company name, bad account or an account outside `strPrefijosValidos`) are reported with
     // their line number and the message the user reads. Asks and shows nothing; writes no CRC.
-    // Raises AppError 75 when the file cannot be read.
-    InformeImportacion Importar(const QString& StrFicheroImp, const QString& strPrefijosValidos);
+    // Raises AppError 75 when the file cannot be read. With `idAdministrador`, each record's
+    // transaction first checks that he is still an active system administrator: when he is not,
+    // the run stops there, the records before it kept, raising kImportacionSinAdministrador.
+    InformeImportacion Importar(const QString& StrFicheroImp, const QString& strPrefijosValidos, long idAdministrador = 0);
 
     // The whole run and what the logon window shows of it, in order (title 10771 "Importación
     // de usuarios"): the missing file and the missing prefix list stop it with a message; then
     // one message per refused record and the closing message. The CRC is stored in the INI
-    // file named by the registry.
-    QList<Rechazo> Importacion(const QString& StrFicheroImp);
+    // file named by the registry. Runs of several copies take turns, each holding the lock
+    // file beside the INI ("<INI>.bloqueo") from its start to the CRC it stores: with
+    // `peticion.soloSiNueva` a file whose CRC is stored by then (another copy has just imported
+    // it) is not imported again, and nothing is said. A run whose administrator
+    // (`peticion.idAdministrador`) is no longer one stops with the import command's refusal
+    // and stores no CRC.
+    QList<Rechazo> Importacion(const QString& StrFicheroImp, const PeticionImportacionUsuarios& peticion = {});
     // CRC-32 of the file's bytes, eight lower-case hexadecimal digits.
     QString Comprobar_CRC(const QString& StrFicheroImpUsu);
 
 private:
     GrabadorUsuario m_grabarUsuario;
+    ComprobadorAdministrador m_esAdministrador;
 };

@@ -13,12 +13,14 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 constexpr int kEsperaReemplazoPorDefecto = 60000;
 std::atomic<int> g_esperaReemplazo{kEsperaReemplazoPorDefecto};
 constexpr int kEsperaASolasPorDefecto = 5000;
 std::atomic<int> g_esperaASolas{kEsperaASolasPorDefecto};
+std::function<void()> g_ganchoPruebaExclusivo;
 
 // Waits a short time with some jitter, so that the copies waiting for one lock do not try
 // again all at the same instant.
@@ -98,7 +100,12 @@ bool BloqueoBBDD::Tomar(const QString& dbPath, int operation) {
 
 bool BloqueoBBDD::Compartido(const QString& dbPath) { return Tomar(dbPath, LOCK_SH); }
 
-bool BloqueoBBDD::Exclusivo(const QString& dbPath) { return Tomar(dbPath, LOCK_EX); }
+bool BloqueoBBDD::Exclusivo(const QString& dbPath) {
+    if (g_ganchoPruebaExclusivo) std::exchange(g_ganchoPruebaExclusivo, {})();
+    return Tomar(dbPath, LOCK_EX);
+}
+
+void BloqueoBBDD::FijarGanchoPruebaExclusivo(std::function<void()> gancho) { g_ganchoPruebaExclusivo = std::move(gancho); }
 
 bool BloqueoBBDD::PasarAExclusivo() {
     if (m_fd < 0) return false;

@@ -15,6 +15,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 class BloqueoBBDD {
 public:
     BloqueoBBDD() = default;
@@ -66,6 +68,8 @@ public:
     // while. Tests shorten it.
     static int EsperaASolasMs();
     static void FijarEsperaASolasMs(int ms);  // <= 0: the default
+    // Test hook: the next Exclusivo calls it once, before its attempt (none: nothing).
+    static void FijarGanchoPruebaExclusivo(std::function<void()> gancho);
 
 private:
     bool Tomar(const QString& dbPath, int operation);

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -303,9 +304,12 @@ bool Guardar(const QString& ruta, const Almacen& a) {
     return true;
 }
 
+std::function<void()> g_ganchoPruebaEscritura;
+
 // Read, change and write back under a lock, so two copies writing at once lose nothing.
 template <typename F>
 bool Modificar(F&& cambio) {
+    if (g_ganchoPruebaEscritura) std::exchange(g_ganchoPruebaEscritura, {})();
     const QString ruta = ClassRegistry::RutaAlmacen();
     QDir().mkpath(QFileInfo(ruta).absolutePath());
     QLockFile bloqueo(ruta + QStringLiteral(".lck"));
@@ -324,18 +328,34 @@ QString QuitarEspacios(const QString& s) {
     return s.mid(i, j - i);
 }
 
-bool EscribirValor(HKEY hKey, const QString& strRegKeyPath, const Valor& nuevo) {
+// A value as QueryKey gives it: a string up to its first NUL, a DWORD as a number, the empty
+// text for any other type.
+QVariant Consultado(const Valor& v) {
+    if (v.tipo == REG_SZ) {
+        const qsizetype nul = v.texto.indexOf(QChar(0));
+        return nul < 0 ? v.texto : v.texto.left(nul);
+    }
+    if (v.tipo == REG_DWORD) return QVariant(qint32(v.numero));
+    return QString();
+}
+
+using Condicion = std::function<bool(const QVariant& guardado)>;
+
+// Writes `nuevo`, when given only while `condicion` holds for the value stored then.
+bool EscribirValor(HKEY hKey, const QString& strRegKeyPath, const Valor& nuevo, const Condicion& condicion = {}) {
     const QString ruta = RutaCompleta(hKey, strRegKeyPath);
     if (ruta.isEmpty() || nuevo.nombre.contains(QChar(0))) return false;
     return Modificar([&](Almacen& a) {
         Clave& c = a.Crear(ruta);
         for (Valor& v : c.valores)
             if (v.nombre.compare(nuevo.nombre, Qt::CaseInsensitive) == 0) {
+                if (condicion && !condicion(Consultado(v))) return false;
                 const QString nombre = v.nombre;  // the first spelling stays
                 v = nuevo;
                 v.nombre = nombre;
                 return true;
             }
+        if (condicion && !condicion(QString())) return false;
         c.valores.append(nuevo);
         return true;
     });
@@ -363,15 +383,8 @@ QVariant ClassRegistry::QueryKey(HKEY hKey, const QString& strRegKeyPath, const 
     Almacen a = Cargar(RutaAlmacen());
     const Clave* c = a.Buscar(ruta);
     if (!c) return QString();
-    for (const Valor& v : c->valores) {
-        if (v.nombre.compare(strRegSubKey, Qt::CaseInsensitive) != 0) continue;
-        if (v.tipo == REG_SZ) {
-            const qsizetype nul = v.texto.indexOf(QChar(0));
-            return nul < 0 ? v.texto : v.texto.left(nul);
-        }
-        if (v.tipo == REG_DWORD) return QVariant(qint32(v.numero));
-        return QString();
-    }
+    for (const Valor& v : c->valores)
+        if (v.nombre.compare(strRegSubKey, Qt::CaseInsensitive) == 0) return Consultado(v);
     return QString();
 }
 
@@ -388,12 +401,19 @@ int ClassRegistry::TipoValor(HKEY hKey, const QString& strRegKeyPath, const QStr
 
 bool ClassRegistry::CreateKeyValue(HKEY hKey, const QString& strRegKeyPath, const QString& strRegSubKey,
                                    const QVariant& varRegData) {
+    return CreateKeyValueSi(hKey, strRegKeyPath, strRegSubKey, varRegData, {});
+}
+
+bool ClassRegistry::CreateKeyValueSi(HKEY hKey, const QString& strRegKeyPath, const QString& strRegSubKey,
+                                     const QVariant& varRegData, const std::function<bool(const QVariant&)>& condicion) {
     Valor v;
     v.nombre = strRegSubKey;
     v.tipo = REG_SZ;
     v.texto = QuitarEspacios(varRegData.toString());
-    return EscribirValor(hKey, strRegKeyPath, v);
+    return EscribirValor(hKey, strRegKeyPath, v, condicion);
 }
+
+void ClassRegistry::FijarGanchoPruebaEscritura(std::function<void()> gancho) { g_ganchoPruebaEscritura = std::move(gancho); }
 
 bool ClassRegistry::CreateDwordValue(HKEY hKey, const QString& strRegKeyPath, const QString& strRegSubKey,
                                      quint32 value) {

@@ -25,6 +25,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 using HKEY = qint32;
 constexpr HKEY HKEY_CLASSES_ROOT = HKEY(0x80000000u);
 constexpr HKEY HKEY_CURRENT_USER = HKEY(0x80000001u);
@@ -54,6 +56,11 @@ public:
     // Creates the key when needed and writes `varRegData` as text, blanks removed at both ends.
     bool CreateKeyValue(HKEY hKey, const QString& strRegKeyPath, const QString& strRegSubKey,
                         const QVariant& varRegData);
+    // The same, only while `condicion` holds for the value stored (as QueryKey reads it), looked
+    // at under the store's lock together with the write: what another copy wrote before is
+    // never undone by a write meant for the value this copy saw. False when not written.
+    bool CreateKeyValueSi(HKEY hKey, const QString& strRegKeyPath, const QString& strRegSubKey,
+                          const QVariant& varRegData, const std::function<bool(const QVariant& guardado)>& condicion);
     bool CreateKey(HKEY hKey, const QString& strRegKeyPath);
     // Deletes the sub-key `strRegKeyName` of the key (refused while it has sub-keys of its own).
     bool DeleteKey(HKEY hKey, const QString& strRegKeyPath, const QString& strRegKeyName);
@@ -67,4 +74,8 @@ public:
 
     // The file that holds the store.
     static QString RutaAlmacen();
+
+    // Test hook: the next change of the store calls it once, before it takes the store's lock
+    // (none: nothing).
+    static void FijarGanchoPruebaEscritura(std::function<void()> gancho);
 };

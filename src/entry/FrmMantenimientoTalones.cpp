@@ -354,8 +354,7 @@ void FrmMantenimientoTalones::CrearLectora() {
                        "seleccione otro modelo de Lectora o póngase en contacto con el Administrador de la aplicación. "
                        "La aplicación seguirá funcionando de manera manual sin tener en cuenta ninguna Lectora."),
                    MsgButtons::Ok, MsgIcon::Exclamation, kTitulo);
-            ClassRegistry().CreateKeyValue(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\ventalio"),
-                                           QStringLiteral("Lectora"), QString());
+            OlvidarLectora(gstrLectora);
         }
         return;
     }

@@ -336,7 +336,11 @@ void frmLogon::ComprobarFicheroEmpresa() {
     QList<Rechazo> mensajes;
     {
         BusyCursorGuard reloj;
-        mensajes = ImportarUsuariosEmpresas(gstrFicheroEmpresa);
+        // Only while the file is still not the one imported last: another copy may have
+        // imported it since this one read the fingerprint.
+        PeticionImportacionUsuarios peticion;
+        peticion.soloSiNueva = true;
+        mensajes = ImportarUsuariosEmpresas(gstrFicheroEmpresa, peticion);
     }
     for (const Rechazo& m : mensajes) MostrarRechazo(m, this);
     CargarUsuarios();
@@ -469,37 +473,38 @@ void frmLogon::cmdCancelar_Click() {
 
 // --- users-and-companies import ---------------------------------------------------------
 
-bool frmLogon::AdministradorTecleado() {
+long frmLogon::AdministradorTecleado() {
     const long anterior = glngIdUsuario;
-    bool ok = false;
+    long administrador = 0;
     try {
         CUsuariosCtrl ctrl;
         const QString usuario = cboUsuario->currentText();
         if (!usuario.trimmed().isEmpty() &&
             ctrl.ComprobarLogon(usuario, txtPassword->text().trimmed()) == ResultadoLogon::Correcto) {
             const long id = ctrl.getIdUsuario(usuario);
-            ok = ctrl.blnActivo(id) && ctrl.blnAdministrador(id);
+            if (ctrl.blnActivo(id) && ctrl.blnAdministrador(id)) administrador = id;
         }
     } catch (const AppError&) {
-        ok = false;
+        administrador = 0;
     }
     glngIdUsuario = anterior;
-    return ok;
+    return administrador;
 }
 
 void frmLogon::cmdImportar_Click() {
-    // Before logon anyone can reach this command: it imports only for a system administrator.
-    if (!AdministradorTecleado()) {
-        MsgBox(QStringLiteral("Para importar usuarios indique el usuario y la password de un administrador del sistema."),
-               MsgButtons::Ok, MsgIcon::Information, Recurso(771));
+    // Before logon anyone can reach this command: it imports only for a system administrator,
+    // who must still be one as the import writes (another copy may delete him meanwhile).
+    const long administrador = AdministradorTecleado();
+    if (administrador == 0) {
+        MsgBox(TextoImportacionSoloAdministrador(), MsgButtons::Ok, MsgIcon::Information, Recurso(771));
         return;
     }
-    ImportarUsuarios();
+    ImportarUsuarios(administrador);
     if (CerrandoAplicacion()) return;
     CargarUsuarios();
 }
 
-void frmLogon::ImportarUsuarios() {
+void frmLogon::ImportarUsuarios(long idAdministrador) {
     FileRequest req;
     req.title = Recurso(773);
     req.filter = QStringLiteral("Todos los Archivos (*.*)|*.*|Archivos INI (*.ini)|*.ini");
@@ -510,7 +515,9 @@ void frmLogon::ImportarUsuarios() {
         QList<Rechazo> mensajes;
         {
             BusyCursorGuard reloj;
-            mensajes = ImportarUsuariosEmpresas(fichero);
+            PeticionImportacionUsuarios peticion;
+            peticion.idAdministrador = idAdministrador;
+            mensajes = ImportarUsuariosEmpresas(fichero, peticion);
         }
         for (const Rechazo& m : mensajes) MostrarRechazo(m, this);
     } catch (const AppError& e) {

@@ -59,12 +59,14 @@ private:
     void Form_Load() override;
     bool blnInicializar();
     void ComprobarFicheroEmpresa();
-    void ImportarUsuarios();
+    // The file chosen in the box, imported as the system administrator `idAdministrador` asked.
+    void ImportarUsuarios(long idAdministrador);
     void GuardarUsuarioRegistro(const QString& strUsuario);
     void GuardarEmpresaRegistro(const QString& strEmpresa);
     void SeleccionarUltimoUsuario();
     void CargarEmpresas();
-    bool AdministradorTecleado();
+    // The id of the active system administrator whose code and password are typed; 0 for none.
+    long AdministradorTecleado();
     void FalloArranque();
 
     void cmdAceptar_Click();

@@ -42,8 +42,7 @@ void frmVTL::mnuHerram_ConfigLectora_Click() {
                                  "cuenta ninguna Lectora."),
                MsgButtons::Ok, MsgIcon::None, kTitulo);
         // No library to unregister here: the model stops being the chosen one.
-        ClassRegistry().CreateKeyValue(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\ventalio"), QStringLiteral("Lectora"),
-                                       QString());
+        OlvidarLectora(gstrLectora);
         mnuHerram_ConfigLectora->setEnabled(false);
         return;
     }

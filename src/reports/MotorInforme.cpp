@@ -2,20 +2,26 @@
 
 #include "app/Formato.h"
 #include "base/AppError.h"
+#include "base/SincronizacionFichero.h"
 #include "data/ModoFicheros.h"
 
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
-#include <QSaveFile>
+#include <QTemporaryFile>
 #include <QTextLayout>
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <numeric>
 
 namespace {
+
+std::function<void(const QString&)> g_ganchoPruebaColocar;
 
 const QString kFamilia = QStringLiteral("DejaVu Sans");
 
@@ -256,11 +262,16 @@ void MotorInforme::Dibujar(QPagedPaintDevice* dispositivo, const AvanceInforme& 
     painter.end();
 }
 
-void MotorInforme::ExportarPdf(const QString& ruta, const AvanceInforme& avance) {
-    QSaveFile fichero(ruta);
+void MotorInforme::FijarGanchoPruebaColocar(std::function<void(const QString&)> gancho) {
+    g_ganchoPruebaColocar = std::move(gancho);
+}
+
+bool MotorInforme::ExportarPdf(const QString& ruta, const AvanceInforme& avance, const std::function<bool()>& ocupado) {
+    const auto noSeEscribe = [&] { return AppError(75, QStringLiteral("No se puede escribir el fichero %1.").arg(ruta)); };
+    // Beside the target, under a name of its own; removed unless it takes the target's name.
+    QTemporaryFile fichero(QFileInfo(ruta).absoluteFilePath() + QStringLiteral(".XXXXXX"));
     // Client names, accounts and amounts: no more readable than the database they come from.
-    if (!fichero.open(QIODevice::WriteOnly) || !fichero.setPermissions(PermisosFicheros()))
-        throw AppError(75, QStringLiteral("No se puede escribir el fichero %1.").arg(ruta));
+    if (!fichero.open() || !fichero.setPermissions(PermisosFicheros())) throw noSeEscribe();
     {
         QPdfWriter pdf(&fichero);
         pdf.setResolution(1200);
@@ -269,8 +280,22 @@ void MotorInforme::ExportarPdf(const QString& ruta, const AvanceInforme& avance)
         PrepararPagina(&pdf, m_informe);
         Dibujar(&pdf, avance);
     }
-    if (!fichero.commit())
-        throw AppError(75, QStringLiteral("No se puede escribir el fichero %1.").arg(ruta));
+    if (!fichero.flush() || fichero.error() != QFileDevice::NoError) throw noSeEscribe();
+    const QString temporal = fichero.fileName();
+    fichero.close();
+    Sincronizar(temporal);
+    if (g_ganchoPruebaColocar) g_ganchoPruebaColocar(ruta);
+    bool puesto = false;
+    if (ocupado) {
+        puesto = RenombrarSinReemplazar(temporal, ruta);
+        if (!puesto && errno != EEXIST) throw noSeEscribe();
+        if (!puesto && !ocupado()) return false;
+    }
+    if (!puesto && ::rename(QFile::encodeName(temporal).constData(), QFile::encodeName(ruta).constData()) != 0)
+        throw noSeEscribe();
+    fichero.setAutoRemove(false);
+    SincronizarCarpetaDe(ruta);
+    return true;
 }
 
 void MotorInforme::Ejecutar(Pasada& p) {

@@ -138,9 +138,15 @@ public:
     // Second pass onto a device whose page set-up was taken from the layout (PrepararPagina);
     // counts the pages first when that was not done yet.
     void Dibujar(QPagedPaintDevice* dispositivo, const AvanceInforme& avance = {});
-    // Both passes into a PDF file, written beside the target and renamed over it when complete;
-    // readable by its owner only when the database is (data/ModoFicheros.h).
-    void ExportarPdf(const QString& ruta, const AvanceInforme& avance = {});
+    // Both passes into a PDF file, written beside the target and put under its name when
+    // complete; readable by its owner only when the database is (data/ModoFicheros.h). Without
+    // `ocupado` it replaces any file there. With it, it goes in only while the name is free; a
+    // file that took the name meanwhile is replaced only when `ocupado()` answers true, and
+    // otherwise ExportarPdf answers false, leaving nothing of its own behind.
+    bool ExportarPdf(const QString& ruta, const AvanceInforme& avance = {}, const std::function<bool()>& ocupado = {});
+    // Test hook: ExportarPdf calls it with the target's name when the PDF is complete, just
+    // before it puts it in place (none: nothing).
+    static void FijarGanchoPruebaColocar(std::function<void(const QString&)> gancho);
     int Paginas() const { return m_paginas; }
 
     // The device's page set-up for the layout: A4, its orientation, the whole paper

@@ -63,21 +63,6 @@ bool Alcanzable(const QString& carpeta) {
     return fi.isDir() && fi.isReadable() && fi.isExecutable();
 }
 
-// Renames `de` to `a` unless a file named `a` exists. False when it was not renamed.
-bool RenombrarSinReemplazar(const QString& de, const QString& a) {
-    const QByteArray origen = QFile::encodeName(de);
-    const QByteArray destino = QFile::encodeName(a);
-    if (::renameat2(AT_FDCWD, origen.constData(), AT_FDCWD, destino.constData(), RENAME_NOREPLACE) == 0) return true;
-    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
-    // A file system without the no-replace rename: a hard link, else a checked rename.
-    if (::link(origen.constData(), destino.constData()) == 0) {
-        ::unlink(origen.constData());
-        return true;
-    }
-    if (errno == EEXIST || QFileInfo::exists(a)) return false;
-    return ::rename(origen.constData(), destino.constData()) == 0;
-}
-
 bool Existe(const QString& ruta) {
     const QFileInfo fi(ruta);
     return fi.exists() || fi.isSymLink();

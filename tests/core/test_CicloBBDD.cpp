@@ -165,6 +165,29 @@ TEST_F(CicloTest, NoTemplateAndNoWorkingFileShowsTheErrorAndCreatesNothing) {
     EXPECT_TRUE(Ficheros(dir.path()).isEmpty());
 }
 
+// Two copies start for the first time together: the other one makes the working file of the
+// template just as this one, having found none, is about to. This one says nothing and opens
+// that file.
+TEST_F(CicloTest, AFirstStartThatMeetsAnotherCopysFirstStartSaysNothing) {
+    for (const QString& configurada : {QStringLiteral("vtl.mcr"), QStringLiteral("vtl.mdb")}) {
+        const QString carpeta = Ruta(configurada.right(3));
+        QDir().mkpath(carpeta);
+        ASSERT_TRUE(QFile::copy(TestDb::InicioPath(), carpeta + QStringLiteral("/inicio.mcr")));
+        gstrRutaBBDD = carpeta + QLatin1Char('/') + configurada;
+        bool otra = false;
+        FijarGanchoPruebaPrimerArranque([&] {
+            otra = QFile::rename(carpeta + QStringLiteral("/inicio.mcr"), carpeta + QStringLiteral("/vtl.mcr"));
+        });
+        PrepararBBDDInicial();
+        EXPECT_TRUE(otra);
+        EXPECT_TRUE(msgs.shown.isEmpty()) << qPrintable(msgs.LastText());
+        EXPECT_EQ(gstrRutaBBDD, carpeta + QStringLiteral("/vtl.mcr"));
+        EXPECT_EQ(Ficheros(carpeta), QStringList{QStringLiteral("vtl.mcr")});
+        EXPECT_NO_THROW(gobjConexion().openConnection(gstrRutaBBDD, gstrPwdBBDD));
+        gobjConexion().closeConnection();
+    }
+}
+
 TEST_F(CicloTest, ExitCompactionLeavesAnEncryptedFileAndNoTemporary) {
     // A dot in a folder name does not move the temporary file out of the database folder.
     const QString carpeta = Ruta(QStringLiteral("mis.datos"));
@@ -318,6 +341,47 @@ TEST_F(CicloTest, BackupStoresTheMcrFormAndAsksBeforeOverwriting) {
     EXPECT_EQ(Ficheros(copias), QStringList{QStringLiteral("vtl.mcr")});
     EXPECT_EQ(Filas(copias + QStringLiteral("/vtl.mcr"), gstrPwdBBDD), 3);
     EXPECT_EQ(Filas(gstrRutaBBDD, gstrPwdBBDD), 3);
+    EXPECT_EQ(msgs.busyDepth, 0);
+}
+
+// Another copy of the program writes the backup just as this one takes the database to write
+// its own: the question is asked about the copy there then (also when this one found none
+// before), and No leaves that copy as it is.
+TEST_F(CicloTest, TheBackupQuestionIsAboutTheCopyThereWhenTheDatabaseIsTaken) {
+    CrearBBDD(Ruta(QStringLiteral("vtl.mcr")), 2);
+    const QString copias = Ruta(QStringLiteral("copias"));
+    QDir().mkpath(copias);
+    gstrRutaCopiaBBDD = copias + QStringLiteral("/vtl.mdb");
+    const QString copia = copias + QStringLiteral("/vtl.mcr");
+    const auto leer = [&] {
+        QFile f(copia);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    for (const bool habiaCopia : {false, true}) {
+        QFile::remove(copia);
+        if (habiaCopia) ASSERT_TRUE(EscribirCopia(copia));
+        BloqueoBBDD::FijarGanchoPruebaExclusivo([&] {
+            QFile f(copia);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write("la de la otra copia") > 0);
+        });
+        QByteArray alPreguntar;
+        msgs.alMostrar = [&](const MsgRequest&) { alPreguntar = leer(); };
+        msgs.shown.clear();
+        msgs.answers.enqueue(MsgAnswer::No);
+        gobjConexion().openConnection(gstrRutaBBDD, gstrPwdBBDD);
+        CopiaSeguridadBBDD();
+        msgs.alMostrar = {};
+        BloqueoBBDD::FijarGanchoPruebaExclusivo({});
+        ASSERT_EQ(msgs.shown.size(), 1) << habiaCopia;
+        EXPECT_EQ(msgs.LastText(), QStringLiteral("La Base de datos ") + gstrRutaCopiaBBDD +
+                                       QStringLiteral(" ya existe.\n\n¿Desea sobreescribirla?"));
+        EXPECT_EQ(alPreguntar, QByteArray("la de la otra copia")) << habiaCopia;
+        EXPECT_EQ(leer(), QByteArray("la de la otra copia")) << habiaCopia;
+        EXPECT_EQ(Ficheros(copias), QStringList{QStringLiteral("vtl.mcr")});
+        EXPECT_TRUE(gobjConexion().IsOpen());
+        gobjConexion().closeConnection();
+    }
+    EXPECT_EQ(Ficheros(dir.path()), QStringList{QStringLiteral("vtl.mcr")});
     EXPECT_EQ(msgs.busyDepth, 0);
 }
 

@@ -5,6 +5,7 @@
 #include "app/Globals.h"
 #include "app/Ini.h"
 #include "app/Recursos.h"
+#include "base/CerrojoFichero.h"
 #include "companies/CImportacionOrdenantes.h"
 #include "programa/Composicion.h"
 #include "data/ClassRegistry.h"
@@ -82,8 +83,9 @@ protected:
     }
     qlonglong N(const QString& sql, const Params& p = {}) { return gobjConexion().Scalar(sql, p).toLongLong(); }
     // The run, its messages shown in order as the logon window shows them.
-    static void Importar(const QString& ruta) {
-        for (const Rechazo& m : ImportadorUsuariosEmpresas().Importacion(ruta)) MsgBox(m.texto, MsgButtons::Ok, m.icono, m.titulo);
+    static void Importar(const QString& ruta, const PeticionImportacionUsuarios& peticion = {}) {
+        for (const Rechazo& m : ImportadorUsuariosEmpresas().Importacion(ruta, peticion))
+            MsgBox(m.texto, MsgButtons::Ok, m.icono, m.titulo);
     }
     QString CrcGuardado() { return LeerPerfil(ini, SeccionDatosVentalio(), QStringLiteral("CRC")); }
     static QString Crc(const QByteArray& b) {
@@ -204,6 +206,35 @@ TEST_F(ImportacionTest, ReImportLeavesTheSameRowsAndKeepsTheStoredIban) {
     EXPECT_EQ(c.Scalar(QStringLiteral("SELECT Nombre FROM Usuarios WHERE CodUsuario = 'U1'")).toString(), QStringLiteral("Usuario Uno"));
     EXPECT_EQ(c.Scalar(QStringLiteral("SELECT Pasword FROM Usuarios WHERE CodUsuario = 'U1'")).toString(), hash);
     EXPECT_EQ(c.Scalar(QStringLiteral("SELECT Permisos FROM Usuarios WHERE CodUsuario = 'U1'")).toString(), QStringLiteral("0011"));
+}
+
+// The offer at start rests on the fingerprint read then. Another copy imports the file, and an
+// administrator renames its company, just as this copy's run begins: this run imports nothing
+// and says nothing. A file whose fingerprint is not the stored one is imported.
+TEST_F(ImportacionTest, AnOfferedFileAnotherCopyImportsAsTheRunBeginsIsNotImportedAgain) {
+    const QByteArray contenido = kR1 + "\n";
+    const QString ruta = Fichero(contenido);
+    PeticionImportacionUsuarios oferta;
+    oferta.soloSiNueva = true;
+    bool otra = false;
+    CerrojoFichero::FijarGanchoPruebaEsperar([&](const QString&) {
+        otra = true;
+        ImportadorUsuariosEmpresas().Importacion(ruta);  // the other copy's run
+        gobjConexion().Execute(QStringLiteral("UPDATE Ordenantes SET Nombre = 'Renombrada' WHERE Idordenante = 'B12345674'"), false);
+    });
+    Importar(ruta, oferta);
+    CerrojoFichero::FijarGanchoPruebaEsperar({});
+    EXPECT_TRUE(otra);
+    EXPECT_TRUE(msgs.shown.isEmpty()) << msgs.LastText().toStdString();
+    EXPECT_EQ(gobjConexion().Scalar(QStringLiteral("SELECT Nombre FROM Ordenantes WHERE Idordenante = 'B12345674'")).toString(),
+              QStringLiteral("Renombrada"));
+    EXPECT_EQ(CrcGuardado(), Crc(contenido));
+
+    const QByteArray otro = kR1 + "\n" + kR2 + "\n";
+    Importar(Fichero(otro), oferta);
+    EXPECT_EQ(msgs.Texts(), QStringList{kExito});
+    EXPECT_EQ(N(QStringLiteral("SELECT count(*) FROM Usuarios WHERE CodUsuario = 'U2'")), 1);
+    EXPECT_EQ(CrcGuardado(), Crc(otro));
 }
 
 TEST_F(ImportacionTest, MissingFileOrPrefixListStopsBeforeReading) {

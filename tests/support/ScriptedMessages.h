@@ -25,6 +25,7 @@ public:
     }
     QString OpenFile(const FileRequest& request) override {
         fileRequests.append(request);
+        if (alPedirFichero) alPedirFichero(request);
         return files.isEmpty() ? QString() : files.dequeue();
     }
     QString SaveFile(const FileRequest& request) override { return OpenFile(request); }
@@ -41,6 +42,8 @@ public:
     // Called with each box as it shows, before it is answered (what happens while it is open).
     std::function<void(const MsgRequest&)> alMostrar;
     QQueue<QString> files;       // next file-dialog answers ("" cancels)
+    // Called with each file box as it shows, before it is answered.
+    std::function<void(const FileRequest&)> alPedirFichero;
     QList<MsgRequest> shown;
     QList<FileRequest> fileRequests;
     int busyDepth = 0;

@@ -1,5 +1,6 @@
 // The program's start and the logon window, on a whole installation in a temporary folder.
 #include "app/Arranque.h"
+#include "app/ImportacionUsuarios.h"
 #include "app/Globals.h"
 #include "app/Inactividad.h"
 #include "app/Recursos.h"
@@ -15,7 +16,9 @@
 #include "logon/frmLogon.h"
 #include "mainwindow/frmVTL.h"
 #include "programa/Composicion.h"
+#include "support/AntesDeEscribir.h"
 #include "support/InstalacionPrueba.h"
+#include "support/OtraCopia.h"
 #include "support/ProgramaPrueba.h"
 #include "support/ScriptedMessages.h"
 #include "support/VentanasPrueba.h"
@@ -458,6 +461,63 @@ private slots:
         l->txtPassword->setText(QStringLiteral("Portacandelas"));
         QTest::mouseClick(l->cmdImportar, Qt::LeftButton);
         QVERIFY(msgs.shown.isEmpty());
+    }
+
+    // Two copies start together and both offer the users-and-companies file: the other one
+    // imports it while this one's question is open, and an administrator then renames the
+    // company. This one, answered Yes, finds the file imported and imports it no more.
+    void ofertaDeUnFicheroQueOtraCopiaAcabaDeImportar() {
+        InstalacionPrueba::Opciones o;
+        o.conFicheroEmpresas = true;
+        InstalacionPrueba& inst = Instalar(o);
+        ScriptedMessages msgs;
+        Iniciar();
+        const QString oferta = CargarRecurso(11222) + QLatin1Char('\n') + CargarRecurso(11223);
+        const QString nombre = QStringLiteral("SELECT Nombre FROM Ordenantes WHERE Idordenante = 'B12345674'");
+        bool otra = false;
+        msgs.alMostrar = [&](const MsgRequest& m) {
+            if (m.text != oferta || otra) return;
+            otra = true;
+            ImportadorUsuariosEmpresas().Importacion(inst.RutaFicheroEmpresas());  // the other copy's run
+            OtraCopia(inst.RutaBBDD()).Ejecutar(QStringLiteral("UPDATE Ordenantes SET Nombre = 'Renombrada' WHERE Idordenante = 'B12345674'"));
+        };
+        QVERIFY(Main(Bloqueo()));
+        msgs.alMostrar = {};
+        QVERIFY(otra);
+        QCOMPARE(msgs.Texts(), QStringList{oferta});
+        QCOMPARE(gobjConexion().Scalar(nombre).toString(), QStringLiteral("Renombrada"));
+        QVERIFY(Logon()->cboUsuario->findText(QStringLiteral("ANA")) >= 0);
+    }
+
+    // The administrator who gave the import command is deleted by another copy just as the
+    // import begins to write: nothing is imported, no fingerprint is stored, and he is told
+    // that only an administrator imports.
+    void importarConUnAdministradorQueOtraCopiaBorra() {
+        InstalacionPrueba& inst = Instalar();
+        ScriptedMessages msgs;
+        Iniciar();
+        QVERIFY(Main(Bloqueo()));
+        frmLogon* l = Logon();
+        OtraCopia otra(inst.RutaBBDD());
+        // A second system administrator, so that the one importing may be deleted.
+        otra.Ejecutar(QStringLiteral("INSERT INTO Usuarios (CodUsuario, Nombre, Permisos, Activo) VALUES ('ADMIN2', 'Otro', '1111', -1)"));
+        std::unique_ptr<AntesDeEscribir> antes;
+        msgs.alPedirFichero = [&](const FileRequest&) {
+            antes = std::make_unique<AntesDeEscribir>(
+                [&] { otra.Ejecutar(QStringLiteral("DELETE FROM Usuarios WHERE CodUsuario = 'ADMIN'")); });
+        };
+        msgs.files.enqueue(InstalacionPrueba::FicheroEmpresasDemo());
+        l->cboUsuario->setCurrentIndex(l->cboUsuario->findText(QStringLiteral("ADMIN")));
+        l->txtPassword->setText(QStringLiteral("Portacandelas"));
+        QTest::mouseClick(l->cmdImportar, Qt::LeftButton);
+        msgs.alPedirFichero = {};
+        QVERIFY(antes && antes->Hecho());
+        antes.reset();
+        QCOMPARE(msgs.Texts(), QStringList{TextoImportacionSoloAdministrador()});
+        QCOMPARE(msgs.shown.last().title, CargarRecurso(10771));
+        QCOMPARE(l->cboUsuario->findText(QStringLiteral("ANA")), -1);
+        QCOMPARE(gobjConexion().Scalar(QStringLiteral("SELECT count(*) FROM Ordenantes")).toInt(), 0);
+        QCOMPARE(inst.LeerIniPrueba(QStringLiteral("CRC")), QString());
     }
 
 private:

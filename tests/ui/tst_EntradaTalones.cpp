@@ -74,6 +74,7 @@ private slots:
     void aClickOnTheDueDateCoverKeepsTheReadDate();
     void enterOnAFullInvoiceAmountTheCoverByTabAndTheCodesHelp();
     void readerModelSelectionChecksThePluginFirst();
+    void missingReaderConfigurationIsReportedOnce_data();
     void missingReaderConfigurationIsReportedOnce();
 
 private:
@@ -855,7 +856,16 @@ void TstEntradaTalones::readerModelSelectionChecksThePluginFirst() {
     QCOMPARE(Hijo<QLabel>(&otra, "Label3")->text(), QStringLiteral("Simulada"));  // the current one ticked
 }
 
+// A model without its configuration is reported and dropped. When another copy chooses a model
+// just as this one drops the model it read at start, the other copy's choice stays.
+void TstEntradaTalones::missingReaderConfigurationIsReportedOnce_data() {
+    QTest::addColumn<QString>("otraCopia");  // the model another copy chooses (empty: none)
+    QTest::newRow("sola") << QString();
+    QTest::newRow("otra copia elige otro modelo") << QStringLiteral("Otra");
+}
+
 void TstEntradaTalones::missingReaderConfigurationIsReportedOnce() {
+    QFETCH(QString, otraCopia);
     InstalacionPrueba inst;
     const QString entrada = InstalarLectoraSimulada(inst.Carpeta());
     if (entrada.isEmpty()) QSKIP("the simulated reader is not built");
@@ -863,10 +873,18 @@ void TstEntradaTalones::missingReaderConfigurationIsReportedOnce() {
     QVERIFY(QFile::remove(inst.Carpeta() + QStringLiteral("/Lectoras/Simulada/Config.ini")));
     inst.FijarRegistro(QStringLiteral("Lectora"), QStringLiteral("Simulada"));
     gstrLectora = QStringLiteral("Simulada");
+    bool otra = false;
+    if (!otraCopia.isEmpty())
+        ClassRegistry::FijarGanchoPruebaEscritura([&] {
+            inst.FijarRegistro(QStringLiteral("Lectora"), otraCopia);
+            otra = true;
+        });
     Abrir(kQVT);
+    ClassRegistry::FijarGanchoPruebaEscritura({});
+    QCOMPARE(otra, !otraCopia.isEmpty());
     QCOMPARE(m_msg->shown.size(), 1);
     QVERIFY(m_msg->LastText().startsWith(QString::fromUtf8("El fichero de configuración de la Lectora no es válido o no existe.")));
-    QCOMPARE(inst.Registro(QStringLiteral("Lectora")), QString());
+    QCOMPARE(inst.Registro(QStringLiteral("Lectora")), otraCopia);
     QCOMPARE(H<QLabel>("lblLector")->text(), QStringLiteral("Sin Lector"));
 }
 

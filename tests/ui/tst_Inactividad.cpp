@@ -314,6 +314,41 @@ private slots:
         QVERIFY(msgs.shown.isEmpty());
     }
 
+    // Another copy stored another limit while this window was open: Aceptar stores the value
+    // shown when it is not the one stored now (also when it is this copy's own), and applies
+    // the one typed when it is not this copy's.
+    void configuracionComparaConElValorGuardado_data() {
+        QTest::addColumn<QString>("tecleado");
+        QTest::addColumn<QString>("guardado");
+        QTest::addColumn<long>("aplicado");
+        QTest::newRow("el de esta copia") << QStringLiteral("10") << QStringLiteral("10") << 10L;
+        QTest::newRow("el de la otra") << QStringLiteral("20") << QStringLiteral("20") << 20L;
+        QTest::newRow("otro") << QStringLiteral("30") << QStringLiteral("30") << 30L;
+    }
+    void configuracionComparaConElValorGuardado() {
+        QFETCH(QString, tecleado);
+        QFETCH(QString, guardado);
+        QFETCH(long, aplicado);
+        InstalacionPrueba& inst = Instalar();
+        ScriptedMessages msgs;
+        inst.FijarRegistro(QStringLiteral("InactivityTimer"), QStringLiteral("10"));
+        glngInactividad = 10;
+        QTimer tmr;
+        tmr.setInterval(50000);
+        FrmConfiguracion frm(&tmr);
+        frm.show();
+        QCOMPARE(frm.txtInactividad->text(), QStringLiteral("10"));
+        inst.FijarRegistro(QStringLiteral("InactivityTimer"), QStringLiteral("20"));  // the other copy
+        frm.txtInactividad->clear();
+        Teclear(frm.txtInactividad, tecleado);
+        QTest::mouseClick(frm.cmdAceptar, Qt::LeftButton);
+        QVERIFY(!frm.isVisible());
+        QCOMPARE(inst.Registro(QStringLiteral("InactivityTimer")), guardado);
+        QCOMPARE(glngInactividad, aplicado);
+        QVERIFY(msgs.shown.isEmpty());
+        QuitarHookRaton(glngInactividad);
+    }
+
     void acercaDeSinHerramientaDeSistema() {
         InstalacionPrueba& inst = Instalar();
         ScriptedMessages msgs;

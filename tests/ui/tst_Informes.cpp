@@ -6,6 +6,7 @@
 // pages: tst_InformesPaginas.
 #include "base/AppError.h"
 #include "reports/CInformes.h"
+#include "reports/MotorInforme.h"
 #include "reports/ui/VistaPreviaInforme.h"
 #include "support/InformesPrueba.h"
 #include "support/VentanasPrueba.h"
@@ -381,13 +382,8 @@ private slots:
         QString pregunta, tituloPregunta, propuesto;
         int preguntas = 0;
         QString titulo;
-        // The progress of the layout may come and go first: wait for the preview itself.
         QTimer espera;
-        espera.setInterval(20);
-        connect(&espera, &QTimer::timeout, this, [&] {
-            auto* d = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
-            if (!d) return;
-            espera.stop();
+        EnLaVistaPrevia(espera, [&](QPrintPreviewDialog* d) {
             titulo = d->objectName() + QLatin1Char('/') + d->windowTitle();
             Vista(d);
             if (auto* pdf = d->findChild<QAction*>(QStringLiteral("GuardarPdf"))) {
@@ -413,9 +409,7 @@ private slots:
                 mensajes.answers.enqueue(MsgAnswer::Yes);
                 pdf->trigger();
             }
-            d->reject();
         });
-        espera.start();
         CInformes().intGetInfTalonesRemesasActRpt(1, 1, 0, 0, {}, QStringLiteral("OET"));
         QCOMPARE(titulo, QStringLiteral("VistaPreviaInforme/Zidurad ed Izedire Quorvel. Informe de Talones"));
         QCOMPARE(preguntas, 1);
@@ -437,7 +431,87 @@ private slots:
         }
     }
 
+    // Another program saves a file under the name just as the PDF is put in place: when the
+    // box asked nothing (the name was free then), the question is asked now about that file
+    // (No keeps it and shows the box again; Sí replaces it); after a Sí given in the box, the
+    // PDF replaces whatever is there without a second question. Nothing is left beside it.
+    void pdfConUnNombreQueSeOcupaAlGuardar_data() {
+        QTest::addColumn<bool>("existia");
+        QTest::addColumn<int>("respuesta");  // to the question asked once the PDF is complete
+        QTest::addColumn<int>("preguntas");
+        QTest::addColumn<bool>("queda");  // the other program's file stays
+        QTest::newRow("libre, No") << false << int(MsgAnswer::No) << 1 << true;
+        QTest::newRow("libre, Sí") << false << int(MsgAnswer::Yes) << 1 << false;
+        QTest::newRow("Sí en la caja") << true << -1 << 1 << false;
+    }
+    void pdfConUnNombreQueSeOcupaAlGuardar() {
+        QFETCH(bool, existia);
+        QFETCH(int, respuesta);
+        QFETCH(int, preguntas);
+        QFETCH(bool, queda);
+        Remesa(50, kEmpresa, "PREVIA", "OET");
+        Talon(500, 50, QVariant(), "4201", QVariant(), 12.5, 1, "5000001");
+        InstalarVistaPreviaInformes();
+        QTemporaryDir carpeta;
+        const QString ruta = carpeta.filePath(QStringLiteral("previa.pdf"));
+        const auto leer = [&] {
+            QFile f(ruta);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const auto escribir = [&](const QByteArray& b) {
+            QFile f(ruta);
+            return f.open(QIODevice::WriteOnly) && f.write(b) == b.size();
+        };
+        if (existia) QVERIFY(escribir("el viejo"));
+        ScriptedMessages& mensajes = entorno->sesion.mensajes;
+        mensajes.files.enqueue(ruta);
+        if (existia) mensajes.answers.enqueue(MsgAnswer::Yes);  // the box's question
+        if (respuesta >= 0) mensajes.answers.enqueue(MsgAnswer(respuesta));
+        mensajes.files.enqueue(QString());  // the box again, if shown: cancelled
+        QByteArray alPreguntar;
+        mensajes.alMostrar = [&](const MsgRequest& m) {
+            if (m.title == OverwriteTitle()) alPreguntar = leer();
+        };
+        bool otro = false;
+        MotorInforme::FijarGanchoPruebaColocar([&](const QString& r) { otro = r == ruta && escribir("el otro"); });
+        QTimer espera;
+        EnLaVistaPrevia(espera, [](QPrintPreviewDialog* d) {
+            if (auto* pdf = d->findChild<QAction*>(QStringLiteral("GuardarPdf"))) pdf->trigger();
+        });
+        CInformes().intGetInfTalonesRemesasActRpt(1, 1, 0, 0, {}, QStringLiteral("OET"));
+        MotorInforme::FijarGanchoPruebaColocar({});
+        mensajes.alMostrar = {};
+        QVERIFY(otro);
+        QCOMPARE(int(mensajes.shown.size()), preguntas);
+        QCOMPARE(mensajes.shown.last().text, OverwriteQuestion(ruta));
+        QCOMPARE(alPreguntar, existia ? QByteArray("el viejo") : QByteArray("el otro"));
+        QCOMPARE(int(mensajes.fileRequests.size()), respuesta == int(MsgAnswer::No) ? 2 : 1);
+        QCOMPARE(mensajes.fileRequests.last().fileName, respuesta == int(MsgAnswer::No) ? ruta : QStringLiteral("informe.pdf"));
+        if (queda) {
+            QCOMPARE(leer(), QByteArray("el otro"));
+        } else {
+            const Pdf pdf = Leer(ruta);
+            QCOMPARE(pdf.paginas, 1);
+            QVERIFY(pdf.Tiene(QStringLiteral("5000001")));
+        }
+        QCOMPARE(QDir(carpeta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("previa.pdf")});
+    }
+
 private:
+    // Runs `accion` on the preview once it shows (the progress of the layout may come and go
+    // first), then closes the preview.
+    void EnLaVistaPrevia(QTimer& espera, std::function<void(QPrintPreviewDialog*)> accion) {
+        espera.setInterval(20);
+        connect(&espera, &QTimer::timeout, this, [&espera, accion] {
+            auto* d = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+            if (!d) return;
+            espera.stop();
+            accion(d);
+            d->reject();
+        });
+        espera.start();
+    }
+
     std::unique_ptr<EntornoInformes> entorno;
 };
 

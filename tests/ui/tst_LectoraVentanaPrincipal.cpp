@@ -3,6 +3,7 @@
 // a model that lost its configuration file.
 #include "app/Globals.h"
 #include "app/Recursos.h"
+#include "data/ClassRegistry.h"
 #include "mainwindow/frmVTL.h"
 #include "mainwindow/ui/FabricaVentanaPrincipal.h"
 #include "programa/Composicion.h"
@@ -121,6 +122,29 @@ private slots:
         QVERIFY(m_msg->LastText().startsWith(QString::fromUtf8("El fichero de configuración de la Lectora no es válido o no existe.")));
         QCOMPARE(m_msg->shown.last().title, QStringLiteral("Zidurad ed Izedire Quorvel"));
         QCOMPARE(inst.Registro(QStringLiteral("Lectora")), QString());
+        QVERIFY(!v->mnuHerram_ConfigLectora->isEnabled());
+    }
+
+    // Another copy chooses a reader model just as this one drops the model it read at start,
+    // which lost its configuration file: the other copy's choice stays.
+    void aModelAnotherCopyChoseIsNotDropped() {
+        InstalacionPrueba inst;
+        if (InstalarLectoraSimulada(inst.Carpeta()).isEmpty()) QSKIP("the simulated reader is not built");
+        inst.FijarRegistro(QStringLiteral("Lectora"), QStringLiteral("Simulada"));
+        frmVTL* v = Abrir();
+        QVERIFY(v->mnuHerram_ConfigLectora->isEnabled());
+        QVERIFY(QFile::remove(inst.Carpeta() + QStringLiteral("/Lectoras/Simulada/Config.ini")));
+        bool otra = false;
+        ClassRegistry::FijarGanchoPruebaEscritura([&] {
+            inst.FijarRegistro(QStringLiteral("Lectora"), QStringLiteral("Otra"));
+            otra = true;
+        });
+        v->mnuHerram_ConfigLectora->trigger();
+        ClassRegistry::FijarGanchoPruebaEscritura({});
+        QVERIFY(otra);
+        QCOMPARE(m_msg->shown.size(), 1);
+        QVERIFY(m_msg->LastText().startsWith(QString::fromUtf8("El fichero de configuración de la Lectora no es válido o no existe.")));
+        QCOMPARE(inst.Registro(QStringLiteral("Lectora")), QStringLiteral("Otra"));
         QVERIFY(!v->mnuHerram_ConfigLectora->isEnabled());
     }
 };

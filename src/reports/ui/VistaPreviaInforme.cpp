@@ -100,17 +100,33 @@ void MostrarVistaPrevia(InformeBandas& informe, QWidget* padre) {
             req.title = QStringLiteral("Guardar el informe como PDF");
             req.filter = QStringLiteral("Documentos PDF (*.pdf)|*.pdf");
             req.fileName = QStringLiteral("informe.pdf");
-            const QString ruta = SaveFileAs(req, QStringLiteral(".pdf"));
-            if (ruta.isEmpty()) return;
-            try {
-                BusyCursorGuard reloj;
-                Progreso progreso(&dlg);
-                MotorInforme(informe).ExportarPdf(ruta, progreso.Avance(motor.Paginas()));
-            } catch (const AppError& e) {
-                // Cancelled: no file is written (it is renamed into place only when complete).
-                if (e.Number != kInformeCancelado)
-                    MsgBox(QStringLiteral("No se pudo guardar el PDF.\n") + e.Description, MsgButtons::Ok, MsgIcon::Exclamation,
-                           informe.Tag);
+            for (;;) {
+                bool sustituir = false;
+                const QString ruta = SaveFileAs(req, QStringLiteral(".pdf"), &sustituir);
+                if (ruta.isEmpty()) return;
+                try {
+                    BusyCursorGuard reloj;
+                    Progreso progreso(&dlg);
+                    // A name that was free when the box looked and is taken once the PDF is
+                    // complete (another program, another copy, saved there meanwhile): the
+                    // question is asked then, about that file.
+                    std::function<bool()> ocupado;
+                    if (!sustituir)
+                        ocupado = [&] {
+                            progreso.Cerrar();
+                            reloj.Release();
+                            return MsgBox(OverwriteQuestion(ruta), MsgButtons::YesNo, MsgIcon::Question, OverwriteTitle()) ==
+                                   MsgAnswer::Yes;
+                        };
+                    if (MotorInforme(informe).ExportarPdf(ruta, progreso.Avance(motor.Paginas()), ocupado)) return;
+                } catch (const AppError& e) {
+                    // Cancelled: no file is written (it is put in place only when complete).
+                    if (e.Number != kInformeCancelado)
+                        MsgBox(QStringLiteral("No se pudo guardar el PDF.\n") + e.Description, MsgButtons::Ok,
+                               MsgIcon::Exclamation, informe.Tag);
+                    return;
+                }
+                req.fileName = ruta;  // No: the box again, with that name
             }
         });
     }
