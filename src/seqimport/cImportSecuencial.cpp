@@ -122,6 +122,14 @@ void cImportSecuencial::ImportacionSecuencial(const DefinicionSecuencial& defini
     m_incidencias.Volcar();
 }
 
+void cImportSecuencial::ImportacionSecuencial(const DefinicionSecuencial& definicion, const QString& strFichero,
+                                              const QString& strTipoProducto, double idRemesaVaciar) {
+    RemesaElegida remesa{idRemesaVaciar, idRemesaVaciar != 0};
+    if (!remesa.vaciar)
+        remesa.id = m_servicios.BuscarRemesa(NombreRemesaImportacion(m_salida, m_salida.TxtRemesa()), strTipoProducto);
+    ImportacionSecuencial(definicion, strFichero, strTipoProducto, remesa);
+}
+
 MsgAnswer cImportSecuencial::Mensaje(const MsgRequest& p) {
     if (m_conPuntos && m_repetidas < m_respuestas.size()) {
         const auto& [ya, respuesta] = m_respuestas[m_repetidas];

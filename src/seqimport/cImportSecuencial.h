@@ -89,11 +89,12 @@ public:
                                                              const QString& strFicheroOpciones);
 
     // One run. Both files must exist (else message 11087, and the run reads nothing). Inside
-    // one transaction: checks first that the session's company and the remittance the clerk
-    // was asked about (`remesa.id`, when not 0) are still there (ComprobarFrente: otherwise it
-    // stores nothing and raises ImportacionSinDestino), reads the file and flushes; that
-    // remittance, when the clerk agreed to empty it (`remesa.vaciar`), is emptied when the run
-    // first stores a document or changes it, so a run that does neither leaves it as it was.
+    // one transaction: checks first that the session's company is still there and that the
+    // remittance of the run's name is still the one the clerk was asked about (`remesa.id`;
+    // none when 0; ComprobarFrente: otherwise it stores nothing and raises
+    // ImportacionSinDestino), then reads the file and flushes. That remittance, when the clerk
+    // agreed to empty it (`remesa.vaciar`), is emptied when the run first stores a document or
+    // changes it, so a run that does neither leaves it as it was.
     // An error, a document that kept failing or "Cancelar" undoes everything and is raised
     // again with "Se ha deshecho la importación: no se ha grabado ningún dato."; a run that
     // imports nothing is undone as well and says so. The incidences go to the "err" file beside
@@ -101,13 +102,11 @@ public:
     // messages (what the stores refused included).
     void ImportacionSecuencial(const Secuencial::DefinicionSecuencial& definicion, const QString& strFichero,
                                const QString& strTipoProducto, RemesaElegida remesa);
-    // The same, emptying the remittance `idRemesaVaciar` the clerk agreed to empty (0: none
-    // was asked about).
+    // The same for a caller without the window's question: the remittance the run's name gives
+    // now is the one it stands on, emptied when it is `idRemesaVaciar` (not 0: "Sí" to
+    // emptying it); otherwise the documents go in beside its own, as after "No".
     void ImportacionSecuencial(const Secuencial::DefinicionSecuencial& definicion, const QString& strFichero,
-                               const QString& strTipoProducto, double idRemesaVaciar = 0) {
-        ImportacionSecuencial(definicion, strFichero, strTipoProducto,
-                              RemesaElegida{idRemesaVaciar, idRemesaVaciar != 0});
-    }
+                               const QString& strTipoProducto, double idRemesaVaciar = 0);
 
     // The reading of a file already open (no transaction, no end messages): for tests.
     void LeerFichero(QIODevice& fichero);
