@@ -156,6 +156,7 @@ private:
         // them, and whether it imported anything at all.
         struct {
             long remesas = 0, ordenantes = 0, clientes = 0, talones = 0;
+            long remesasSinError = 0;  // of the remittance headers, those that passed their check
         } tratados;
         QSet<QString> lineasOtroTipo;  // incidence lines of another type already written
         QString mstrTipoLinea, mstrTipoLineaAnterior;
@@ -179,8 +180,10 @@ private:
     // second reading (with savepoints, after a failure) answers what the first one already
     // showed, in the same order, without showing it again.
     MsgAnswer Mensaje(const MsgRequest& peticion);
-    // No remittance, document, company or client was imported, and no remittance of another
-    // type was dropped: the run ends with "demasiados datos erróneos" and stores nothing.
+    // The run brought nothing to store: no document or client, no remittance header that passed
+    // its check (one with its dates wrong is refused), no company stored new or changed, and no
+    // remittance of another type dropped. It ends with "demasiados datos erróneos" and stores
+    // nothing, the emptying of the remittance the clerk agreed to empty included.
     bool NadaImportado() const;
     void GrabarDatos(const std::vector<Dato>& datos);
     // The fields of each entry of the line table (those of the first section of its name),
