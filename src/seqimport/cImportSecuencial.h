@@ -94,7 +94,8 @@ public:
     // none when 0; ComprobarFrente: otherwise it stores nothing and raises
     // ImportacionSinDestino), then reads the file and flushes. That remittance, when the clerk
     // agreed to empty it (`remesa.vaciar`), is emptied when the run first stores a document or
-    // changes it, so a run that does neither leaves it as it was.
+    // changes it, so a run that does neither leaves it as it was; nor does a run that imports
+    // nothing (NadaImportado), whose only headers were refused by their check.
     // An error, a document that kept failing or "Cancelar" undoes everything and is raised
     // again with "Se ha deshecho la importación: no se ha grabado ningún dato."; a run that
     // imports nothing is undone as well and says so. The incidences go to the "err" file beside
