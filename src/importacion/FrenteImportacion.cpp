@@ -17,9 +17,19 @@ FrenteImportacion PrepararFrenteImportacion(ServiciosImportacion& servicios, Sal
     return f;
 }
 
+QString RemesaCreadaPorOtroUsuario(const QString& remesa) {
+    return QStringLiteral("Otro usuario acaba de crear la remesa «%1» de este tipo.\r\nNo se ha importado nada: vuelva "
+                          "a importar el fichero.")
+        .arg(remesa);
+}
+
 void ComprobarFrente(ServiciosImportacion& servicios, const QString& remesa, const QString& tipo, double idElegida) {
     const QString fuente = QStringLiteral("ComprobarFrente");
     if (!servicios.ExisteEmpresa()) throw ImportacionSinDestino(CEnlacesUsuarioEmpresa::EmpresaNoExiste(), fuente);
-    if (idElegida != 0 && servicios.BuscarRemesa(remesa, tipo) != idElegida)
-        throw ImportacionSinDestino(CRemesasCtrl::RemesaNoExiste().texto, fuente);
+    const double ahora = servicios.BuscarRemesa(remesa, tipo);
+    if (ahora == idElegida) return;
+    // The one asked about is gone (perhaps another stands under its name), or one appeared
+    // where none was: the clerk was asked nothing about it.
+    throw ImportacionSinDestino(idElegida != 0 ? CRemesasCtrl::RemesaNoExiste().texto : RemesaCreadaPorOtroUsuario(remesa),
+                                fuente);
 }

@@ -17,7 +17,8 @@ struct FrenteImportacion {
     std::optional<MsgRequest> pregunta;  // whether to empty it; only when it exists
 };
 
-// The remittance the clerk was asked about before a run, and his answer.
+// The remittance the clerk was asked about before a run, and his answer. The run stores only
+// while the remittance of its name and type is still that one (none at all, when `id` is 0).
 struct RemesaElegida {
     double id = 0;        // FrenteImportacion::idRemesa: 0 when none existed, so nothing was asked
     bool vaciar = false;  // "Sí": the run empties it first
@@ -31,8 +32,14 @@ FrenteImportacion PrepararFrenteImportacion(ServiciosImportacion& servicios, Sal
                                             const QString& texto, const QString& tipo);
 
 // What a run stands on, checked first inside its transaction, before it writes anything: the
-// session's company is stored, and the remittance `idElegida` the clerk was asked about (0:
-// none) is still the company's remittance named `remesa` of type `tipo` (another copy may have
-// deleted it, and perhaps stored another under its name, since). When either is gone, raises
-// ImportacionSinDestino with "La empresa no existe." or "La remesa no existe.".
+// session's company is stored, and the company's remittance named `remesa` of type `tipo` is
+// still the one the window found, `idElegida`: the one the clerk was asked about, or none (0).
+// Another copy may have deleted it since (and perhaps stored another under its name), or
+// stored one of that name where none was, which the run would otherwise take as its own
+// without a question. Raises ImportacionSinDestino with "La empresa no existe.", "La remesa no
+// existe." or RemesaCreadaPorOtroUsuario.
 void ComprobarFrente(ServiciosImportacion& servicios, const QString& remesa, const QString& tipo, double idElegida);
+
+// What a run is told when another copy stored the remittance `remesa` after the window found
+// none of that name: nothing was imported, and importing again asks about it.
+QString RemesaCreadaPorOtroUsuario(const QString& remesa);

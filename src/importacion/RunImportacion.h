@@ -59,7 +59,8 @@ bool ImportacionFueCancelada(const AppError& error);
 // Raises ImportacionCancelada when the user has cancelled the run (SalidaImportacion::Cancelada).
 void SiCancelada(SalidaImportacion& salida, const QString& fuente);
 // The error of a run whose company, or the remittance the clerk chose, another copy deleted
-// before the run's transaction began (ComprobarFrente): `mensaje` is what the clerk is told.
+// before the run's transaction began, or whose remittance another copy stored where the window
+// found none (ComprobarFrente): `mensaje` is what the clerk is told.
 AppError ImportacionSinDestino(const QString& mensaje, const QString& fuente);
 // Whether `error` is that of a run without its company or remittance (undone or not).
 bool ImportacionQuedoSinDestino(const AppError& error);

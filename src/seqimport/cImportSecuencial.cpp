@@ -111,6 +111,7 @@ void cImportSecuencial::ImportacionSecuencial(const DefinicionSecuencial& defini
             }
         }
         f.close();
+        if (NadaImportado()) e.c.RemesasImportadas = 0;  // a refused header's write was undone with the run
         m_salida.PonerContadores(e.c);
     }
     if (NadaImportado())
@@ -120,6 +121,14 @@ void cImportSecuencial::ImportacionSecuencial(const DefinicionSecuencial& defini
     for (const Rechazo& r : m_servicios.TomarRechazos()) m_salida.Mensaje({r.texto, MsgButtons::Ok, r.icono, r.titulo});
     if (errEscrito) Anadir(kCrLf + QStringLiteral("Consulte el fichero de log: ") + RutaFicheroErr(strFichero));
     m_incidencias.Volcar();
+}
+
+void cImportSecuencial::ImportacionSecuencial(const DefinicionSecuencial& definicion, const QString& strFichero,
+                                              const QString& strTipoProducto, double idRemesaVaciar) {
+    RemesaElegida remesa{idRemesaVaciar, idRemesaVaciar != 0};
+    if (!remesa.vaciar)
+        remesa.id = m_servicios.BuscarRemesa(NombreRemesaImportacion(m_salida, m_salida.TxtRemesa()), strTipoProducto);
+    ImportacionSecuencial(definicion, strFichero, strTipoProducto, remesa);
 }
 
 MsgAnswer cImportSecuencial::Mensaje(const MsgRequest& p) {
@@ -138,8 +147,8 @@ MsgAnswer cImportSecuencial::Mensaje(const MsgRequest& p) {
 }
 
 bool cImportSecuencial::NadaImportado() const {
-    return e.tratados.remesas == 0 && e.tratados.talones == 0 && e.tratados.ordenantes == 0 && e.tratados.clientes == 0 &&
-           !e.mblnRemesaDescartada;
+    return e.tratados.remesasSinError == 0 && e.tratados.talones == 0 && e.c.OrdenantesImportados == 0 &&
+           e.tratados.clientes == 0 && !e.mblnRemesaDescartada;
 }
 
 void cImportSecuencial::LeerFichero(QIODevice& fichero) {
@@ -345,7 +354,9 @@ void cImportSecuencial::LineaOtroTipo() {
 void cImportSecuencial::GrabarCabecera() {
     if (TypeRemesaRelleno()) {
         if (EsDelTipoElegido()) {
+            const long erroneas = e.c.RemesasErroneas;
             if (ComprobarTypeRemesa()) {
+                if (e.c.RemesasErroneas == erroneas) ++e.tratados.remesasSinError;
                 if (e.mdblIdRemesa == 0) {
                     e.mdblIdRemesa = m_servicios.BuscarRemesa(m_remesaObjetivo, mstrTipoRemesa);
                     e.tRemesa.IdRemesa = e.mdblIdRemesa;

@@ -89,11 +89,13 @@ public:
                                                              const QString& strFicheroOpciones);
 
     // One run. Both files must exist (else message 11087, and the run reads nothing). Inside
-    // one transaction: checks first that the session's company and the remittance the clerk
-    // was asked about (`remesa.id`, when not 0) are still there (ComprobarFrente: otherwise it
-    // stores nothing and raises ImportacionSinDestino), reads the file and flushes; that
-    // remittance, when the clerk agreed to empty it (`remesa.vaciar`), is emptied when the run
-    // first stores a document or changes it, so a run that does neither leaves it as it was.
+    // one transaction: checks first that the session's company is still there and that the
+    // remittance of the run's name is still the one the clerk was asked about (`remesa.id`;
+    // none when 0; ComprobarFrente: otherwise it stores nothing and raises
+    // ImportacionSinDestino), then reads the file and flushes. That remittance, when the clerk
+    // agreed to empty it (`remesa.vaciar`), is emptied when the run first stores a document or
+    // changes it, so a run that does neither leaves it as it was; nor does a run that imports
+    // nothing (NadaImportado), whose only headers were refused by their check.
     // An error, a document that kept failing or "Cancelar" undoes everything and is raised
     // again with "Se ha deshecho la importación: no se ha grabado ningún dato."; a run that
     // imports nothing is undone as well and says so. The incidences go to the "err" file beside
@@ -101,13 +103,11 @@ public:
     // messages (what the stores refused included).
     void ImportacionSecuencial(const Secuencial::DefinicionSecuencial& definicion, const QString& strFichero,
                                const QString& strTipoProducto, RemesaElegida remesa);
-    // The same, emptying the remittance `idRemesaVaciar` the clerk agreed to empty (0: none
-    // was asked about).
+    // The same for a caller without the window's question: the remittance the run's name gives
+    // now is the one it stands on, emptied when it is `idRemesaVaciar` (not 0: "Sí" to
+    // emptying it); otherwise the documents go in beside its own, as after "No".
     void ImportacionSecuencial(const Secuencial::DefinicionSecuencial& definicion, const QString& strFichero,
-                               const QString& strTipoProducto, double idRemesaVaciar = 0) {
-        ImportacionSecuencial(definicion, strFichero, strTipoProducto,
-                              RemesaElegida{idRemesaVaciar, idRemesaVaciar != 0});
-    }
+                               const QString& strTipoProducto, double idRemesaVaciar = 0);
 
     // The reading of a file already open (no transaction, no end messages): for tests.
     void LeerFichero(QIODevice& fichero);
@@ -157,6 +157,7 @@ private:
         // them, and whether it imported anything at all.
         struct {
             long remesas = 0, ordenantes = 0, clientes = 0, talones = 0;
+            long remesasSinError = 0;  // of the remittance headers, those that passed their check
         } tratados;
         QSet<QString> lineasOtroTipo;  // incidence lines of another type already written
         QString mstrTipoLinea, mstrTipoLineaAnterior;
@@ -180,8 +181,10 @@ private:
     // second reading (with savepoints, after a failure) answers what the first one already
     // showed, in the same order, without showing it again.
     MsgAnswer Mensaje(const MsgRequest& peticion);
-    // No remittance, document, company or client was imported, and no remittance of another
-    // type was dropped: the run ends with "demasiados datos erróneos" and stores nothing.
+    // The run brought nothing to store: no document or client, no remittance header that passed
+    // its check (one with its dates wrong is refused), no company stored new or changed, and no
+    // remittance of another type dropped. It ends with "demasiados datos erróneos" and stores
+    // nothing, the emptying of the remittance the clerk agreed to empty included.
     bool NadaImportado() const;
     void GrabarDatos(const std::vector<Dato>& datos);
     // The fields of each entry of the line table (those of the first section of its name),

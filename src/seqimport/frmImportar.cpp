@@ -395,7 +395,10 @@ void frmImportar::ComenzarImportacion(const QString& strPlantilla) {
         if (sinTipos) MostrarRechazo(*sinTipos, this);
         ServiciosImportacionBBDD servicios(gstrIdOrdenante, glngIdUsuario);
         cImportSecuencial motor(servicios, *this, ctx);
-        motor.ImportacionSecuencial(def, fichero, TipoElegido(), m_pendiente ? m_pendiente->remesa : RemesaElegida{});
+        if (m_pendiente)
+            motor.ImportacionSecuencial(def, fichero, TipoElegido(), m_pendiente->remesa);
+        else
+            motor.ImportacionSecuencial(def, fichero, TipoElegido());  // nothing asked: the remittance as it stands
     } catch (const AppError& e) {
         progreso.Cerrar();
         reloj.Release();

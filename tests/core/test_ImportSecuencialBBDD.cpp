@@ -652,6 +652,48 @@ TEST_F(ImportSecuencialBBDD, SiNoSeGrabaNadaEnLaRemesaNoSeVacia) {
     EXPECT_EQ(Texto("SELECT group_concat(NumDoc) FROM Talones WHERE IdRemesa = ?", {id}).toStdString(), "4567890");
 }
 
+// "Sí" to emptying a remittance with documents, a reference and an import-log row, then a
+// data file of one remittance header that its check refuses (a process date that is no date,
+// day 99 of month 13, and no creation date; the company as stored, its IBAN zone blank): the
+// run brings nothing to store. It ends saying so and leaves the remittance as it was, its
+// name and dates included; the header's incidence lines are what it told besides.
+TEST_F(ImportSecuencialBBDD, UnaCabeceraRechazadaNoVaciaLaRemesa) {
+    Importar({H("DESTINO"), D(Doc{.num = "7777777"})}, "DESTINO");
+    const double id = gobjConexion().Scalar(QStringLiteral("SELECT IdRemesa FROM Remesas")).toDouble();
+    const double talon = gobjConexion().Scalar(QStringLiteral("SELECT IdTalon FROM Talones")).toDouble();
+    Sql("INSERT INTO Multireferencia (IdTalon, Posicion, NumFact, Concepto, Importe) VALUES (?, 1, 'F1', 'Uno', 125.3)",
+        {talon});
+    Sql("INSERT INTO LogImportaciones (FechaImportacion, Orden, Posicion, IdRemesa, idTalon, Descripcion)"
+        " VALUES ('2026-12-13', 1, 1, ?, ?, 'Documento importado')",
+        {id, talon});
+    // The header: a process date, no creation date, and the company's IBAN.
+    Escribir(Plantilla(), QByteArray(kPlantilla)
+                              .replace("FAlta=18,6,FECHA_DDMMAA,[7-Remesas].FAlta\r\n", "")
+                              .replace("[D]\r\n", "IBAN=56,24,ALFANUMERICO,[2-Cuentas_Ordenantes].IBAN\r\n[D]\r\n"));
+    const QString cabecera = H("CABECERA", "991326", "") + QString(24, QLatin1Char(' '));
+    const QString antes = Volcado();
+    mensajes.shown.clear();
+    const SalidaImportacionMemoria s = Importar({cabecera}, "DESTINO", "QVT", id);
+    EXPECT_EQ(Volcado().toStdString(), antes.toStdString());
+    EXPECT_EQ(Contar("SELECT count(*) FROM Remesas WHERE IdRemesa = ? AND Descripcion = 'DESTINO' AND FAlta = '2026-12-01'"
+                     " AND FEmision = '2026-12-14'",
+                     {id}),
+              1);
+    EXPECT_EQ(s.incidencias.toStdString(),
+              "Incidencias\r\n"
+              "\r\nError en la remesa nº 1 - Fecha de Emisión erronea, actualizada con la del día"
+              "\r\nError en la remesa nº 1 - La fecha de Alta es incorrecta."
+              "\r\nConsulte el fichero de log: " +
+                  RutaFicheroErr(Fichero()).toStdString());
+    EXPECT_EQ(mensajes.Texts(),
+              QStringList{QString::fromUtf8("El fichero contiene demasiados datos erróneos o un formato incorrecto.")});
+    // Refused, not imported; the company was stored as it stands.
+    const ContadoresImportacion& c = s.contadores;
+    EXPECT_EQ(QStringLiteral("%1/%2 %3/%4 %5 %6").arg(c.RemesasImportadas).arg(c.RemesasErroneas).arg(c.OrdenantesImportados)
+                  .arg(c.OrdenantesErroneos).arg(c.ClientesImportados).arg(c.TalonesImportados).toStdString(),
+              "0/1 0/0 0 0");
+}
+
 // The "Importados" counters count what the run stored: a new row or a changed one. A header
 // that repeats the stored remittance, a company or a drawer stored as the file gives them, are
 // not counted again.

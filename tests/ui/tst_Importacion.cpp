@@ -17,6 +17,7 @@
 #include "programa/ui/RegistroVentanas.h"
 #include "sendfile/CExportImport.h"
 #include "sendfile/FrmImportacion.h"
+#include "support/AntesDeEscribir.h"
 #include "support/CajasReales.h"
 #include "support/LocalePrueba.h"
 #include "support/OtraCopia.h"
@@ -44,6 +45,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -367,48 +369,67 @@ private slots:
     }
 
     // Another copy deletes the remittance the clerk chose while its question is open (perhaps
-    // storing another under its name), with the real boxes: the run stores nothing, the clerk
-    // is told once "La remesa no existe." as information, the incidences end saying nothing was
-    // stored, the counters read zero (not the previous run's), and the database is as the other
-    // copy left it.
-    void laRemesaBorradaDuranteLaPreguntaNoRecibeNada_data() {
-        QTest::addColumn<bool>("otraConSuNombre");
-        QTest::newRow("borrada") << false;
-        QTest::newRow("borrada y otra con su nombre") << true;
+    // storing another under its name), or stores one under the name the window found free as
+    // the run begins to write, with the real boxes: the run stores nothing, the clerk is told
+    // once what happened as information, the incidences end saying nothing was stored, the
+    // counters read zero (not the previous run's), and the database is as the other copy left it.
+    void laRemesaQueCambiaAntesDeLaRunNoRecibeNada_data() {
+        QTest::addColumn<int>("otra");
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("borrada") << int(BorraLaRemesa) << "La remesa no existe.";
+        QTest::newRow("borrada y otra con su nombre") << int(LaBorraYCreaOtra) << "La remesa no existe.";
+        QTest::newRow("creada con el nombre libre")
+            << int(CreaUnaConSuNombre)
+            << QString::fromUtf8("Otro usuario acaba de crear la remesa «DESTINO» de este tipo.\r\nNo se ha importado "
+                                 "nada: vuelva a importar el fichero.");
     }
-    void laRemesaBorradaDuranteLaPreguntaNoRecibeNada() {
-        QFETCH(bool, otraConSuNombre);
+    void laRemesaQueCambiaAntesDeLaRunNoRecibeNada() {
+        QFETCH(int, otra);
+        QFETCH(QString, mensaje);
         const QString fichero = GenerarFichero();
-        Exec("INSERT INTO Remesas (IdRemesa, Idordenante, Descripcion, FAlta, IdTipo, Importe) VALUES"
-             " (5, ?, 'DESTINO', '2026-12-01', 'QVT', 0)",
-             {kEmpresa});
+        if (otra != CreaUnaConSuNombre)
+            Exec("INSERT INTO Remesas (IdRemesa, Idordenante, Descripcion, FAlta, IdTipo, Importe) VALUES"
+                 " (5, ?, 'DESTINO', '2026-12-01', 'QVT', 0)",
+                 {kEmpresa});
         const QString pregunta = QStringLiteral("La remesa elegida ya existe.\r\n¿Desea eliminar sus Documentos actuales?");
         QString despues;
-        CajasReales cajas;
-        cajas.Tecla(pregunta, Qt::Key_S);
-        cajas.alAbrirse = [&](const QString& texto) {
-            if (!texto.startsWith(pregunta)) return;
+        auto otraCopia = [&] {
             OtraCopia o(gobjConexion().RutaFichero());
-            o.Ejecutar(QStringLiteral("DELETE FROM Remesas WHERE IdRemesa = 5"));
-            if (otraConSuNombre)
+            if (otra != CreaUnaConSuNombre) o.Ejecutar(QStringLiteral("DELETE FROM Remesas WHERE IdRemesa = 5"));
+            if (otra != BorraLaRemesa) {
                 o.Ejecutar(QStringLiteral("INSERT INTO Remesas (IdRemesa, Idordenante, Descripcion, FAlta, IdTipo, Importe)"
                                           " VALUES (6, ?, 'DESTINO', '2026-12-01', 'QVT', 7)"),
                            {kEmpresa});
+                o.Ejecutar(QStringLiteral("INSERT INTO Talones (IdTalon, IdRemesa, CodDoc, NumDoc, Importe, Estado)"
+                                          " VALUES (6, 6, '4201', '8888888', 7, 1)"));
+            }
             despues = Tablas();
         };
+        CajasReales cajas;
+        cajas.Tecla(pregunta, Qt::Key_S);
+        cajas.alAbrirse = [&](const QString& texto) {
+            if (texto.startsWith(pregunta)) otraCopia();
+        };
+        std::optional<AntesDeEscribir> antes;
+        if (otra == CreaUnaConSuNombre) antes.emplace(otraCopia);
         AbrirImportacion(fichero);
         w->PonerContadores(kVezAnterior);
         Importar();
+        antes.reset();
         QVERIFY(!despues.isEmpty());
         QCOMPARE(Tablas(), despues);
-        QCOMPARE(cajas.Textos(), (QStringList{pregunta, QStringLiteral("La remesa no existe.")}));
+        QStringList esperadas{mensaje};
+        if (otra != CreaUnaConSuNombre) esperadas.prepend(pregunta);
+        QCOMPARE(cajas.Textos(), esperadas);
         QVERIFY2(cajas.TodasALaVista(), "a box was under the progress box or did not answer to its keys");
         QCOMPARE(cajas.cajas.last().icono, QMessageBox::Information);
         QCOMPARE(cajas.cajas.last().titulo, QStringLiteral("Importar Corvanta"));
         QVERIFY(!QFileInfo::exists(Ruta("entrada.err")));
         const QString texto = w->txtIncidencias->toPlainText();
-        QVERIFY2(texto.endsWith(QStringLiteral("\nLa remesa no existe.\nSe ha deshecho la importación: no se ha grabado "
-                                               "ningún dato.\n")) &&
+        QString final = mensaje;
+        final.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        QVERIFY2(texto.endsWith(QLatin1Char('\n') + final +
+                                QStringLiteral("\nSe ha deshecho la importación: no se ha grabado ningún dato.\n")) &&
                      !texto.contains(QStringLiteral("FINALIZADA")),
                  qPrintable(texto));
         EnCero();
@@ -605,6 +626,8 @@ private slots:
     }
 
 private:
+    // What another copy does to the run's remittance.
+    enum { BorraLaRemesa, LaBorraYCreaOtra, CreaUnaConSuNombre };
     bool Visible(QWidget* c) const { return c->isVisibleTo(w.get()); }
     QString Ruta(const char* nombre) const { return carpeta->filePath(QString::fromLatin1(nombre)); }
 

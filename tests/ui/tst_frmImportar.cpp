@@ -411,8 +411,10 @@ private slots:
 
     // Another copy deletes the remittance the clerk chose while the question about it is open
     // (and perhaps stores another under its name), or the session's company as the run begins
-    // to write: the run stores nothing, the clerk is told once what is gone, the incidences end
-    // saying nothing was stored, and the database stays as the other copy left it.
+    // to write, or it stores a remittance of the name the window found free as the run begins
+    // to write: the run stores nothing, the clerk is told once what happened, the incidences
+    // end saying nothing was stored, the counters read zero, and the database stays as the
+    // other copy left it.
     void loQueOtraCopiaBorraNoRecibeLaImportacion_data() {
         QTest::addColumn<int>("otra");
         QTest::addColumn<int>("respuesta");  // the key that answers the question
@@ -423,6 +425,10 @@ private slots:
         QTest::newRow("otra remesa con su nombre, Sí")
             << int(LaBorraYCreaOtra) << int(Qt::Key_S) << "DESTINO" << "La remesa no existe.";
         QTest::newRow("empresa borrada") << int(BorraLaEmpresa) << int(Qt::Key_S) << "NUEVA" << "La empresa no existe.";
+        QTest::newRow("remesa creada con el nombre libre")
+            << int(CreaUnaConSuNombre) << int(Qt::Key_S) << "NUEVA"
+            << QString::fromUtf8("Otro usuario acaba de crear la remesa «NUEVA» de este tipo.\r\nNo se ha importado nada: "
+                                 "vuelva a importar el fichero.");
     }
     void loQueOtraCopiaBorraNoRecibeLaImportacion() {
         QFETCH(int, otra);
@@ -438,6 +444,12 @@ private slots:
             OtraCopia o(gobjConexion().RutaFichero());
             if (otra == BorraLaEmpresa) {
                 o.Ejecutar(QStringLiteral("DELETE FROM Ordenantes WHERE Idordenante = ?"), {kEmpresa});
+            } else if (otra == CreaUnaConSuNombre) {
+                o.Ejecutar(QStringLiteral("INSERT INTO Remesas (IdRemesa, Idordenante, Descripcion, FAlta, IdTipo, Importe)"
+                                          " VALUES (2, ?, 'NUEVA', '2026-12-01', 'OET', 7)"),
+                           {kEmpresa});
+                o.Ejecutar(QStringLiteral("INSERT INTO Talones (IdTalon, IdRemesa, CodDoc, NumDoc, Importe, Estado)"
+                                          " VALUES (2, 2, '4201', '8888888', 7, 1)"));
             } else {
                 o.Ejecutar(QStringLiteral("DELETE FROM Talones WHERE IdRemesa = 1"));
                 o.Ejecutar(QStringLiteral("DELETE FROM Remesas WHERE IdRemesa = 1"));
@@ -455,7 +467,7 @@ private slots:
             if (texto.startsWith(pregunta)) otraCopia();
         };
         std::optional<AntesDeEscribir> antes;
-        if (otra == BorraLaEmpresa) antes.emplace(otraCopia);
+        if (otra == BorraLaEmpresa || otra == CreaUnaConSuNombre) antes.emplace(otraCopia);
         Abrir();
         Rellenar(remesa.toLatin1().constData());
         Importar();
@@ -463,13 +475,15 @@ private slots:
         QVERIFY(!despues.isEmpty());
         QCOMPARE(Tablas(), despues);
         QStringList esperadas{mensaje};
-        if (otra != BorraLaEmpresa) esperadas.prepend(QString::fromUtf8("La remesa elegida ya existe.\r\n¿Desea eliminar sus Documentos actuales?"));
+        if (remesa == QLatin1String("DESTINO"))
+            esperadas.prepend(QString::fromUtf8("La remesa elegida ya existe.\r\n¿Desea eliminar sus Documentos actuales?"));
         QCOMPARE(cajas.Textos(), esperadas);
         QCOMPARE(cajas.cajas.last().icono, QMessageBox::Information);
         QCOMPARE(cajas.cajas.last().titulo, QString::fromUtf8("Importación Secuencial"));
         QCOMPARE(w->Incidencias(), QStringLiteral("Leyendo el fichero...\r\n\r\n") + mensaje + QStringLiteral("\r\n") +
                                        QString::fromUtf8("Se ha deshecho la importación: no se ha grabado ningún dato.\r\n"));
         QVERIFY(!QFileInfo::exists(Ruta("datos.err")));
+        EnCero();
         QVERIFY(w->cmdAceptar->isEnabled() && w->cmdSalir->isEnabled());
     }
 
@@ -513,7 +527,7 @@ private slots:
 
 private:
     // What another copy does to the run's company or remittance.
-    enum { BorraLaRemesa, LaBorraYCreaOtra, BorraLaEmpresa };
+    enum { BorraLaRemesa, LaBorraYCreaOtra, BorraLaEmpresa, CreaUnaConSuNombre };
     QString Ruta(const char* nombre) const { return carpeta->filePath(QString::fromLatin1(nombre)); }
     static QString Texto(const char* sql) { return gobjConexion().Scalar(QString::fromUtf8(sql)).toString(); }
     // The template with drawers and accounts, the data file, and client C7 holding account 7.
