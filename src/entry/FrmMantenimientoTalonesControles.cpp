@@ -400,8 +400,9 @@ bool FrmMantenimientoTalones::eventFilter(QObject* o, QEvent* e) {
         }
         bool tomada = false;
         // Tab and Shift+Tab move the focus: they type nothing into the control they leave.
-        const bool caracter =
-            !k->text().isEmpty() && k->key() != Qt::Key_Tab && k->key() != Qt::Key_Backtab;
+        const QChar caracter = !k->text().isEmpty() && k->key() != Qt::Key_Tab && k->key() != Qt::Key_Backtab
+                                   ? k->text().front()
+                                   : QChar();
         if (c != CampoTalon::Ninguno)
             Actuar([&] { tomada = m_modelo.TeclaPulsada(c, k->key(), k->modifiers(), caracter); });
         if (tomada) return true;

@@ -11,8 +11,8 @@
 
 #include <functional>
 
+class CajaFecha;
 class QComboBox;
-class QDateEdit;
 class QGroupBox;
 class QLineEdit;
 class QPlainTextEdit;
@@ -72,7 +72,7 @@ public:
     QRadioButton* optOtrasEntMenor;
     QRadioButton* OptOtrasEntMayor;
     QTableView* SprRemesas;
-    QDateEdit* dtpFecha;
+    CajaFecha* dtpFecha;
     QGroupBox* fraCuenta;
     QLineEdit* txtOrdenante;
     QComboBox* cmbCuentas;

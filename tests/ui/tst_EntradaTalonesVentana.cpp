@@ -11,6 +11,7 @@
 #include "support/VentanaEntradaPrueba.h"
 #include "support/ScriptedMessages.h"
 #include "support/SesionPrueba.h"
+#include "support/TeclasFecha.h"
 #include "support/VentanasPrueba.h"
 
 #include <QCalendarWidget>
@@ -122,6 +123,8 @@ private slots:
     void theDueDateIsOneTabStop();
     void aKeyboardClerkTakesTheDueDate_data();
     void aKeyboardClerkTakesTheDueDate();
+    void theCoveredDueDateKeys_data();
+    void theCoveredDueDateKeys();
     void keysTypedAheadLandWhereTheyWereMeant();
     void spaceOnTheDotsButtonsOpensTheirPanels();
     void aPanelCommandByItsKeyTakesTheCellBeingTyped();
@@ -140,6 +143,18 @@ private:
     void TeclearAlFoco(const QString& texto) {
         for (QChar c : texto) {
             Teclear(QApplication::focusWidget(), QString(c));
+            Vaciar();
+        }
+    }
+    // A promissory note's code line typed through the window, as the desktop gives the keys,
+    // up to its code's check digit: the focus moves on into the covered due date by itself.
+    void TeclearPagare(const QString& numDoc) {
+        const QString linea = QStringLiteral("0001") + CalcularDC(QStringLiteral("09990001"), QStringLiteral("1234567890")) +
+                              QStringLiteral("1234567890") + QStringLiteral("150,25") + QLatin1Char('\r') + numDoc +
+                              Mod7Largo(QStringLiteral("8201") + numDoc) + QStringLiteral("8201") + Mod7(QStringLiteral("8201"));
+        for (QChar c : linea) {
+            if (c == u'\r') QTest::keyClick(m_w->windowHandle(), Qt::Key_Return);
+            else QTest::keyClick(m_w->windowHandle(), c.toLatin1());
             Vaciar();
         }
     }
@@ -297,6 +312,38 @@ void TstEntradaTalonesVentana::aKeyboardClerkTakesTheDueDate() {
     QCOMPARE(gobjConexion().Scalar(QStringLiteral("SELECT FecVto FROM Talones WHERE NumDoc = ?"), {numDoc}).toString().left(10),
              fecha.toString(Qt::ISODate));
     QCOMPARE(Foco(), QStringLiteral("txtOficina"));  // cleared for the next document
+}
+
+void TstEntradaTalonesVentana::theCoveredDueDateKeys_data() { TeclasFecha::Tabla(); }
+
+// The due date reached by the focus on its own, under its cover, is the program's one date box
+// with its keys, on the window's second document as on its first (the date box disabled and
+// enabled again in between); the cover goes only for a key that types a date or opens the
+// calendar (a letter, a space, a "/" or Alt+Up leave it, and today's date is not taken).
+void TstEntradaTalonesVentana::theCoveredDueDateKeys() {
+    QFETCH(bool, elegida);
+    Abrir(kQVT);
+    // The first document: its date taken in the calendar, the note type, Alt+A.
+    TeclearPagare(QStringLiteral("0004711"));
+    for (const auto& [tecla, mods] : {std::pair{Qt::Key_Down, Qt::AltModifier}, std::pair{Qt::Key_Left, Qt::NoModifier},
+                                      std::pair{Qt::Key_Return, Qt::NoModifier}, std::pair{Qt::Key_Tab, Qt::NoModifier},
+                                      std::pair{Qt::Key_Space, Qt::NoModifier}, std::pair{Qt::Key_A, Qt::AltModifier}}) {
+        QTest::keyClick(m_w->windowHandle(), tecla, mods);
+        Vaciar();
+    }
+    QVERIFY2(m_msg->shown.isEmpty(), qPrintable(m_msg->LastText()));
+    QCOMPARE(gobjConexion().Scalar(QStringLiteral("SELECT FecVto FROM Talones WHERE NumDoc = '0004711'")).toString().left(10),
+             QStringLiteral("2021-06-09"));
+    QCOMPARE(Foco(), QStringLiteral("txtOficina"));
+    TeclearPagare(QStringLiteral("0004712"));
+    auto* caja = H<QDateEdit>("dtpFecha");
+    QCOMPARE(ControlConFoco(), caja);
+    QCOMPARE(m_w->EstadoTapa(), EstadoTapaFecha::FechaPendiente);
+    QCOMPARE(Seleccion(caja), QStringLiteral("10"));
+    TeclasFecha::Comprobar(caja);
+    QCOMPARE(m_w->EstadoTapa(), elegida ? EstadoTapaFecha::Oculta : EstadoTapaFecha::FechaPendiente);
+    QCOMPARE(H<QLabel>("picTapaFecha")->isVisible(), !elegida);
+    QVERIFY2(m_msg->shown.isEmpty(), qPrintable(m_msg->LastText()));
 }
 
 // A clerk typing faster than the window keeps up: the keys behind the one that fills a box (or
