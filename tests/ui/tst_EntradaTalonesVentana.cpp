@@ -126,6 +126,8 @@ private slots:
     void theCoveredDueDateKeys_data();
     void theCoveredDueDateKeys();
     void keysTypedAheadLandWhereTheyWereMeant();
+    void aKeyIntoAFullBoxNeverReplacesTheNext_data();
+    void aKeyIntoAFullBoxNeverReplacesTheNext();
     void spaceOnTheDotsButtonsOpensTheirPanels();
     void aPanelCommandByItsKeyTakesTheCellBeingTyped();
     void closingWithAReferenceCellTypedAsks_data();
@@ -389,6 +391,82 @@ void TstEntradaTalonesVentana::keysTypedAheadLandWhereTheyWereMeant() {
     QCOMPARE(importe(numDoc), 150.25);
     QCOMPARE(importe(otro), 99.0);
     QCOMPARE(Foco(), QStringLiteral("txtOficina"));
+}
+
+void TstEntradaTalonesVentana::aKeyIntoAFullBoxNeverReplacesTheNext_data() {
+    QTest::addColumn<QString>("caja");
+    QTest::addColumn<QString>("texto");  // the box's text before the keys
+    QTest::addColumn<QString>("siguiente");
+    QTest::addColumn<QString>("textoSiguiente");
+    // Typed with the caret placed by the mouse at the end, nothing selected: characters pressed
+    // and released in turn, faster than the window; "[ab]": b pressed while a is still down.
+    QTest::addColumn<QString>("teclas");
+    QTest::addColumn<QString>("queda");           // the box's text after
+    QTest::addColumn<QString>("quedaSiguiente");  // the next box's
+    const QString tel = QStringLiteral("912345678"), movil = QStringLiteral("600000000");
+    const QString nombre = QString::fromUtf8("ANA NÚÑEZ DE LA TORRE Y DEL CASTILLO FIN");
+    QTest::newRow("a correction in a full Teléfono") << "txtTelefonoCli" << tel << "txtMovilCli" << movil << "5" << tel
+                                                     << movil;
+    QTest::newRow("two keys into a full Teléfono") << "txtTelefonoCli" << tel << "txtMovilCli" << movil << "56" << tel
+                                                   << movil;
+    QTest::newRow("one key held as the next is pressed") << "txtTelefonoCli" << tel << "txtMovilCli" << movil << "[56]"
+                                                         << tel << movil;
+    QTest::newRow("a correction in a full Móvil") << "txtMovilCli" << movil << "txtEmailCli" << "a@b.es" << "5" << movil
+                                                  << "a@b.es";
+    QTest::newRow("a correction in a full name") << "txtNombreCli" << nombre << "txtReferenciaCli" << "REF" << "x"
+                                                 << nombre << "REF";
+    QTest::newRow("a correction in a full office") << "txtOficina" << "0001" << "txtDC" << "60" << "7" << "0001"
+                                                   << "60";
+    QTest::newRow("a correction in a full DC") << "txtDC" << "60" << "txtNumCuenta" << "1234567890" << "7" << "60"
+                                               << "1234567890";
+    // The key that fills the box, the next typed ahead of the move it starts: into the next box.
+    QTest::newRow("typed ahead of the move") << "txtTelefonoCli" << "91234567" << "txtMovilCli" << movil << "85" << tel
+                                             << "5";
+    QTest::newRow("pressed before the filling key's release") << "txtTelefonoCli" << "91234567" << "txtMovilCli" << movil
+                                                              << "[85]" << tel << "5";
+}
+
+// A clerk correcting a full box (the caret placed with the mouse) types into it: the key is
+// dropped there, and the box the focus then moves on to keeps its text. Only a key typed ahead
+// of the move that the key filling the box started goes on into the next box.
+void TstEntradaTalonesVentana::aKeyIntoAFullBoxNeverReplacesTheNext() {
+    QFETCH(QString, caja);
+    QFETCH(QString, texto);
+    QFETCH(QString, siguiente);
+    QFETCH(QString, textoSiguiente);
+    QFETCH(QString, teclas);
+    QFETCH(QString, queda);
+    QFETCH(QString, quedaSiguiente);
+    Abrir(kQVT);
+    QLineEdit* c = C(caja.toLatin1().constData());
+    QLineEdit* s = C(siguiente.toLatin1().constData());
+    Escribir(s, textoSiguiente);
+    Escribir(c, texto);
+    QVERIFY(m_w->HayCambios());
+    QCOMPARE(c->text(), texto);
+    QCOMPARE(s->text(), textoSiguiente);
+    Enfocar(H<QPushButton>("cmdSelCliente"));
+    QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(c->width() - 4, c->height() / 2));
+    Vaciar();
+    QVERIFY(c->hasFocus());
+    QVERIFY(!c->hasSelectedText());
+    QCOMPARE(c->cursorPosition(), texto.size());
+    TeclasAdelantadas adelantadas;
+    for (int i = 0; i < teclas.size(); ++i) {
+        if (teclas[i] == u'[') {
+            adelantadas.Pulsar(teclas[i + 1]);
+            adelantadas.Pulsar(teclas[i + 2]);
+            adelantadas.Soltar(teclas[i + 1]);
+            adelantadas.Soltar(teclas[i + 2]);
+            i += 3;
+        } else {
+            adelantadas.Poner(QString(teclas[i]));
+        }
+    }
+    Vaciar();
+    QCOMPARE(c->text(), queda);
+    QCOMPARE(s->text(), quedaSiguiente);
+    QVERIFY2(m_msg->shown.isEmpty(), qPrintable(m_msg->LastText()));
 }
 
 // Space on a focused "..." button presses it, as Return does.
