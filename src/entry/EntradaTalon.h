@@ -105,8 +105,9 @@ public:
     void Escribir(CampoTalon c, const QString& texto);
     // The key filter of the box (see AdaptadorTeclado): false lets the key through as changed.
     bool FiltrarTecla(CampoTalon c, EstadoCaja& caja, int& tecla, bool suprimir);
-    // A key pressed (Qt key code) in the control; true when the model took it.
-    bool TeclaPulsada(CampoTalon c, int tecla, Qt::KeyboardModifiers mods, bool conTexto);
+    // A key pressed (Qt key code) in the control, with the character it types (none: a null
+    // character); true when the model took it.
+    bool TeclaPulsada(CampoTalon c, int tecla, Qt::KeyboardModifiers mods, QChar caracter);
     // A key released in the box: a full box moves on.
     void TeclaSoltada(CampoTalon c, bool repetida);
     // Whether the box is filled to its length and moves on for it (as the release of the key
@@ -288,7 +289,7 @@ private:
     bool EsOE() const;
     bool EsQV() const;
     // A key pressed in the due date that types, steps the date or opens the calendar.
-    static bool TomaFecha(int tecla, Qt::KeyboardModifiers mods, bool conTexto);
+    static bool TomaFecha(int tecla, Qt::KeyboardModifiers mods, QChar caracter);
 
     SalidaEntradaTalon& m_salida;
     std::array<QString, kCajasTalon> m_textos;

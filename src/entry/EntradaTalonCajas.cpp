@@ -254,13 +254,16 @@ void EntradaTalon::ChkCodDocCambiado() {
         Avanzar(fechaHabilitada ? 1 : 2);
 }
 
-bool EntradaTalon::TomaFecha(int tecla, Qt::KeyboardModifiers mods, bool conTexto) {
+bool EntradaTalon::TomaFecha(int tecla, Qt::KeyboardModifiers mods, QChar caracter) {
     const Qt::KeyboardModifiers m = mods & ~Qt::KeypadModifier;
-    // A character typed (the keys without one, Enter, Esc and Backspace among them, have codes
-    // past the characters').
-    if (conTexto && tecla < Qt::Key_Escape && (m & ~Qt::ShiftModifier) == Qt::NoModifier) return true;
+    // A digit typed: the box takes no other character (a letter, a space, a separator leave
+    // the date as it is).
+    if (caracter.isDigit() && caracter.unicode() < 128 && (m & ~Qt::ShiftModifier) == Qt::NoModifier) return true;
     switch (tecla) {
-    case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_PageUp: case Qt::Key_PageDown: return true;  // Alt+Down too
+    case Qt::Key_Up: case Qt::Key_PageUp: case Qt::Key_PageDown:
+        return !(m & Qt::AltModifier);  // a step (with Alt the box does nothing)
+    case Qt::Key_Down:
+        return !(m & Qt::AltModifier) || m == Qt::AltModifier;  // a step, or Alt+Down: the calendar
     case Qt::Key_F4: return m == Qt::NoModifier;
     default: return false;
     }
@@ -333,8 +336,9 @@ bool EntradaTalon::FiltrarTecla(CampoTalon c, EstadoCaja& caja, int& k, bool sup
     }
 }
 
-bool EntradaTalon::TeclaPulsada(CampoTalon c, int tecla, Qt::KeyboardModifiers mods, bool conTexto) {
+bool EntradaTalon::TeclaPulsada(CampoTalon c, int tecla, Qt::KeyboardModifiers mods, QChar caracter) {
     using C = CampoTalon;
+    const bool conTexto = !caracter.isNull();
     if (tecla == Qt::Key_Delete && mods == Qt::NoModifier) {
         if (c == C::Oficina || c == C::DC || c == C::NumCuenta || (c == C::Entidad && EsOE())) {
             MarcarCambio();
@@ -348,7 +352,7 @@ bool EntradaTalon::TeclaPulsada(CampoTalon c, int tecla, Qt::KeyboardModifiers m
     }
     // A date typed or stepped in the box, or its calendar opened (F4, Alt+Down), is a date the
     // clerk chose: the date counts as taken.
-    if (c == C::Fecha && TomaFecha(tecla, mods, conTexto)) CalendarioAbierto();
+    if (c == C::Fecha && TomaFecha(tecla, mods, caracter)) CalendarioAbierto();
     const bool intro = tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
     if (intro && c == C::Importe) {
         Avanzar();

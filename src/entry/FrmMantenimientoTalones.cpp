@@ -30,6 +30,20 @@
 
 using namespace PiezasTalon;
 
+namespace {
+// A character typed (not a command key with Ctrl, Alt or Meta).
+bool EsCaracter(const QKeyEvent* k) {
+    return !k->text().isEmpty() && k->text().front().isPrint() &&
+           !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+bool EsModificador(const QKeyEvent* k) {
+    switch (k->key()) {
+    case Qt::Key_Shift: case Qt::Key_Control: case Qt::Key_Alt: case Qt::Key_AltGr: case Qt::Key_Meta: return true;
+    default: return false;
+    }
+}
+}  // namespace
+
 FrmMantenimientoTalones::FrmMantenimientoTalones(double idRemesa, double idTalon, const QString& tipoRemesa,
                                                  QWidget* parent)
     : VentanaVTL(parent), m_modelo(idRemesa, idTalon, tipoRemesa, *this) {
@@ -122,6 +136,9 @@ bool FrmMantenimientoTalones::TieneFoco(CampoTalon campo) const {
 void FrmMantenimientoTalones::Avanzar(int veces) {
     if (m_avancesPendientes == 0) {
         m_origenAvance = focusWidget();
+        // A box full before the key whose release passes it on was being corrected: what is
+        // typed next is no text for the next box.
+        m_avanceLleva = !m_soltandoSinTeclear;
         QTimer::singleShot(0, this, [this] { MoverAdelante(); });
     }
     m_avancesPendientes += veces;
@@ -152,25 +169,43 @@ void FrmMantenimientoTalones::MoverAdelante() {
 }
 
 bool FrmMantenimientoTalones::MoverAntesDeLaTecla(QObject* o, const QKeyEvent* k, CampoTalon c) {
-    switch (k->key()) {
-    case Qt::Key_Shift: case Qt::Key_Control: case Qt::Key_Alt: case Qt::Key_AltGr: case Qt::Key_Meta:
-        return false;  // a modifier waits for the key it modifies
-    default: break;
-    }
+    if (EsModificador(k)) return false;  // a modifier waits for the key it modifies
     auto* control = qobject_cast<QWidget*>(o);
     if (!control) return false;
     const auto parteDe = [](const QWidget* a, const QWidget* b) { return a == b || a->isAncestorOf(b) || b->isAncestorOf(a); };
     const bool desdeAqui = m_avancesPendientes > 0 && m_origenAvance && parteDe(control, m_origenAvance);
+    const bool caracter = EsCaracter(k);
+    if (desdeAqui && caracter && !m_avanceLleva) return false;
     if (!desdeAqui) {
-        const bool caracter = !k->text().isEmpty() && k->text().front().isPrint() &&
-                              !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
         const auto* caja = qobject_cast<const QLineEdit*>(control);
-        if (!caracter || !caja || caja->hasSelectedText() || !m_modelo.LlenaParaAvanzar(c)) return false;
+        if (!caracter || !caja || caja->hasSelectedText() || !m_modelo.LlenaParaAvanzar(c) || !LlenadaPorTeclaAbajo(caja))
+            return false;
         Avanzar(1);
     }
     MoverAdelante();
     const QWidget* ahora = QApplication::focusWidget();
     return ahora && !parteDe(control, ahora);
+}
+
+void FrmMantenimientoTalones::TeclaPulsadaEnCaja(QObject* o, const QKeyEvent* k) {
+    auto* caja = qobject_cast<QLineEdit*>(o);
+    if (!caja || !EsCaracter(k)) {
+        if (!EsModificador(k)) m_teclaAbajo = {};
+        return;
+    }
+    m_teclaAbajo = {caja, k->key(), k->text(), caja->text()};
+}
+
+bool FrmMantenimientoTalones::TeclaSoltadaEnCaja(QObject* o, const QKeyEvent* k) {
+    if (!m_teclaAbajo.caja || k->key() != m_teclaAbajo.tecla || (k->key() == 0 && k->text() != m_teclaAbajo.texto))
+        return false;
+    const bool tecleo = o == m_teclaAbajo.caja && LlenadaPorTeclaAbajo(m_teclaAbajo.caja);
+    m_teclaAbajo = {};
+    return tecleo;
+}
+
+bool FrmMantenimientoTalones::LlenadaPorTeclaAbajo(const QLineEdit* caja) const {
+    return caja && caja == m_teclaAbajo.caja && caja->text() != m_teclaAbajo.antes;
 }
 
 void FrmMantenimientoTalones::ColocarTrasLlevada() {

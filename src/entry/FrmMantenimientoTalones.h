@@ -88,10 +88,19 @@ private:
     // or before a key that comes for the box they move from (MoverAntesDeLaTecla).
     void MoverAdelante();
     // A key pressed in a box that is to move on (its move still waiting among the events, or
-    // the box filled to its length and the key a character): the box moves on first. True when
-    // the key then belongs to another control, the one that has the focus now: a key typed
-    // ahead, or pressed before the one that filled the box was released, goes into the next box.
+    // the box filled to its length by a key still down and the new key a character): the box
+    // moves on first. True when the key then belongs to another control, the one that has the
+    // focus now: a key typed ahead, or pressed before the one that filled the box was released,
+    // goes into the next box. A character typed into a box that was full already (a correction)
+    // stays there, where it is dropped, and so does one typed ahead of the move its release
+    // starts: the next box keeps its text.
     bool MoverAntesDeLaTecla(QObject* o, const QKeyEvent* k, CampoTalon c);
+    // The keys of the boxes going down and up (m_teclaAbajo). TeclaSoltadaEnCaja: whether the
+    // key released had typed into its box.
+    void TeclaPulsadaEnCaja(QObject* o, const QKeyEvent* k);
+    bool TeclaSoltadaEnCaja(QObject* o, const QKeyEvent* k);
+    // The box's text changed by the character key still down in it.
+    bool LlenadaPorTeclaAbajo(const QLineEdit* caja) const;
     // The caret behind a key carried into a box that has just taken the focus.
     void ColocarTrasLlevada();
     QWidget* Control(CampoTalon c) const;
@@ -146,6 +155,16 @@ private:
     bool m_refrescando = false;
     int m_avancesPendientes = 0;         // Tab keystrokes asked for and not made yet
     QPointer<QWidget> m_origenAvance;    // the control they move from
+    bool m_avanceLleva = true;           // they take the characters typed ahead of them along
+    bool m_soltandoSinTeclear = false;   // a key released that typed nothing into its box
+    // The last character key pressed in a box, while it is down: the box, the key (its text when
+    // it has no code), the box's text before it.
+    struct TeclaAbajo {
+        QPointer<QLineEdit> caja;
+        int tecla = 0;
+        QString texto;
+        QString antes;
+    } m_teclaAbajo;
     bool m_moviendo = false;             // MoverAdelante under way
     QPointer<QLineEdit> m_trasLlevada;   // a box a key was carried into, its caret to place
     bool m_otraVez = false;

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTimer>
@@ -398,10 +399,12 @@ bool FrmMantenimientoTalones::eventFilter(QObject* o, QEvent* e) {
             QCoreApplication::sendEvent(QApplication::focusWidget(), e);
             return true;
         }
+        if (c != CampoTalon::Ninguno) TeclaPulsadaEnCaja(o, k);
         bool tomada = false;
         // Tab and Shift+Tab move the focus: they type nothing into the control they leave.
-        const bool caracter =
-            !k->text().isEmpty() && k->key() != Qt::Key_Tab && k->key() != Qt::Key_Backtab;
+        const QChar caracter = !k->text().isEmpty() && k->key() != Qt::Key_Tab && k->key() != Qt::Key_Backtab
+                                   ? k->text().front()
+                                   : QChar();
         if (c != CampoTalon::Ninguno)
             Actuar([&] { tomada = m_modelo.TeclaPulsada(c, k->key(), k->modifiers(), caracter); });
         if (tomada) return true;
@@ -409,8 +412,9 @@ bool FrmMantenimientoTalones::eventFilter(QObject* o, QEvent* e) {
     }
     case QEvent::KeyRelease:
         if (const CampoTalon c = CampoDe(o); c != CampoTalon::Ninguno) {
-            const bool repetida = static_cast<QKeyEvent*>(e)->isAutoRepeat();
-            Actuar([&] { m_modelo.TeclaSoltada(c, repetida); });
+            const auto* k = static_cast<QKeyEvent*>(e);
+            const QScopedValueRollback<bool> sinTeclear(m_soltandoSinTeclear, !TeclaSoltadaEnCaja(o, k));
+            Actuar([&] { m_modelo.TeclaSoltada(c, k->isAutoRepeat()); });
         }
         break;
     case QEvent::FocusIn:

@@ -3,6 +3,7 @@
 #include "app/Fechas.h"
 #include "app/Globals.h"
 #include "app/Recursos.h"
+#include "app/ui/CajaFecha.h"
 #include "app/ui/KitVentana.h"
 #include "app/ui/OperacionesGrid.h"
 #include "app/ui/Spread.h"
@@ -12,7 +13,6 @@
 #include "remittances/CRemesasCtrl.h"
 #include "reports/FrmDetalleHistorico.h"
 
-#include <QDateEdit>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -52,10 +52,10 @@ FrmHistorico::FrmHistorico(double remesa, const QString& tipo, QTimer* tmrInacti
     OptCriterio1 = new QRadioButton(FraParam);
     OptCriterio1->setObjectName(QStringLiteral("OptCriterio1"));
     OptCriterio1->setProperty("Tag", QStringLiteral("0566"));
-    dtpFechaIni = new QDateEdit(FraParam);
+    dtpFechaIni = new CajaFecha(FraParam);
     dtpFechaIni->setObjectName(QStringLiteral("dtpFechaIni"));
     dtpFechaIni->setCalendarPopup(true);
-    dtpFechaFin = new QDateEdit(FraParam);
+    dtpFechaFin = new CajaFecha(FraParam);
     dtpFechaFin->setObjectName(QStringLiteral("dtpFechaFin"));
     dtpFechaFin->setCalendarPopup(true);
     LblAnd = NuevaEtiqueta(FraParam, "LblAnd", "0567");

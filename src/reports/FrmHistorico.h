@@ -5,7 +5,7 @@
 #include "app/ui/VentanaVTL.h"
 
 class BotonComando;
-class QDateEdit;
+class CajaFecha;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -36,9 +36,9 @@ public:
     QGroupBox* FraParam;
     QRadioButton* OptCriterio0;
     QRadioButton* OptCriterio1;
-    QDateEdit* dtpFechaIni;
+    CajaFecha* dtpFechaIni;
     QLabel* LblAnd;
-    QDateEdit* dtpFechaFin;
+    CajaFecha* dtpFechaFin;
     QPushButton* cmdActualizar;
     BotonComando* CmdAceptar;
     BotonComando* cmdCancelar;

@@ -1,6 +1,7 @@
 #include "sendfile/FrmExportacion.h"
 
 #include "app/ui/AdaptadorTeclado.h"
+#include "app/ui/CajaFecha.h"
 #include "app/ui/CajaProgreso.h"
 #include "app/ui/KitVentana.h"
 #include "app/ui/MostrarRechazo.h"
@@ -21,7 +22,6 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDateEdit>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -168,7 +168,7 @@ FrmExportacion::FrmExportacion(QTimer* tmrInactividad, QWidget* parent)
 
     auto* fecha = new QHBoxLayout;
     fecha->addWidget(new QLabel(QStringLiteral("Fecha Proceso"), this));
-    dtpFecha = new QDateEdit(this);
+    dtpFecha = new CajaFecha(this);
     dtpFecha->setObjectName(QStringLiteral("dtpFecha"));
     dtpFecha->setCalendarPopup(true);
     fecha->addWidget(dtpFecha);
@@ -292,6 +292,7 @@ void FrmExportacion::CargarSpreadRemesas() {
 
 void FrmExportacion::CmdGenera_Click() {
     if (m_enCurso) return;  // no second run from within a running one
+    if (!dtpFecha->ConfirmarTecleo()) return;  // a process date still being typed is a date first, or refused
     m_enCurso = true;
     struct FinRun {
         FrmExportacion* w;

@@ -14,8 +14,8 @@
 
 class CajaProgreso;
 
+class CajaFecha;
 class QComboBox;
-class QDateEdit;
 class QGroupBox;
 class QLineEdit;
 class QPlainTextEdit;
@@ -75,7 +75,7 @@ public:
     QRadioButton* optOtrasEntMenor;
     QRadioButton* OptOtrasEntMayor;
     QTableView* SprRemesas;
-    QDateEdit* dtpFecha;
+    CajaFecha* dtpFecha;
     QGroupBox* fraCuenta;
     QLineEdit* txtOrdenante;
     QComboBox* cmbCuentas;

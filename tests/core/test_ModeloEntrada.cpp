@@ -89,7 +89,7 @@ struct Montaje {
     void Teclear(CampoTalon c, const QString& texto) {
         if (p.foco != c) Ir(c);
         for (const QChar ch : texto) {
-            if (m.TeclaPulsada(c, 0, Qt::NoModifier, true)) continue;
+            if (m.TeclaPulsada(c, 0, Qt::NoModifier, ch)) continue;
             EstadoCaja caja{m.Texto(c), int(m.Texto(c).size()), 0};
             int k = ch.unicode();
             const QString antes = caja.Text;
@@ -104,7 +104,7 @@ struct Montaje {
     // A key without text (Enter, Delete); true when the model took it.
     bool Pulsar(CampoTalon c, int tecla) {
         if (p.foco != c) Ir(c);
-        const bool tomada = m.TeclaPulsada(c, tecla, Qt::NoModifier, false);
+        const bool tomada = m.TeclaPulsada(c, tecla, Qt::NoModifier, QChar());
         m.TeclaSoltada(c, false);
         return tomada;
     }
@@ -228,25 +228,31 @@ TEST_F(ModeloEntrada, AKeyTypedIntoTheCoveredDueDateTakesIt) {
         const char* codigo;
         int tecla;
         Qt::KeyboardModifiers mods;
-        bool conTexto;  // the key types a character (as the window tells)
+        QChar caracter;  // the character the key types (as the window tells)
         EstadoTapaFecha tapa;
     };
     using E = EstadoTapaFecha;
+    const QChar nada;
     const QList<Caso> casos = {
-        {"a digit", "8201", Qt::Key_1, Qt::NoModifier, true, E::Oculta},
-        {"a digit of the keypad", "8201", Qt::Key_1, Qt::KeypadModifier, true, E::Oculta},
-        {"a separator", "9001", Qt::Key_Slash, Qt::NoModifier, true, E::Oculta},
-        {"Up steps the date", "8201", Qt::Key_Up, Qt::NoModifier, false, E::Oculta},
-        {"Page Down steps the date", "8201", Qt::Key_PageDown, Qt::NoModifier, false, E::Oculta},
-        {"Alt+Down opens the calendar", "8201", Qt::Key_Down, Qt::AltModifier, false, E::Oculta},
-        {"F4 opens the calendar", "8201", Qt::Key_F4, Qt::NoModifier, false, E::Oculta},
-        {"Right moves to the month", "8201", Qt::Key_Right, Qt::NoModifier, false, E::FechaPendiente},
-        {"Tab leaves", "8201", Qt::Key_Tab, Qt::NoModifier, false, E::FechaPendiente},
-        {"Enter", "8201", Qt::Key_Return, Qt::NoModifier, true, E::FechaPendiente},
-        {"Esc", "8201", Qt::Key_Escape, Qt::NoModifier, true, E::FechaPendiente},
-        {"Backspace", "8201", Qt::Key_Backspace, Qt::NoModifier, true, E::FechaPendiente},
-        {"Ctrl+C", "8201", Qt::Key_C, Qt::ControlModifier, true, E::FechaPendiente},
-        {"a code without date", "4201", Qt::Key_1, Qt::NoModifier, true, E::SinFecha},
+        {"a digit", "8201", Qt::Key_1, Qt::NoModifier, u'1', E::Oculta},
+        {"a digit of the keypad", "8201", Qt::Key_1, Qt::KeypadModifier, u'1', E::Oculta},
+        {"a digit typed with no key code", "9001", 0, Qt::NoModifier, u'7', E::Oculta},
+        // The box takes no other character: the date is not taken.
+        {"a separator", "9001", Qt::Key_Slash, Qt::NoModifier, u'/', E::FechaPendiente},
+        {"a letter", "8201", Qt::Key_A, Qt::NoModifier, u'a', E::FechaPendiente},
+        {"a space", "8201", Qt::Key_Space, Qt::NoModifier, u' ', E::FechaPendiente},
+        {"Up steps the date", "8201", Qt::Key_Up, Qt::NoModifier, nada, E::Oculta},
+        {"Page Down steps the date", "8201", Qt::Key_PageDown, Qt::NoModifier, nada, E::Oculta},
+        {"Alt+Down opens the calendar", "8201", Qt::Key_Down, Qt::AltModifier, nada, E::Oculta},
+        {"F4 opens the calendar", "8201", Qt::Key_F4, Qt::NoModifier, nada, E::Oculta},
+        {"Alt+Up steps nothing", "8201", Qt::Key_Up, Qt::AltModifier, nada, E::FechaPendiente},
+        {"Right moves to the month", "8201", Qt::Key_Right, Qt::NoModifier, nada, E::FechaPendiente},
+        {"Tab leaves", "8201", Qt::Key_Tab, Qt::NoModifier, nada, E::FechaPendiente},
+        {"Enter", "8201", Qt::Key_Return, Qt::NoModifier, u'\r', E::FechaPendiente},
+        {"Esc", "8201", Qt::Key_Escape, Qt::NoModifier, QChar(27), E::FechaPendiente},
+        {"Backspace", "8201", Qt::Key_Backspace, Qt::NoModifier, u'\b', E::FechaPendiente},
+        {"Ctrl+C", "8201", Qt::Key_C, Qt::ControlModifier, QChar(3), E::FechaPendiente},
+        {"a code without date", "4201", Qt::Key_1, Qt::NoModifier, u'1', E::SinFecha},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -254,7 +260,7 @@ TEST_F(ModeloEntrada, AKeyTypedIntoTheCoveredDueDateTakesIt) {
         t.Cheque(QStringLiteral("0001234"), QString::fromLatin1(c.codigo));
         ASSERT_NE(t.m.tapa, E::Oculta);
         t.Ir(C::Fecha);
-        t.m.TeclaPulsada(C::Fecha, c.tecla, c.mods, c.conTexto);
+        t.m.TeclaPulsada(C::Fecha, c.tecla, c.mods, c.caracter);
         EXPECT_EQ(int(t.m.tapa), int(c.tapa));
     }
 }

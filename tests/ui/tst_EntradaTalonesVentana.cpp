@@ -11,6 +11,7 @@
 #include "support/VentanaEntradaPrueba.h"
 #include "support/ScriptedMessages.h"
 #include "support/SesionPrueba.h"
+#include "support/TeclasFecha.h"
 #include "support/VentanasPrueba.h"
 
 #include <QCalendarWidget>
@@ -120,7 +121,11 @@ private slots:
     void theDueDateIsOneTabStop();
     void aKeyboardClerkTakesTheDueDate_data();
     void aKeyboardClerkTakesTheDueDate();
+    void theCoveredDueDateKeys_data();
+    void theCoveredDueDateKeys();
     void keysTypedAheadLandWhereTheyWereMeant();
+    void aKeyIntoAFullBoxNeverReplacesTheNext_data();
+    void aKeyIntoAFullBoxNeverReplacesTheNext();
     void spaceOnTheDotsButtonsOpensTheirPanels();
     void aPanelCommandByItsKeyTakesTheCellBeingTyped();
     void closingWithAReferenceCellTypedAsks_data();
@@ -138,6 +143,18 @@ private:
     void TeclearAlFoco(const QString& texto) {
         for (QChar c : texto) {
             Teclear(QApplication::focusWidget(), QString(c));
+            Vaciar();
+        }
+    }
+    // A promissory note's code line typed through the window, as the desktop gives the keys,
+    // up to its code's check digit: the focus moves on into the covered due date by itself.
+    void TeclearPagare(const QString& numDoc) {
+        const QString linea = QStringLiteral("0001") + CalcularDC(QStringLiteral("09990001"), QStringLiteral("1234567890")) +
+                              QStringLiteral("1234567890") + QStringLiteral("150,25") + QLatin1Char('\r') + numDoc +
+                              Mod7Largo(QStringLiteral("8201") + numDoc) + QStringLiteral("8201") + Mod7(QStringLiteral("8201"));
+        for (QChar c : linea) {
+            if (c == u'\r') QTest::keyClick(m_w->windowHandle(), Qt::Key_Return);
+            else QTest::keyClick(m_w->windowHandle(), c.toLatin1());
             Vaciar();
         }
     }
@@ -297,6 +314,38 @@ void TstEntradaTalonesVentana::aKeyboardClerkTakesTheDueDate() {
     QCOMPARE(Foco(), QStringLiteral("txtOficina"));  // cleared for the next document
 }
 
+void TstEntradaTalonesVentana::theCoveredDueDateKeys_data() { TeclasFecha::Tabla(); }
+
+// The due date reached by the focus on its own, under its cover, is the program's one date box
+// with its keys, on the window's second document as on its first (the date box disabled and
+// enabled again in between); the cover goes only for a key that types a date or opens the
+// calendar (a letter, a space, a "/" or Alt+Up leave it, and today's date is not taken).
+void TstEntradaTalonesVentana::theCoveredDueDateKeys() {
+    QFETCH(bool, elegida);
+    Abrir(kQVT);
+    // The first document: its date taken in the calendar, the note type, Alt+A.
+    TeclearPagare(QStringLiteral("0004711"));
+    for (const auto& [tecla, mods] : {std::pair{Qt::Key_Down, Qt::AltModifier}, std::pair{Qt::Key_Left, Qt::NoModifier},
+                                      std::pair{Qt::Key_Return, Qt::NoModifier}, std::pair{Qt::Key_Tab, Qt::NoModifier},
+                                      std::pair{Qt::Key_Space, Qt::NoModifier}, std::pair{Qt::Key_A, Qt::AltModifier}}) {
+        QTest::keyClick(m_w->windowHandle(), tecla, mods);
+        Vaciar();
+    }
+    QVERIFY2(m_msg->shown.isEmpty(), qPrintable(m_msg->LastText()));
+    QCOMPARE(gobjConexion().Scalar(QStringLiteral("SELECT FecVto FROM Talones WHERE NumDoc = '0004711'")).toString().left(10),
+             QStringLiteral("2021-06-09"));
+    QCOMPARE(Foco(), QStringLiteral("txtOficina"));
+    TeclearPagare(QStringLiteral("0004712"));
+    auto* caja = H<QDateEdit>("dtpFecha");
+    QCOMPARE(ControlConFoco(), caja);
+    QCOMPARE(m_w->EstadoTapa(), EstadoTapaFecha::FechaPendiente);
+    QCOMPARE(Seleccion(caja), QStringLiteral("10"));
+    TeclasFecha::Comprobar(caja);
+    QCOMPARE(m_w->EstadoTapa(), elegida ? EstadoTapaFecha::Oculta : EstadoTapaFecha::FechaPendiente);
+    QCOMPARE(H<QLabel>("picTapaFecha")->isVisible(), !elegida);
+    QVERIFY2(m_msg->shown.isEmpty(), qPrintable(m_msg->LastText()));
+}
+
 // A clerk typing faster than the window keeps up: the keys behind the one that fills a box (or
 // Enter) wait while the window moves on to the next box, and go into that next box, never into
 // the one left; Alt+A typed ahead stores the document as typed.
@@ -340,6 +389,82 @@ void TstEntradaTalonesVentana::keysTypedAheadLandWhereTheyWereMeant() {
     QCOMPARE(importe(numDoc), 150.25);
     QCOMPARE(importe(otro), 99.0);
     QCOMPARE(Foco(), QStringLiteral("txtOficina"));
+}
+
+void TstEntradaTalonesVentana::aKeyIntoAFullBoxNeverReplacesTheNext_data() {
+    QTest::addColumn<QString>("caja");
+    QTest::addColumn<QString>("texto");  // the box's text before the keys
+    QTest::addColumn<QString>("siguiente");
+    QTest::addColumn<QString>("textoSiguiente");
+    // Typed with the caret placed by the mouse at the end, nothing selected: characters pressed
+    // and released in turn, faster than the window; "[ab]": b pressed while a is still down.
+    QTest::addColumn<QString>("teclas");
+    QTest::addColumn<QString>("queda");           // the box's text after
+    QTest::addColumn<QString>("quedaSiguiente");  // the next box's
+    const QString tel = QStringLiteral("912345678"), movil = QStringLiteral("600000000");
+    const QString nombre = QString::fromUtf8("ANA NÚÑEZ DE LA TORRE Y DEL CASTILLO FIN");
+    QTest::newRow("a correction in a full Teléfono") << "txtTelefonoCli" << tel << "txtMovilCli" << movil << "5" << tel
+                                                     << movil;
+    QTest::newRow("two keys into a full Teléfono") << "txtTelefonoCli" << tel << "txtMovilCli" << movil << "56" << tel
+                                                   << movil;
+    QTest::newRow("one key held as the next is pressed") << "txtTelefonoCli" << tel << "txtMovilCli" << movil << "[56]"
+                                                         << tel << movil;
+    QTest::newRow("a correction in a full Móvil") << "txtMovilCli" << movil << "txtEmailCli" << "a@b.es" << "5" << movil
+                                                  << "a@b.es";
+    QTest::newRow("a correction in a full name") << "txtNombreCli" << nombre << "txtReferenciaCli" << "REF" << "x"
+                                                 << nombre << "REF";
+    QTest::newRow("a correction in a full office") << "txtOficina" << "0001" << "txtDC" << "60" << "7" << "0001"
+                                                   << "60";
+    QTest::newRow("a correction in a full DC") << "txtDC" << "60" << "txtNumCuenta" << "1234567890" << "7" << "60"
+                                               << "1234567890";
+    // The key that fills the box, the next typed ahead of the move it starts: into the next box.
+    QTest::newRow("typed ahead of the move") << "txtTelefonoCli" << "91234567" << "txtMovilCli" << movil << "85" << tel
+                                             << "5";
+    QTest::newRow("pressed before the filling key's release") << "txtTelefonoCli" << "91234567" << "txtMovilCli" << movil
+                                                              << "[85]" << tel << "5";
+}
+
+// A clerk correcting a full box (the caret placed with the mouse) types into it: the key is
+// dropped there, and the box the focus then moves on to keeps its text. Only a key typed ahead
+// of the move that the key filling the box started goes on into the next box.
+void TstEntradaTalonesVentana::aKeyIntoAFullBoxNeverReplacesTheNext() {
+    QFETCH(QString, caja);
+    QFETCH(QString, texto);
+    QFETCH(QString, siguiente);
+    QFETCH(QString, textoSiguiente);
+    QFETCH(QString, teclas);
+    QFETCH(QString, queda);
+    QFETCH(QString, quedaSiguiente);
+    Abrir(kQVT);
+    QLineEdit* c = C(caja.toLatin1().constData());
+    QLineEdit* s = C(siguiente.toLatin1().constData());
+    Escribir(s, textoSiguiente);
+    Escribir(c, texto);
+    QVERIFY(m_w->HayCambios());
+    QCOMPARE(c->text(), texto);
+    QCOMPARE(s->text(), textoSiguiente);
+    Enfocar(H<QPushButton>("cmdSelCliente"));
+    QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(c->width() - 4, c->height() / 2));
+    Vaciar();
+    QVERIFY(c->hasFocus());
+    QVERIFY(!c->hasSelectedText());
+    QCOMPARE(c->cursorPosition(), texto.size());
+    TeclasAdelantadas adelantadas;
+    for (int i = 0; i < teclas.size(); ++i) {
+        if (teclas[i] == u'[') {
+            adelantadas.Pulsar(teclas[i + 1]);
+            adelantadas.Pulsar(teclas[i + 2]);
+            adelantadas.Soltar(teclas[i + 1]);
+            adelantadas.Soltar(teclas[i + 2]);
+            i += 3;
+        } else {
+            adelantadas.Poner(QString(teclas[i]));
+        }
+    }
+    Vaciar();
+    QCOMPARE(c->text(), queda);
+    QCOMPARE(s->text(), quedaSiguiente);
+    QVERIFY2(m_msg->shown.isEmpty(), qPrintable(m_msg->LastText()));
 }
 
 // Space on a focused "..." button presses it, as Return does.

@@ -3,6 +3,7 @@
 // every way out of a run.
 #include "app/Fechas.h"
 #include "app/Globals.h"
+#include "app/ui/CajaFecha.h"
 #include "app/ui/QtMessageService.h"
 #include "data/cConexion.h"
 #include "sendfile/ComprobacionesExportacion.h"
@@ -13,6 +14,7 @@
 #include "support/LocalePrueba.h"
 #include "support/OtraCopia.h"
 #include "support/SesionPrueba.h"
+#include "support/TeclasFecha.h"
 #include "support/VolcadosPrueba.h"
 
 #include <QApplication>
@@ -485,6 +487,63 @@ private slots:
         QVERIFY(!w->isVisible());
     }
 
+    // The process date is the program's one date box, with its keys.
+    void processDateKeys_data() { TeclasFecha::Tabla(); }
+    void processDateKeys() {
+        Abrir();
+        Mostrar();
+        TeclasFecha::Comprobar(w->dtpFecha);
+    }
+
+    // What the clerk typed is the process date of the run, even when Generar is pressed by its
+    // key before the box is left (a day still being typed is a date first): the header of the
+    // send file and the remittance take it. The calendar opened and left with Esc changed nothing.
+    void theProcessDateTypedIsTheOneStored_data() {
+        QTest::addColumn<QString>("teclas");  // 'A' Alt+Down, 'X' Esc, digits typed, in the day
+        QTest::addColumn<QDate>("fecha");
+        QTest::addColumn<QString>("mensaje");  // the run's refusal, empty when the file is written
+        QTest::newRow("31 after the calendar") << "AX31" << QDate(2026, 12, 31) << "";
+        QTest::newRow("a whole date") << "05012027" << QDate(2027, 1, 5) << "";
+        QTest::newRow("a day still being typed") << "1" << QDate(2026, 12, 1)
+                                                 << "La Fecha de Proceso debe de ser mayor o igual a la del día.";
+    }
+    void theProcessDateTypedIsTheOneStored() {
+        QFETCH(QString, teclas);
+        QFETCH(QDate, fecha);
+        QFETCH(QString, mensaje);
+        Remesa(1, "OET", "Uno", 150);
+        Talon(10, 1, "4201", {}, 150);
+        Abrir();
+        Mostrar();
+        w->cmbCuentas->setCurrentIndex(0);
+        Seleccionar({0});
+        QWindow* ventana = w->windowHandle();
+        for (QChar c : teclas) {
+            if (c == u'A') QTest::keyClick(ventana, Qt::Key_Down, Qt::AltModifier);
+            else if (c == u'X') QTest::keyClick(ventana, Qt::Key_Escape);
+            else QTest::keyClick(ventana, c.toLatin1());
+            Vaciar();
+            QTRY_VERIFY(!w->dtpFecha->calendarWidget()->isVisible() || c == u'A');
+        }
+        QVERIFY(w->dtpFecha->hasFocus());
+        QTest::keyClick(ventana, Qt::Key_G, Qt::AltModifier);
+        Vaciar();
+        QCOMPARE(w->dtpFecha->date(), fecha);
+        if (mensaje.isEmpty()) {
+            QVERIFY2(sesion->mensajes.shown.isEmpty(), qPrintable(sesion->mensajes.LastText()));
+            QCOMPARE(Valor("SELECT FEmision FROM Remesas WHERE IdRemesa = 1").toString().left(10),
+                     fecha.toString(Qt::ISODate));
+            QFile envio(w->TxtRutaExport->text());
+            QVERIFY(envio.open(QIODevice::ReadOnly));
+            QVERIFY2(envio.readLine().contains(fecha.toString(QStringLiteral("ddMMyy")).toLatin1()),
+                     qPrintable(w->TxtRutaExport->text()));
+        } else {
+            QCOMPARE(sesion->mensajes.LastText(), mensaje);
+            QVERIFY(QDir(gstrRutaExportacion).isEmpty());
+            QVERIFY(Valor("SELECT FEmision FROM Remesas WHERE IdRemesa = 1").isNull());
+        }
+    }
+
     void todayComesFromTheProgramsClock() {
         EstablecerRelojFechas([] { return QDate(2027, 3, 9); });
         w = std::make_unique<FrmExportacion>(timer.get());
@@ -632,6 +691,16 @@ private:
         w = std::make_unique<FrmExportacion>(timer.get());
         w->hoy = [] { return kHoy; };
         QVERIFY(w->Cargar());
+    }
+    // Shown and active, the focus in the process date on its day.
+    void Mostrar() {
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        w->dtpFecha->setFocus();
+        QTRY_VERIFY(w->dtpFecha->hasFocus());
+        w->dtpFecha->setSelectedSection(QDateTimeEdit::DaySection);
+        Vaciar();
     }
     void Seleccionar(const QList<int>& filas) {
         auto* sel = w->SprRemesas->selectionModel();

@@ -9,6 +9,7 @@
 #include "remittances/FrmMantenimientoRemesas.h"
 #include "support/OtraCopiaPrueba.h"
 #include "support/SesionPrueba.h"
+#include "support/TeclasFecha.h"
 #include "support/VentanasPrueba.h"
 
 #include <QLineEdit>
@@ -132,6 +133,18 @@ private slots:
         QTest::keyClick(f->windowHandle(), Qt::Key_Backtab, Qt::ShiftModifier);
         QVERIFY(f->TxtDescRemesa->hasFocus());
         QCOMPARE(f->dtpFEmision->date(), fecha);
+    }
+
+    // The process date is the program's one date box, with its keys.
+    void processDateKeys_data() { TeclasFecha::Tabla(); }
+    void processDateKeys() {
+        FrmMantenimientoRemesas* f = Nuevo();
+        f->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f));
+        f->dtpFEmision->setFocus();
+        QTRY_VERIFY(f->dtpFEmision->hasFocus());
+        f->dtpFEmision->setSelectedSection(QDateTimeEdit::DaySection);
+        TeclasFecha::Comprobar(f->dtpFEmision);
     }
 
     // A stored remittance that cannot be read (the database refuses the query) is told and

@@ -4,6 +4,7 @@
 // error told as "Error n: desc" with the window still usable.
 #include "app/Fechas.h"
 #include "app/Globals.h"
+#include "app/ui/CajaFecha.h"
 #include "app/ui/KitVentana.h"
 #include "app/ui/Spread.h"
 #include "data/cConexion.h"
@@ -16,6 +17,7 @@
 #include "support/LocalePrueba.h"
 #include "support/OtraCopia.h"
 #include "support/SesionPrueba.h"
+#include "support/TeclasFecha.h"
 #include "support/VentanasPrueba.h"
 
 #include <QDateEdit>
@@ -146,6 +148,37 @@ private slots:
         QCOMPARE(w->sprHistorico->MaxRows(), 3);
     }
 
+    // The two dates of "between" are the program's one date box, with its keys: the first, and
+    // the second reached from it by Tab.
+    void rangeDateKeys_data() { TeclasFecha::Tabla(); }
+    void rangeDateKeys() {
+        Entre();
+        TeclasFecha::Comprobar(w->dtpFechaIni);
+        TeclasFecha::Comprobar(w->dtpFechaFin);
+    }
+
+    // A range typed from the keyboard, Tab from one day to the other, is the range Alt+D lists;
+    // a day still being typed is a date before the list is read.
+    void aTypedRangeIsTheOneListed_data() {
+        QTest::addColumn<QString>("teclas");  // in the first date, on its day: digits, 'T' Tab
+        QTest::addColumn<QStringList>("dias");
+        QTest::newRow("both days") << "10T12" << QStringList{"10/12/2026", "12/12/2026"};
+        QTest::newRow("a day still being typed") << "1" << QStringList{"10/12/2026", "12/12/2026", "14/12/2026"};
+    }
+    void aTypedRangeIsTheOneListed() {
+        QFETCH(QString, teclas);
+        QFETCH(QStringList, dias);
+        Entre();
+        for (QChar c : teclas) {
+            if (c == u'T') QTest::keyClick(w->windowHandle(), Qt::Key_Tab);
+            else QTest::keyClick(w->windowHandle(), c.toLatin1());
+            Vaciar();
+        }
+        QTest::keyClick(w->windowHandle(), Qt::Key_D, Qt::AltModifier);
+        QTRY_COMPARE(Columna(w->sprHistorico, 2), dias);
+        QVERIFY(sesion->mensajes.shown.isEmpty());
+    }
+
     // Opening a copy shows the blocks of the remittance's type only; a deleted copy is told
     // and opens no viewer; the header row and a blank path do nothing.
     void abrirCopia() {
@@ -247,6 +280,18 @@ private slots:
 
 private:
     void Abrir(double remesa) { w = std::make_unique<FrmHistorico>(remesa, QStringLiteral("QVT")); }
+    // Remittance 1 shown and active in "between", the focus in the first date on its day.
+    void Entre() {
+        Abrir(1);
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        w->OptCriterio1->click();
+        w->dtpFechaIni->setFocus();
+        QTRY_VERIFY(w->dtpFechaIni->hasFocus());
+        w->dtpFechaIni->setSelectedSection(QDateTimeEdit::DaySection);
+        Vaciar();
+    }
 
     std::unique_ptr<LocalePorDefecto> locale;
     std::unique_ptr<SesionPrueba> sesion;

@@ -3,6 +3,7 @@
 #include "app/MessageService.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -188,8 +189,56 @@ static bool TeclaCalendario(const QKeyEvent* event) {
            (event->key() == Qt::Key_Down && mods == Qt::AltModifier);
 }
 
+// Alt with an arrow or a page key other than Alt+Down: nothing for the date (the plain box
+// steps it).
+static bool PasoConAlt(const QKeyEvent* event) {
+    if (!(event->modifiers() & Qt::AltModifier)) return false;
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CajaFecha::PrepararCalendario() {
+    QCalendarWidget* calendario = calendarWidget();
+    if (!calendario) return;
+    // The window around the calendar forgets the part that had the focus when the box is
+    // disabled (the entry window disables its due date between documents); with none, the keys
+    // would go to that window alone, where only Esc does anything.
+    if (!calendario->window()->focusWidget()) calendario->setFocus(Qt::PopupFocusReason);
+    if (calendario == m_calendario) return;
+    m_calendario = calendario;
+    // The window around the calendar hands the box every day the calendar's selection passes
+    // over (the arrows, a month turned): cut off, the box takes only a day chosen, which that
+    // window hands on by itself; closed otherwise, it gives the box back the date it opened on.
+    if (QWidget* ventana = calendario->parentWidget())
+        QObject::disconnect(calendario, SIGNAL(selectionChanged()), ventana, nullptr);
+    calendario->installEventFilter(this);
+    for (QWidget* parte : calendario->findChildren<QWidget*>()) parte->installEventFilter(this);
+}
+
+bool CajaFecha::eventFilter(QObject* watched, QEvent* event) {
+    // Alt+Up in the open calendar closes it, the date as it was.
+    if (event->type() == QEvent::KeyPress && m_calendario && watched->isWidgetType()) {
+        auto* parte = static_cast<QWidget*>(watched);
+        const auto* tecla = static_cast<QKeyEvent*>(event);
+        if ((parte == m_calendario || m_calendario->isAncestorOf(parte)) && tecla->key() == Qt::Key_Up &&
+            (tecla->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier) {
+            m_calendario->window()->close();
+            return true;
+        }
+    }
+    return QDateEdit::eventFilter(watched, event);
+}
+
 void CajaFecha::AbrirCalendario() {
     if (!calendarPopup() || isReadOnly()) return;
+    PrepararCalendario();
     // The plain box opens its calendar only from a press on its arrow: the press it would get.
     const QStyleOptionComboBox opt = OpcionesFlecha(this);
     const QPoint flecha = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, this).center();
@@ -204,6 +253,10 @@ void CajaFecha::keyPressEvent(QKeyEvent* event) {
         if (Analizar()) TomarCursor();
         if (!isReadOnly() && Completar(true)) AbrirCalendario();
         event->accept();
+        return;
+    }
+    if (PasoConAlt(event)) {
+        event->accept();  // Alt+Up closes a calendar, and there is none open here
         return;
     }
     if (!Analizar() || isReadOnly()) {
@@ -352,6 +405,7 @@ void CajaFecha::mousePressEvent(QMouseEvent* event) {
             event->accept();
             return;
         }
+        PrepararCalendario();
     }
     QDateEdit::mousePressEvent(event);
 }

@@ -14,11 +14,18 @@
 //    them), Left and Right move between day, month and year, and Up, Down and the wheel step
 //    the section shown selected.
 //  - F4 and Alt+Down open the calendar, as the arrow does (the plain box steps the date down
-//    with Alt+Down and has no key for its calendar); they never change the date.
+//    with Alt+Down and has no key for its calendar); they never change the date. Alt+Up closes
+//    an open calendar and never steps the date either.
+//  - In the calendar the arrows only move its selection: the date becomes the day chosen by
+//    Enter or a click on it. Esc, Alt+Up or a click elsewhere leave the date as it was when the
+//    calendar opened (the plain box takes every day the arrows pass over, and keeps it).
 // Display formats other than day, month and four-digit year with one-character separators
 // keep the plain box's typing.
 #include <QDateEdit>
+#include <QPointer>
 #include <QVector>
+
+class QCalendarWidget;
 
 class CajaFecha : public QDateEdit {
     Q_OBJECT
@@ -35,6 +42,7 @@ public:
     QValidator::State validate(QString& input, int& pos) const override;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -56,6 +64,9 @@ private:
     bool Completar(bool rellenar);  // pads, checks, sets or refuses; true when a date is held
     void Rechazar(const QString& texto);
     void AbrirCalendario();
+    // The calendar about to open: its keys watched, its selection no date until chosen, the
+    // focus in it.
+    void PrepararCalendario();
     void Digito(QChar c);
     // The section being typed ends: a lone day or month digit takes its leading zero. True
     // when the section is then full.
@@ -77,4 +88,5 @@ private:
     int m_posEsperada = -1;    // the caret where this box left it
     bool m_rechazando = false;
     bool m_fijando = false;  // the box itself sets the typed date
+    QPointer<QCalendarWidget> m_calendario;  // the calendar PrepararCalendario has prepared
 };
