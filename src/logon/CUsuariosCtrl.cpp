@@ -55,11 +55,13 @@ bool CUsuariosCtrl::blnLogonOldCtrl(const QString& strusuario, const QString& st
     });
 }
 
-ResultadoLogon CUsuariosCtrl::ComprobarLogon(const QString& strusuario, const QString& strContraseña) {
+ResultadoLogon CUsuariosCtrl::ComprobarLogon(const QString& strusuario, const QString& strContraseña,
+                                             ClaveComprobada* comprobada) {
     return Relanzar(QStringLiteral("CusuariosCtrl.ComprobarLogon"), [&] {
         CUsuariosDB db;
         bool elegir = false;
-        if (const long id = db.blnLogonDB(strusuario, strContraseña, &elegir)) {
+        ClaveComprobada hallada;
+        if (const long id = db.blnLogonDB(strusuario, strContraseña, &elegir, &hallada)) {
             glngIdUsuario = id;
             return ResultadoLogon::Correcto;
         }
@@ -67,17 +69,22 @@ ResultadoLogon CUsuariosCtrl::ComprobarLogon(const QString& strusuario, const QS
         // administrator has switched off. An inactive one passes the check as before, and the
         // logon then refuses him as inactive.
         if (elegir) {
-            const long id = db.getIdUsuario(strusuario);
-            if (blnActivo(id)) return ResultadoLogon::ElegirPassword;
+            const long id = hallada.idUsuario;
+            if (blnActivo(id)) {
+                if (comprobada) *comprobada = hallada;
+                return ResultadoLogon::ElegirPassword;
+            }
             glngIdUsuario = id;
             return ResultadoLogon::Correcto;
         }
         // The old scheme dropped a character of the typed password: it must be renewed. When it
         // dropped none, the current-scheme check has already answered. Nobody is logged on until
         // the check passes.
-        if (db.blnLogonOldDB(strusuario, strContraseña) != 0 &&
-            strContraseña.trimmed().length() > CodificarPasswordAnt(strContraseña.trimmed()).trimmed().length())
+        if (db.blnLogonOldDB(strusuario, strContraseña, &hallada) != 0 &&
+            strContraseña.trimmed().length() > CodificarPasswordAnt(strContraseña.trimmed()).trimmed().length()) {
+            if (comprobada) *comprobada = hallada;
             return ResultadoLogon::Renovar;
+        }
         return ResultadoLogon::Incorrecto;
     });
 }
@@ -234,10 +241,11 @@ Comprobacion CUsuariosCtrl::ComprobarPswUser(const QString& strCodigo, const QSt
     return std::nullopt;
 }
 
-bool CUsuariosCtrl::UpdatePswUser(const QString& strCodigo, const QString& strPsw, const QString& strPswConfir) {
+bool CUsuariosCtrl::UpdatePswUser(const ClaveComprobada& comprobada, const QString& strCodigo, const QString& strPsw,
+                                 const QString& strPswConfir) {
     return Relanzar(QStringLiteral("CUsuariosCtrl.UpdatePswUser"), [&]() -> bool {
         if (ComprobarPswUser(strCodigo, strPsw, strPswConfir)) return false;
-        return CUsuariosDB().UpdatePswUsuario(strCodigo, CalcularHashClave(strPsw.trimmed()));
+        return CUsuariosDB().UpdatePswUsuario(comprobada, CalcularHashClave(strPsw.trimmed()));
     });
 }
 

@@ -56,8 +56,11 @@ class CUsuariosCtrl {
 public:
     bool blnLogonCtrl(const QString& strusuario, const QString& strContraseña);
     bool blnLogonOldCtrl(const QString& strusuario, const QString& strContraseña);
-    // The whole user-step decision of the logon window, on the trimmed typed password.
-    ResultadoLogon ComprobarLogon(const QString& strusuario, const QString& strContraseña);
+    // The whole user-step decision of the logon window, on the trimmed typed password. For
+    // Renovar and ElegirPassword, `comprobada` (when given) holds the user checked and his
+    // password as found, for UpdatePswUser.
+    ResultadoLogon ComprobarLogon(const QString& strusuario, const QString& strContraseña,
+                                  ClaveComprobada* comprobada = nullptr);
     RecordsetPtr GetUsuarios();
     RecordsetPtr GetUsuariosAsoc(const QString& strEmpresa);
     bool EliminarUsuario(long IdUsuario);
@@ -100,9 +103,11 @@ public:
     Comprobacion ComprobarBajaUsuario(long IdUsuario, bool blnActuanteAdministrador);
     // Password renewal (FrmConfirmPasword): the checks, then the storing as a hash.
     Comprobacion ComprobarPswUser(const QString& strCodigo, const QString& strPsw, const QString& strPswConfir);
-    // Stores the new password when ComprobarPswUser passes and the store takes it
-    // (CUsuariosDB::UpdatePswUsuario); false otherwise.
-    bool UpdatePswUser(const QString& strCodigo, const QString& strPsw, const QString& strPswConfir);
+    // Stores the new password of the user the logon checked (`comprobada`) when
+    // ComprobarPswUser passes and the store takes it (CUsuariosDB::UpdatePswUsuario); false
+    // otherwise.
+    bool UpdatePswUser(const ClaveComprobada& comprobada, const QString& strCodigo, const QString& strPsw,
+                       const QString& strPswConfir);
     bool blnActivo(long IdUsuario);
     bool BlnPermisoAdministrador(long IdUsuario);
     bool blnAdministrador(long IdUsuario);
