@@ -15,6 +15,16 @@ struct Rechazo {
 
 using Comprobacion = std::optional<Rechazo>;
 
+// What an editor tells when the record it shows was changed by another copy of the program
+// after it was loaded: its save wrote nothing, and the window shows what is stored now.
+// `que` names the record ("la remesa").
+inline Rechazo RechazoCambiadoPorOtroUsuario(const QString& que, const QString& titulo) {
+    return Rechazo{QStringLiteral("Mientras tanto, otro usuario ha modificado %1.\r\n"
+                                  "No se ha grabado nada: se muestran los datos grabados ahora.")
+                       .arg(que),
+                   titulo, MsgIcon::Exclamation, {}};
+}
+
 // An importer's account of one run: lines read, records stored and those refused.
 struct IncidenciaImportacion {
     int linea = 0;   // from 1; 0 when it concerns the whole file

@@ -101,6 +101,10 @@ Rechazo COrdenantesCtrl::EmpresaNoExisteAlModificar() {
                  QStringLiteral("Empresas"), QStringLiteral("txtCIF"));
 }
 
+Rechazo COrdenantesCtrl::EmpresaCambiada() {
+    return RechazoCambiadoPorOtroUsuario(QStringLiteral("los datos de la empresa"), QStringLiteral("Empresas"));
+}
+
 Rechazo COrdenantesCtrl::EmpresaNoExiste() { return Aviso(CEnlacesUsuarioEmpresa::EmpresaNoExiste(), CargarRecurso(10621)); }
 
 Rechazo COrdenantesCtrl::CuentaNoExiste() { return Aviso(QStringLiteral("La cuenta no existe."), CargarRecurso(10621)); }
@@ -136,6 +140,12 @@ ResultadoOrdenante COrdenantesCtrl::Updateordenante(DatosEmpresa& Myform) {
         const bool existe = db.Existeordenante(o.idOrdenante);
         if (Myform.strMotivo == QLatin1String("ALTA") && existe) return ResultadoOrdenante::EmpresaTomada;
         if (Myform.strMotivo == QLatin1String("MODIFICACION") && !existe) return ResultadoOrdenante::SinEmpresa;
+        // What the editor shows is what it writes back (an imported company's name among it):
+        // only over the company it read.
+        if (existe && Myform.leida) {
+            const std::optional<DatosEmpresa> ahora = LoadDatosordenante(o.idOrdenante);
+            if (!ahora || ahora->leida != Myform.leida) return ResultadoOrdenante::Cambiada;
+        }
         db.GuardarOrdenante(o);
         // A user who administers companies gets the company linked; the system administrator
         // never does.
@@ -161,6 +171,9 @@ std::optional<DatosEmpresa> COrdenantesCtrl::LoadDatosordenante(const QString& I
         d.txtRepresentante = rs->Text(QStringLiteral("strNombreRepresentante"));
         d.txtDomicilio = rs->Text(QStringLiteral("strDomicilioRepresentante"));
         d.ChkImportado = !rs->IsNull(QStringLiteral("intimportada")) && rs->Number(QStringLiteral("intimportada")) != 0;
+        d.leida = EmpresaLeida{Ordenante{d.txtCIF, d.txtNombre, d.txtPlaza, d.txtLocalidad, d.txtNumero, d.txtRepresentante,
+                                         d.txtDomicilio},
+                               d.ChkImportado};
         return d;
     });
 }

@@ -4,6 +4,7 @@
 // and the send-file window fill themselves with. No widgets here.
 #include "app/CEnlacesUsuarioEmpresa.h"
 #include "app/Rechazo.h"
+#include "companies/Ordenante.h"
 #include "data/cConexion.h"
 
 #include <QList>
@@ -32,6 +33,7 @@ struct ResultadoOrdenante {
         NadaNuevo,      // nothing new to write: every link existed already, or no account to link
         SinEmpresa,     // the company is gone (another copy deleted it)
         EmpresaTomada,  // a new company's key is stored already (another copy stored it)
+        Cambiada,       // the company is no longer as the editor read it (another copy changed it)
         SinCuenta,      // the account is gone
         CuentaTomada,   // a new account's key is stored already (another copy stored it)
         YaAsociada,     // the user is linked to the account already
@@ -42,6 +44,13 @@ struct ResultadoOrdenante {
     explicit operator bool() const { return motivo == Hecho; }
     bool operator==(Motivo m) const { return motivo == m; }
     Motivo motivo;
+};
+
+// A stored company as the company editor read it: its fields and its imported mark.
+struct EmpresaLeida {
+    Ordenante ordenante;
+    bool importada = false;
+    bool operator==(const EmpresaLeida&) const = default;
 };
 
 // The add-company editor's fields (frmAñadirEmpresa).
@@ -60,6 +69,10 @@ struct DatosEmpresa {
     // The acting user, linked to the company by the save when he administers companies without
     // being the system administrator; 0: nobody.
     long lngIdAdministrador = 0;
+    // The stored company as LoadDatosordenante read it into the boxes: a change ("MODIFICACION")
+    // is written only while the company is still so (fields and imported mark). Unset: nothing
+    // compared.
+    std::optional<EmpresaLeida> leida;
 };
 
 // The company accounts window's company labels.
@@ -104,6 +117,8 @@ public:
     // the editor's own text for a company to modify, the accounts window's for its company,
     // and the account's.
     static Rechazo EmpresaNoExisteAlModificar();
+    // What the company editor tells when another copy changed the company it shows.
+    static Rechazo EmpresaCambiada();
     static Rechazo EmpresaNoExiste();
     static Rechazo CuentaNoExiste();
     // Whether the company has the account (20 digits).
@@ -113,8 +128,9 @@ public:
     // Stores the company when ComprobarEmpresa passes (Rechazado otherwise); the key
     // upper-cased when it is a valid CIF/NIF (Myform.txtCIF holds it afterwards). In one
     // transaction with the store: the mode's check (EmpresaTomada for a new company whose key
-    // is stored, SinEmpresa for a company to modify that is gone; nothing written then) and
-    // the link of the acting user who administers companies.
+    // is stored, SinEmpresa for a company to modify that is gone, Cambiada for one that is no
+    // longer as the editor read it, Myform.leida; nothing written then) and the link of the
+    // acting user who administers companies.
     ResultadoOrdenante Updateordenante(DatosEmpresa& Myform);
     std::optional<DatosEmpresa> LoadDatosordenante(const QString& Idordenante);
     std::optional<DatosEmpresaMant> LoadDatosordenanteMant(const QString& strIdEmpresa);

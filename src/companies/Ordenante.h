@@ -10,6 +10,7 @@ struct Ordenante {            // colOrdenante
     QString numero;           // strNumero
     QString representante;    // strRepresentante (column NombreRepresentante)
     QString domicilio;        // strDomicilio (column DomicilioRepresentante)
+    bool operator==(const Ordenante&) const = default;
 };
 
 struct CuentaOrdenante {      // colCuentaOrdenante

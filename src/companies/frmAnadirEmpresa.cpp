@@ -118,6 +118,11 @@ frmAnadirEmpresa::frmAnadirEmpresa(QWidget* parent) : VentanaVTL(parent) {
 
 void frmAnadirEmpresa::Form_Load() {
     CentrarFormulario(this);
+    CargarEmpresa();
+}
+
+void frmAnadirEmpresa::CargarEmpresa() {
+    m_leida.reset();
     for (QLineEdit* t : {txtCIF, txtNombre, txtPlaza, txtNumero, txtLocalidad, txtRepresentante, txtDomicilio}) {
         t->clear();
         t->setReadOnly(false);
@@ -136,6 +141,7 @@ void frmAnadirEmpresa::Form_Load() {
             txtRepresentante->setText(d->txtRepresentante);
             txtDomicilio->setText(d->txtDomicilio);
             ChkImportado->setChecked(d->ChkImportado);
+            m_leida = d->leida;
         }
     } catch (const AppError& e) {
         MostrarError(e, EstiloError::Descripcion, MsgIcon::Information);
@@ -159,10 +165,16 @@ void frmAnadirEmpresa::cmdxAceptarEleccion_Click() {
     if (!blnGuardarEmpresa(r)) {
         // Another copy stored or deleted the company after the check above: the save's own
         // check, under the write lock, refused it.
-        if (r == ResultadoOrdenante::EmpresaTomada || r == ResultadoOrdenante::SinEmpresa)
+        if (r == ResultadoOrdenante::EmpresaTomada || r == ResultadoOrdenante::SinEmpresa) {
             RechazoDelModo(r == ResultadoOrdenante::EmpresaTomada);
-        else
+        } else if (r == ResultadoOrdenante::Cambiada) {
+            // Another copy changed the company (its import, say): nothing was written; the
+            // editor shows it as stored now, for the clerk to decide again.
+            MostrarRechazo(COrdenantesCtrl::EmpresaCambiada(), this);
+            CargarEmpresa();
+        } else {
             Aviso(QStringLiteral("Los datos no se guardaron correctamente"));
+        }
         return;
     }
     accept();
@@ -222,6 +234,7 @@ bool frmAnadirEmpresa::blnGuardarEmpresa(ResultadoOrdenante& resultado) {
         d.ChkImportado = ChkImportado->isChecked();
         d.strMotivo = strMotivo;
         d.lngIdAdministrador = lngIdAdministrador;
+        d.leida = m_leida;
         COrdenantesCtrl ctrl;
         if (!Aceptada(ctrl.ComprobarEmpresa(d), this)) return false;
         resultado = ctrl.Updateordenante(d);

@@ -3,13 +3,14 @@
 // existing one ("MODIFICACION"). Modal above the company list, which sets the public
 // members before showing it.
 #include "app/ui/VentanaVTL.h"
+#include "companies/COrdenantesCtrl.h"
+
+#include <optional>
 
 class BotonComando;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-struct DatosEmpresa;
-struct ResultadoOrdenante;
 
 class frmAnadirEmpresa : public VentanaVTL {
     Q_OBJECT
@@ -24,6 +25,9 @@ protected:
 
 private:
     void Form_Load() override;
+    // Empties the boxes and, in "MODIFICACION", fills them from the stored company (kept as
+    // read for the save), its name locked when it is an imported one.
+    void CargarEmpresa();
     bool blnValidarDatosEmpresa();
     // Stores the company and links the acting user who administers companies, in one write;
     // `resultado` tells why it did not (a refusal already shown, or the mode's check).
@@ -44,4 +48,5 @@ private:
     QLineEdit* txtDomicilio;
     BotonComando* cmdxAceptarEleccion;
     BotonComando* cmdxCancelar;
+    std::optional<EmpresaLeida> m_leida;  // the company as the boxes were filled from it
 };

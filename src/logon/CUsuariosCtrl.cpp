@@ -17,6 +17,26 @@ Rechazo Aviso(const QString& texto, long titulo, const QString& campo = {}) {
 
 const QString kBarraInvalida = QStringLiteral("Caracter '|' Inválido. Indique la password de nuevo");
 
+// The stored user as the editor shows him; nothing when no row has the id.
+std::optional<Usuario> LeerUsuario(long IdUsuario) {
+    RecordsetPtr rs = CUsuariosDB().GetUsuario(IdUsuario);
+    if (!rs || rs->IsEOF()) return std::nullopt;
+    Usuario u;
+    u.id = IdUsuario;
+    u.codigo = rs->Text(QStringLiteral("strCodUsuario"));
+    u.nombre = rs->Text(QStringLiteral("strNombre"));
+    u.permisos = rs->Text(QStringLiteral("strPermisos"));
+    u.activo = rs->Boolean(QStringLiteral("strActivo"));
+    return u;
+}
+
+bool Administra(const Usuario& u) { return u.permisos.right(1) == QLatin1String("1"); }
+
+// Whether two readings of a user agree in what the editor shows and writes back.
+bool MismosDatosDelEditor(const Usuario& a, const Usuario& b) {
+    return a.codigo == b.codigo && a.nombre == b.nombre && a.activo == b.activo && Administra(a) == Administra(b);
+}
+
 }  // namespace
 
 bool CUsuariosCtrl::blnLogonCtrl(const QString& strusuario, const QString& strContraseña) {
@@ -35,11 +55,13 @@ bool CUsuariosCtrl::blnLogonOldCtrl(const QString& strusuario, const QString& st
     });
 }
 
-ResultadoLogon CUsuariosCtrl::ComprobarLogon(const QString& strusuario, const QString& strContraseña) {
+ResultadoLogon CUsuariosCtrl::ComprobarLogon(const QString& strusuario, const QString& strContraseña,
+                                             ClaveComprobada* comprobada) {
     return Relanzar(QStringLiteral("CusuariosCtrl.ComprobarLogon"), [&] {
         CUsuariosDB db;
         bool elegir = false;
-        if (const long id = db.blnLogonDB(strusuario, strContraseña, &elegir)) {
+        ClaveComprobada hallada;
+        if (const long id = db.blnLogonDB(strusuario, strContraseña, &elegir, &hallada)) {
             glngIdUsuario = id;
             return ResultadoLogon::Correcto;
         }
@@ -47,17 +69,22 @@ ResultadoLogon CUsuariosCtrl::ComprobarLogon(const QString& strusuario, const QS
         // administrator has switched off. An inactive one passes the check as before, and the
         // logon then refuses him as inactive.
         if (elegir) {
-            const long id = db.getIdUsuario(strusuario);
-            if (blnActivo(id)) return ResultadoLogon::ElegirPassword;
+            const long id = hallada.idUsuario;
+            if (blnActivo(id)) {
+                if (comprobada) *comprobada = hallada;
+                return ResultadoLogon::ElegirPassword;
+            }
             glngIdUsuario = id;
             return ResultadoLogon::Correcto;
         }
         // The old scheme dropped a character of the typed password: it must be renewed. When it
         // dropped none, the current-scheme check has already answered. Nobody is logged on until
         // the check passes.
-        if (db.blnLogonOldDB(strusuario, strContraseña) != 0 &&
-            strContraseña.trimmed().length() > CodificarPasswordAnt(strContraseña.trimmed()).trimmed().length())
+        if (db.blnLogonOldDB(strusuario, strContraseña, &hallada) != 0 &&
+            strContraseña.trimmed().length() > CodificarPasswordAnt(strContraseña.trimmed()).trimmed().length()) {
+            if (comprobada) *comprobada = hallada;
             return ResultadoLogon::Renovar;
+        }
         return ResultadoLogon::Incorrecto;
     });
 }
@@ -123,15 +150,15 @@ ArbolOrdenantes CUsuariosCtrl::loadTreeViewordenantes(long IdUsuario, const QStr
 }
 
 std::optional<DatosEditorUsuario> CUsuariosCtrl::CargarFormulario(long IdUsuario) {
-    RecordsetPtr rs = CUsuariosDB().GetUsuario(IdUsuario);
-    if (!rs || rs->IsEOF()) return std::nullopt;
+    const std::optional<Usuario> u = LeerUsuario(IdUsuario);
+    if (!u) return std::nullopt;
     DatosEditorUsuario d;
     d.mlngUsuario = IdUsuario;
-    d.txtUsuario = rs->Text(QStringLiteral("strCodUsuario"));
-    d.txtDescripcion = rs->Text(QStringLiteral("strNombre"));
-    d.chkActivo = rs->Boolean(QStringLiteral("strActivo"));
-    d.chkAdministra = rs->Text(QStringLiteral("strPermisos")).right(1) == QLatin1String("1");
-    rs.reset();
+    d.txtUsuario = u->codigo;
+    d.txtDescripcion = u->nombre;
+    d.chkActivo = u->activo;
+    d.chkAdministra = Administra(*u);
+    d.leido = u;
     if (blnAdministrador(IdUsuario)) {
         d.chkActivoEnabled = false;
         d.chkAdministraEnabled = false;
@@ -187,6 +214,11 @@ bool CUsuariosCtrl::GuardarUsuario(const DatosEditorUsuario& Myform, const QStri
     rechazo = ComprobarUsuario(Myform);
     if (!rechazo && !strEmpresa.isEmpty() && !CEnlacesUsuarioEmpresa::ExisteEmpresa(strEmpresa))
         rechazo = Aviso(CEnlacesUsuarioEmpresa::EmpresaNoExiste(), 10615);
+    // What the editor shows is what it writes back: only over the user it read.
+    if (!rechazo && Myform.mlngUsuario != 0 && Myform.leido) {
+        const std::optional<Usuario> ahora = LeerUsuario(Myform.mlngUsuario);
+        if (ahora && !MismosDatosDelEditor(*ahora, *Myform.leido)) rechazo = UsuarioCambiado();
+    }
     if (rechazo || !UpdateUsuario(Myform)) return false;
     if (!strEmpresa.isEmpty() && !AsociarUsuario_Empresa(getIdUsuario(Myform.txtUsuario.trimmed()), strEmpresa)) return false;
     t.Commit();
@@ -209,10 +241,11 @@ Comprobacion CUsuariosCtrl::ComprobarPswUser(const QString& strCodigo, const QSt
     return std::nullopt;
 }
 
-bool CUsuariosCtrl::UpdatePswUser(const QString& strCodigo, const QString& strPsw, const QString& strPswConfir) {
+bool CUsuariosCtrl::UpdatePswUser(const ClaveComprobada& comprobada, const QString& strCodigo, const QString& strPsw,
+                                 const QString& strPswConfir) {
     return Relanzar(QStringLiteral("CUsuariosCtrl.UpdatePswUser"), [&]() -> bool {
         if (ComprobarPswUser(strCodigo, strPsw, strPswConfir)) return false;
-        return CUsuariosDB().UpdatePswUsuario(strCodigo, CalcularHashClave(strPsw.trimmed()));
+        return CUsuariosDB().UpdatePswUsuario(comprobada, CalcularHashClave(strPsw.trimmed()));
     });
 }
 
@@ -273,7 +306,16 @@ bool CUsuariosCtrl::ExisteIdUsuario(long IdUsuario) {
 
 Rechazo CUsuariosCtrl::UsuarioNoExiste() { return Aviso(QStringLiteral("El usuario no existe."), 10615); }
 
-void CUsuariosCtrl::DesasociarUsuario_Empresa(long lngIdUsuario, const QString& strCIF) {
-    if (lngIdUsuario == 0 || strCIF.isEmpty()) return;
-    CUsuariosDB().DesasociarUsuario_Empresa(lngIdUsuario, strCIF);
+Rechazo CUsuariosCtrl::UsuarioCambiado() {
+    return RechazoCambiadoPorOtroUsuario(QStringLiteral("los datos de este usuario"), CargarRecurso(10618));
+}
+
+bool CUsuariosCtrl::DesasociarUsuario_Empresa(long lngIdUsuario, const QString& strCIF) {
+    if (lngIdUsuario == 0 || strCIF.isEmpty()) return false;
+    cTransaccion t(gobjConexion());
+    CUsuariosDB db;
+    if (!db.ExisteIdUsuario(lngIdUsuario)) return false;
+    db.DesasociarUsuario_Empresa(lngIdUsuario, strCIF);
+    t.Commit();
+    return true;
 }

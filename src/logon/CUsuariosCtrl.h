@@ -4,6 +4,7 @@
 // here: a method that fills a window returns what the window shows.
 #include "app/Rechazo.h"
 #include "data/cConexion.h"
+#include "logon/Usuario.h"
 
 #include <QList>
 #include <QString>
@@ -39,6 +40,10 @@ struct DatosEditorUsuario {
     bool chkAdministra = false;
     bool chkActivoEnabled = true;
     bool chkAdministraEnabled = true;
+    // The stored user as CargarFormulario read him (code, name, permission text, Activo): a
+    // change is written only while he still has the code, name, Activo and right to
+    // administer companies read there. Unset for a new user.
+    std::optional<Usuario> leido;
 };
 
 // The company tree of a user (loadTreeViewordenantes): root "raiz" and children "Hijo<n>".
@@ -51,8 +56,11 @@ class CUsuariosCtrl {
 public:
     bool blnLogonCtrl(const QString& strusuario, const QString& strContraseña);
     bool blnLogonOldCtrl(const QString& strusuario, const QString& strContraseña);
-    // The whole user-step decision of the logon window, on the trimmed typed password.
-    ResultadoLogon ComprobarLogon(const QString& strusuario, const QString& strContraseña);
+    // The whole user-step decision of the logon window, on the trimmed typed password. For
+    // Renovar and ElegirPassword, `comprobada` (when given) holds the user checked and his
+    // password as found, for UpdatePswUser.
+    ResultadoLogon ComprobarLogon(const QString& strusuario, const QString& strContraseña,
+                                  ClaveComprobada* comprobada = nullptr);
     RecordsetPtr GetUsuarios();
     RecordsetPtr GetUsuariosAsoc(const QString& strEmpresa);
     bool EliminarUsuario(long IdUsuario);
@@ -86,7 +94,8 @@ public:
     // `strEmpresa` the editor was opened for (empty: none), in one transaction. Nothing is
     // written when it refuses: with ComprobarUsuario's refusal, or the code another copy has
     // given another user meanwhile (10787), or "La empresa no existe." when that company is
-    // gone; nothing either, without a refusal, when the user being changed is gone.
+    // gone, or UsuarioCambiado when another copy has changed what the editor read
+    // (Myform.leido); nothing either, without a refusal, when the user being changed is gone.
     bool GuardarUsuario(const DatosEditorUsuario& Myform, const QString& strEmpresa, Comprobacion& rechazo);
     // Whether the acting user (`lngIdActuante`, a system administrator or not) may delete the
     // user: the last system administrator is never deleted, and only a system administrator
@@ -94,9 +103,11 @@ public:
     Comprobacion ComprobarBajaUsuario(long IdUsuario, bool blnActuanteAdministrador);
     // Password renewal (FrmConfirmPasword): the checks, then the storing as a hash.
     Comprobacion ComprobarPswUser(const QString& strCodigo, const QString& strPsw, const QString& strPswConfir);
-    // Stores the new password when ComprobarPswUser passes and the store takes it
-    // (CUsuariosDB::UpdatePswUsuario); false otherwise.
-    bool UpdatePswUser(const QString& strCodigo, const QString& strPsw, const QString& strPswConfir);
+    // Stores the new password of the user the logon checked (`comprobada`) when
+    // ComprobarPswUser passes and the store takes it (CUsuariosDB::UpdatePswUsuario); false
+    // otherwise.
+    bool UpdatePswUser(const ClaveComprobada& comprobada, const QString& strCodigo, const QString& strPsw,
+                       const QString& strPswConfir);
     bool blnActivo(long IdUsuario);
     bool BlnPermisoAdministrador(long IdUsuario);
     bool blnAdministrador(long IdUsuario);
@@ -108,11 +119,15 @@ public:
     bool ExisteIdUsuario(long IdUsuario);
     // What the user windows tell when the user of a row has gone.
     static Rechazo UsuarioNoExiste();
+    // What the editor tells when another copy changed the user it shows.
+    static Rechazo UsuarioCambiado();
     QString strGetNombre(long IdUsuario);
     bool ExisteUsuario(const QString& strCodigo);
     long Count_Admin();
     // Links the user to the company while both are there (an existing link is kept single):
     // false, nothing written, when either is gone (or the id is 0 or the key empty).
     bool AsociarUsuario_Empresa(long lngIdUsuario, const QString& strCIF);
-    void DesasociarUsuario_Empresa(long lngIdUsuario, const QString& strCIF);
+    // Removes the user's link to the company while the user is there, asked in the deletion's
+    // transaction: false, nothing changed, when he is gone (or the id is 0 or the key empty).
+    bool DesasociarUsuario_Empresa(long lngIdUsuario, const QString& strCIF);
 };

@@ -164,7 +164,8 @@ bool CUsuariosDB::DeleteUsuario(long IdUsuario) {
     return true;
 }
 
-long CUsuariosDB::blnLogonDB(const QString& strNombre, const QString& strPassword, bool* pblnElegirPassword) {
+long CUsuariosDB::blnLogonDB(const QString& strNombre, const QString& strPassword, bool* pblnElegirPassword,
+                             ClaveComprobada* comprobada) {
     if (pblnElegirPassword) *pblnElegirPassword = false;
     return Relanzar(QStringLiteral("UsuariosDB.blnLogonDB"), [&]() -> long {
         RecordsetPtr rs;
@@ -186,6 +187,7 @@ long CUsuariosDB::blnLogonDB(const QString& strNombre, const QString& strPasswor
             // No password stored: what was typed (even nothing) leads to choosing one, never in.
             if (pblnElegirPassword) {
                 *pblnElegirPassword = true;
+                if (comprobada) *comprobada = ClaveComprobada{id, guardada};
                 return 0L;
             }
             if (strPassword.isEmpty()) return 0L;
@@ -209,7 +211,7 @@ long CUsuariosDB::blnLogonDB(const QString& strNombre, const QString& strPasswor
     });
 }
 
-long CUsuariosDB::blnLogonOldDB(const QString& strNombre, const QString& strPassword) {
+long CUsuariosDB::blnLogonOldDB(const QString& strNombre, const QString& strPassword, ClaveComprobada* comprobada) {
     return Relanzar(QStringLiteral("UsuariosDB.blnLogonOldDB"), [&]() -> long {
         RecordsetPtr rs;
         gobjConexion().openrecordset(rs, kCabeceraLogon, {Txt(strNombre)});
@@ -225,6 +227,7 @@ long CUsuariosDB::blnLogonOldDB(const QString& strNombre, const QString& strPass
         if (guardada.isEmpty() || EsHashClave(guardada)) return 0L;
         const QString antigua = NormalizarTextoBBDD(CodificarPasswordAnt(strPassword));
         if (guardada != antigua) return 0L;
+        if (comprobada) *comprobada = ClaveComprobada{id, guardada};
         return id;
     });
 }
@@ -314,23 +317,25 @@ bool CUsuariosDB::blnOrdenanteAsociadoAUsuario(const QString& strIdOrdenante, lo
                     [&] { return CEnlacesUsuarioEmpresa::OrdenanteAsociadoAUsuario(strIdOrdenante, lngIdUsuario); });
 }
 
-bool CUsuariosDB::UpdatePswUsuario(const QString& strCodUsuario, const QString& strPasswordHash) {
+bool CUsuariosDB::UpdatePswUsuario(const ClaveComprobada& comprobada, const QString& strPasswordHash) {
     return Relanzar(QStringLiteral("CusuarioDB.UpdatePswUsuario"), [&] {
-        const QString& codigo = strCodUsuario;
+        const qlonglong id = comprobada.idUsuario;
         cConexion& c = gobjConexion();
         cTransaccion t(c);
-        // What the logon found, asked again under the write lock: a password still to renew,
-        // or none yet for an active user.
+        // What the logon found, asked again under the write lock: the same user, with the
+        // password it found (still to renew, or none yet for an active user).
         RecordsetPtr rs;
-        c.openrecordset(rs, QStringLiteral("SELECT Pasword, Activo FROM Usuarios WHERE CodUsuario = ?"), {Txt(codigo)});
+        c.openrecordset(rs, QStringLiteral("SELECT Pasword, Activo, Permisos FROM Usuarios WHERE IdUsuario = ?"), {id});
         if (!rs || rs->IsEOF()) return false;
         const QString guardada = rs->Text(QStringLiteral("Pasword"));
         const bool activo = rs->Boolean(QStringLiteral("Activo"));
+        // As getPermisos: a Null permission text cannot be read.
+        if (rs->IsNull(QStringLiteral("Permisos"))) throw ErrorPermisosNulos();
+        const QString permisos = rs->Text(QStringLiteral("Permisos"));
         rs.reset();
-        if (EsHashClave(guardada) || (guardada.isEmpty() && !activo)) return false;
-        const QString p = getPermisos(codigo);
-        c.Execute(QStringLiteral("UPDATE Usuarios SET Pasword = ?, Permisos = ? WHERE CodUsuario = ?"), false,
-                  {strPasswordHash, PermisosEsquemaActual(p), Txt(codigo)});
+        if (guardada != comprobada.guardada || EsHashClave(guardada) || (guardada.isEmpty() && !activo)) return false;
+        c.Execute(QStringLiteral("UPDATE Usuarios SET Pasword = ?, Permisos = ? WHERE IdUsuario = ?"), false,
+                  {strPasswordHash, PermisosEsquemaActual(permisos), id});
         t.Commit();
         return true;
     });

@@ -34,12 +34,15 @@ public:
     // such a password is re-stored as a hash. Answers the user's id, 0 when refused; the
     // caller sets the session.
     // A user without a password never passes: whatever was typed, `pblnElegirPassword` (when
-    // given) is set, and the user must choose a password first.
-    long blnLogonDB(const QString& strNombre, const QString& strPassword, bool* pblnElegirPassword = nullptr);
+    // given) is set, and the user must choose a password first; `comprobada` (when given) then
+    // holds that user.
+    long blnLogonDB(const QString& strNombre, const QString& strPassword, bool* pblnElegirPassword = nullptr,
+                    ClaveComprobada* comprobada = nullptr);
     // Old-scheme check: the stored text equals the old-scheme form of the typed password, for a
-    // user not marked as current-scheme. Answers the user's id, 0 when refused. Never passes
-    // for a hash nor for a user without a password.
-    long blnLogonOldDB(const QString& strNombre, const QString& strPassword);
+    // user not marked as current-scheme. Answers the user's id, 0 when refused; `comprobada`
+    // (when given) holds the user and the stored text that passed. Never passes for a hash nor
+    // for a user without a password.
+    long blnLogonOldDB(const QString& strNombre, const QString& strPassword, ClaveComprobada* comprobada = nullptr);
 
     RecordsetPtr getCuentas(long IdUsuario);
     long getIdUsuario(const QString& strCodigo);
@@ -59,12 +62,13 @@ public:
     bool blnEmpresaAsociadaAUsuario(const QString& strNombreOrdenante, long lngIdUsuario);
     // Whether the company with that key exists and is linked to the user.
     bool blnOrdenanteAsociadoAUsuario(const QString& strIdOrdenante, long lngIdUsuario);
-    // Password change (colPswUsuario: IdUsuario = the user's CODE, strPassword = the hash): the
-    // renewal of a password stored the older ways, or the first password of an active user
-    // without one. Written only while the stored password is still such, checked in the
-    // write's transaction: false, nothing written, when another copy has set one in the
-    // current form, switched the user without a password off, or deleted him since.
-    bool UpdatePswUsuario(const QString& strCodUsuario, const QString& strPasswordHash);
+    // Password change (strPassword = the hash) of the user the logon checked: the renewal of a
+    // password stored the older ways, or the first password of an active user without one.
+    // Written only while that user (by his id) still has the password the check found, asked
+    // in the write's transaction: false, nothing written, when another copy has set another
+    // one, switched the user without a password off, or deleted him since (also when it has
+    // given his code to a new user).
+    bool UpdatePswUsuario(const ClaveComprobada& comprobada, const QString& strPasswordHash);
     // Permisos of the user with that code; empty when no row; raises 94 for a Null value.
     QString getPermisos(const QString& CodUsuario);
 

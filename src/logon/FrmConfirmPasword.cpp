@@ -113,7 +113,7 @@ void FrmConfirmPasword::cmdAceptar_Click() {
         const QString confirmar = txtConfirmar->text().trimmed();
         // A refused password is shown; what was typed stays.
         if (!Aceptada(ctrl.ComprobarPswUser(codigo, psw, confirmar), this)) return;
-        if (!ctrl.UpdatePswUser(codigo, psw, confirmar)) {
+        if (!ctrl.UpdatePswUser(Comprobada, codigo, psw, confirmar)) {
             // Another copy set his password, switched him off or deleted him meanwhile: nothing
             // was stored, and the logon goes on with what was typed there (and says so).
             reject();

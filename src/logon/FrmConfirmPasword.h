@@ -4,6 +4,7 @@
 // first one (PrimeraPassword). Shown modally by the logon window, which puts the user code
 // into txtUsuario first.
 #include "app/ui/VentanaVTL.h"
+#include "logon/Usuario.h"
 
 class BotonComando;
 class QLabel;
@@ -26,6 +27,10 @@ public:
     // A first password rather than a renewal: the window says so, and what the user typed at
     // the logon is already in txtPassword, so he only has to confirm it.
     void PrimeraPassword(const QString& strTecleada);
+
+    // The user the logon checked and his password as it found it: the new password replaces
+    // that one only (CUsuariosCtrl::UpdatePswUser).
+    ClaveComprobada Comprobada;
 
     // The password stored, as typed (valid once the window was accepted).
     QString PasswordNueva() const { return m_password; }

@@ -11,3 +11,11 @@ struct Usuario {           // colUsuario
     QString permisos;      // strPermisos: four flags, "1..." system administrator, "...1" administers companies
     bool activo = false;   // strActivo
 };
+
+// The user a logon check found (his IdUsuario) and his password as stored then: empty when he
+// had none, or its older form when it must be renewed. A password chosen or renewed after the
+// check replaces that one only: for that user, while it is still stored.
+struct ClaveComprobada {
+    long idUsuario = 0;
+    QString guardada;
+};

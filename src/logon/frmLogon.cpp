@@ -358,13 +358,15 @@ void frmLogon::PasoUsuario() {
     try {
         CUsuariosCtrl ctrl;
         const QString usuario = cboUsuario->currentText();
-        ResultadoLogon r = ctrl.ComprobarLogon(usuario, txtPassword->text().trimmed());
+        ClaveComprobada comprobada;
+        ResultadoLogon r = ctrl.ComprobarLogon(usuario, txtPassword->text().trimmed(), &comprobada);
         bool ok = r == ResultadoLogon::Correcto;
         if (r == ResultadoLogon::Renovar || r == ResultadoLogon::ElegirPassword) {
             reloj.Release();
             {
                 FrmConfirmPasword frm(this);
                 frm.txtUsuario->setText(usuario.trimmed());
+                frm.Comprobada = comprobada;
                 if (r == ResultadoLogon::ElegirPassword) frm.PrimeraPassword(txtPassword->text());
                 if (frm.exec() == QDialog::Accepted) txtPassword->setText(frm.PasswordNueva());
             }

@@ -136,6 +136,7 @@ void frmMantUsuarios::CargarDatosUsuario() {
     if (mblnCargar) {
         setProperty("Tag", QStringLiteral("0817"));
         const std::optional<DatosEditorUsuario> d = CUsuariosCtrl().CargarFormulario(mlngUsuario);
+        m_leido = d ? d->leido : std::nullopt;
         if (d) {
             txtUsuario->setText(d->txtUsuario);
             // The stored password is never shown: empty boxes keep it.
@@ -171,6 +172,7 @@ DatosEditorUsuario frmMantUsuarios::DatosFormulario() const {
     d.chkAdministra = chkAdministra->isChecked();
     d.chkActivoEnabled = chkActivo->isEnabled();
     d.chkAdministraEnabled = chkAdministra->isEnabled();
+    d.leido = m_leido;
     return d;
 }
 
@@ -211,6 +213,9 @@ bool frmMantUsuarios::blnGuardarUsuario() {
             // Another copy deleted the company meanwhile: nothing was written, and nothing is
             // left to store for it.
             if (rechazo->texto == CEnlacesUsuarioEmpresa::EmpresaNoExiste()) reject();
+            // Another copy changed the user meanwhile: nothing was written; the editor shows
+            // him as stored now, for the clerk to decide again.
+            if (rechazo->texto == CUsuariosCtrl::UsuarioCambiado().texto) CargarDatosUsuario();
             return false;
         }
         // The user being changed was deleted by another copy meanwhile: nothing was written,

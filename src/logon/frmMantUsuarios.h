@@ -25,9 +25,11 @@ protected:
 
 private:
     void Form_Load() override;
+    // Fills the boxes: the stored user (modify mode, kept as read for the save) or none.
     void CargarDatosUsuario();
     bool blnGuardarUsuario();
     DatosEditorUsuario DatosFormulario() const;
+    std::optional<Usuario> m_leido;  // the user as the boxes were filled from him
     void cmdAceptar_Click();
     void cmdCancelar_Click();
 

@@ -324,8 +324,7 @@ void frmUsuarios::cmdDesasociar_Click() {
         for (int fila = 1; fila <= sprUsuarios->MaxRows(); ++fila) {
             if (!sprUsuarios->SelModeSelected(fila)) continue;
             const long id = sprUsuarios->GetText(ColIdUsuario, fila).toLong();
-            if (ctrl.ExisteIdUsuario(id)) ctrl.DesasociarUsuario_Empresa(id, strEmpresaElegida);
-            else perdidos = true;
+            if (!ctrl.DesasociarUsuario_Empresa(id, strEmpresaElegida)) perdidos = true;
         }
     } catch (const AppError& e) {
         MostrarError(e);

@@ -55,10 +55,11 @@ double CRemesasCtrl::UpdateRemesa(const DatosFormRemesa& frm, const QString& idO
                                   Rechazo* rechazo) {
     return RelanzarCtrl(Ctrl("UpdateRemesa"), [&] {
         const Remesa remesa = ConstruirCol(frm, idOrdenante, hoy);
-        const double clave = CRemesasDB().UpdateRemesa(remesa, frm.tipoLeido);
+        const double clave = CRemesasDB().UpdateRemesa(remesa, frm.leida);
         if (clave > 0) return clave;
         if (rechazo)
-            *rechazo = remesa.id != 0                                ? RemesaNoExiste()
+            *rechazo = clave == CRemesasDB::kRemesaCambiada    ? RemesaCambiada()
+                       : remesa.id != 0                        ? RemesaNoExiste()
                        : clave == CRemesasDB::kEmpresaNoExiste ? EmpresaNoExiste()
                                                                : CRemesasDB::RechazoSolapamiento();
         return 0.0;
@@ -72,6 +73,8 @@ double CRemesasCtrl::UpdateRemesa(const Remesa& remesa) {
 Rechazo CRemesasCtrl::RemesaNoExiste() {
     return Rechazo{Recurso(49), Recurso(47), MsgIcon::Information, {}};
 }
+
+Rechazo CRemesasCtrl::RemesaCambiada() { return RechazoCambiadoPorOtroUsuario(QStringLiteral("la remesa"), Recurso(47)); }
 
 Rechazo CRemesasCtrl::EmpresaNoExiste() {
     return Rechazo{CEnlacesUsuarioEmpresa::EmpresaNoExiste(), Recurso(47), MsgIcon::Information, {}};
@@ -92,7 +95,7 @@ std::optional<DatosFormRemesa> CRemesasCtrl::GetRemesa(double dblidremesa, Recha
         if (r->importeCentimos) d.importe = FormatoCentimos(*r->importeCentimos, QStringLiteral("#,##0.#0"));
         d.referencia12 = r->referencia12;
         d.referencia16 = r->referencia16;
-        d.tipoLeido = r->tipo;
+        d.leida = *r;
         return d;
     });
 }

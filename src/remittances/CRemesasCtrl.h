@@ -23,9 +23,11 @@ struct DatosFormRemesa {
     QString importe;       // txtImporte, in the locale's form ("1.234,50"); empty: none
     QString referencia12;  // txtReferencia12
     QString referencia16;  // txtReferencia16
-    // The type of the stored remittance as it was read (empty for a Null): a change is
-    // written only while the remittance still has it. Unset: the type of the option.
-    std::optional<QString> tipoLeido;
+    // The stored remittance as it was read into the boxes: a change is written only while the
+    // remittance still has the type read (empty for a Null) and still holds the description,
+    // process date, declared amount and references read. Unset: the type of the option, and
+    // nothing compared.
+    std::optional<Remesa> leida;
 };
 
 // A node of the main window's tree, in the order they are added. Type nodes are roots
@@ -78,7 +80,8 @@ public:
     // in `rechazo`. A new remittance: the company `idOrdenante` is gone (EmpresaNoExiste), or
     // the store gave up after its attempts (CRemesasDB::RechazoSolapamiento); the form keeps
     // what was typed. A stored one (frm.idRemesa): it is no longer a remittance of
-    // `idOrdenante` with the type read (RemesaNoExiste).
+    // `idOrdenante` with the type read (RemesaNoExiste), or another copy has changed what the
+    // form read (RemesaCambiada).
     double UpdateRemesa(const DatosFormRemesa& frm, const QString& idOrdenante, const QDate& hoy,
                         Rechazo* rechazo = nullptr);
     // The record saved as the store saves it; 0 when nothing was written.
@@ -90,6 +93,8 @@ public:
     // names a remittance of another company or type.
     std::optional<DatosFormRemesa> GetRemesa(const RemesaMostrada& remesa, Rechazo* rechazo = nullptr);
     static Rechazo RemesaNoExiste();
+    // A stored remittance changed by another copy since the form read it.
+    static Rechazo RemesaCambiada();
     // A new remittance's company is gone: "La empresa no existe."
     static Rechazo EmpresaNoExiste();
     // Whether the row's remittance is still there, of its company and type.

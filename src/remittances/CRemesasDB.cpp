@@ -47,6 +47,12 @@ Params Mostrada(const RemesaMostrada& r) { return {Clave(r.id), Txt(r.idOrdenant
 
 long Entero(const QVariant& v) { return v.isValid() ? long(v.toLongLong()) : 0; }
 
+// Whether two readings of a remittance agree in what the remittance form shows and writes.
+bool MismosDatosDelFormulario(const Remesa& a, const Remesa& b) {
+    return a.descripcion == b.descripcion && a.emision == b.emision && a.importeCentimos == b.importeCentimos &&
+           a.referencia12 == b.referencia12 && a.referencia16 == b.referencia16;
+}
+
 }  // namespace
 
 QString CRemesasDB::MensajeSolapamiento() {
@@ -147,12 +153,19 @@ double CRemesasDB::GuardarConReintentos(IntentosClave& intentos, const Remesa& r
     });
 }
 
-double CRemesasDB::UpdateRemesa(const Remesa& remesa, const std::optional<QString>& tipoGuardado) {
+double CRemesasDB::UpdateRemesa(const Remesa& remesa, const std::optional<Remesa>& leida) {
     cConexion& c = gobjConexion();
     if (remesa.id != 0) {
         // No key is taken: a change that finds no row is not tried again.
         return RelanzarDB("UpdateRemesa", [&] {
-            const RemesaMostrada guardada{remesa.id, remesa.idOrdenante, tipoGuardado.value_or(remesa.tipo)};
+            // Under the write lock: the remittance compared is the one written.
+            cTransaccion t(c);
+            const RemesaMostrada guardada{remesa.id, remesa.idOrdenante, leida ? leida->tipo : remesa.tipo};
+            if (!ExisteRemesa(guardada)) return 0.0;
+            if (leida) {
+                const std::optional<Remesa> ahora = LeerRemesa(remesa.id);
+                if (!ahora || !MismosDatosDelFormulario(*ahora, *leida)) return kRemesaCambiada;
+            }
             const bool escrita = c.Execute(
                 QStringLiteral("UPDATE Remesas SET Descripcion = ?, FEmision = ?, IdTipo = ?, Referencia12 = ?,"
                                " Referencia16 = ?, Importe = ?") + kEsLaMostrada,
@@ -160,7 +173,9 @@ double CRemesasDB::UpdateRemesa(const Remesa& remesa, const std::optional<QStrin
                 Params{Txt(remesa.descripcion), FechaBBDD(remesa.emision), Txt(remesa.tipo), Txt(remesa.referencia12),
                        Txt(remesa.referencia16), Importe(remesa.importeCentimos)}
                     << Mostrada(guardada));
-            return escrita ? remesa.id : 0.0;
+            if (!escrita) return 0.0;
+            t.Commit();
+            return remesa.id;
         });
     }
     return RelanzarDB("UpdateRemesa", [&] {

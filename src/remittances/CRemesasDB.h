@@ -55,14 +55,17 @@ public:
     // Renames the row's remittance; whether it was changed (false: it is gone or is now another).
     bool SaveDescRemesa(const QString& strDesc, const RemesaMostrada& remesa);
     // Inserts (id 0) or changes the remittance; the key written, 0 when nothing was written.
-    // An insert runs in one transaction (joining the caller's), its key read there: it is
-    // written only while the record's company exists (kEmpresaNoExiste otherwise), and one that
-    // gives up after its attempts answers 0 (the caller shows RechazoSolapamiento). A change is
-    // one statement, written only while the key names a remittance of the record's company and
-    // of the type `tipoGuardado` (the type the form read; the record's own by default): 0 when
-    // it is gone or is now another.
+    // Either runs in one transaction (joining the caller's). An insert reads its key there: it
+    // is written only while the record's company exists (kEmpresaNoExiste otherwise), and one
+    // that gives up after its attempts answers 0 (the caller shows RechazoSolapamiento). A
+    // change is written only while the key names a remittance of the record's company and of
+    // the type of `leida` (the remittance as the form read it; the record's own type without
+    // one): 0 when it is gone or is now another. With `leida`, also only while the remittance
+    // still holds the description, process date, declared amount and references read there:
+    // kRemesaCambiada when another copy has changed one of them.
     static constexpr double kEmpresaNoExiste = -1;
-    double UpdateRemesa(const Remesa& remesa, const std::optional<QString>& tipoGuardado = std::nullopt);
+    static constexpr double kRemesaCambiada = -2;
+    double UpdateRemesa(const Remesa& remesa, const std::optional<Remesa>& leida = std::nullopt);
     void UpdateFechaRemesa(const QDate& fEmision, double dblidremesa);
     void UpdateImporteRemesa(qint64 importeCentimos, double dblidremesa);
     // Adds one imported document's amount to the declared amount.

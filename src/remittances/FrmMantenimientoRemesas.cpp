@@ -31,6 +31,10 @@ namespace {
 const char* const kCodigos[4] = {"QVT", "QVN", "OET", "OEN"};
 }
 
+struct FrmMantenimientoRemesas::Leida {
+    std::optional<Remesa> remesa;
+};
+
 FrmMantenimientoRemesas::FrmMantenimientoRemesas(QWidget* parent) : VentanaVTL(parent) {
     MarcarCargada();  // the opener loads it with Cargar()
     setObjectName(QStringLiteral("FrmMantenimientoRemesas"));
@@ -134,6 +138,8 @@ FrmMantenimientoRemesas::FrmMantenimientoRemesas(QWidget* parent) : VentanaVTL(p
     rejilla->setSizeConstraint(QLayout::SetFixedSize);  // a fixed dialog
 }
 
+FrmMantenimientoRemesas::~FrmMantenimientoRemesas() = default;
+
 void FrmMantenimientoRemesas::MarcarCambio() {
     if (m_cargando) return;
     mblnCambios = true;
@@ -162,6 +168,14 @@ QString FrmMantenimientoRemesas::TipoElegido() const {
 }
 
 bool FrmMantenimientoRemesas::Cargar() {
+    if (!CargarDatos()) return false;
+    TxtDescRemesa->setFocus();
+    adjustSize();
+    if (parentWidget()) move(parentWidget()->window()->geometry().center() - rect().center());
+    return true;
+}
+
+bool FrmMantenimientoRemesas::CargarDatos() {
     mblnPVez = true;
     QScopedValueRollback<bool> guarda(m_cargando, true);
     try {
@@ -177,7 +191,7 @@ bool FrmMantenimientoRemesas::Cargar() {
                 MsgBox(rechazo.texto, MsgButtons::Ok, rechazo.icono, rechazo.titulo);
                 return false;
             }
-            m_tipoLeido = r->tipoLeido;
+            m_leida = std::make_unique<Leida>(Leida{r->leida});
             lblIdRemesa->setText(r->idRemesa);
             TxtDescRemesa->setText(r->descripcion);
             dtpFEmision->setDate(r->fEmision.isValid() ? r->fEmision : QDate::currentDate());
@@ -196,9 +210,6 @@ bool FrmMantenimientoRemesas::Cargar() {
     }
     mblnCambios = false;
     cmdXAceptar->setEnabled(false);
-    TxtDescRemesa->setFocus();
-    adjustSize();
-    if (parentWidget()) move(parentWidget()->window()->geometry().center() - rect().center());
     return true;
 }
 
@@ -269,13 +280,24 @@ void FrmMantenimientoRemesas::cmdXAceptar_Click() {
         rem.referencia16 = txtReferencia16->text();
         rem.referencia12 = txtReferencia12->text();
         const bool nueva = !(Val(rem.idRemesa) > 0);
-        if (!nueva) rem.tipoLeido = m_tipoLeido;
+        if (!nueva && m_leida) rem.leida = m_leida->remesa;
         Rechazo r;
         if (CRemesasCtrl().UpdateRemesa(rem, gstrIdOrdenante, hoy, &r) == 0) {
             MsgBox(r.texto, MsgButtons::Ok, r.icono, r.titulo);
             // A new one: its company is gone, or the store gave up on a key taken by other
             // copies; the data is kept.
             if (nueva) return;
+            // Another copy changed the remittance since it was loaded: nothing was written; the
+            // form shows it as it is stored now, for the clerk to decide again.
+            if (r.texto == CRemesasCtrl::RemesaCambiada().texto) {
+                if (CargarDatos()) {
+                    TxtDescRemesa->setFocus();
+                } else {  // gone too by now, or unreadable: told
+                    mblnCambios = false;
+                    reject();
+                }
+                return;
+            }
             // Another copy deleted the remittance (its key may name another one by now):
             // nothing was written, and there is nothing left to edit.
             m_noExiste = true;

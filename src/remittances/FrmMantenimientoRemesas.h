@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class BotonComando;
@@ -21,6 +22,7 @@ class FrmMantenimientoRemesas : public VentanaVTL {
     Q_OBJECT
 public:
     explicit FrmMantenimientoRemesas(QWidget* parent = nullptr);
+    ~FrmMantenimientoRemesas() override;
 
     double PIdRemesa = 0;
     // For a stored remittance: the type of the list it was chosen in (QVT, QVN, OET, OEN). The
@@ -69,12 +71,15 @@ protected:
 
 private:
     void MarcarCambio();
+    // Cargar without placing the window: the boxes filled, nothing changed.
+    bool CargarDatos();
     void cmdXAceptar_Click();
     void Limpiar();
     QString TipoElegido() const;
 
     bool mblnCambios = false;
     bool m_cargando = false;
-    std::optional<QString> m_tipoLeido;  // the stored remittance's type as loaded
+    struct Leida;                    // the stored remittance as loaded, for its save
+    std::unique_ptr<Leida> m_leida;
     bool m_noExiste = false;
 };

@@ -678,7 +678,9 @@ TEST_F(RemesasTest, AStaleRowsCommandsLeaveTheRemittanceNowUnderItsKeyAlone) {
 }
 
 // The same commands on a row that is still its remittance act on it, also when another copy
-// renamed it meanwhile: the row stands for the remittance, not for its texts.
+// renamed it meanwhile: the row stands for the remittance, not for its texts. The form, though,
+// writes back what it showed: one that read the old description writes nothing (another copy
+// changed the remittance); read again, it writes.
 TEST_F(RemesasTest, ARowThatIsStillItsRemittanceIsActedOn) {
     const double id = NuevaRemesa(QStringLiteral("Nuestra"), TipoRemesa::OEN);
     const RemesaMostrada fila = Fila(id, TipoRemesa::OEN);
@@ -687,6 +689,13 @@ TEST_F(RemesasTest, ARowThatIsStillItsRemittanceIsActedOn) {
     OtraCopia(db->Path()).Ejecutar(QStringLiteral("UPDATE Remesas SET Descripcion = 'Renombrada por otra' WHERE IdRemesa = ?"), {id});
     CRemesasCtrl ctrl;
     EXPECT_TRUE(ctrl.SaveDescRemesa(QStringLiteral("Nueva"), fila));
+    abierta->descripcion = QStringLiteral("Del formulario");
+    Rechazo rechazo;
+    EXPECT_EQ(ctrl.UpdateRemesa(*abierta, kEmpresa, QDate(2026, 12, 1), &rechazo), 0.0);
+    EXPECT_EQ(rechazo.texto, CRemesasCtrl::RemesaCambiada().texto);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT Descripcion FROM Remesas WHERE IdRemesa = ?"), {id}).toString(), QStringLiteral("Nueva"));
+    abierta = ctrl.GetRemesa(fila);
+    ASSERT_TRUE(abierta);
     abierta->descripcion = QStringLiteral("Del formulario");
     EXPECT_EQ(ctrl.UpdateRemesa(*abierta, kEmpresa, QDate(2026, 12, 1)), id);
     EXPECT_EQ(Valor(QStringLiteral("SELECT Descripcion FROM Remesas WHERE IdRemesa = ?"), {id}).toString(),

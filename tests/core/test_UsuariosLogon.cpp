@@ -74,7 +74,10 @@ TEST_F(UsuariosLogonTest, UserWithoutPasswordMustChooseOneBeforeGoingIn) {
     ASSERT_TRUE(store.GuardarDesdeImportacion(QStringLiteral("U01"), QStringLiteral("Importado")));
 
     CUsuariosCtrl ctrl;
-    EXPECT_EQ(ctrl.ComprobarLogon(QStringLiteral("U01"), QString()), ResultadoLogon::ElegirPassword);
+    ClaveComprobada u01;
+    EXPECT_EQ(ctrl.ComprobarLogon(QStringLiteral("U01"), QString(), &u01), ResultadoLogon::ElegirPassword);
+    EXPECT_EQ(u01.idUsuario, ctrl.getIdUsuario(QStringLiteral("U01")));
+    EXPECT_TRUE(u01.guardada.isEmpty());
     EXPECT_FALSE(ctrl.blnLogonCtrl(QStringLiteral("U01"), QString()));
     EXPECT_FALSE(ctrl.blnLogonOldCtrl(QStringLiteral("U01"), QString()));
     EXPECT_EQ(glngIdUsuario, 0);
@@ -88,11 +91,11 @@ TEST_F(UsuariosLogonTest, UserWithoutPasswordMustChooseOneBeforeGoingIn) {
     EXPECT_EQ(ctrl.ComprobarLogon(QStringLiteral("U00"), QString()), ResultadoLogon::ElegirPassword);
 
     // The renewal window refuses an empty password, then stores the chosen one as a hash.
-    EXPECT_FALSE(ctrl.UpdatePswUser(QStringLiteral("U01"), QStringLiteral("  "), QString()));
+    EXPECT_FALSE(ctrl.UpdatePswUser(u01, QStringLiteral("U01"), QStringLiteral("  "), QString()));
     EXPECT_EQ(ctrl.ComprobarPswUser(QStringLiteral("U01"), QStringLiteral("  "), QString())->texto,
               QStringLiteral("Debe indicar una password."));
     EXPECT_TRUE(Columna(QStringLiteral("U01"), QStringLiteral("Pasword")).isNull());
-    EXPECT_TRUE(ctrl.UpdatePswUser(QStringLiteral("u01"), QStringLiteral(" Nueva#1 "), QStringLiteral("Nueva#1")));
+    EXPECT_TRUE(ctrl.UpdatePswUser(u01, QStringLiteral("u01"), QStringLiteral(" Nueva#1 "), QStringLiteral("Nueva#1")));
     EXPECT_TRUE(EsHashClave(Columna(QStringLiteral("U01"), QStringLiteral("Pasword")).toString()));
     EXPECT_EQ(Columna(QStringLiteral("U01"), QStringLiteral("Permisos")).toString(), QStringLiteral("0010"));
     EXPECT_EQ(ctrl.ComprobarLogon(QStringLiteral("U01"), QString()), ResultadoLogon::Incorrecto);
@@ -103,6 +106,8 @@ TEST_F(UsuariosLogonTest, UserWithoutPasswordMustChooseOneBeforeGoingIn) {
 TEST_F(UsuariosLogonTest, RenewalMessagesInOrder) {
     Insertar(QStringLiteral("R1"), QVariant(), QStringLiteral("0010"));
     CUsuariosCtrl ctrl;
+    ClaveComprobada r1;
+    ASSERT_EQ(ctrl.ComprobarLogon(QStringLiteral("R1"), QString(), &r1), ResultadoLogon::ElegirPassword);
     struct Caso { QString codigo, psw, conf, mensaje; };
     const QList<Caso> casos{
         {QStringLiteral("  "), QStringLiteral("a"), QStringLiteral("a"), QStringLiteral("Error en el usuario. ")},
@@ -112,7 +117,7 @@ TEST_F(UsuariosLogonTest, RenewalMessagesInOrder) {
     };
     for (const Caso& c : casos) {
         msgs.shown.clear();
-        EXPECT_FALSE(ctrl.UpdatePswUser(c.codigo, c.psw, c.conf)) << c.mensaje.toStdString();
+        EXPECT_FALSE(ctrl.UpdatePswUser(r1, c.codigo, c.psw, c.conf)) << c.mensaje.toStdString();
         EXPECT_TRUE(msgs.shown.isEmpty());
         const Comprobacion r = ctrl.ComprobarPswUser(c.codigo, c.psw, c.conf);
         ASSERT_TRUE(r.has_value()) << c.mensaje.toStdString();
@@ -211,10 +216,13 @@ TEST_F(UsuariosLogonTest, OldSchemeWithDroppedCharactersIsRenewed) {
     EXPECT_FALSE(ctrl.blnLogonCtrl(QStringLiteral("OLD"), clara));
     EXPECT_TRUE(ctrl.blnLogonOldCtrl(QStringLiteral("OLD"), clara));
     glngIdUsuario = 0;
-    EXPECT_EQ(ctrl.ComprobarLogon(QStringLiteral("OLD"), clara), ResultadoLogon::Renovar);
+    ClaveComprobada comprobada;
+    EXPECT_EQ(ctrl.ComprobarLogon(QStringLiteral("OLD"), clara, &comprobada), ResultadoLogon::Renovar);
     EXPECT_EQ(glngIdUsuario, 0);
+    EXPECT_EQ(comprobada.idUsuario, id);
+    EXPECT_EQ(comprobada.guardada, CodificarPasswordAnt(clara));
     // The renewal window stores the password typed again.
-    ASSERT_TRUE(ctrl.UpdatePswUser(QStringLiteral("OLD"), clara, clara));
+    ASSERT_TRUE(ctrl.UpdatePswUser(comprobada, QStringLiteral("OLD"), clara, clara));
     EXPECT_EQ(Columna(QStringLiteral("OLD"), QStringLiteral("Permisos")).toString(), QStringLiteral("0011"));
     EXPECT_FALSE(ctrl.blnLogonOldCtrl(QStringLiteral("OLD"), clara));
     EXPECT_EQ(ctrl.ComprobarLogon(QStringLiteral("OLD"), clara), ResultadoLogon::Correcto);
@@ -276,11 +284,56 @@ TEST_F(UsuariosLogonTest, WhatAnotherCopyChangesAfterTheLogonCheckIsNotOverwritt
             EXPECT_EQ(ctrl.ComprobarLogon(QStringLiteral("U"), c.tecleada), c.logon);
             EXPECT_TRUE(antes.Hecho());
         } else {
-            EXPECT_EQ(ctrl.ComprobarLogon(QStringLiteral("U"), c.tecleada), c.logon);
+            ClaveComprobada comprobada;
+            EXPECT_EQ(ctrl.ComprobarLogon(QStringLiteral("U"), c.tecleada, &comprobada), c.logon);
             otraCopia();  // while the renewal window is open
-            EXPECT_FALSE(ctrl.UpdatePswUser(QStringLiteral("U"), QStringLiteral("Nueva#1"), QStringLiteral("Nueva#1")));
+            EXPECT_FALSE(ctrl.UpdatePswUser(comprobada, QStringLiteral("U"), QStringLiteral("Nueva#1"), QStringLiteral("Nueva#1")));
         }
         EXPECT_EQ(Columna(QStringLiteral("U"), QStringLiteral("Pasword")).toString().toStdString(),
                   c.queda.toString().toStdString());
+    }
+}
+
+// The password chosen or renewed goes to the user the logon checked, by his id. As it begins to
+// be stored, another copy deletes him and creates a new user under his code, with the very
+// password the check found (none yet, or the same older form): the new user gets nothing, and
+// the renewal answers false.
+TEST_F(UsuariosLogonTest, AChosenPasswordGoesOnlyToTheUserTheLogonChecked) {
+    const QString antigua = QStringLiteral("Clave9x");  // the old scheme drops characters of it
+    const struct {
+        const char* caso;
+        QVariant guardada;
+        const char* permisos;
+        QString tecleada;
+        ResultadoLogon logon;
+    } casos[] = {
+        {"primera password", QVariant(), "0010", QString(), ResultadoLogon::ElegirPassword},
+        {"renovación", CodificarPasswordAnt(antigua), "0001", antigua, ResultadoLogon::Renovar},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        gobjConexion().Execute(QStringLiteral("DELETE FROM Usuarios WHERE CodUsuario = 'U'"), false);
+        const long id = Insertar(QStringLiteral("U"), c.guardada, QString::fromLatin1(c.permisos));
+        legado << QStringLiteral("U");
+        CUsuariosCtrl ctrl;
+        ClaveComprobada comprobada;
+        ASSERT_EQ(ctrl.ComprobarLogon(QStringLiteral("U"), c.tecleada, &comprobada), c.logon);
+        EXPECT_EQ(comprobada.idUsuario, id);
+        long nuevo = 0;
+        AntesDeEscribir antes([&] {
+            OtraCopia otra(db->Path());
+            otra.Ejecutar(QStringLiteral("DELETE FROM Usuarios WHERE IdUsuario = ?"), {qlonglong(id)});
+            otra.Ejecutar(QStringLiteral("INSERT INTO Usuarios (CodUsuario, Pasword, Nombre, Permisos, Activo)"
+                                         " VALUES ('U', ?, 'Otro', ?, -1)"),
+                          {c.guardada, QString::fromLatin1(c.permisos)});
+            nuevo = long(otra.Valor(QStringLiteral("SELECT IdUsuario FROM Usuarios WHERE CodUsuario = 'U'")).toLongLong());
+        });
+        EXPECT_FALSE(ctrl.UpdatePswUser(comprobada, QStringLiteral("U"), QStringLiteral("Nueva#1"), QStringLiteral("Nueva#1")));
+        EXPECT_TRUE(antes.Hecho()) << antes.Error().toStdString();
+        EXPECT_NE(nuevo, id);
+        const QVariant queda = Columna(QStringLiteral("U"), QStringLiteral("Pasword"));
+        EXPECT_EQ(queda.isNull(), c.guardada.isNull());
+        EXPECT_EQ(queda.toString().toStdString(), c.guardada.toString().toStdString());
+        EXPECT_EQ(Columna(QStringLiteral("U"), QStringLiteral("Permisos")).toString(), QString::fromLatin1(c.permisos));
     }
 }

@@ -78,6 +78,16 @@ private:
         return l;
     }
 
+    // A start on an installation with the users-and-companies file, which the first start
+    // imports (its offer answered Yes by the messages in place): the logon window, or none.
+    frmLogon* ArrancarConFicheroEmpresas() {
+        InstalacionPrueba::Opciones o;
+        o.conFicheroEmpresas = true;
+        Instalar(o);
+        Iniciar();
+        return Main(Bloqueo()) ? Logon() : nullptr;
+    }
+
     void Entrar(frmLogon* l, const QString& usuario, const QString& clave) {
         l->cboUsuario->setCurrentIndex(l->cboUsuario->findText(usuario));
         l->txtPassword->setText(clave);
@@ -236,13 +246,8 @@ private slots:
     }
 
     void passwordIncorrectaYUsuarioInactivo() {
-        InstalacionPrueba::Opciones o;
-        o.conFicheroEmpresas = true;
-        InstalacionPrueba& inst = Instalar(o);
         ScriptedMessages msgs;
-        Iniciar();
-        QVERIFY(Main(Bloqueo()));  // the offer is answered Yes (first button)
-        frmLogon* l = Logon();
+        frmLogon* l = ArrancarConFicheroEmpresas();  // the offer is answered Yes (first button)
         QVERIFY(l);
         const QString incorrecto = CargarRecurso(10602) + QLatin1Char('\n') + CargarRecurso(10616);
         msgs.shown.clear();
@@ -257,11 +262,52 @@ private slots:
 
         // An inactive user with the right password.
         CUsuariosCtrl ctrl;
-        QVERIFY(ctrl.UpdatePswUser(QStringLiteral("LUIS"), QStringLiteral("clave9"), QStringLiteral("clave9")));
+        ClaveComprobada luis;
+        QCOMPARE(ctrl.ComprobarLogon(QStringLiteral("LUIS"), QString(), &luis), ResultadoLogon::ElegirPassword);
+        QVERIFY(ctrl.UpdatePswUser(luis, QStringLiteral("LUIS"), QStringLiteral("clave9"), QStringLiteral("clave9")));
         QVERIFY(ctrl.CambiaEstado(ctrl.getIdUsuario(QStringLiteral("LUIS")), false));
         msgs.shown.clear();
         Entrar(l, QStringLiteral("LUIS"), QStringLiteral("clave9"));
         QCOMPARE(msgs.LastText(), CargarRecurso(10601) + QLatin1Char('\n') + CargarRecurso(10616));
+        QVERIFY(l->fraUsuario->isVisible());
+        QVERIFY(!VTLCargado());
+    }
+
+    // LUIS has no password yet and chooses one at the logon. As it begins to be stored, another
+    // copy deletes him and creates a new LUIS, a user of his own without a password (as its
+    // import of the users-and-companies file does). The password was chosen for the user the
+    // logon checked, so the new one does not get it: nothing is stored, and the logon refuses.
+    void passwordElegidaParaUnUsuarioQueOtraCopiaRecrea() {
+        ScriptedMessages msgs;
+        frmLogon* l = ArrancarConFicheroEmpresas();
+        QVERIFY(l);
+        const qlonglong antiguo = CUsuariosCtrl().getIdUsuario(QStringLiteral("LUIS"));
+        QVERIFY(antiguo != 0);
+        QVERIFY(gobjConexion().Scalar(QStringLiteral("SELECT Pasword FROM Usuarios WHERE IdUsuario = ?"), {antiguo}).isNull());
+        bool hecho = false;
+        QString error;
+        EnModal([&](QWidget* m) {
+            auto* frm = qobject_cast<FrmConfirmPasword*>(m);
+            QVERIFY(frm);
+            frm->txtConfirmar->setText(QStringLiteral("Señal1"));
+            AntesDeEscribir otraCopia([&] {
+                OtraCopia otra(m_inst->RutaBBDD());
+                otra.Ejecutar(QStringLiteral("DELETE FROM ordenantes_Usuarios WHERE IdUsuario = ?"), {antiguo});
+                otra.Ejecutar(QStringLiteral("DELETE FROM Usuarios WHERE IdUsuario = ?"), {antiguo});
+                otra.Ejecutar(QStringLiteral("INSERT INTO Usuarios (CodUsuario, Pasword, Nombre, Permisos, Activo)"
+                                             " VALUES ('LUIS', NULL, 'Luis', '0010', -1)"));
+            });
+            QTest::mouseClick(frm->cmdAceptar, Qt::LeftButton);
+            hecho = otraCopia.Hecho();
+            error = otraCopia.Error();
+        });
+        msgs.shown.clear();
+        Entrar(l, QStringLiteral("LUIS"), QStringLiteral("Señal1"));
+        QVERIFY2(hecho, qPrintable(error));
+        const qlonglong nuevo = CUsuariosCtrl().getIdUsuario(QStringLiteral("LUIS"));
+        QVERIFY(nuevo != antiguo);
+        QVERIFY(gobjConexion().Scalar(QStringLiteral("SELECT Pasword FROM Usuarios WHERE IdUsuario = ?"), {nuevo}).isNull());
+        QCOMPARE(msgs.Texts(), QStringList{CargarRecurso(10602) + QLatin1Char('\n') + CargarRecurso(10616)});
         QVERIFY(l->fraUsuario->isVisible());
         QVERIFY(!VTLCargado());
     }

@@ -2,7 +2,7 @@
 // same database, deletes the company or the account a row shows: every command of that row
 // changes nothing anywhere, tells once that it does not exist, reads the list again and opens
 // no window for it. The same when the other copy acts after the command's questions and
-// checks, as it begins to write.
+// checks, as it begins to write; and when it changes the company the editor shows.
 #include "app/DigitosControl.h"
 #include "app/Globals.h"
 #include "app/ui/Spread.h"
@@ -16,6 +16,7 @@
 #include "support/VentanasPrueba.h"
 #include "support/VolcadosPrueba.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -383,6 +384,69 @@ private slots:
         QCOMPARE(Volcado(), antes);
         QCOMPARE(m_msg->Texts().count(mensaje), 1);
         QCOMPARE(abierto, comando != QLatin1String("Eliminar"));
+    }
+
+    // The editor is open on kOtra, not imported, to change its Plaza, when another copy, as
+    // its Aceptar begins to write, imports the users-and-companies file (the bank's name, and
+    // the company marked as imported) or changes the company's Localidad in its own editor.
+    // Nothing is written (the other copy's change stays), the clerk is told, and the editor
+    // shows the company as stored, still open (an imported one with its name locked); an
+    // Aceptar then writes the clerk's change over what is stored.
+    void empresaCambiadaPorOtraCopia_data() {
+        QTest::addColumn<QString>("cambio");
+        QTest::newRow("importada")
+            << "UPDATE Ordenantes SET Nombre = 'NOMBRE DEL BANCO', Importada = 1 WHERE Idordenante = 'B12345674'";
+        QTest::newRow("solo marcada como importada") << "UPDATE Ordenantes SET Importada = 1 WHERE Idordenante = 'B12345674'";
+        QTest::newRow("localidad") << "UPDATE Ordenantes SET Localidad = 'Jerez' WHERE Idordenante = 'B12345674'";
+    }
+    void empresaCambiadaPorOtraCopia() {
+        QFETCH(QString, cambio);
+        frmEmpresas w;
+        w.mlngIdAdministrador = m_sesion->admin;
+        w.show();
+        auto* spr = Hijo<Spread>(&w, "sprEmpresas");
+        spr->SetActiveCell(1, 2);
+        auto guardado = [](const char* campo) {
+            return gobjConexion().Scalar(QStringLiteral("SELECT %1 FROM Ordenantes WHERE Idordenante = ?").arg(QLatin1String(campo)),
+                                         {kOtra});
+        };
+        QString despues;
+        QVariantList suyo;  // what the other copy left: name, town, imported mark
+        auto loSuyo = [&] { return QVariantList{guardado("Nombre"), guardado("Localidad"), guardado("Importada")}; };
+        bool abierto = false;
+        AlAbrirse([&](QDialog* dlg) {
+            QVERIFY(!Hijo<QLineEdit>(dlg, "txtNombre")->isReadOnly());
+            auto* plaza = Hijo<QLineEdit>(dlg, "txtPlaza");
+            plaza->setText(QStringLiteral("Cádiz"));
+            AntesDeEscribir otraCopia([&] {
+                OtraCopia otra(m_sesion->db.Path());
+                otra.Ejecutar(cambio);
+                despues = otra.Volcado({"Ordenantes", "Cuentas_Ordenantes", "Cuentas_ordenantes_Usuarios", "ordenantes_Usuarios"});
+            });
+            Hijo<QPushButton>(dlg, "cmdxAceptarEleccion")->click();
+            QVERIFY2(otraCopia.Hecho(), qPrintable(otraCopia.Error()));
+            abierto = dlg->isVisible();
+            if (!abierto) return;
+            QCOMPARE(Volcado(), despues);
+            const bool importada = guardado("Importada").toInt() != 0;
+            QCOMPARE(Hijo<QCheckBox>(dlg, "ChkImportado")->isChecked(), importada);
+            QCOMPARE(Hijo<QLineEdit>(dlg, "txtNombre")->isReadOnly(), importada);
+            QCOMPARE(Hijo<QLineEdit>(dlg, "txtNombre")->text(), guardado("Nombre").toString());
+            QCOMPARE(Hijo<QLineEdit>(dlg, "txtLocalidad")->text(), guardado("Localidad").toString());
+            QVERIFY(plaza->text().isEmpty());
+            suyo = loSuyo();
+            // The clerk's change, decided about what is stored now.
+            plaza->setText(QStringLiteral("Cádiz"));
+            Hijo<QPushButton>(dlg, "cmdxAceptarEleccion")->click();
+            QVERIFY(!dlg->isVisible());
+        });
+        Hijo<QPushButton>(&w, "cmdModificar")->click();
+        Vaciar();
+        QVERIFY(abierto);
+        QCOMPARE(m_msg->Texts(), QStringList{QStringLiteral("Mientras tanto, otro usuario ha modificado los datos de la empresa.\r\n"
+                                                            "No se ha grabado nada: se muestran los datos grabados ahora.")});
+        QCOMPARE(guardado("Plaza").toString(), QStringLiteral("Cádiz"));
+        QCOMPARE(loSuyo(), suyo);
     }
 
     // A user who administers companies creates one and is linked to it; between the two,

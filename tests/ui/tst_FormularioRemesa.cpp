@@ -1,16 +1,19 @@
 // The remittance form's keys: which keys mark a change (Enter and a key the amount filter
 // refuses do; Backspace in an empty box does not), the process date holds exactly what is
-// typed or refuses it before anything is saved, and a new remittance of a company another
-// copy deleted is not saved.
+// typed or refuses it before anything is saved, a new remittance of a company another copy
+// deleted is not saved, and a stored remittance another copy changed is not written back.
 #include "app/Globals.h"
 #include "app/ui/CajaFecha.h"
 #include "app/ui/KitVentana.h"
 #include "data/cConexion.h"
 #include "remittances/FrmMantenimientoRemesas.h"
+#include "support/AntesDeEscribir.h"
+#include "support/OtraCopia.h"
 #include "support/OtraCopiaPrueba.h"
 #include "support/SesionPrueba.h"
 #include "support/TeclasFecha.h"
 #include "support/VentanasPrueba.h"
+#include "support/VolcadosPrueba.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -178,6 +181,70 @@ private slots:
         QVERIFY(f->isVisible());
         QCOMPARE(f->TxtDescRemesa->text(), QStringLiteral("Diciembre"));
         QVERIFY(f->OptTipoRemesa[2]->isChecked());
+    }
+
+    // A stored remittance is open in the form when another copy changes it, just as the
+    // clerk's Aceptar begins to write: the generation of its send file stores the process
+    // date and the documents' sum as declared amount, the main window renames it, or another
+    // form changes a reference. Nothing is written (the file handed to the bank and the
+    // remittance still agree), the clerk is told, and the form shows the remittance as stored,
+    // open and unchanged; an Aceptar then writes the clerk's change over what is stored.
+    void aRemittanceAnotherCopyChangedIsNotWrittenBack_data() {
+        QTest::addColumn<QString>("cambio");
+        QTest::addColumn<QVariantList>("valores");
+        const QString semana = QDate::currentDate().addDays(7).toString(Qt::ISODate);
+        QTest::newRow("generation: process date and amount")
+            << "UPDATE Remesas SET FEmision = ?, Importe = 120 WHERE IdRemesa = 1" << QVariantList{semana};
+        QTest::newRow("description") << "UPDATE Remesas SET Descripcion = 'Renombrada' WHERE IdRemesa = 1" << QVariantList{};
+        QTest::newRow("reference 12") << "UPDATE Remesas SET Referencia12 = 'OTRA' WHERE IdRemesa = 1" << QVariantList{};
+    }
+    void aRemittanceAnotherCopyChangedIsNotWrittenBack() {
+        QFETCH(QString, cambio);
+        QFETCH(QVariantList, valores);
+        gobjConexion().Execute(QStringLiteral("INSERT INTO Remesas (IdRemesa, Idordenante, Descripcion, FAlta, FEmision, IdTipo,"
+                                              " Referencia12, Importe) VALUES (1, ?, 'Diciembre', ?, ?, 'QVT', 'R12', 100)"),
+                               false,
+                               {gstrIdOrdenante, QDate::currentDate().toString(Qt::ISODate),
+                                QDate::currentDate().addDays(2).toString(Qt::ISODate)});
+        m_f = std::make_unique<FrmMantenimientoRemesas>();
+        FrmMantenimientoRemesas* f = m_f.get();
+        f->PIdRemesa = 1;
+        f->PTipoRemesa = QStringLiteral("QVT");
+        QVERIFY(f->Cargar());
+        f->show();
+        Vaciar();
+        Teclear(f->txtReferencia16, QStringLiteral("MIA"));
+        QString despues;
+        AntesDeEscribir otraCopia([&] {
+            OtraCopia otra(m_sesion->db.Path());
+            otra.Ejecutar(cambio, valores);
+            despues = otra.Volcado({"Remesas"});
+        });
+        f->cmdXAceptar->click();  // the confirmation answered Yes
+        QVERIFY2(otraCopia.Hecho(), qPrintable(otraCopia.Error()));
+        QCOMPARE(VolcadoTablas({"Remesas"}), despues);
+        const QStringList textos = m_sesion->mensajes.Texts();
+        QCOMPARE(textos.size(), 2);
+        QCOMPARE(textos.last(), QStringLiteral("Mientras tanto, otro usuario ha modificado la remesa.\r\n"
+                                               "No se ha grabado nada: se muestran los datos grabados ahora."));
+        // The form shows what is stored, with nothing to save.
+        QVERIFY(f->isVisible());
+        auto guardado = [](const char* campo) {
+            return gobjConexion().Scalar(QStringLiteral("SELECT %1 FROM Remesas WHERE IdRemesa = 1").arg(QLatin1String(campo)));
+        };
+        QCOMPARE(f->TxtDescRemesa->text(), guardado("Descripcion").toString());
+        QCOMPARE(f->dtpFEmision->date(), QDate::fromString(guardado("FEmision").toString(), Qt::ISODate));
+        QCOMPARE(f->txtImporte->text(), QString::number(guardado("Importe").toDouble(), 'f', 2).replace(u'.', u','));
+        QCOMPARE(f->txtReferencia12->text(), guardado("Referencia12").toString());
+        QVERIFY(f->txtReferencia16->text().isEmpty());
+        QVERIFY(!f->HayCambios());
+        QVERIFY(!f->cmdXAceptar->isEnabled());
+        // Now the clerk decides about what is stored: his change is written, the rest kept.
+        Teclear(f->txtReferencia16, QStringLiteral("MIA"));
+        f->cmdXAceptar->click();
+        QVERIFY(!f->isVisible());
+        QCOMPARE(guardado("Referencia16").toString(), QStringLiteral("MIA"));
+        QCOMPARE(VolcadoTablas({"Remesas"}), QString(despues).replace(QStringLiteral("|~|"), QStringLiteral("|MIA|")));
     }
 
     // Not a check: shows the form when VENTALIO_VER is set (screenshots).

@@ -1,6 +1,6 @@
 // User list and user editor: loading and button states, creating, modifying, switching a
 // user on and off, deleting (the last system administrator stays), associating, and the
-// editor's checks and keys.
+// editor's checks and keys; what another copy changes as they begin to write.
 #include "app/Globals.h"
 #include "app/Recursos.h"
 #include "app/ui/Spread.h"
@@ -113,6 +113,9 @@ private slots:
     void deleteKeepsTheAdministratorAnotherCopyLeftLast();
     void editorStoresNothingForACompanyAnotherCopyDeleted_data();
     void editorStoresNothingForACompanyAnotherCopyDeleted();
+    void editorDoesNotWriteBackWhatAnotherCopyChanged_data();
+    void editorDoesNotWriteBackWhatAnotherCopyChanged();
+    void desasociarTellsOfAUserAnotherCopyDeletedAsItWrites();
 
 private:
     std::unique_ptr<frmUsuarios> Abrir(const QString& empresa = kEmpresa, long actuante = 0) {
@@ -601,6 +604,89 @@ void TstUsuarios::editorStoresNothingForACompanyAnotherCopyDeleted() {
     QVERIFY(cerrado);
     QCOMPARE(volcado(), despues);
     QCOMPARE(m_msg->Texts(), QStringList{QStringLiteral("La empresa no existe.")});
+}
+
+// The editor is open on LUIS when another copy, as the editor's Aceptar begins to write,
+// switches him off (the list's double click), renames him, takes away his right to administer
+// companies or gives him another code. Nothing is written (the other copy's change stays), the
+// clerk is told, and the editor shows LUIS as stored, still open; an Aceptar then writes the
+// clerk's change over what is stored.
+void TstUsuarios::editorDoesNotWriteBackWhatAnotherCopyChanged_data() {
+    QTest::addColumn<QString>("cambio");
+    QTest::newRow("desactivado") << "UPDATE Usuarios SET Activo = 0 WHERE CodUsuario = 'LUIS'";
+    QTest::newRow("nombre") << "UPDATE Usuarios SET Nombre = 'Luis Gómez' WHERE CodUsuario = 'LUIS'";
+    QTest::newRow("administra") << "UPDATE Usuarios SET Permisos = '0010' WHERE CodUsuario = 'LUIS'";
+    QTest::newRow("código") << "UPDATE Usuarios SET CodUsuario = 'LGOMEZ' WHERE CodUsuario = 'LUIS'";
+}
+
+void TstUsuarios::editorDoesNotWriteBackWhatAnotherCopyChanged() {
+    QFETCH(QString, cambio);
+    const long luis = NuevoUsuario(QStringLiteral("LUIS"), QStringLiteral("Luis"), QStringLiteral("0011"), true);
+    Asociar(luis, kEmpresa);
+    auto w = Abrir();
+    auto* spr = Hijo<Spread>(w.get(), "sprUsuarios");
+    spr->SetActiveCell(2, FilaDe(spr, QStringLiteral("LUIS")));
+    auto volcado = [] { return VolcadoTablas({"Usuarios", "ordenantes_Usuarios"}); };
+    auto guardado = [&](const char* campo) {
+        return gobjConexion().Scalar(QStringLiteral("SELECT %1 FROM Usuarios WHERE IdUsuario = ?").arg(QLatin1String(campo)),
+                                     {qlonglong(luis)});
+    };
+    QString despues;
+    bool abierto = false;
+    AlAbrirse([&](QDialog* dlg) {
+        auto* descripcion = Hijo<QLineEdit>(dlg, "txtDescripcion");
+        descripcion->setText(QStringLiteral("Luis Pérez"));
+        AntesDeEscribir otraCopia([&] {
+            OtraCopia otra(m_sesion->db.Path());
+            otra.Ejecutar(cambio);
+            despues = otra.Volcado({"Usuarios", "ordenantes_Usuarios"});
+        });
+        Hijo<QPushButton>(dlg, "cmdAceptar")->click();
+        QVERIFY2(otraCopia.Hecho(), qPrintable(otraCopia.Error()));
+        abierto = dlg->isVisible();
+        if (!abierto) return;
+        QCOMPARE(volcado(), despues);
+        QCOMPARE(Hijo<QLineEdit>(dlg, "txtUsuario")->text(), guardado("CodUsuario").toString());
+        QCOMPARE(descripcion->text(), guardado("Nombre").toString());
+        QCOMPARE(Hijo<QCheckBox>(dlg, "chkActivo")->isChecked(), guardado("Activo").toInt() != 0);
+        QCOMPARE(Hijo<QCheckBox>(dlg, "chkAdministra")->isChecked(), guardado("Permisos").toString().endsWith(u'1'));
+        // The clerk's change, decided about what is stored now.
+        descripcion->setText(QStringLiteral("Luis Pérez"));
+        Hijo<QPushButton>(dlg, "cmdAceptar")->click();
+        QVERIFY(!dlg->isVisible());
+    });
+    Hijo<QPushButton>(w.get(), "cmdModificar")->click();
+    QVERIFY(abierto);
+    QCOMPARE(m_msg->Texts(), QStringList{QStringLiteral("Mientras tanto, otro usuario ha modificado los datos de este usuario.\r\n"
+                                                        "No se ha grabado nada: se muestran los datos grabados ahora.")});
+    QCOMPARE(guardado("Nombre").toString(), QStringLiteral("Luis Pérez"));
+    QString esperado = despues;
+    esperado.replace(QStringLiteral("|Luis Gómez|"), QStringLiteral("|Luis Pérez|"))
+        .replace(QStringLiteral("|Luis|"), QStringLiteral("|Luis Pérez|"));
+    QCOMPARE(volcado(), esperado);
+}
+
+// Desasociar on ANA's row while another copy deletes her as the command begins to write: the
+// existence that decides the message is asked where the link is deleted, so "El usuario no
+// existe." is told once, and the list is read again without her; BEA keeps her link.
+void TstUsuarios::desasociarTellsOfAUserAnotherCopyDeletedAsItWrites() {
+    const long ana = NuevoUsuario(QStringLiteral("ANA"), QStringLiteral("Ana"), QStringLiteral("0010"), true);
+    Asociar(ana, kEmpresa);
+    Asociar(NuevoUsuario(QStringLiteral("BEA"), QStringLiteral("Bea"), QStringLiteral("0010"), true), kEmpresa);
+    auto w = Abrir();
+    auto* spr = Hijo<Spread>(w.get(), "sprUsuarios");
+    spr->ClearSelectionFlags();
+    spr->SetSelModeSelected(FilaDe(spr, QStringLiteral("ANA")), true);
+    AntesDeEscribir otraCopia([&] {
+        OtraCopia otra(m_sesion->db.Path());
+        otra.Ejecutar(QStringLiteral("DELETE FROM ordenantes_Usuarios WHERE IdUsuario = ?"), {qlonglong(ana)});
+        otra.Ejecutar(QStringLiteral("DELETE FROM Usuarios WHERE IdUsuario = ?"), {qlonglong(ana)});
+    });
+    Hijo<QPushButton>(w.get(), "cmdDesasociar")->click();
+    QVERIFY2(otraCopia.Hecho(), qPrintable(otraCopia.Error()));
+    QCOMPARE(m_msg->Texts(), QStringList{QStringLiteral("El usuario no existe.")});
+    QCOMPARE(Codigos(spr), QStringList{QStringLiteral("BEA")});
+    QVERIFY(Asociado(QStringLiteral("BEA"), kEmpresa));
 }
 
 QTEST_MAIN(TstUsuarios)
