@@ -109,18 +109,20 @@ QStringList CClientesCtrl::ClientesCuenta(const QString& strCuenta) {
 }
 
 Cliente CClientesCtrl::MuestraDatosCliente(const QString& strCodCliente) {
-    Cliente c;
-    if (strCodCliente.isEmpty()) return c;
-    c.codCliente = strCodCliente;
-    CClientesDB db;
-    RecordsetPtr rs = db.GetDatosCliente(strCodCliente);
-    if (rs->IsEOF()) return c;
-    c.codCliente = rs->Text(QStringLiteral("CodCliente"));
-    c.nombre = rs->Text(QStringLiteral("strNombre"));
-    c.referencia = rs->Text(QStringLiteral("strReferencia"));
-    c.telefono = Telefono(rs->Text(QStringLiteral("strTlf")));
-    c.movil = Telefono(rs->Text(QStringLiteral("strMovil")));
-    c.email = rs->Text(QStringLiteral("strEmail"));
+    if (strCodCliente.isEmpty()) return {};
+    const std::optional<Cliente> guardado = LeerCliente(strCodCliente);
+    return guardado ? DatosMostrados(*guardado) : Cliente{strCodCliente};
+}
+
+std::optional<Cliente> CClientesCtrl::LeerCliente(const QString& strCodCliente) {
+    if (strCodCliente.isEmpty()) return std::nullopt;
+    return CClientesDB().LeerCliente(strCodCliente);
+}
+
+Cliente CClientesCtrl::DatosMostrados(const Cliente& guardado) {
+    Cliente c = guardado;
+    c.telefono = Telefono(guardado.telefono);
+    c.movil = Telefono(guardado.movil);
     return c;
 }
 

@@ -124,6 +124,10 @@ public:
     // The six client boxes for the key: all empty for an empty key; the key as passed and five
     // empty boxes for a key not stored; the stored row otherwise (key as stored).
     Cliente MuestraDatosCliente(const QString& strCodCliente);
+    // The client stored under the key, its texts as stored; nullopt for an empty key or none.
+    std::optional<Cliente> LeerCliente(const QString& strCodCliente);
+    // The six client boxes for a client so read (LeerCliente).
+    static Cliente DatosMostrados(const Cliente& guardado);
     // The entry window's four account boxes after showing the client's first account, given
     // what they hold now; nothing for an empty key.
     std::optional<CajasCuenta> MostrarCuentaCliente(const QString& strCodCliente, const CajasCuenta& actuales);

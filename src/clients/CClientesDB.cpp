@@ -367,6 +367,14 @@ RecordsetPtr CClientesDB::GetDatosCliente(const QString& strCodCliente) {
                     {Txt(strCodCliente)});
 }
 
+std::optional<Cliente> CClientesDB::LeerCliente(const QString& strCodCliente) {
+    RecordsetPtr rs = GetDatosCliente(strCodCliente);
+    if (rs->IsEOF()) return std::nullopt;
+    return Cliente{rs->Text(QStringLiteral("CodCliente")), rs->Text(QStringLiteral("strNombre")),
+                   rs->Text(QStringLiteral("strReferencia")), rs->Text(QStringLiteral("strTlf")),
+                   rs->Text(QStringLiteral("strMovil")), rs->Text(QStringLiteral("strEmail"))};
+}
+
 RecordsetPtr CClientesDB::GetClientesCuenta(const QString& strCuenta) {
     return Consulta(QStringLiteral("SELECT CC.IdCliente AS CodCliente FROM Cuentas_Cliente CC WHERE CC.Cuenta = ?"
                                    " ORDER BY CC.IdCuentaCliente"),

@@ -11,6 +11,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 // Asked when the CCC of an imported record is held by another client (`titular`): true moves
 // that account, with its documents, to the importing client (`clave`).
@@ -80,6 +81,9 @@ public:
     bool ExisteCuentaCliente(double dblCodCuenta, const QString& idCliente, const QString& cuenta);
     // The client's row: CodCliente, strNombre, strReferencia, strTlf, strMovil, strEmail.
     RecordsetPtr GetDatosCliente(const QString& strCodCliente);
+    // The same as a record, texts as stored (a Null read as empty); nullopt when no client has
+    // the key.
+    std::optional<Cliente> LeerCliente(const QString& strCodCliente);
     // Clients holding the CCC (by ascending account id): CodCliente.
     RecordsetPtr GetClientesCuenta(const QString& strCuenta);
 

@@ -18,6 +18,7 @@ struct Cliente {          // colCliente
     QString telefono;     // Telefono
     QString movil;        // Movil
     QString email;        // Email
+    bool operator==(const Cliente&) const = default;
 };
 
 // The record the importers hand to the upsert: the client with the drawer's account.

@@ -10,6 +10,7 @@
 #include "data/Consultas.h"
 #include "documents/CTalonesDB.h"
 #include "documents/ReglasDocumento.h"
+#include "documents/VencimientoDocumento.h"
 #include "remittances/CRemesasCtrl.h"
 #include "remittances/CRemesasDB.h"
 #include "remittances/Remesa.h"
@@ -99,6 +100,22 @@ QList<Referencia> CTalonesCtrl::ConstruirReferencias(const QList<FilaReferencia>
 
 namespace {
 
+// A stored document as the entry window reads it to show it: its row, its account's number
+// and its references.
+TalonLeido LeerComoSeMuestra(CTalonesDB& db, const Talon& t) {
+    TalonLeido l;
+    l.talon = t;
+    // A document stored with account 0 has no account, as one stored with Null.
+    if (t.TieneCuenta()) l.cuenta = db.GetCuenta(*t.idCuentaCliente);
+    l.referencias = db.LeerReferencias(t.id);
+    return l;
+}
+
+// Whether the key of the boxes is the one the client was read for (keys compare without case).
+bool MismaClave(const QString& a, const QString& b) {
+    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
 // Deletes the document's references and writes `refs` at positions 1..n.
 void EscribirReferencias(CTalonesDB& db, double idTalon, QList<Referencia> refs) {
     db.DeleteMultireferenciasTalon(idTalon);
@@ -126,14 +143,50 @@ ResultadoGrabarTalon CTalonesCtrl::GrabarTalon(const DatosTalonEntrada& frm) {
 
         CTalonesDB db;
         CClientesDB clientes;  // client and account rules live in the client store
+        CRemesasDB remesas;
         cTransaccion tr(gobjConexion());
         // Under the write lock from here on: the remittance checked is the one written into.
         // Its key, once another copy deleted it, names nothing and never will: a document
         // stored under it would show in no list, total or send file.
-        if (!CRemesasDB().ExisteRemesa(RemesaMostrada{frm.remesa, frm.idOrdenanteRemesa, frm.tipoRemesa})) {
+        if (!remesas.ExisteRemesa(RemesaMostrada{frm.remesa, frm.idOrdenanteRemesa, frm.tipoRemesa})) {
             res.rechazo = RechazoGrabacion(CRemesasCtrl::RemesaNoExiste().texto, kTituloGrabarTalones);
             res.remesaNoExiste = true;
             return res;  // nothing written, the client included
+        }
+        res.fechaProceso = remesas.LeerRemesa(frm.remesa)->emision;
+        // A stored document is rewritten in full: only while its remittance still holds it and
+        // it is still as the window loaded it, so that a state, an amount or a reference another
+        // copy stored meanwhile is never undone.
+        if (talon.id != 0) {
+            const std::optional<Talon> guardado = db.LeerTalon(talon.id);
+            if (!guardado || guardado->idRemesa != talon.idRemesa) {
+                res.rechazo = RechazoGrabacion(kMsgTalonNoExiste, kTituloGrabarTalones);
+                return res;
+            }
+            if (frm.talonLeido && LeerComoSeMuestra(db, *guardado) != *frm.talonLeido) {
+                res.rechazo = RechazoGrabacion(kMsgTalonSolapamiento, kTituloGrabarTalones);
+                res.talonCambiado = true;
+                return res;
+            }
+        }
+        // Every field of the client is written: only while the client is stored as the boxes
+        // were filled from (or still not stored). The generic client's fields are never written.
+        if (frm.clienteLeido && !EsClaveGenerica(cliente.codCliente) &&
+            MismaClave(frm.clienteLeido->clave, cliente.codCliente)) {
+            std::optional<Cliente> guardado = clientes.LeerCliente(cliente.codCliente);
+            if (guardado != frm.clienteLeido->guardado) {
+                res.rechazo = RechazoGrabacion(kMsgTalonSolapamiento, kTituloGrabarTalones);
+                res.clienteCambiado = true;
+                res.clienteGuardado = std::move(guardado);
+                return res;
+            }
+        }
+        // The due date against the process date as stored now, which another copy may have
+        // changed since the window read it.
+        if (Comprobacion plazo = ComprobarVencimientoProceso(frm.tipoRemesa, frm.codDoc, frm.fecha, res.fechaProceso)) {
+            res.rechazo = std::move(plazo);
+            res.fueraDePlazo = true;
+            return res;
         }
         // The number still free at its bank: a cheque another copy stored since the window's
         // checks (or while this save waited for the lock) is found here, and goes to the bank once.
@@ -183,8 +236,7 @@ ResultadoGrabarTalon CTalonesCtrl::GrabarTalon(const DatosTalonEntrada& frm) {
                 const QList<Referencia> guardadas = db.LeerReferencias(talon.id);
                 refs += guardadas.mid(qMax<qsizetype>(1, refs.size()));
             }
-            // A stored document is saved only as the one its window showed, still in its
-            // remittance: otherwise nothing is written, the client's changes above included.
+            // Checked above under this lock; no row rewritten would leave nothing written.
             if (!db.UpdateTalon(talon)) {
                 res.rechazo = RechazoGrabacion(kMsgTalonNoExiste, kTituloGrabarTalones);
                 return res;
@@ -382,10 +434,10 @@ std::optional<VistaTalon> CTalonesCtrl::MostrarTalon(double dblIdTalon, double d
     if (!t || t->idRemesa != dblIdRemesa) return std::nullopt;
     const bool codigoNulo = db.GetTalon(dblIdTalon)->IsNull(QStringLiteral("CodDoc"));
     VistaTalon v;
+    v.leido = LeerComoSeMuestra(db, *t);
     v.codTalon = QString::number(qint64(t->id));
-    // A document stored with account 0 has no account, as one stored with Null.
     if (t->TieneCuenta()) {
-        const QString cuenta = db.GetCuenta(*t->idCuentaCliente);
+        const QString& cuenta = v.leido.cuenta;
         v.entidad = cuenta.mid(0, 4);
         v.oficina = cuenta.mid(4, 4);
         v.dc = cuenta.mid(8, 2);
@@ -436,7 +488,7 @@ std::optional<VistaTalon> CTalonesCtrl::MostrarTalon(double dblIdTalon, double d
         v.tapaFechaVisible = true;
     }
 
-    const QList<Referencia> refs = db.LeerReferencias(dblIdTalon);
+    const QList<Referencia>& refs = v.leido.referencias;
     if (!refs.isEmpty()) {
         const Referencia& r = refs.first();
         v.primeraReferencia = FilaReferencia{r.numFact, r.concepto, TextoImporte(r.importeCentimos, QStringLiteral("#,##0.#0"))};

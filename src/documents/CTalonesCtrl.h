@@ -40,6 +40,19 @@ struct ResultadoGrabarTalon {
     // The refusal is the duplicate check's (ComprobarDocumentoDuplicado): another document holds
     // the number at the bank.
     bool duplicado = false;
+    // The refusal is the due date's check against the remittance's process date as stored now
+    // (ComprobarVencimientoProceso), another copy having changed that date.
+    bool fueraDePlazo = false;
+    // The stored document is no longer as the window loaded it (frm.talonLeido): another copy
+    // changed it meanwhile.
+    bool talonCambiado = false;
+    // The client of the boxes is no longer stored as the window read it (frm.clienteLeido);
+    // clienteGuardado is how it is stored now (nullopt: no client under that key).
+    bool clienteCambiado = false;
+    std::optional<Cliente> clienteGuardado;
+    // The remittance's process date as the save found it under its write lock (invalid when
+    // the remittance was not found there), refused or not: the date the window checks with.
+    QDate fechaProceso;
     bool Grabado() const { return !rechazo.has_value(); }
 };
 
@@ -61,14 +74,19 @@ public:
     // its IBAN, the document (inserted when new, else rewritten in full and made active) and
     // its references, in one transaction: on a refusal or an error nothing is written. It
     // stores only while the key frm.remesa still names a remittance of the company and type
-    // the window read (otherwise the refusal is "La remesa no existe.", remesaNoExiste), while
-    // no other active document holds the number at the bank (otherwise the refusal is the
-    // duplicate check's, duplicado, naming the remittance when it is frm.idOrdenanteRemesa's),
-    // while the account is held by no other client than frm.titularCuenta (otherwise
-    // kMsgTalonSolapamiento: another copy gave it to someone else since the window asked), and
+    // the window read (otherwise the refusal is "La remesa no existe.", remesaNoExiste);
     // rewrites a stored document only while that remittance still holds it (otherwise the
-    // refusal is kMsgTalonNoExiste). All of it is checked under the save's write lock.
-    // Errors are raised again (number and description kept).
+    // refusal is kMsgTalonNoExiste) and it is still as the window loaded it, frm.talonLeido
+    // (otherwise kMsgTalonSolapamiento, talonCambiado); writes the client only while it is
+    // still stored as the window read it, frm.clienteLeido (otherwise kMsgTalonSolapamiento,
+    // clienteCambiado); stores a due date only while it fits the remittance's process date as
+    // stored (otherwise the due-date check's own refusal, fueraDePlazo); only while no other
+    // active document holds the number at the bank (otherwise the refusal is the duplicate
+    // check's, duplicado, naming the remittance when it is frm.idOrdenanteRemesa's), and only
+    // while the account is held by no other client than frm.titularCuenta (otherwise
+    // kMsgTalonSolapamiento: another copy gave it to someone else since the window asked).
+    // All of it is checked under the save's write lock. Errors are raised again (number and
+    // description kept).
     ResultadoGrabarTalon GrabarTalon(const DatosTalonEntrada& frm);
     // Replaces the document's references by the grid rows (positions 1..n), in one
     // transaction. 0 after success, otherwise the number of the error (nothing changed).

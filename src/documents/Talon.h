@@ -32,6 +32,7 @@ struct Talon {
     int estado = int(EstadoTalon::Activo);  // Estado
 
     bool TieneCuenta() const { return idCuentaCliente.has_value() && *idCuentaCliente != 0; }
+    bool operator==(const Talon&) const = default;
 };
 
 // One invoice reference of a document (colRef), table Multireferencia.
@@ -42,6 +43,23 @@ struct Referencia {
     QString numFact;                        // NumFact (at most 12 characters in the window)
     QString concepto;                       // Concepto (at most 50 characters in the window)
     std::optional<qint64> importeCentimos;  // Importe; nullopt = Null
+    bool operator==(const Referencia&) const = default;
+};
+
+// A stored document as the entry window loaded it: its row, the number of its account and its
+// references. A save rewrites it only while it is still so stored.
+struct TalonLeido {
+    Talon talon;
+    QString cuenta;                  // the account's CCC; empty: no account
+    QList<Referencia> referencias;   // by position
+    bool operator==(const TalonLeido&) const = default;
+};
+
+// The client the entry window filled its client boxes from, as the store held it then. A save
+// writes the client of that key only while it is still so stored.
+struct ClienteLeido {
+    QString clave;                    // the key the boxes were filled for
+    std::optional<Cliente> guardado;  // the stored row as read (no text trimmed); nullopt: no such client then
 };
 
 // One row of the reference grid (sprMultiReferencias) as the window shows it: the amount is
@@ -85,6 +103,12 @@ struct DatosTalonEntrada {
     // clerk agreed to move it to claveCli; empty when nobody else held it, or when the clerk
     // kept it with its holder. The save moves the account from that client alone.
     QString titularCuenta;
+    // (A stored document) the document as the window loaded it: the save rewrites it only while
+    // it is still so stored. Absent: not compared.
+    std::optional<TalonLeido> talonLeido;
+    // The client the boxes were filled from for their key, as read then: the save writes the
+    // client only while it is still so stored. Absent, or read for another key: not compared.
+    std::optional<ClienteLeido> clienteLeido;
     // Rows of sprMultiReferencias in grid order. The first row mirrors the main reference
     // boxes (txtNumFactura, txtConceptoFactura, txtImporteFactura).
     QList<FilaReferencia> referencias;
@@ -124,6 +148,8 @@ struct VistaTalon {
     std::optional<FilaReferencia> primeraReferencia;  // txtNumFactura, txtConceptoFactura, txtImporteFactura
     // Client of the document's account; absent when there is none (the boxes stay as they are).
     std::optional<Cliente> cliente;  // txtClaveCli .. txtEmailCli
+    // The document as read for this view (its row, account number and every reference).
+    TalonLeido leido;
 };
 
 // Pictures of the main window's image list ilsMoreIcons for a document's state.

@@ -94,6 +94,18 @@ void EntradaTalon::MarcarCambio() {
 // --- Load ---------------------------------------------------------------------------------------
 
 void EntradaTalon::Cargar() {
+    CargarDocumento();
+    try {
+        Comprobacion sinTipos;
+        mstrTiposValidos = GetTiposDocumentoValidos(sinTipos);
+        if (sinTipos) MostrarRechazo(*sinTipos);
+        CargaTiposDocumento();
+    } catch (const AppError& e) {
+        MostrarFallo(e.Description);
+    }
+}
+
+void EntradaTalon::CargarDocumento() {
     ActivaTabStop(false);
     mblnCambios = false;
     mblnCargando = true;
@@ -118,14 +130,28 @@ void EntradaTalon::Cargar() {
     mblnCargando = false;
     mblnCargado = true;
     CalculaTotalReferencias();
-    try {
-        Comprobacion sinTipos;
-        mstrTiposValidos = GetTiposDocumentoValidos(sinTipos);
-        if (sinTipos) MostrarRechazo(*sinTipos);
-        CargaTiposDocumento();
-    } catch (const AppError& e) {
-        MostrarFallo(e.Description);
+}
+
+void EntradaTalon::RecargarTalon() {
+    using C = CampoTalon;
+    // As a window just opened: nothing changed yet, no key resolved, nothing carried.
+    aceptarHabilitado = false;
+    mblnClaveResuelta = false;
+    mblnClienteDeCuenta = false;
+    mblnSaltarReflejo = false;
+    m_resolverClave = false;
+    mintTeclaPendiente = 0;
+    MostrarPanel(PanelTalon::Documento);
+    mblnCargando = true;
+    {
+        // Emptied first: a box the stored document leaves empty does not keep what was typed.
+        const QScopedValueRollback<bool> vaciado(m_enVaciado, true), clave(mblnIgnorarClaveCli, true);
+        Limpiar();
+        Escribir(C::CodDoc, QString());
     }
+    iban.clear();
+    for (QString& g : datosIban) g.clear();
+    CargarDocumento();
 }
 
 void EntradaTalon::PonerIdTalon(double id) { idTalonMostrado = id; }
@@ -156,6 +182,7 @@ void EntradaTalon::CargaTalon() {
             return;
         }
         PonerIdTalon(IdTalon);
+        m_talonLeido = v->leido;
         Escribir(CampoTalon::Entidad, v->entidad);
         Escribir(CampoTalon::Oficina, v->oficina);
         Escribir(CampoTalon::DC, v->dc);
@@ -187,6 +214,7 @@ void EntradaTalon::CargaTalon() {
             Escribir(CampoTalon::TelefonoCli, v->cliente->telefono);
             Escribir(CampoTalon::MovilCli, v->cliente->movil);
             Escribir(CampoTalon::EmailCli, v->cliente->email);
+            m_clienteLeido = ClienteLeido{v->cliente->codCliente, v->cliente};
         }
         if (EsQV() && Texto(CampoTalon::Entidad).trimmed() != kCorvanta) entidadBloqueada = false;
     } catch (const AppError& e) {
@@ -245,6 +273,7 @@ void EntradaTalon::Limpiar() {
     ++versionClientes;
     ++versionCuentas;
     m_refs.filas.clear();
+    m_clienteLeido.reset();
 }
 
 // --- The reader ---------------------------------------------------------------------------------
@@ -418,9 +447,23 @@ void EntradaTalon::Aceptar() {
         frm.titularCuenta = titular;
         frm.referencias = m_refs.filas;
         frm.referenciasCargadas = nuevo || !mblnReferenciasPorCargar;
+        if (!nuevo) frm.talonLeido = m_talonLeido;
+        frm.clienteLeido = m_clienteLeido;
         const ResultadoGrabarTalon res = CTalonesCtrl().GrabarTalon(frm);
+        // The next checks compare with the process date as the save found it stored.
+        if (res.fechaProceso.isValid()) mdatFechaProceso = res.fechaProceso;
         if (!res.Grabado()) {  // nothing stored
-            if (res.duplicado) FallaChequeo(*res.rechazo);
+            if (res.talonCambiado) {
+                // Shown again as stored, what was typed gone; the clerk works on it from there.
+                RecargarTalon();
+                if (talonNoExiste) {
+                    m_salida.Cerrar();  // gone meanwhile too: told by the load
+                    return;
+                }
+            } else if (res.clienteCambiado) {
+                RellenarClienteGuardado(res.clienteGuardado);
+            }
+            if (res.duplicado || res.fueraDePlazo) FallaChequeo(*res.rechazo);
             else MostrarRechazo(*res.rechazo);
             if (res.remesaNoExiste) {
                 // Nothing can be stored into it any more: the window goes without asking

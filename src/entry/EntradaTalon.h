@@ -222,6 +222,10 @@ public:
 
 private:
     // Load.
+    // The window's state as its load leaves it: the stored document shown, or a new one prepared.
+    void CargarDocumento();
+    // The stored document shown again as the load shows it (another copy changed it).
+    void RecargarTalon();
     void LeerRemesa();
     void CargaTalon();
     void NuevoTalon();
@@ -256,7 +260,11 @@ private:
     bool DocumentoTieneCuenta() const;
     void VaciarCuenta();
     void CompruebaClienteGenerico();
+    // MuestraDatosCliente: the six client boxes for the key, and the client as read (m_clienteLeido).
     void EscribirCliente(const QString& clave);
+    // The client found stored by a save (nullopt: none under the key) into the boxes the clerk
+    // did not change since they were filled; what he typed stays.
+    void RellenarClienteGuardado(const std::optional<Cliente>& guardado);
     bool CuentaDeOtroCliente(const QString& clave);
     bool TipoEncaja(const QString& clave);
     void MostrarCuentaDelCliente(const QString& clave);
@@ -298,4 +306,8 @@ private:
     bool m_enVaciado = false;
     bool m_resolverClave = false;
     bool m_lecturaQuieta = false;  // showing a read cheque that found Aceptar off
+    // The stored document as loaded, and the client as the boxes were filled from it: what a
+    // save checks under its lock before it writes over them.
+    std::optional<TalonLeido> m_talonLeido;
+    std::optional<ClienteLeido> m_clienteLeido;
 };

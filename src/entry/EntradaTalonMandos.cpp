@@ -11,6 +11,8 @@
 #include "documents/ReglasDocumento.h"
 #include "remittances/CRemesasCtrl.h"
 
+#include <QScopedValueRollback>
+
 namespace {
 
 const QString kTitulo = QStringLiteral("Zidurad ed Izedire Quorvel");
@@ -25,15 +27,39 @@ void EntradaTalon::CompruebaClienteGenerico() {
     clienteHabilitado = clave != QLatin1String("GENERICO") && clave != QString::fromUtf8("GENÉRICO");
 }
 
-// MuestraDatosCliente: the six client boxes for the key.
 void EntradaTalon::EscribirCliente(const QString& clave) {
-    const Cliente c = CClientesCtrl().MuestraDatosCliente(clave);
+    // One reading gives both what the boxes show and what a save compares with.
+    CClientesCtrl ctrl;
+    const std::optional<Cliente> guardado = ctrl.LeerCliente(clave);
+    const Cliente c = guardado ? CClientesCtrl::DatosMostrados(*guardado) : Cliente{clave};
     Escribir(CampoTalon::ClaveCli, c.codCliente);
     Escribir(CampoTalon::NombreCli, c.nombre);
     Escribir(CampoTalon::ReferenciaCli, c.referencia);
     Escribir(CampoTalon::TelefonoCli, c.telefono);
     Escribir(CampoTalon::MovilCli, c.movil);
     Escribir(CampoTalon::EmailCli, c.email);
+    if (clave.isEmpty()) m_clienteLeido.reset();
+    else m_clienteLeido = ClienteLeido{c.codCliente, guardado};
+}
+
+void EntradaTalon::RellenarClienteGuardado(const std::optional<Cliente>& guardado) {
+    using C = CampoTalon;
+    const auto datos = [](const std::optional<Cliente>& c) { return c ? CClientesCtrl::DatosMostrados(*c) : Cliente{}; };
+    const Cliente leido = datos(m_clienteLeido ? m_clienteLeido->guardado : std::nullopt);
+    const Cliente ahora = datos(guardado);
+    const std::pair<C, QString Cliente::*> campos[] = {{C::NombreCli, &Cliente::nombre},
+                                                       {C::ReferenciaCli, &Cliente::referencia},
+                                                       {C::TelefonoCli, &Cliente::telefono},
+                                                       {C::MovilCli, &Cliente::movil},
+                                                       {C::EmailCli, &Cliente::email}};
+    for (const auto& [campo, dato] : campos)
+        if (Texto(campo).trimmed() == (leido.*dato).trimmed()) Escribir(campo, ahora.*dato);
+    const QString clave = guardado ? guardado->codCliente : Texto(C::ClaveCli);
+    if (guardado) {
+        const QScopedValueRollback<bool> ignorar(mblnIgnorarClaveCli, true);
+        Escribir(C::ClaveCli, clave);
+    }
+    m_clienteLeido = ClienteLeido{clave, guardado};
 }
 
 bool EntradaTalon::CuentaVaciaParaRemesa() const {

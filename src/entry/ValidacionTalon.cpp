@@ -1,11 +1,11 @@
 #include "entry/ValidacionTalon.h"
 
 #include "app/DigitosControl.h"
-#include "app/Fechas.h"
 #include "app/Formato.h"
 #include "app/Numeros.h"
 #include "base/AppError.h"
 #include "documents/ReglasDocumento.h"
+#include "documents/VencimientoDocumento.h"
 #include "remittances/Remesa.h"
 
 namespace RD = ReglasDocumento;
@@ -13,7 +13,6 @@ namespace RD = ReglasDocumento;
 namespace {
 
 const QString kCuentaNoValida = QString::fromUtf8("La Cuenta Bancaria introducida no es una Cuenta válida.");
-const QString kFechaSuperior = QString::fromUtf8("La Fecha de Vencimiento del Talón es incorrecta, no puede ser superior");
 
 bool EsQV(const QString& tipo) { return TipoRemesa::EsPropia(tipo); }
 bool EsOE(const QString& tipo) { return TipoRemesa::EsOtrasEntidades(tipo); }
@@ -134,24 +133,9 @@ std::optional<RechazoTalon> ComprobarTalon(const DocumentoEntrada& d, const Cont
         const QString fechaBox = QStringLiteral("dtpFecha");
         if (d.tapa == EstadoTapaFecha::FechaPendiente)
             return Falla(QString::fromUtf8("La Fecha de Vencimiento del Talón no es válida."), fechaBox);
-        if (EsQV(d.tipoRemesa) && d.fecha > c.fechaProceso)
-            return Falla(kFechaSuperior + QStringLiteral("\r") + QStringLiteral("a la fecha de proceso de la remesa."), fechaBox);
-        if (EsOE(d.tipoRemesa) && c.fechaProceso.isValid() && d.fecha > SiguienteDiaHabil(c.fechaProceso))
-            return Falla(kFechaSuperior + QStringLiteral("\r") +
-                             QString::fromUtf8("al siguiente día habil de la fecha de proceso de la remesa."),
-                         fechaBox);
-        if (RD::EsPlazo45(familia)) {
-            const QDate proceso = c.fechaProceso77.isValid() ? c.fechaProceso77 : c.fechaProceso;
-            bool enPlazo = false;
-            try {
-                enPlazo = blnFechaEnPlazo(proceso, d.fecha);
-            } catch (const AppError&) {
-            }
-            if (!enPlazo)
-                return Falla(QString::fromUtf8("Fecha de vencimiento del talón es incorrecta.") + QStringLiteral("\r\n") +
-                                 kMsgFechaFueraDePlazo,
-                             fechaBox);
-        }
+        if (const Comprobacion r =
+                ComprobarVencimientoProceso(d.tipoRemesa, codigo, d.fecha, c.fechaProceso, c.fechaProceso77))
+            return Falla(r->texto, r->campo);
         if (!RD::EsPlazo45(familia) && !d.alPortador && !d.otros)
             return Falla(QString::fromUtf8("Debe seleccionar el Tipo de Pagaré (Al portador u Otros)."), QString());
     }

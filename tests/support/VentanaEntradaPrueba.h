@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -73,6 +74,29 @@ protected:
             Vaciar();
             Escribir(C("txtNombreCli"), QString::fromUtf8("Ana Núñez"));
         }
+    }
+
+    // Opens and closes the calendar of the due date, as the user does to take a date.
+    void DesplegarFecha() {
+        auto* fecha = H<QDateEdit>("dtpFecha");
+        fecha->setFocus();
+        QTest::keyClick(fecha, Qt::Key_F4);
+        Vaciar();
+        if (auto* popup = QApplication::activePopupWidget()) popup->close();
+        Vaciar();
+    }
+    // A document of `codigo` on an account at entity 0049, amount 100, typed into a new
+    // document's boxes of an OE remittance up to the code's check digit.
+    void TeclearOE(const QString& numDoc, const QString& codigo) {
+        Escribir(C("txtEntidad"), QStringLiteral("0049"));
+        Escribir(C("txtOficina"), QStringLiteral("0001"));
+        Escribir(C("txtDC"), CalcularDC(QStringLiteral("00490001"), QStringLiteral("1234567890")));
+        Escribir(C("txtNumCuenta"), QStringLiteral("1234567890"));
+        Escribir(C("txtNumImporte"), QStringLiteral("100"));
+        Escribir(C("txtNumDoc"), numDoc);
+        Escribir(H<QComboBox>("cboCodDoc"), codigo);
+        Escribir(C("txtChkDocumento"), Mod7Largo(codigo + numDoc));
+        Escribir(C("txtChkCodDoc"), Mod7(codigo));
     }
 
     std::unique_ptr<EntradaPrueba::Sesion> m_sesion;

@@ -12,6 +12,9 @@
 #include "support/VentanaEntradaPrueba.h"
 #include "support/VolcadosPrueba.h"
 
+#include <QDateEdit>
+#include <QLabel>
+#include <QRadioButton>
 #include <QtTest>
 #include <memory>
 #include <stdexcept>
@@ -46,6 +49,12 @@ private slots:
     void numberStoredByAnotherCopyAsTheSaveBeginsIsRefused();
     void accountGivenToAThirdClientAsTheSaveBeginsIsNotTaken_data();
     void accountGivenToAThirdClientAsTheSaveBeginsIsNotTaken();
+    void storedDocumentChangedAsTheSaveBeginsIsShownAgain_data();
+    void storedDocumentChangedAsTheSaveBeginsIsShownAgain();
+    void clientChangedAsTheSaveBeginsIsShownKeepingWhatWasTyped_data();
+    void clientChangedAsTheSaveBeginsIsShownKeepingWhatWasTyped();
+    void processDateChangedAsTheSaveBeginsIsTakenByTheWindow_data();
+    void processDateChangedAsTheSaveBeginsIsTakenByTheWindow();
 
 private:
     QString Ruta() const { return m_sesion->sesion.db.Path(); }
@@ -61,6 +70,31 @@ private:
         m_w.reset();
         Abrir(kQVT, id);
         Escribir(C("txtNumImporte"), QStringLiteral("200"));
+    }
+    // Aceptar while another copy runs `sql` (its values `valores`) as the save begins to write:
+    // nothing stored, the tables as the other copy left them, the overlap told once and the
+    // window still open.
+    void AceptarSolapado(const QString& sql, const QVariantList& valores = {}) {
+        QString despues;
+        AntesDeEscribir otraCopia([&] {
+            OtraCopia otra(Ruta());
+            if (otra.Ejecutar(sql, valores) != 1) throw std::runtime_error("nada cambiado");
+            despues = Volcado(otra);
+        });
+        m_msg->shown.clear();
+        Aceptar();
+        QVERIFY2(otraCopia.Hecho(), qPrintable(otraCopia.Error()));
+        QCOMPARE(m_msg->Texts(), QStringList{QString::fromUtf8("El Talon no se pudo grabar por solapamiento con otro"
+                                                               " usuario que está realizando la misma acción")});
+        QCOMPARE(m_msg->shown.first().title, QStringLiteral("Grabar Talones"));
+        QCOMPARE(Volcado(), despues);
+        QVERIFY(m_w->isVisible());
+    }
+    // The due date taken as the clerk takes it, through its calendar.
+    void TomarFecha(const QDate& fecha) {
+        DesplegarFecha();
+        H<QDateEdit>("dtpFecha")->setDate(fecha);
+        Vaciar();
     }
     // What the window shows in its boxes, by name.
     QStringList Valores() {
@@ -248,6 +282,164 @@ void TstEntradaOtraCopia::accountGivenToAThirdClientAsTheSaveBeginsIsNotTaken() 
     QCOMPARE(m_msg->Texts(), QStringList{QString::fromUtf8("Esta cuenta está asociada a otro cliente, ¿desea asociarla al cliente indicado?")});
     QCOMPARE(Escalar(QStringLiteral("SELECT IdCliente FROM Cuentas_Cliente WHERE IdCuentaCliente = 1")).toString(), cliente);
     QCOMPARE(Escalar(QStringLiteral("SELECT count(*) FROM Talones WHERE IdRemesa = ? AND IdCuentaCliente = 1"), {kQVT}).toInt(), 1);
+}
+
+// A stored document open in the window, its amount changed; another copy changes the document
+// as the save begins to write: deactivates it in the main grid, types a new amount into its row,
+// or gives it a reference. Aceptar writes nothing, says once that another user got there first,
+// and the window shows the document as stored now (what was typed is gone, Aceptar waits for a
+// change). The next Aceptar stores over what it shows, and the window closes.
+void TstEntradaOtraCopia::storedDocumentChangedAsTheSaveBeginsIsShownAgain_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("importe");     // the amount the window shows again
+    QTest::addColumn<QString>("referencia");  // the first reference it shows again
+    QTest::newRow("desactivado en la rejilla") << "UPDATE Talones SET Estado = 2 WHERE IdTalon = ?" << "150,25" << "";
+    QTest::newRow("importe tecleado en su fila") << "UPDATE Talones SET Importe = 175.5 WHERE IdTalon = ?" << "175,50" << "";
+    QTest::newRow("una referencia añadida")
+        << "INSERT INTO Multireferencia (IdTalon, Posicion, NumFact, Concepto, Importe) VALUES (?, 1, 'F9', 'Junio', 300)"
+        << "150,25" << "F9";
+}
+
+void TstEntradaOtraCopia::storedDocumentChangedAsTheSaveBeginsIsShownAgain() {
+    QFETCH(QString, sql);
+    QFETCH(QString, importe);
+    QFETCH(QString, referencia);
+    const double id = GuardarCheque();
+    CambiarGuardado(id);
+    AceptarSolapado(sql, {id});
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(T("txtNumImporte"), importe);
+    QCOMPARE(T("txtNumFactura"), referencia);
+    QCOMPARE(T("txtClaveCli"), QStringLiteral("C1"));
+    QCOMPARE(H<QLabel>("lblCodTalon")->text(), QString::number(qint64(id)));
+    QVERIFY(!m_w->HayCambios());
+    QVERIFY(!H<QPushButton>("CmdxAceptar")->isEnabled());
+
+    Escribir(C("txtNumImporte"), QStringLiteral("300"));
+    m_msg->shown.clear();
+    Aceptar();
+    QCOMPARE(m_msg->shown.size(), 0);
+    QTRY_VERIFY(!m_w->isVisible());
+    QCOMPARE(Escalar(QStringLiteral("SELECT T.Importe || '|' || ifnull(group_concat(M.NumFact), '') FROM Talones T"
+                                    " LEFT JOIN Multireferencia M ON M.IdTalon = T.IdTalon WHERE T.IdTalon = ?"),
+                     {id})
+                 .toString(),
+             QStringLiteral("300.0|") + referencia);
+}
+
+// The clerk types client C1's key (the window fills the boxes with C1 as stored, or leaves them
+// empty for a key not stored) and then his own name for it; another copy changes C1 as the save
+// begins to write. Aceptar writes nothing and says so; the boxes the clerk did not change show
+// C1 as stored now, the name he typed stays. The next Aceptar stores that.
+void TstEntradaOtraCopia::clientChangedAsTheSaveBeginsIsShownKeepingWhatWasTyped_data() {
+    QTest::addColumn<bool>("guardado");  // C1 stored when its key was typed
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QStringList>("cajas");  // txtTelefonoCli, txtMovilCli, txtEmailCli then
+    QTest::newRow("su teléfono corregido") << true
+        << "UPDATE Clientes SET Telefono = '922333444', Email = 'ana@sur.es' WHERE IdCliente = 'C1'"
+        << QStringList{"922333444", "", "ana@sur.es"};
+    QTest::newRow("clave nueva guardada por la otra") << false
+        << "INSERT INTO Clientes (IdCliente, Nombre, Telefono, Email) VALUES ('C1', 'Ana Gil', '933', 'a@sur.es')"
+        << QStringList{"933", "", "a@sur.es"};
+    QTest::newRow("también su nombre") << true
+        << "UPDATE Clientes SET Nombre = 'Ana María', Movil = '600700800' WHERE IdCliente = 'C1'"
+        << QStringList{"911000111", "600700800", ""};
+}
+
+void TstEntradaOtraCopia::clientChangedAsTheSaveBeginsIsShownKeepingWhatWasTyped() {
+    QFETCH(bool, guardado);
+    QFETCH(QString, sql);
+    QFETCH(QStringList, cajas);
+    if (guardado) Exec(QStringLiteral("INSERT INTO Clientes (IdCliente, Nombre, Telefono) VALUES ('C1', 'Ana', '911000111')"));
+    Abrir(kQVT);
+    TeclearCheque();  // the name typed: "Ana Núñez"
+    QCOMPARE(T("txtTelefonoCli"), guardado ? QStringLiteral("911000111") : QString());
+    AceptarSolapado(sql);
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(T("txtClaveCli"), QStringLiteral("C1"));
+    QCOMPARE(T("txtNombreCli"), QString::fromUtf8("Ana Núñez"));
+    QCOMPARE((QStringList{T("txtTelefonoCli"), T("txtMovilCli"), T("txtEmailCli")}), cajas);
+    QVERIFY(H<QPushButton>("CmdxAceptar")->isEnabled());
+
+    m_msg->shown.clear();
+    Aceptar();
+    QCOMPARE(m_msg->shown.size(), 0);
+    QCOMPARE(Escalar(QStringLiteral("SELECT Nombre || '|' || ifnull(Telefono, '') || '|' || ifnull(Movil, '') || '|' ||"
+                                    " ifnull(Email, '') FROM Clientes WHERE IdCliente = 'C1'"))
+                 .toString(),
+             QString::fromUtf8("Ana Núñez|") + cajas.join(QLatin1Char('|')));
+    QCOMPARE(Escalar(QStringLiteral("SELECT count(*) FROM Talones WHERE IdRemesa = ?"), {kQVT}).toInt(), 1);
+}
+
+// The window checks the due date against the remittance's process date it read when it opened;
+// another copy moves that date back as the save begins to write, so that the due date no longer
+// fits. Aceptar writes nothing and refuses as its check does, with the focus on the due date; the
+// window has taken the stored date, so that Aceptar again refuses by itself, and stores the
+// document once its due date fits that date.
+void TstEntradaOtraCopia::processDateChangedAsTheSaveBeginsIsTakenByTheWindow_data() {
+    QTest::addColumn<double>("remesa");
+    QTest::addColumn<QString>("codigo");
+    QTest::addColumn<QDate>("vencimiento");
+    QTest::addColumn<QDate>("proceso");  // stored by the other copy
+    QTest::addColumn<QDate>("valida");   // a due date that fits it
+    QTest::addColumn<QString>("mensaje");
+    const QString superior = QString::fromUtf8("La Fecha de Vencimiento del Talón es incorrecta, no puede ser superior\r");
+    QTest::newRow("QVT: la fecha de proceso") << kQVT << "8201" << QDate(2021, 6, 10) << QDate(2021, 6, 9)
+                                              << QDate(2021, 6, 9) << superior + "a la fecha de proceso de la remesa.";
+    QTest::newRow("OET: el siguiente día hábil")
+        << kOET << "8201" << QDate(2021, 12, 27) << QDate(2021, 12, 23) << QDate(2021, 12, 24)
+        << superior + QString::fromUtf8("al siguiente día habil de la fecha de proceso de la remesa.");
+    QTest::newRow("OET: 45 días") << kOET << "7701" << QDate(2021, 11, 10) << QDate(2021, 12, 25) << QDate(2021, 11, 11)
+                                  << QString::fromUtf8("Fecha de vencimiento del talón es incorrecta.\r\n"
+                                                       "La fecha de proceso menos la fecha de vencimiento menos uno no"
+                                                       " puede ser mayor a 45 dias");
+}
+
+void TstEntradaOtraCopia::processDateChangedAsTheSaveBeginsIsTakenByTheWindow() {
+    QFETCH(double, remesa);
+    QFETCH(QString, codigo);
+    QFETCH(QDate, vencimiento);
+    QFETCH(QDate, proceso);
+    QFETCH(QDate, valida);
+    QFETCH(QString, mensaje);
+    Abrir(remesa);
+    if (remesa == kQVT) {
+        TeclearCheque(QStringLiteral("0001234"), QStringLiteral("C1"), codigo);
+        TomarFecha(vencimiento);
+    } else {
+        TeclearOE(QStringLiteral("7654321"), codigo);
+        TomarFecha(vencimiento);
+        Escribir(C("txtClaveCli"), QStringLiteral("C9"));
+    }
+    if (H<QRadioButton>("optOtros")->isEnabled()) H<QRadioButton>("optOtros")->click();
+    QString despues;
+    AntesDeEscribir otraCopia([&] {
+        OtraCopia otra(Ruta());
+        otra.Ejecutar(QStringLiteral("UPDATE Remesas SET FEmision = ? WHERE IdRemesa = ?"), {FechaBBDD(proceso), remesa});
+        despues = Volcado(otra);
+    });
+    m_msg->shown.clear();
+    Aceptar();
+    QVERIFY2(otraCopia.Hecho(), qPrintable(otraCopia.Error()));
+    QCOMPARE(m_msg->Texts(), QStringList{mensaje});
+    QCOMPARE(m_msg->shown.first().title, QStringLiteral("Zidurad ed Izedire Quorvel"));
+    QCOMPARE(Volcado(), despues);
+    QVERIFY(m_w->isVisible());
+    QCOMPARE(Foco(), QStringLiteral("dtpFecha"));
+
+    // The window checks with the date taken: refused again before it begins to write.
+    {
+        AntesDeEscribir escritura([] {});
+        m_msg->shown.clear();
+        Aceptar();
+        QCOMPARE(m_msg->Texts(), QStringList{mensaje});
+        QVERIFY(!escritura.Hecho());
+    }
+    TomarFecha(valida);
+    m_msg->shown.clear();
+    Aceptar();
+    QCOMPARE(m_msg->shown.size(), 0);
+    QCOMPARE(Escalar(QStringLiteral("SELECT FecVto FROM Talones WHERE IdRemesa = ?"), {remesa}).toString(), valida.toString(Qt::ISODate));
 }
 
 QTEST_MAIN(TstEntradaOtraCopia)

@@ -77,16 +77,6 @@ private slots:
     void missingReaderConfigurationIsReportedOnce_data();
     void missingReaderConfigurationIsReportedOnce();
 
-private:
-    // Opens and closes the calendar of the due date, as the user does to take a date.
-    void DesplegarFecha() {
-        auto* fecha = H<QDateEdit>("dtpFecha");
-        fecha->setFocus();
-        QTest::keyClick(fecha, Qt::Key_F4);
-        Vaciar();
-        if (auto* popup = QApplication::activePopupWidget()) popup->close();
-        Vaciar();
-    }
 };
 
 void TstEntradaTalones::newQvChequeStartsInTheOfficeWithTheEntityLocked() {
@@ -307,15 +297,7 @@ void TstEntradaTalones::nextWorkingDayAndFortyFiveDayEdges() {
     Abrir(kOET);
     QCOMPARE(T("txtEntidad"), QString());
     QCOMPARE(Foco(), QStringLiteral("txtEntidad"));
-    Escribir(C("txtEntidad"), QStringLiteral("0049"));
-    Escribir(C("txtOficina"), QStringLiteral("0001"));
-    Escribir(C("txtDC"), CalcularDC(QStringLiteral("00490001"), QStringLiteral("1234567890")));
-    Escribir(C("txtNumCuenta"), QStringLiteral("1234567890"));
-    Escribir(C("txtNumImporte"), QStringLiteral("100"));
-    Escribir(C("txtNumDoc"), QStringLiteral("7654321"));
-    Escribir(H<QComboBox>("cboCodDoc"), QStringLiteral("8201"));
-    Escribir(C("txtChkDocumento"), Mod7Largo(QStringLiteral("82017654321")));
-    Escribir(C("txtChkCodDoc"), Mod7(QStringLiteral("8201")));
+    TeclearOE(QStringLiteral("7654321"), QStringLiteral("8201"));
     QCOMPARE(m_w->EstadoTapa(), EstadoTapaFecha::FechaPendiente);
     QVERIFY(H<QRadioButton>("optOtros")->isEnabled());
     Escribir(C("txtClaveCli"), QStringLiteral("C9"));
@@ -342,15 +324,7 @@ void TstEntradaTalones::nextWorkingDayAndFortyFiveDayEdges() {
 
     // Family 77, 45 days: the process date is read again from the remittance.
     Exec(QStringLiteral("UPDATE Remesas SET FEmision = ? WHERE IdRemesa = ?"), {FechaBBDD(QDate(2021, 3, 15)), kOET});
-    Escribir(C("txtEntidad"), QStringLiteral("0049"));
-    Escribir(C("txtOficina"), QStringLiteral("0001"));
-    Escribir(C("txtDC"), CalcularDC(QStringLiteral("00490001"), QStringLiteral("1234567890")));
-    Escribir(C("txtNumCuenta"), QStringLiteral("1234567890"));
-    Escribir(C("txtNumImporte"), QStringLiteral("100"));
-    Escribir(C("txtNumDoc"), QStringLiteral("7654322"));
-    Escribir(H<QComboBox>("cboCodDoc"), QStringLiteral("7701"));
-    Escribir(C("txtChkDocumento"), Mod7Largo(QStringLiteral("77017654322")));
-    Escribir(C("txtChkCodDoc"), Mod7(QStringLiteral("7701")));
+    TeclearOE(QStringLiteral("7654322"), QStringLiteral("7701"));
     QVERIFY(!H<QRadioButton>("optAlPortador")->isEnabled());
     Escribir(C("txtClaveCli"), QStringLiteral("C9"));
     DesplegarFecha();
