@@ -164,7 +164,7 @@ ResultadoGrabarTalon CTalonesCtrl::GrabarTalon(const DatosTalonEntrada& frm) {
                 return res;
             }
             if (frm.talonLeido && LeerComoSeMuestra(db, *guardado) != *frm.talonLeido) {
-                res.rechazo = RechazoGrabacion(kMsgTalonSolapamiento, kTituloGrabarTalones);
+                res.rechazo = RechazoTalonCambiado();
                 res.talonCambiado = true;
                 return res;
             }
@@ -175,7 +175,7 @@ ResultadoGrabarTalon CTalonesCtrl::GrabarTalon(const DatosTalonEntrada& frm) {
             MismaClave(frm.clienteLeido->clave, cliente.codCliente)) {
             std::optional<Cliente> guardado = clientes.LeerCliente(cliente.codCliente);
             if (guardado != frm.clienteLeido->guardado) {
-                res.rechazo = RechazoGrabacion(kMsgTalonSolapamiento, kTituloGrabarTalones);
+                res.rechazo = RechazoClienteCambiado();
                 res.clienteCambiado = true;
                 res.clienteGuardado = std::move(guardado);
                 return res;

@@ -20,6 +20,19 @@
 // What the windows say when the document a row or a window showed is no longer there: gone,
 // or no longer in the remittance it was shown in. Nothing was changed.
 inline const QString kMsgTalonNoExiste = QString::fromUtf8("El documento no existe.");
+// What the entry window's save tells when another copy changed, since the window read them, the
+// stored document it shows (shown again as stored) or the client its boxes were filled from
+// (the boxes the clerk left as read take what is stored; those he changed keep his typing).
+inline Rechazo RechazoTalonCambiado() {
+    return RechazoCambiadoPorOtroUsuario(QStringLiteral("este documento"), kTituloGrabarTalones);
+}
+inline Rechazo RechazoClienteCambiado() {
+    Rechazo r = RechazoCambiadoPorOtroUsuario(QStringLiteral("los datos de este cliente"), kTituloGrabarTalones);
+    r.texto = QStringLiteral("Mientras tanto, otro usuario ha modificado los datos de este cliente.\r\n"
+                             "No se ha grabado nada: se muestran los datos grabados ahora, salvo los que usted ha "
+                             "cambiado.");
+    return r;
+}
 // The answer of a row command (DeleteTalon, UpdateEstadoTalon) that found no such document.
 constexpr int kTalonNoExiste = -1;
 
@@ -77,8 +90,8 @@ public:
     // the window read (otherwise the refusal is "La remesa no existe.", remesaNoExiste);
     // rewrites a stored document only while that remittance still holds it (otherwise the
     // refusal is kMsgTalonNoExiste) and it is still as the window loaded it, frm.talonLeido
-    // (otherwise kMsgTalonSolapamiento, talonCambiado); writes the client only while it is
-    // still stored as the window read it, frm.clienteLeido (otherwise kMsgTalonSolapamiento,
+    // (otherwise RechazoTalonCambiado, talonCambiado); writes the client only while it is
+    // still stored as the window read it, frm.clienteLeido (otherwise RechazoClienteCambiado,
     // clienteCambiado); stores a due date only while it fits the remittance's process date as
     // stored (otherwise the due-date check's own refusal, fueraDePlazo); only while no other
     // active document holds the number at the bank (otherwise the refusal is the duplicate

@@ -202,7 +202,7 @@ TEST_F(TalonesTest, AStoredDocumentAnotherCopyChangesAsTheSaveBeginsIsNotWritten
         ASSERT_TRUE(otraCopia.Hecho()) << qPrintable(otraCopia.Error());
         ASSERT_FALSE(r.Grabado());
         EXPECT_TRUE(r.talonCambiado);
-        EXPECT_EQ(r.rechazo->texto, kMsgTalonSolapamiento);
+        EXPECT_EQ(r.rechazo->texto, RechazoTalonCambiado().texto);
         EXPECT_EQ(r.rechazo->titulo, QStringLiteral("Grabar Talones"));
         EXPECT_EQ(VolcadoTablas(tablas), esperado);
         EXPECT_FALSE(gobjConexion().InTransaction());
@@ -258,7 +258,7 @@ TEST_F(TalonesTest, AClientAnotherCopyChangesAsTheSaveBeginsIsNotWrittenOver) {
         ASSERT_FALSE(r.Grabado());
         EXPECT_TRUE(r.clienteCambiado);
         EXPECT_EQ(r.clienteGuardado, c.ahora);
-        EXPECT_EQ(r.rechazo->texto, kMsgTalonSolapamiento);
+        EXPECT_EQ(r.rechazo->texto, RechazoClienteCambiado().texto);
         EXPECT_EQ(VolcadoTablas(tablas), esperado);
         EXPECT_FALSE(gobjConexion().InTransaction());
 

@@ -72,9 +72,9 @@ private:
         Escribir(C("txtNumImporte"), QStringLiteral("200"));
     }
     // Aceptar while another copy runs `sql` (its values `valores`) as the save begins to write:
-    // nothing stored, the tables as the other copy left them, the overlap told once and the
-    // window still open.
-    void AceptarSolapado(const QString& sql, const QVariantList& valores = {}) {
+    // nothing stored, the tables as the other copy left them, `aviso` told once and the window
+    // still open.
+    void AceptarSolapado(const Rechazo& aviso, const QString& sql, const QVariantList& valores = {}) {
         QString despues;
         AntesDeEscribir otraCopia([&] {
             OtraCopia otra(Ruta());
@@ -84,8 +84,7 @@ private:
         m_msg->shown.clear();
         Aceptar();
         QVERIFY2(otraCopia.Hecho(), qPrintable(otraCopia.Error()));
-        QCOMPARE(m_msg->Texts(), QStringList{QString::fromUtf8("El Talon no se pudo grabar por solapamiento con otro"
-                                                               " usuario que está realizando la misma acción")});
+        QCOMPARE(m_msg->Texts(), QStringList{aviso.texto});
         QCOMPARE(m_msg->shown.first().title, QStringLiteral("Grabar Talones"));
         QCOMPARE(Volcado(), despues);
         QVERIFY(m_w->isVisible());
@@ -306,7 +305,7 @@ void TstEntradaOtraCopia::storedDocumentChangedAsTheSaveBeginsIsShownAgain() {
     QFETCH(QString, referencia);
     const double id = GuardarCheque();
     CambiarGuardado(id);
-    AceptarSolapado(sql, {id});
+    AceptarSolapado(RechazoTalonCambiado(), sql, {id});
     if (QTest::currentTestFailed()) return;
     QCOMPARE(T("txtNumImporte"), importe);
     QCOMPARE(T("txtNumFactura"), referencia);
@@ -354,7 +353,7 @@ void TstEntradaOtraCopia::clientChangedAsTheSaveBeginsIsShownKeepingWhatWasTyped
     Abrir(kQVT);
     TeclearCheque();  // the name typed: "Ana Núñez"
     QCOMPARE(T("txtTelefonoCli"), guardado ? QStringLiteral("911000111") : QString());
-    AceptarSolapado(sql);
+    AceptarSolapado(RechazoClienteCambiado(), sql);
     if (QTest::currentTestFailed()) return;
     QCOMPARE(T("txtClaveCli"), QStringLiteral("C1"));
     QCOMPARE(T("txtNombreCli"), QString::fromUtf8("Ana Núñez"));
