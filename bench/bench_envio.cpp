@@ -64,6 +64,7 @@ void Preparar(long n, const QString& dir) {
     Paso(db, "BEGIN");
     Paso(db, "INSERT INTO Ordenantes (Idordenante, Nombre) VALUES ('B12345674', 'EMPRESA')");
     Paso(db, "INSERT INTO Cuentas_Ordenantes (IdCuenta, IdOrdenante, IBAN) VALUES ('09990001121234567890', 'B12345674', 'ES12')");
+    Paso(db, "INSERT INTO Cuentas_ordenantes_Usuarios (IdUsuario, Idordenante, IdCuenta) VALUES (1, 'B12345674', '09990001121234567890')");
     sqlite3_stmt *rem, *cli, *cta, *tal, *ref;
     sqlite3_prepare_v2(db, "INSERT INTO Remesas (IdRemesa, Idordenante, Descripcion, FAlta, IdTipo, Referencia12, Referencia16, Importe) VALUES (?, 'B12345674', ?, '2026-12-01', 'OET', 'R12', 'R16', 0)", -1, &rem, nullptr);
     sqlite3_prepare_v2(db, "INSERT INTO Clientes (IdCliente, Nombre, Telefono) VALUES (?, ?, '912345678')", -1, &cli, nullptr);
@@ -177,7 +178,7 @@ Banco::Resultado Generacion(long n, const QString& dir) {
     const auto t0 = Reloj::now();
     CExportImport exp(a);
     const auto totales =
-        exp.Exportacion_global({QStringLiteral("B12345674"), QString::fromUtf8("0999·0001·12·1234567890")}, ids, kProceso);
+        exp.Exportacion_global({QStringLiteral("B12345674"), QString::fromUtf8("0999·0001·12·1234567890"), 1}, ids, kProceso);
     const double s = Desde(t0);
     if (!totales || totales->Talones != n) std::fprintf(stderr, "la generación no escribió %ld documentos\n", n);
     return Terminar(dir, s);

@@ -172,6 +172,7 @@ ResultadoBaja CClientesCtrl::BajaCliente(const QString& strIdCliente, const QStr
                                         const BorradoDocumentosCuenta& borrar) {
     cConexion& c = gobjConexion();
     cTransaccion t(c);
+    if (!ExisteCliente(strIdCliente)) return ResultadoBaja::NoExiste;
     if (TieneTalonesOtraEmpresaCliente(strIdCliente, idOrdenante)) return ResultadoBaja::OtraEmpresa;
     const bool generico = EsClaveGenerica(strIdCliente);
     if (TieneTalonesCliente(strIdCliente)) {

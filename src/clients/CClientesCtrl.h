@@ -82,7 +82,7 @@ enum class ResultadoBaja {
     Hecha,        // the cascade ran
     Fallida,      // a step reported failure: 10129 / 11336
     OtraEmpresa,  // documents of another company hang on it: nothing deleted
-    NoExiste      // the account shown is gone (its key may name another account since): nothing deleted
+    NoExiste      // the client or account shown is gone (an account's key may name another since): nothing deleted
 };
 
 // The client account a row of the client window shows: its key, and the client and the account
@@ -140,8 +140,9 @@ public:
     bool TieneTalonesOtraEmpresaCliente(const QString& strIdCliente, const QString& idOrdenante);
     bool TieneTalonesOtraEmpresaCuenta(double dblIdCuenta, const QString& idOrdenante);
     // The client cascade of the delete button, in one transaction: documents, accounts and the
-    // client row (kept for the generic client). Refused when another company's documents hang
-    // on the client.
+    // client row (kept for the generic client). Only while the client is still stored (NoExiste
+    // otherwise: another copy deleted it); refused when another company's documents hang on
+    // the client.
     // The documents are deleted by `borrar` (the documents subsystem's cascade, handed in);
     // without it a client or account with documents is not deleted (Fallida).
     ResultadoBaja BajaCliente(const QString& strIdCliente, const QString& idOrdenante, const BorradoDocumentosCuenta& borrar);

@@ -58,8 +58,9 @@ void FrmMtoClientes::cmdBajaCta_Click() {
 bool FrmMtoClientes::blnBajaCliente() {
     try {
         switch (CClientesCtrl().BajaCliente(txtClaveCli->text().trimmed(), gstrIdOrdenante, m_borrarDocumentos)) {
-        case ResultadoBaja::Hecha:
-        case ResultadoBaja::NoExiste:  // (an account's answer only)
+        case ResultadoBaja::Hecha: break;
+        case ResultadoBaja::NoExiste:
+            MsgBox(CClientesCtrl::MensajeClienteNoExiste(), MsgButtons::Ok, MsgIcon::Information, CargarRecurso(10675));
             break;
         case ResultadoBaja::Fallida:
             MsgBox(CargarRecurso(10129), MsgButtons::Ok, MsgIcon::Information, CargarRecurso(10675));

@@ -23,11 +23,15 @@ QString RemesaCreadaPorOtroUsuario(const QString& remesa) {
         .arg(remesa);
 }
 
-void ComprobarFrente(ServiciosImportacion& servicios, const QString& remesa, const QString& tipo, double idElegida) {
+void ComprobarFrente(ServiciosImportacion& servicios, ContextoImportacion& contexto, const QString& remesa,
+                     const QString& tipo, double idElegida) {
     const QString fuente = QStringLiteral("ComprobarFrente");
     if (!servicios.ExisteEmpresa()) throw ImportacionSinDestino(CEnlacesUsuarioEmpresa::EmpresaNoExiste(), fuente);
     const double ahora = servicios.BuscarRemesa(remesa, tipo);
-    if (ahora == idElegida) return;
+    if (ahora == idElegida) {
+        contexto.puedeAdministrarEmpresas = servicios.PuedeAdministrarEmpresas();
+        return;
+    }
     // The one asked about is gone (perhaps another stands under its name), or one appeared
     // where none was: the clerk was asked nothing about it.
     throw ImportacionSinDestino(idElegida != 0 ? CRemesasCtrl::RemesaNoExiste().texto : RemesaCreadaPorOtroUsuario(remesa),

@@ -4,6 +4,7 @@
 // window's character filter) and the run's type, and the question to ask when it exists. The
 // window asks it through the message service; "Sí" has the run empty that remittance first.
 #include "app/MessageService.h"
+#include "importacion/ContextoImportacion.h"
 #include "importacion/SalidaImportacion.h"
 #include "importacion/ServiciosImportacion.h"
 
@@ -37,8 +38,11 @@ FrenteImportacion PrepararFrenteImportacion(ServiciosImportacion& servicios, Sal
 // Another copy may have deleted it since (and perhaps stored another under its name), or
 // stored one of that name where none was, which the run would otherwise take as its own
 // without a question. Raises ImportacionSinDestino with "La empresa no existe.", "La remesa no
-// existe." or RemesaCreadaPorOtroUsuario.
-void ComprobarFrente(ServiciosImportacion& servicios, const QString& remesa, const QString& tipo, double idElegida);
+// existe." or RemesaCreadaPorOtroUsuario. Then takes into `contexto` whether the user may
+// administer companies, as another copy may just have changed it: the file's companies other
+// than the session's are judged by that.
+void ComprobarFrente(ServiciosImportacion& servicios, ContextoImportacion& contexto, const QString& remesa,
+                     const QString& tipo, double idElegida);
 
 // What a run is told when another copy stored the remittance `remesa` after the window found
 // none of that name: nothing was imported, and importing again asks about it.

@@ -64,6 +64,9 @@ public:
 
     // Whether the session's company is stored (another copy may have deleted it).
     virtual bool ExisteEmpresa() { return true; }
+    // Whether the session's user may administer companies (and so store a company other than
+    // the session's), as his permissions stand now.
+    virtual bool PuedeAdministrarEmpresas() { return false; }
     // Remittances of the session's company: the id of the one with that trimmed description
     // and type (0: none).
     virtual double BuscarRemesa(const QString& descripcion, const QString& tipo) = 0;

@@ -1,5 +1,6 @@
 #include "importacion/ServiciosImportacionBBDD.h"
 
+#include "app/CEnlacesUsuarioEmpresa.h"
 #include "companies/COrdenantesCtrl.h"
 #include "data/Consultas.h"
 #include "documents/CTalonesCtrl.h"
@@ -97,6 +98,11 @@ void ServiciosImportacionBBDD::OlvidarSumas() {
 }
 
 bool ServiciosImportacionBBDD::ExisteEmpresa() { return m_ordenantes.Existeordenante(m_idOrdenante); }
+
+// The permission's character is the last of the user's permission text (none: no user).
+bool ServiciosImportacionBBDD::PuedeAdministrarEmpresas() {
+    return CEnlacesUsuarioEmpresa::PermisosUsuario(m_idUsuario).right(1) == QLatin1String("1");
+}
 
 double ServiciosImportacionBBDD::BuscarRemesa(const QString& descripcion, const QString& tipo) {
     return m_remesas.lngBuscarDescripcion(m_idOrdenante, descripcion, tipo);

@@ -24,6 +24,7 @@ public:
     void Ajustar(const AjustesImportacion& ajustes) override { m_ajustes = ajustes; }
 
     bool ExisteEmpresa() override;
+    bool PuedeAdministrarEmpresas() override;
     double BuscarRemesa(const QString& descripcion, const QString& tipo) override;
     double InsertarRemesa(const Remesa& remesa) override;
     double ActualizarRemesa(const Remesa& remesa) override;

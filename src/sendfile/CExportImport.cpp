@@ -69,6 +69,13 @@ Comprobacion CExportImport::ComprobarCarpetas(const QString& rutaExportacion, co
     return std::nullopt;
 }
 
+Rechazo CExportImport::RechazoCuentaNoAsociada(const QString& cuenta) {
+    return Rechazo{QStringLiteral("La cuenta %1 ya no está asociada a su usuario.\r\nNo se ha generado el fichero ni se ha "
+                                  "grabado nada.")
+                       .arg(cuenta),
+                   CargarRecurso(11265), MsgIcon::Exclamation, {}};
+}
+
 bool CExportImport::bBuscarArchivos() {
     if (!m_hoy.isValid()) m_hoy = m_ajustes.hoy();
     m_rechazo = ComprobarCarpetas(m_ajustes.rutaExportacion, m_ajustes.rutaHistorico);
@@ -305,12 +312,22 @@ std::optional<TotalesExportacion> CExportImport::Exportacion_global(const Petici
             return std::nullopt;
         }
         {
-            RecordsetPtr rs = COrdenantesDB().Getordenante(mColordenante.IdOrdenante, mColordenante.IdCuenta);
+            COrdenantesDB ordenantes;
+            RecordsetPtr rs = ordenantes.Getordenante(mColordenante.IdOrdenante, mColordenante.IdCuenta);
             if (rs->IsEOF())
                 throw AppError(kSinRegistro,
                                QStringLiteral("La empresa %1 no tiene la cuenta %2.")
                                    .arg(mColordenante.IdOrdenante, mColordenante.IdCuenta),
                                kFuente);
+            // The list offered the user's accounts only: one unlinked from him since (at
+            // another workstation) is not his to send with.
+            if (!ordenantes.ExisteAsociacionUsuarioCuenta(mColordenante.IdUsuario, rs->Text(QStringLiteral("strIdordenante")),
+                                                          rs->Text(QStringLiteral("IdCuenta")))) {
+                m_rechazoCuenta = RechazoCuentaNoAsociada(mColordenante.IdCuenta);
+                rs.reset();
+                Descartar();
+                return std::nullopt;
+            }
             Rellena_Type_ordenante(*rs);
         }
         m_claveOrdenante = tOrdenante.IdOrdenante.toUtf8();

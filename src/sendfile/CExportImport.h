@@ -41,10 +41,12 @@ class cTransaccion;
 class FilaExportacion;
 
 // mColordenante: the company and the account chosen, as the account list shows it (its four
-// groups joined by "·").
+// groups joined by "·"), and the user whose list offered it: the account must still be linked
+// to him.
 struct PeticionEnvio {
     QString IdOrdenante;
     QString IdCuenta;
+    long IdUsuario = 0;
 };
 
 // colTotalesExportacion.
@@ -79,8 +81,9 @@ public:
     // documents' sum as its declared amount where the clerk chose the automatic balancing, its
     // block, and the history entry. No result (and nothing created or stored) when a folder is
     // missing: RechazoCarpetas() then says which; nor when a remittance is not what its checks
-    // saw, or holds an active document without its client account or client row: RechazoRemesa().
-    // Raises AppError on any other failure.
+    // saw, or holds an active document without its client account or client row: RechazoRemesa();
+    // nor when the account is no longer linked to the user: RechazoCuenta(). Raises AppError on
+    // any other failure (a company without the account among them).
     std::optional<TotalesExportacion> Exportacion_global(const PeticionEnvio& mColordenante,
                                                          const QList<RemesaEnvio>& remesas, const QDate& fechaProceso);
     // The same for remittances not checked before: each written as found.
@@ -105,6 +108,10 @@ public:
     // The refusal of a run that found a remittance changed (RechazoRemesaCambiada) or an active
     // document it cannot write (RechazoDocumentoNoEscribible).
     const Comprobacion& RechazoRemesa() const { return m_rechazoRemesa; }
+    // The refusal of a run whose account the user was unlinked from (RechazoCuentaNoAsociada).
+    const Comprobacion& RechazoCuenta() const { return m_rechazoCuenta; }
+    // "La cuenta … ya no está asociada a su usuario.", with the account as the list shows it.
+    static Rechazo RechazoCuentaNoAsociada(const QString& cuenta);
 
     QString RutaEnvio() const { return m_rutaEnvio; }
     QString RutaHistorico() const { return m_rutaHistorico; }
@@ -156,6 +163,7 @@ private:
     bool m_avisado = false;  // the folders that go unlocked have been told
     Comprobacion m_rechazo;
     Comprobacion m_rechazoRemesa;
+    Comprobacion m_rechazoCuenta;
     QByteArray m_bufer;  // written lines not yet handed to the two files
     QByteArray m_claveOrdenante;   // the company key as stored, UTF-8
     QByteArray m_cuentaOrdenante;  // the company account chosen, as stored, UTF-8

@@ -248,10 +248,7 @@ bool FrmExportacion::Cargar() {
     const QString umbral = QStringLiteral(" ") + gstrImporteTruncable + QStringLiteral(" €");
     for (QRadioButton* o : {optOtrasEntMenor, OptOtrasEntMayor, optQVMenor, optQVMayor}) o->setText(o->text() + umbral);
     txtOrdenante->setText(COrdenantesCtrl().GetDescOrdenante(gstrIdOrdenante));
-    cmbCuentas->clear();
-    cmbCuentas->addItems(COrdenantesCtrl().Carga_combo_cuentas_ordenantes());
-    cmbCuentas->setCurrentIndex(-1);
-    CmdGenera->setEnabled(false);
+    CargarCuentasOrdenante();
     Comprobacion sinFiltro;
     if (!CargarFiltroCaracteres(m_filtro, sinFiltro)) {
         if (sinFiltro) MostrarRechazo(*sinFiltro, this);
@@ -267,6 +264,13 @@ QString FrmExportacion::TipoMarcado() const {
     if (optQVMayor->isChecked()) return QStringLiteral("QVN");
     if (optOtrasEntMenor->isChecked()) return QStringLiteral("OET");
     return QStringLiteral("OEN");
+}
+
+void FrmExportacion::CargarCuentasOrdenante() {
+    cmbCuentas->clear();
+    cmbCuentas->addItems(COrdenantesCtrl().Carga_combo_cuentas_ordenantes());
+    cmbCuentas->setCurrentIndex(-1);
+    CmdGenera->setEnabled(false);
 }
 
 void FrmExportacion::CargarSpreadRemesas() {
@@ -327,7 +331,7 @@ void FrmExportacion::CmdGenera_Click() {
         peticion.titulo = windowTitle();
         peticion.umbralTexto = gstrImporteTruncable;
         peticion.umbral = glngImporteTruncable;
-        peticion.cuenta = PeticionEnvio{gstrIdOrdenante, cmbCuentas->currentText()};
+        peticion.cuenta = PeticionEnvio{gstrIdOrdenante, cmbCuentas->currentText(), glngIdUsuario};
         const ResultadoExportacion res = EjecutarExportacion(
             peticion,
             [&](const PreguntaCuadre& p) {
@@ -386,6 +390,7 @@ void FrmExportacion::MostrarGeneracion(const ResultadoExportacion& res) {
         // No file: nothing of the run stays on screen; the grid and the balancing answer start again.
         if (res.rechazo) MostrarRechazo(*res.rechazo, this);
         txtIncidencias->clear();
+        if (res.cuentaPerdida) CargarCuentasOrdenante();
         CargarSpreadRemesas();
         strCuadreRemesa.clear();
         return;

@@ -90,6 +90,8 @@ public:
 private:
     QString TipoMarcado() const;
     void CargarSpreadRemesas();
+    // The accounts of the session's company linked to its user, none chosen.
+    void CargarCuentasOrdenante();
     // Once the checks have passed: "Recopilando datos...", the progress box, and the
     // generation's settings.
     AjustesEnvio PrepararGeneracion(std::optional<CajaProgreso>& progreso);

@@ -11,7 +11,6 @@
 #include "app/ui/Spread.h"
 #include "app/ui/VentanaVTL.h"
 #include "base/AppError.h"
-#include "logon/CUsuariosCtrl.h"
 #include "remittances/CRemesasCtrl.h"
 #include "remittances/ui/GridSeleccionRemesas.h"
 #include "remittances/ui/OpcionesTipoRemesa.h"
@@ -326,7 +325,6 @@ void FrmImportacion::cmdAceptar_Click() {
 
     ContextoImportacion ctx;
     ctx.idOrdenanteSesion = gstrIdOrdenante;
-    ctx.puedeAdministrarEmpresas = CUsuariosCtrl().BlnPermisoAdministrador(glngIdUsuario);
     ctx.importeTruncable = glngImporteTruncable;
     ctx.strImporteTruncable = gstrImporteTruncable;
     ctx.strImporteValidacion = gstrImporteValidacion;

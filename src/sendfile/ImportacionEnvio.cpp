@@ -501,7 +501,7 @@ void ImportacionEnvio::Importacion_global(ServiciosImportacion& servicios, Salid
     run.m_txtRemesa = frente.remesa;
     EnTransaccion(servicios, salida, strFichero, run.m_incidencias, [&] {
         // The company and the remittance asked about, as they stand under the write lock.
-        ComprobarFrente(servicios, frente.remesa, strTipoProducto, frente.idRemesa);
+        ComprobarFrente(servicios, run.m_ctx, frente.remesa, strTipoProducto, frente.idRemesa);
         if (vaciar) servicios.VaciarRemesa(frente.idRemesa);
         run.m_incidencias.Empezar(kComienzo + kCrLf + kCrLf);
         run.LeerImportacion(entrada, frente.remesa, strTipoProducto);

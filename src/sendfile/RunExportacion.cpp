@@ -14,7 +14,10 @@ ResultadoExportacion EjecutarExportacion(const PeticionExportacion& p,
         r.rutaEnvio = exportacion.RutaEnvio();
         r.rutaHistorico = exportacion.RutaHistorico();
     } else {
-        r.rechazo = exportacion.RechazoCarpetas() ? exportacion.RechazoCarpetas() : exportacion.RechazoRemesa();
+        r.cuentaPerdida = bool(exportacion.RechazoCuenta());
+        r.rechazo = exportacion.RechazoCarpetas() ? exportacion.RechazoCarpetas()
+                    : r.cuentaPerdida             ? exportacion.RechazoCuenta()
+                                                  : exportacion.RechazoRemesa();
     }
     return r;
 }

@@ -28,9 +28,11 @@ struct ResultadoExportacion {
     // The checks' outcome: a refusal, the clerk's choice to review, a row no longer as listed.
     ResultadoComprobacion comprobacion;
     // Every row passed and the generation ran; then, without a file, `rechazo` says why (a
-    // folder missing, a remittance changed, a document it cannot write).
+    // folder missing, a remittance changed, a document it cannot write, the account no longer
+    // the user's: `cuentaPerdida`, the window's list of accounts is then read again).
     bool generacion = false;
     Comprobacion rechazo;
+    bool cuentaPerdida = false;
     std::optional<TotalesExportacion> totales;  // the file was generated
     QString rutaEnvio;
     QString rutaHistorico;

@@ -91,7 +91,7 @@ void cImportSecuencial::ImportacionSecuencial(const DefinicionSecuencial& defini
             try {
                 ServiciosImportacion::Transaccion transaccion(m_servicios);
                 // The company and the remittance asked about, as they stand under the write lock.
-                ComprobarFrente(m_servicios, m_remesaObjetivo, mstrTipoRemesa, m_idElegida);
+                ComprobarFrente(m_servicios, m_ctx, m_remesaObjetivo, mstrTipoRemesa, m_idElegida);
                 LeerFichero(f);
                 // "Cancelar" pressed at any moment of the run: neither the err file nor the rows.
                 SiCancelada(m_salida, kFuente);

@@ -12,7 +12,6 @@
 #include "app/ui/PausaInactividad.h"
 #include "app/ui/Spread.h"
 #include "base/AppError.h"
-#include "logon/CUsuariosCtrl.h"
 #include "remittances/CRemesasCtrl.h"
 #include "remittances/ui/GridSeleccionRemesas.h"
 #include "remittances/ui/OpcionesTipoRemesa.h"
@@ -385,7 +384,6 @@ void frmImportar::ComenzarImportacion(const QString& strPlantilla) {
         const Secuencial::DefinicionSecuencial& def = m_pendiente ? m_pendiente->definicion : leida;
         ContextoImportacion ctx;
         ctx.idOrdenanteSesion = gstrIdOrdenante;
-        ctx.puedeAdministrarEmpresas = CUsuariosCtrl().BlnPermisoAdministrador(glngIdUsuario);
         ctx.hoy = FechaHoy();
         ctx.importeTruncable = glngImporteTruncable;
         ctx.strImporteTruncable = gstrImporteTruncable;

@@ -34,6 +34,8 @@ protected:
         Sql("INSERT INTO Ordenantes (Idordenante, Nombre) VALUES (?, ?)", {"B12345674", "EMPRESA"});
         Sql("INSERT INTO Cuentas_Ordenantes (IdCuenta, IdOrdenante, IBAN) VALUES (?, ?, ?)",
             {"09990001121234567890", "B12345674", "ES12"});
+        Sql("INSERT INTO Cuentas_ordenantes_Usuarios (IdUsuario, Idordenante, IdCuenta) VALUES (1, ?, ?)",
+            {"B12345674", "09990001121234567890"});
     }
 
     QString Exp() const { return dir.path() + QStringLiteral("/exp/"); }
@@ -91,7 +93,7 @@ protected:
         return a;
     }
     static PeticionEnvio Peticion() {
-        return {QStringLiteral("B12345674"), QString::fromUtf8("0999·0001·12·1234567890")};
+        return {QStringLiteral("B12345674"), QString::fromUtf8("0999·0001·12·1234567890"), 1};
     }
     static QStringList Ficheros(const QString& carpeta) { return QDir(carpeta).entryList(QDir::Files | QDir::Hidden); }
     static QVariant Emision(double id) {

@@ -39,6 +39,7 @@ protected:
         ASSERT_TRUE(QDir().mkpath(Exp()) && QDir().mkpath(Hist()));
         Sql("INSERT INTO Ordenantes (Idordenante, Nombre) VALUES ('B12345674', 'EMPRESA')");
         Sql("INSERT INTO Cuentas_Ordenantes (IdCuenta, IdOrdenante, IBAN) VALUES ('09990001121234567890', 'B12345674', 'ES12')");
+        Sql("INSERT INTO Cuentas_ordenantes_Usuarios (IdUsuario, Idordenante, IdCuenta) VALUES (1, 'B12345674', '09990001121234567890')");
         Sql("INSERT INTO Clientes (IdCliente, Nombre) VALUES ('CLI', 'Cliente')");
         Sql("INSERT INTO Cuentas_Cliente (IdCuentaCliente, Cuenta, IdCliente, IBAN) VALUES (1, '00241111220000000001', 'CLI', 'ES56')");
         const char* remesa = "INSERT INTO Remesas (IdRemesa, Idordenante, Descripcion, FAlta, IdTipo, Importe)"
@@ -85,7 +86,7 @@ protected:
         p.titulo = kTitulo;
         p.umbralTexto = QStringLiteral("3.000");
         p.umbral = 3000;
-        p.cuenta = {QStringLiteral("B12345674"), QString::fromUtf8("0999·0001·12·1234567890")};
+        p.cuenta = {QStringLiteral("B12345674"), QString::fromUtf8("0999·0001·12·1234567890"), 1};
         Run run;
         try {
             run.res = EjecutarExportacion(

@@ -135,14 +135,13 @@ protected:
     static ContextoImportacion Contexto() { return ContextoImportacionPrueba(QStringLiteral("42~82~77~")); }
     // Runs the lines into the remittance `remesa` of type `tipo`; the dialog left behind.
     SalidaImportacionMemoria Importar(const QStringList& lineas, const QString& remesa = "REMESA X",
-                                     const QString& tipo = "QVT", double vaciar = 0, ServiciosImportacion* s = nullptr,
-                                     ContextoImportacion ctx = {}) {
+                                     const QString& tipo = "QVT", double vaciar = 0, ServiciosImportacion* s = nullptr) {
         Escribir(Fichero(), lineas.join("\r\n").toLatin1() + "\r\n");
         SalidaImportacionMemoria salida;
         salida.txtRemesa = remesa;
         ServiciosImportacionBBDD bbdd(kEmpresa, 1);
         const DefinicionSecuencial def = cImportSecuencial::CargarDefinicion(Plantilla(), dir.filePath("p.opc"));
-        cImportSecuencial motor(s ? *s : bbdd, salida, ctx.hoy.isValid() ? ctx : Contexto());
+        cImportSecuencial motor(s ? *s : bbdd, salida, Contexto());
         motor.ImportacionSecuencial(def, Fichero(), tipo, vaciar);
         return salida;
     }
@@ -272,7 +271,11 @@ TEST_F(ImportSecuencialBBDD, UnaRemesaDeOtroTipoSeDescartaConSuEmpresaYSusDocume
 TEST_F(ImportSecuencialBBDD, UnaEmpresaAjenaSoloLaGrabaQuienAdministraEmpresas) {
     const QString otra = QStringLiteral("A58818501");
     const QString cuenta = CuentaDe("09990003", "0000000003");
-    const SalidaImportacionMemoria s = Importar({H("REM", "141226", "011226", "", otra, cuenta), D({})});
+    // ANA's permission as the run reads it from the database.
+    Sql("INSERT INTO Usuarios (CodUsuario, Nombre, Permisos, Activo) VALUES ('ANA', 'Ana', '0010', -1)");
+    const long ana = long(Contar("SELECT IdUsuario FROM Usuarios WHERE CodUsuario = 'ANA'"));
+    ServiciosImportacionBBDD deAna(kEmpresa, ana);
+    const SalidaImportacionMemoria s = Importar({H("REM", "141226", "011226", "", otra, cuenta), D({})}, "REMESA X", "QVT", 0, &deAna);
     EXPECT_EQ(s.contadores.OrdenantesErroneos, 1);
     EXPECT_EQ(s.contadores.OrdenantesImportados, 0);
     EXPECT_TRUE(s.incidencias.contains(QString::fromUtf8("Error en el ordenante nº 1 - La empresa no coincide con la de la sesión")));
@@ -281,14 +284,15 @@ TEST_F(ImportSecuencialBBDD, UnaEmpresaAjenaSoloLaGrabaQuienAdministraEmpresas) 
     // The documents still go into the session's remittance.
     EXPECT_EQ(Texto("SELECT Idordenante FROM Remesas"), kEmpresa);
 
-    ContextoImportacion admin = Contexto();
-    admin.puedeAdministrarEmpresas = true;
+    Sql("UPDATE Usuarios SET Permisos = '0011' WHERE IdUsuario = ?", {qlonglong(ana)});
+    ServiciosImportacionBBDD administra(kEmpresa, ana);
     const SalidaImportacionMemoria s2 =
         Importar({H("REM", "141226", "011226", "", otra.toLower(), cuenta), D(Doc{.num = "2345678"})}, "OTRA", "QVT", 0,
-                 nullptr, admin);
+                 &administra);
     EXPECT_EQ(s2.contadores.OrdenantesImportados, 1);
     EXPECT_EQ(Contar("SELECT count(*) FROM Ordenantes WHERE Idordenante = ?", {otra}), 1);
     EXPECT_EQ(Contar("SELECT count(*) FROM Cuentas_Ordenantes WHERE Idordenante = ? AND IdCuenta = ?", {otra, cuenta}), 1);
+    EXPECT_EQ(Contar("SELECT count(*) FROM ordenantes_Usuarios WHERE Idordenante = ? AND IdUsuario = ?", {otra, qlonglong(ana)}), 1);
 }
 
 TEST_F(ImportSecuencialBBDD, ReglasDelDocumento) {
@@ -746,13 +750,11 @@ TEST_F(ImportSecuencialBBDD, LaSegundaLecturaNoRepiteLoYaMostrado) {
     Sql("INSERT INTO Cuentas_Cliente (IdCuentaCliente, Cuenta, IdCliente) VALUES (7, ?, 'C7')", {Doc{}.cuenta});
     mensajes.answers.enqueue(MsgAnswer::Ok);  // 10629
     mensajes.answers.enqueue(MsgAnswer::No);  // the account stays with C7
-    ContextoImportacion admin = Contexto();
-    admin.puedeAdministrarEmpresas = true;
-    ServiciosConFallo unaVez("3456789", false);
+    ServiciosConFallo unaVez("3456789", false);  // for user 1, the system administrator: he may store the company
     const SalidaImportacionMemoria s = Importar(
         {cabecera, D({}), cabecera, D(Doc{.num = "2345678", .cuenta = CuentaDe("09990002", "0000000002")}),
          D(Doc{.num = "3456789", .cuenta = CuentaDe("09990002", "0000000003")})},
-        "REMESA X", "QVT", 0, &unaVez, admin);
+        "REMESA X", "QVT", 0, &unaVez);
     const QString pregunta = CClientesDB::PreguntaAsociar(QStringLiteral("C7"), QStringLiteral("A58818501"));
     const QString nif = QString::fromUtf8("El NIF/CIF introducido no es correcto.");
     EXPECT_EQ(mensajes.Texts().join(QLatin1Char('|')).toStdString(),

@@ -95,7 +95,16 @@ protected:
         a.filtro = filtro;
         CExportImport exp(a);
         const QString mostrada = CuentaConPuntos(CuentaEmpresa());  // as the export window's list shows it
-        EXPECT_TRUE(exp.Exportacion_global({kEmpresa, mostrada}, ids, kHoy));
+        // Asked by user 1, linked to the account for the generation only: what an import
+        // links stays as the import left it.
+        const Params enlace{qlonglong(glngIdUsuario), kEmpresa, CuentaEmpresa()};
+        const bool enlazada = Contar("SELECT COUNT(*) FROM Cuentas_ordenantes_Usuarios WHERE IdUsuario = ? AND Idordenante = ?"
+                                     " AND IdCuenta = ?",
+                                     enlace) != 0;
+        if (!enlazada) Sql("INSERT INTO Cuentas_ordenantes_Usuarios (IdUsuario, Idordenante, IdCuenta) VALUES (?, ?, ?)", enlace);
+        EXPECT_TRUE(exp.Exportacion_global({kEmpresa, mostrada, glngIdUsuario}, ids, kHoy));
+        if (!enlazada)
+            Sql("DELETE FROM Cuentas_ordenantes_Usuarios WHERE IdUsuario = ? AND Idordenante = ? AND IdCuenta = ?", enlace);
         return exp.RutaEnvio();
     }
     // The window left behind; its questions go to the message service.

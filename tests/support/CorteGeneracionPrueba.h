@@ -39,7 +39,8 @@ inline AjustesEnvio AjustesCorte(const QString& exp, const QString& hist) {
     return a;
 }
 
-inline PeticionEnvio Peticion() { return {QStringLiteral("B12345674"), QString::fromUtf8("0999·0001·12·1234567890")}; }
+// The account as the list of user 1 offers it.
+inline PeticionEnvio Peticion() { return {QStringLiteral("B12345674"), QString::fromUtf8("0999·0001·12·1234567890"), 1}; }
 
 class CorteGeneracion : public ::testing::Test {
 protected:
@@ -50,6 +51,8 @@ protected:
         sql("INSERT INTO Ordenantes (Idordenante, Nombre) VALUES (?, ?)", {"B12345674", "EMPRESA"});
         sql("INSERT INTO Cuentas_Ordenantes (IdCuenta, IdOrdenante, IBAN) VALUES (?, ?, ?)",
             {"09990001121234567890", "B12345674", "ES12"});
+        sql("INSERT INTO Cuentas_ordenantes_Usuarios (IdUsuario, Idordenante, IdCuenta) VALUES (1, ?, ?)",
+            {"B12345674", "09990001121234567890"});
         sql("INSERT INTO Clientes (IdCliente, Nombre, Telefono) VALUES ('CLI', 'Cliente', '911')", {});
         sql("INSERT INTO Cuentas_Cliente (IdCuentaCliente, Cuenta, IdCliente, IBAN) VALUES (7, '00111234561234567890', "
             "'CLI', 'ES34')",

@@ -89,6 +89,7 @@ private slots:
     void deletingAnAccountDeletesTheOneShown();
     void deletingAClientAndTheOtherCompanyRule();
     void deletingAnAccountAnotherCopyDeletedDeletesNothing();
+    void deletingAClientAnotherCopyDeletesAsTheDeleteBegins();
     void aceptarWhileAnotherCopyChangesTheAccount_data();
     void aceptarWhileAnotherCopyChangesTheAccount();
     void aceptarOnAClientAnotherCopyDeleted_data();
@@ -400,6 +401,35 @@ void TstClientes::deletingAnAccountAnotherCopyDeletedDeletesNothing() {
     QCOMPARE(VolcadoTablas({"Cuentas_Cliente", "Talones", "Multireferencia", "LogImportaciones"}), antes);
     QCOMPARE(m_msg->LastText(), QStringLiteral("La cuenta no existe."));
     QCOMPARE(Columna(H<Spread>("sprCuentas"), 1), QStringList{CuentaMostrada(kCcc1)});
+}
+
+// The window shows C1 with its two accounts; as Baja begins to write, another copy deletes C1
+// with its accounts and stores a document on C2's new account. Nothing is deleted: "El cliente no
+// existe." is told and the clients left are shown, the first selected.
+void TstClientes::deletingAClientAnotherCopyDeletesAsTheDeleteBegins() {
+    DosClientes();
+    Abrir();
+    QCOMPARE(Texto("txtClaveCli"), QStringLiteral("C1"));
+    QString antes;
+    AntesDeEscribir otraCopia([&] {
+        OtraCopia o(m_sesion->db.Path());
+        o.Ejecutar(QStringLiteral("DELETE FROM Cuentas_Cliente WHERE IdCliente = 'C1'"));
+        o.Ejecutar(QStringLiteral("DELETE FROM Clientes WHERE IdCliente = 'C1'"));
+        o.Ejecutar(QStringLiteral("INSERT INTO Cuentas_Cliente (IdCuentaCliente, Cuenta, IdCliente) VALUES (3, ?, 'C2')"), {kCcc3});
+        o.Ejecutar(QStringLiteral("INSERT INTO Talones (IdTalon, IdCuentaCliente, Estado) VALUES (9, 3, 1)"));
+        antes = o.Volcado({"Clientes", "Cuentas_Cliente", "Talones"});
+    });
+    QTest::mouseClick(H<QPushButton>("cmdBajaCli"), Qt::LeftButton);  // the question answered Yes
+    QVERIFY2(otraCopia.Hecho(), qPrintable(otraCopia.Error()));
+    QCOMPARE(VolcadoTablas({"Clientes", "Cuentas_Cliente", "Talones"}), antes);
+    QCOMPARE(m_msg->Texts(), (QStringList{CargarRecurso(11329) + QStringLiteral("\r") + CargarRecurso(11330),
+                                          QStringLiteral("El cliente no existe.")}));
+    QCOMPARE(m_msg->shown.last().title, CargarRecurso(10675));
+    QCOMPARE(m_msg->shown.last().icon, MsgIcon::Information);
+    QCOMPARE(Columna(H<Spread>("sprClientes"), 1), QStringList{QStringLiteral("C2")});
+    QCOMPARE(Texto("txtClaveCli"), QStringLiteral("C2"));
+    QCOMPARE(Columna(H<Spread>("sprCuentas"), 1), QStringList{CuentaMostrada(kCcc3)});
+    QVERIFY(!H<QPushButton>("cmdAceptar")->isEnabled());
 }
 
 // The account typed in is checked and the user asked; as the save begins to write, another copy

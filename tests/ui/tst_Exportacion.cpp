@@ -263,6 +263,43 @@ private slots:
         TimerEnMarcha();
     }
 
+    // The list offers the accounts linked to the clerk. While the balancing question is open,
+    // another copy is set to unlink the chosen account from him when the generation begins to
+    // write (he "Desasociar"s it at another workstation). No file, no process date, no declared
+    // amount, no history: he is told the account is no longer his, and the list is read again.
+    void anAccountUnlinkedAsTheGenerationBeginsWritesNothing() {
+        Remesa(1, "OET", "Uno", 100);
+        Talon(10, 1, "8201", {}, 150);
+        Abrir();
+        w->cmbCuentas->setCurrentIndex(0);
+        Seleccionar({0});
+        std::optional<AntesDeEscribir> otraCopia;
+        w->preguntarCuadre = [&](const PreguntaCuadre&) {
+            otraCopia.emplace([this] {
+                OtraCopia(sesion->db.Path())
+                    .Ejecutar(QStringLiteral("DELETE FROM Cuentas_ordenantes_Usuarios WHERE IdUsuario = ?"
+                                             " AND IdCuenta = '09990001121234567890'"),
+                              {qlonglong(sesion->admin)});
+            });
+            return QStringLiteral("AUTOMATICO");
+        };
+        const QString antes = VolcadoTablas({"Remesas", "Talones", "Remesas_Historico", "Historicos"});
+        w->CmdGenera->click();
+        QVERIFY(otraCopia && otraCopia->Hecho());
+        QCOMPARE(sesion->mensajes.Texts(),
+                 QStringList{QString::fromUtf8("La cuenta 0999·0001·12·1234567890 ya no está asociada a su usuario.\r\n"
+                                               "No se ha generado el fichero ni se ha grabado nada.")});
+        QCOMPARE(sesion->mensajes.shown.last().title, QStringLiteral("Generar ficheros de envío"));
+        QCOMPARE(sesion->mensajes.shown.last().icon, MsgIcon::Exclamation);
+        QCOMPARE(VolcadoTablas({"Remesas", "Talones", "Remesas_Historico", "Historicos"}), antes);
+        QVERIFY(QDir(gstrRutaExportacion).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        QVERIFY(QDir(gstrRutaHistorico).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        QCOMPARE(w->txtIncidencias->toPlainText(), QString());
+        QCOMPARE(w->cmbCuentas->count(), 0);
+        QVERIFY(!w->CmdGenera->isEnabled());
+        TimerEnMarcha();
+    }
+
     void balancingAnswers_data() {
         QTest::addColumn<QString>("respuesta");
         QTest::addColumn<bool>("fichero");

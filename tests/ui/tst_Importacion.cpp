@@ -436,6 +436,48 @@ private slots:
         Salidas();
     }
 
+    // ANA imports a file whose headers name another company. Whether she may store it (and be
+    // linked to it) is her permission to administer companies as it stands when the run begins
+    // to write: another copy takes it away, or gives it to her, at that moment. Taken away, the
+    // company is refused with its incidence and nothing of it is stored; given, it is stored with
+    // its account and linked to her. The documents go into the session's remittance either way.
+    void laEmpresaAjenaSeJuzgaConElPermisoAlEscribir_data() {
+        QTest::addColumn<bool>("administra");  // her permission when Importar is pressed
+        QTest::newRow("permiso quitado") << true;
+        QTest::newRow("permiso dado") << false;
+    }
+    void laEmpresaAjenaSeJuzgaConElPermisoAlEscribir() {
+        QFETCH(bool, administra);
+        const QString ajena = QStringLiteral("12345678Z");
+        const QString fichero = FicheroDeOtraEmpresa(ajena);
+        const long ana = UsuarioAna(administra);
+        glngIdUsuario = ana;
+        AntesDeEscribir otraCopia([&] {
+            OtraCopia(gobjConexion().RutaFichero())
+                .Ejecutar(QStringLiteral("UPDATE Usuarios SET Permisos = ? WHERE IdUsuario = ?"),
+                          {administra ? QStringLiteral("0010") : QStringLiteral("0011"), qlonglong(ana)});
+        });
+        AbrirImportacion(fichero);
+        Importar();
+        QVERIFY2(otraCopia.Hecho(), qPrintable(otraCopia.Error()));
+        const bool guardada = !administra;
+        QCOMPARE(Contar("SELECT COUNT(*) FROM Ordenantes WHERE Idordenante = ?", {ajena}), guardada ? 1LL : 0LL);
+        QCOMPARE(Contar("SELECT COUNT(*) FROM Cuentas_Ordenantes WHERE Idordenante = ?", {ajena}), guardada ? 1LL : 0LL);
+        QCOMPARE(Contar("SELECT COUNT(*) FROM ordenantes_Usuarios WHERE Idordenante = ? AND IdUsuario = ?", {ajena, qlonglong(ana)}),
+                 guardada ? 1LL : 0LL);
+        QCOMPARE(Contar("SELECT COUNT(*) FROM Cuentas_ordenantes_Usuarios WHERE Idordenante = ? AND IdUsuario = ?",
+                        {ajena, qlonglong(ana)}),
+                 guardada ? 1LL : 0LL);
+        QCOMPARE(Textos({w->LblOrdenanteImp, w->LblOrdenanteError}),
+                 guardada ? (QStringList{"1", "0"}) : (QStringList{"0", "1"}));
+        const QString incidencia =
+            QString::fromUtf8("Error en el ordenante nº 1 - La empresa no coincide con la de la sesión");
+        QCOMPARE(w->txtIncidencias->toPlainText().contains(incidencia), !guardada);
+        QCOMPARE(Textos({w->LblTalonesImp, w->LblTalonesErroneas}), (QStringList{"2", "0"}));
+        QCOMPARE(Contar("SELECT COUNT(*) FROM Remesas WHERE Descripcion = 'DESTINO' AND Idordenante = ?", {kEmpresa}), 1LL);
+        Salidas();
+    }
+
     // "Cancelar" on the progress box, pressed once the account question was answered, undoes
     // the whole run: nothing stored, no err file, the counters at zero (not the previous
     // run's). The clerk's own cancel is no error: it is told as information, without an error
@@ -671,6 +713,28 @@ private:
         QVERIFY(w->cmdPreview->isEnabled());
     }
 
+    // The file of GenerarFichero with `empresa` as the company key of every record.
+    QString FicheroDeOtraEmpresa(const QString& empresa) {
+        const QString fichero = GenerarFichero();
+        QFile f(fichero);
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        QList<QByteArray> lineas = f.readAll().split('\n');
+        f.close();
+        for (QByteArray& l : lineas)
+            if (l.mid(4, kEmpresa.size()) == kEmpresa.toLatin1()) l.replace(4, kEmpresa.size(), empresa.toLatin1());
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return {};
+        f.write(lineas.join('\n'));
+        return fichero;
+    }
+    // User ANA, of the session's company, who may administer companies or not.
+    static long UsuarioAna(bool administra) {
+        Exec("INSERT INTO Usuarios (CodUsuario, Nombre, Permisos, Activo) VALUES ('ANA', 'Ana', ?, -1)",
+             {administra ? QStringLiteral("0011") : QStringLiteral("0010")});
+        const long ana = long(gobjConexion().Scalar(QStringLiteral("SELECT IdUsuario FROM Usuarios WHERE CodUsuario = 'ANA'")).toLongLong());
+        Exec("INSERT INTO ordenantes_Usuarios (Idordenante, IdUsuario) VALUES (?, ?)", {kEmpresa, qlonglong(ana)});
+        return ana;
+    }
+
     // A QVT remittance of two documents (one with two invoice references), and `mas` more of
     // the second client, generated as a send file; the database is then left with only the
     // company, its account and the user.
@@ -706,11 +770,13 @@ private:
         a.hoy = [] { return kHoy; };
         CExportImport exp(a);
         const QString mostrada = CuentaConPuntos(CuentaEmpresa());  // as the export window's list shows it
-        if (!exp.Exportacion_global({kEmpresa, mostrada}, QStringLiteral("1~"), kHoy)) return {};
+        Exec("INSERT INTO Cuentas_ordenantes_Usuarios (IdUsuario, Idordenante, IdCuenta) VALUES (?, ?, ?)",
+             {qlonglong(sesion->admin), kEmpresa, CuentaEmpresa()});
+        if (!exp.Exportacion_global({kEmpresa, mostrada, sesion->admin}, QStringLiteral("1~"), kHoy)) return {};
         const QString fichero = Ruta("entrada.csb");
         if (!QFile::copy(exp.RutaEnvio(), fichero)) return {};
         for (const char* t : {"Multireferencia", "Talones", "Remesas", "Cuentas_Cliente", "Clientes", "Historicos",
-                              "Remesas_Historico"})
+                              "Remesas_Historico", "Cuentas_ordenantes_Usuarios"})
             gobjConexion().Execute(QStringLiteral("DELETE FROM ") + QLatin1String(t), false, {});
         return fichero;
     }

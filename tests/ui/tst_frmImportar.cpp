@@ -67,6 +67,13 @@ const char* kPlantillaClientes =
     "Imp=15,10,NUMERICO,[8-Talones].Importe\r\nCli=25,12,ALFANUMERICO,[6-Clientes].IdCliente\r\n"
     "Ent=37,4,NUMERICO,[9-Cuentas_Cliente].Entidad\r\nOfi=41,4,NUMERICO,[9-Cuentas_Cliente].Oficina\r\n"
     "DC=45,2,NUMERICO,[9-Cuentas_Cliente].DC\r\nCta=47,10,NUMERICO,[9-Cuentas_Cliente].Cuenta\r\n";
+// A header of a company and its account, and the lines of the first template.
+const char* kPlantillaEmpresa =
+    "[LINEAS]\r\nH=H,1,1/Cabecera<5>0\\\r\nD=D,1,1/Linea<0>3\\\r\n[CAMPOS]\r\n[H]\r\n"
+    "Empresa=2,9,ALFANUMERICO,[1-Ordenantes].Idordenante\r\nEnt=11,4,NUMERICO,[2-Cuentas_Ordenantes].Entidad\r\n"
+    "Ofi=15,4,NUMERICO,[2-Cuentas_Ordenantes].Oficina\r\nDC=19,2,NUMERICO,[2-Cuentas_Ordenantes].DC\r\n"
+    "Cta=21,10,NUMERICO,[2-Cuentas_Ordenantes].Cuenta\r\n[D]\r\n"
+    "Num=2,7,NUMERICO,[8-Talones].NumDoc\r\nImp=9,6,NUMERICO,[8-Talones].Importe\r\nCod=15,4,NUMERICO,[8-Talones].CodDoc\r\n";
 const QString kCuentaDeC7 = QStringLiteral("09990002") + CalcularDC(QStringLiteral("09990002"), QStringLiteral("0000000007")) +
                             QStringLiteral("0000000007");
 const QString kCuentaNueva = QStringLiteral("09990002") + CalcularDC(QStringLiteral("09990002"), QStringLiteral("0000000002")) +
@@ -485,6 +492,57 @@ private slots:
         QVERIFY(!QFileInfo::exists(Ruta("datos.err")));
         EnCero();
         QVERIFY(w->cmdAceptar->isEnabled() && w->cmdSalir->isEnabled());
+    }
+
+    // ANA imports a file whose header names another company. Whether she may store it (and be
+    // linked to it) is her permission to administer companies as it stands when the run begins
+    // to write: another copy takes it away, or gives it to her, at that moment. Taken away, the
+    // company is refused with its incidence and nothing of it is stored; given, it is stored with
+    // its account and linked to her. The documents go into the session's remittance either way.
+    void laEmpresaAjenaSeJuzgaConElPermisoAlEscribir_data() {
+        QTest::addColumn<bool>("administra");  // her permission when Importar is pressed
+        QTest::newRow("permiso quitado") << true;
+        QTest::newRow("permiso dado") << false;
+    }
+    void laEmpresaAjenaSeJuzgaConElPermisoAlEscribir() {
+        QFETCH(bool, administra);
+        const QString ajena = QStringLiteral("12345678Z");
+        const QString cuenta = QStringLiteral("09990001") + CalcularDC(QStringLiteral("09990001"), QStringLiteral("0123456789")) +
+                               QStringLiteral("0123456789");
+        Escribir(Ruta("p.sec"), kPlantillaEmpresa);
+        Escribir(Ruta("datos.txt"), (QStringLiteral("H") + ajena + cuenta + QStringLiteral("\r\nD1234567  1,004201\r\n"
+                                                                                          "D2345678  2,004201\r\n"))
+                                        .toLatin1());
+        Exec("INSERT INTO Usuarios (CodUsuario, Nombre, Permisos, Activo) VALUES ('ANA', 'Ana', ?, -1)",
+             {administra ? QStringLiteral("0011") : QStringLiteral("0010")});
+        const qlonglong ana = Contar("SELECT IdUsuario FROM Usuarios WHERE CodUsuario = 'ANA'");
+        Exec("INSERT INTO ordenantes_Usuarios (Idordenante, IdUsuario) VALUES (?, ?)", {kEmpresa, ana});
+        glngIdUsuario = long(ana);
+        AntesDeEscribir otraCopia([&] {
+            OtraCopia(gobjConexion().RutaFichero())
+                .Ejecutar(QStringLiteral("UPDATE Usuarios SET Permisos = ? WHERE IdUsuario = ?"),
+                          {administra ? QStringLiteral("0010") : QStringLiteral("0011"), ana});
+        });
+        Abrir();
+        Rellenar("NUEVA");
+        Importar();
+        QVERIFY2(otraCopia.Hecho(), qPrintable(otraCopia.Error()));
+        const qlonglong guardada = administra ? 0 : 1;
+        QCOMPARE(Contar("SELECT COUNT(*) FROM Ordenantes WHERE Idordenante = ?", {ajena}), guardada);
+        QCOMPARE(Contar("SELECT COUNT(*) FROM Cuentas_Ordenantes WHERE Idordenante = ? AND IdCuenta = ?", {ajena, cuenta}), guardada);
+        QCOMPARE(Contar("SELECT COUNT(*) FROM ordenantes_Usuarios WHERE Idordenante = ? AND IdUsuario = ?", {ajena, ana}), guardada);
+        QCOMPARE(Contar("SELECT COUNT(*) FROM Cuentas_ordenantes_Usuarios WHERE Idordenante = ? AND IdUsuario = ?", {ajena, ana}),
+                 guardada);
+        QCOMPARE(w->LblOrdenanteImp->text(), QString::number(guardada));
+        QCOMPARE(w->LblOrdenanteError->text(), QString::number(1 - guardada));
+        QCOMPARE(w->Incidencias().contains(
+                     QString::fromUtf8("Error en el ordenante nº 1 - La empresa no coincide con la de la sesión")),
+                 !guardada);
+        QCOMPARE(w->LblTalonesImp->text(), QStringLiteral("2"));
+        QCOMPARE(Contar("SELECT COUNT(*) FROM Talones T JOIN Remesas R ON R.IdRemesa = T.IdRemesa"
+                        " WHERE R.Descripcion = 'NUEVA' AND R.Idordenante = ?",
+                        {kEmpresa}),
+                 2LL);
     }
 
     // A run's incidences lie once, in the box's compact store: no text document of the window
