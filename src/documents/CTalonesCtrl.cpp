@@ -17,10 +17,20 @@
 
 namespace RD = ReglasDocumento;
 
+Rechazo RechazoTalonCambiado() {
+    return RechazoCambiadoPorOtroUsuario(QStringLiteral("este documento"), kTituloGrabarTalones);
+}
+
+Rechazo RechazoClienteCambiado() {
+    return Rechazo{QStringLiteral("Mientras tanto, otro usuario ha modificado los datos de este cliente.\r\n"
+                                  "No se ha grabado nada: se muestran los datos grabados ahora, salvo los que usted ha "
+                                  "cambiado."),
+                   kTituloGrabarTalones, MsgIcon::Exclamation, {}};
+}
+
 namespace {
 
 QString Fuente(const char* metodo) { return QStringLiteral("CTalonesCtrl.") + QLatin1String(metodo); }
-
 
 // An amount typed in the locale's notation -> cents; nullopt for an empty text.
 std::optional<qint64> ImporteDeTexto(const QString& texto) {

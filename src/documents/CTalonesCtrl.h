@@ -23,16 +23,8 @@ inline const QString kMsgTalonNoExiste = QString::fromUtf8("El documento no exis
 // What the entry window's save tells when another copy changed, since the window read them, the
 // stored document it shows (shown again as stored) or the client its boxes were filled from
 // (the boxes the clerk left as read take what is stored; those he changed keep his typing).
-inline Rechazo RechazoTalonCambiado() {
-    return RechazoCambiadoPorOtroUsuario(QStringLiteral("este documento"), kTituloGrabarTalones);
-}
-inline Rechazo RechazoClienteCambiado() {
-    Rechazo r = RechazoCambiadoPorOtroUsuario(QStringLiteral("los datos de este cliente"), kTituloGrabarTalones);
-    r.texto = QStringLiteral("Mientras tanto, otro usuario ha modificado los datos de este cliente.\r\n"
-                             "No se ha grabado nada: se muestran los datos grabados ahora, salvo los que usted ha "
-                             "cambiado.");
-    return r;
-}
+Rechazo RechazoTalonCambiado();
+Rechazo RechazoClienteCambiado();
 // The answer of a row command (DeleteTalon, UpdateEstadoTalon) that found no such document.
 constexpr int kTalonNoExiste = -1;
 

@@ -5,6 +5,7 @@
 // once; a window whose remittance is gone closes.
 #include "data/Consultas.h"
 #include "data/cConexion.h"
+#include "documents/CTalonesCtrl.h"
 #include "entry/FrmMantenimientoTalones.h"
 #include "support/AntesDeEscribir.h"
 #include "support/OtraCopia.h"
