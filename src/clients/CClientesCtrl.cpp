@@ -250,9 +250,27 @@ ValidacionCliente CClientesCtrl::ValidaDatos(EdicionCliente& e) {
     }
     v.veredicto = V::Pasa;
     v.errorValidacion = false;
-    v.clienteGuardado = ExisteCliente(clave);
-    if (v.clienteGuardado) v.confirmacion = PreguntaModificar(e);
+    v.guardado = LeerCliente(clave);
+    if (v.guardado) v.confirmacion = PreguntaModificar(e);
     return v;
+}
+
+Rechazo CClientesCtrl::RechazoClienteCambiado(const QString& titulo) {
+    return Rechazo{QStringLiteral("Mientras tanto, otro usuario ha modificado los datos de este cliente.\r\n"
+                                  "No se ha grabado nada: se muestran los datos grabados ahora, salvo los que usted ha "
+                                  "cambiado."),
+                   titulo, MsgIcon::Exclamation, {}};
+}
+
+Cliente CClientesCtrl::CajasTrasCambio(const Cliente& cajas, const std::optional<Cliente>& leido,
+                                       const std::optional<Cliente>& guardado) {
+    const auto mostrado = [](const std::optional<Cliente>& c) { return c ? DatosMostrados(*c) : Cliente{}; };
+    const Cliente antes = mostrado(leido), ahora = mostrado(guardado);
+    Cliente r = cajas;
+    for (QString Cliente::*dato : {&Cliente::nombre, &Cliente::referencia, &Cliente::telefono, &Cliente::movil, &Cliente::email})
+        if ((cajas.*dato).trimmed() == (antes.*dato).trimmed()) r.*dato = ahora.*dato;
+    if (guardado) r.codCliente = guardado->codCliente;
+    return r;
 }
 
 QString CClientesCtrl::PreguntaModificar(const EdicionCliente& e) {
@@ -273,7 +291,8 @@ Comprobacion CClientesCtrl::CargaColCliente(const EdicionCliente& e, Cliente& co
     return std::nullopt;
 }
 
-GrabacionCliente CClientesCtrl::GrabarEdicion(const EdicionCliente& e, Cliente* cliente, bool clienteGuardado) {
+GrabacionCliente CClientesCtrl::GrabarEdicion(const EdicionCliente& e, Cliente* cliente,
+                                              const std::optional<Cliente>& leido) {
     GrabacionCliente g;
     const QString clave = e.Clave();
     const QString ccc = e.Cuenta();
@@ -291,16 +310,24 @@ GrabacionCliente CClientesCtrl::GrabarEdicion(const EdicionCliente& e, Cliente* 
     cTransaccion t(c);
     // The client as the user was asked about it, under the write lock: one shown or found
     // stored that another copy deleted is not stored again, and a key found free that another
-    // copy has stored since is not written over without the question of a stored key.
-    const bool guardado = ExisteCliente(clave);
-    if (!guardado && (clienteGuardado || !e.mblnClienteNuevo)) {
+    // copy has stored since is not written over without the question of a stored key, nor
+    // one another copy changed since it was read.
+    std::optional<Cliente> guardado = LeerCliente(clave);
+    if (!guardado && (leido || !e.mblnClienteNuevo)) {
         g.estado = GrabacionCliente::Estado::SinCliente;
         g.rechazo = Rechazo{MensajeClienteNoExiste(), Recurso(1202), MsgIcon::Information, {}};
         return g;
     }
-    if (guardado && !clienteGuardado) {
+    if (guardado && !leido) {
         g.estado = GrabacionCliente::Estado::ClaveTomada;
         g.confirmacion = PreguntaModificar(e);
+        g.guardado = std::move(guardado);
+        return g;
+    }
+    if (cliente && guardado != leido) {
+        g.estado = GrabacionCliente::Estado::ClienteCambiado;
+        g.rechazo = RechazoClienteCambiado(Recurso(1202));
+        g.guardado = std::move(guardado);
         return g;
     }
     // Asked again under the write lock: another copy may have deleted the selected account,

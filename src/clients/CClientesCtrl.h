@@ -60,7 +60,9 @@ struct ValidacionCliente {
     Rechazo rechazo;             // when refused: message, title, icon, box to focus (may be empty)
     bool errorValidacion = false;  // the window's mblnErrorValidacion afterwards
     QString confirmacion;        // on a pass: the question to ask first (empty: none); No saves nothing
-    bool clienteGuardado = false;  // on a pass: the key was stored (what `confirmacion` asks about)
+    // On a pass: the client stored under the key, as the question asks about it (nullopt: the
+    // key is free).
+    std::optional<Cliente> guardado;
 };
 
 // What the save of the client window did.
@@ -70,12 +72,14 @@ struct GrabacionCliente {
         Rechazada,  // a check asked again under the write lock refused: nothing written
         SinCuenta,  // the selected account, to be changed, is gone: nothing written
         SinCliente,  // the client shown, or the stored one the user was asked about, is gone: nothing written
-        ClaveTomada  // the key, free when checked, is stored now: nothing written; `confirmacion` to ask
+        ClaveTomada,  // the key, free when checked, is stored now: nothing written; `confirmacion` to ask
+        ClienteCambiado  // the client to write over is no longer as read: nothing written; `rechazo` tells
     };
     Estado estado = Estado::Grabada;
     Comprobacion rechazo;          // the message to show, with the box to focus
     bool errorValidacion = false;  // Rechazada: the window's mblnErrorValidacion afterwards
     QString confirmacion;          // ClaveTomada: the question of a stored key; Yes saves again over it
+    std::optional<Cliente> guardado;  // ClaveTomada, ClienteCambiado: the client stored now
 };
 
 enum class ResultadoBaja {
@@ -152,6 +156,16 @@ public:
                              const BorradoDocumentosCuenta& borrar);
     static QString MensajeCuentaNoExiste() { return QStringLiteral("La cuenta no existe."); }
     static QString MensajeClienteNoExiste() { return QStringLiteral("El cliente no existe."); }
+    // What a save tells, under the window's title, when another copy changed the client it was
+    // to write over since it was read: the boxes show it as stored, but for those the clerk
+    // changed.
+    static Rechazo RechazoClienteCambiado(const QString& titulo);
+    // The six client boxes once the client of their key is found stored as `guardado`
+    // (nullopt: none) where it was read as `leido`: each box the clerk left as read (compared
+    // trimmed, as shown) shows what is stored now, each box he changed keeps his text, and the
+    // key is the stored one's.
+    static Cliente CajasTrasCambio(const Cliente& cajas, const std::optional<Cliente>& leido,
+                                   const std::optional<Cliente>& guardado);
     // The question asked before a stored client is written over: "El Cliente con Clave: …, ya
     // existe. ¿Desea Modificarlo?" with the key box's text as typed.
     static QString PreguntaModificar(const EdicionCliente& e);
@@ -166,11 +180,12 @@ public:
     // account retyped, the CCC held by another client) are asked again in that transaction,
     // and whether the selected account to change is still stored: another copy may have
     // changed them since the user was asked. So is the client the save acts on, against
-    // `clienteGuardado` (whether its key was stored when the user was asked: the checks'
-    // ValidacionCliente::clienteGuardado, or true after a Yes to a ClaveTomada's question): a
-    // client shown, or found stored, that is gone is not stored again (SinCliente), and a key
-    // found free that another copy has stored since is not written over unasked (ClaveTomada).
-    GrabacionCliente GrabarEdicion(const EdicionCliente& e, Cliente* cliente, bool clienteGuardado);
+    // `leido`: the client stored under the key as the window showed it, or as the question
+    // asked about it (nullopt: the key was free). A client shown, or found stored, that is gone
+    // is not stored again (SinCliente); a key found free that another copy has stored since is
+    // not written over unasked (ClaveTomada); and a client whose fields are to be written that
+    // another copy changed since it was read is not written over (ClienteCambiado).
+    GrabacionCliente GrabarEdicion(const EdicionCliente& e, Cliente* cliente, const std::optional<Cliente>& leido);
 
     // Messages of the client window's deletes.
     static QString PreguntaBajaCliente(const QString& strIdCliente);

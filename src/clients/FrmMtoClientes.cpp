@@ -297,13 +297,10 @@ void FrmMtoClientes::CargaClientes() {
 
 void FrmMtoClientes::RellenaCliente() {
     try {
-        const Cliente c = CClientesCtrl().MuestraDatosCliente(txtClaveCli->text());
-        txtClaveCli->setText(c.codCliente);
-        txtNombreCli->setText(c.nombre);
-        txtReferenciaCli->setText(c.referencia);
-        txtTelefonoCli->setText(c.telefono);
-        txtMovilCli->setText(c.movil);
-        txtEmailCli->setText(c.email);
+        // One reading gives both what the boxes show and what a save compares with.
+        const QString clave = txtClaveCli->text();
+        m_clienteLeido = CClientesCtrl().LeerCliente(clave);
+        PonerCajas(m_clienteLeido ? CClientesCtrl::DatosMostrados(*m_clienteLeido) : Cliente{clave});
     } catch (const AppError& e) {
         AvisoError(e);
     }
@@ -457,6 +454,7 @@ void FrmMtoClientes::DeshabilitaDatosCliente() { FraClteGenerico->setEnabled(fal
 
 void FrmMtoClientes::cmdAltaCli_Click() {
     mblnClienteNuevo = true;
+    m_clienteLeido.reset();
     mblnCuentaNueva = true;
     txtClaveCli->setReadOnly(false);
     mblnModificado = true;

@@ -61,6 +61,9 @@ private:
     // The first client of the grid shown, or a new client entered when there is none.
     void MostrarPrimerCliente();
     EdicionCliente Edicion() const;
+    // The six client boxes.
+    Cliente Cajas() const;
+    void PonerCajas(const Cliente& c);
     // Selects the client row holding `clave` (row 1 when none) and, when given, the account
     // row whose CCC is `cuenta`.
     void SeleccionarCliente(const QString& clave, const QString& cuenta = {});
@@ -74,6 +77,9 @@ private:
     bool mblnClienteNuevo = false;
     bool mblnErrorValidacion = false;
     double m_idCuentaMostrada = 0;  // id of the account row shown in the account boxes
+    // The client shown, as stored when its boxes were filled (nullopt: none stored): what a save
+    // compares under its lock before it writes over it.
+    std::optional<Cliente> m_clienteLeido;
 
     QPushButton* cmdAltaCli;
     QPushButton* cmdBajaCli;

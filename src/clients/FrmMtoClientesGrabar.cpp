@@ -34,6 +34,20 @@ EdicionCliente FrmMtoClientes::Edicion() const {
     return e;
 }
 
+Cliente FrmMtoClientes::Cajas() const {
+    return Cliente{txtClaveCli->text(), txtNombreCli->text(), txtReferenciaCli->text(),
+                   txtTelefonoCli->text(), txtMovilCli->text(), txtEmailCli->text()};
+}
+
+void FrmMtoClientes::PonerCajas(const Cliente& c) {
+    txtClaveCli->setText(c.codCliente);
+    txtNombreCli->setText(c.nombre);
+    txtReferenciaCli->setText(c.referencia);
+    txtTelefonoCli->setText(c.telefono);
+    txtMovilCli->setText(c.movil);
+    txtEmailCli->setText(c.email);
+}
+
 bool FrmMtoClientes::blnGrabar() {
     CClientesCtrl ctrl;
     if (EsClaveGenerica(txtClaveCli->text().trimmed())) txtClaveCli->setText(kClienteGenerico);
@@ -68,10 +82,12 @@ bool FrmMtoClientes::blnGrabar() {
         }
     }
     GrabacionCliente g;
-    bool guardado = v.clienteGuardado;  // what the question was about: a stored key
+    // The client the save may write over: the one shown, as read then; for a new key, the one
+    // the question was about (none when the key was free).
+    std::optional<Cliente> leido = e.mblnClienteNuevo ? v.guardado : m_clienteLeido;
     for (;;) {
         try {
-            g = ctrl.GrabarEdicion(e, mblnModificado ? &cliente : nullptr, guardado);
+            g = ctrl.GrabarEdicion(e, mblnModificado ? &cliente : nullptr, leido);
         } catch (const AppError& err) {
             // Nothing stayed written: the window keeps what was typed, and Aceptar, for another try.
             AvisoError(err);
@@ -82,7 +98,7 @@ bool FrmMtoClientes::blnGrabar() {
         // is before its client is written over; No saves nothing and keeps what was typed.
         if (MsgBox(g.confirmacion, MsgButtons::YesNo, MsgIcon::Question, CargarRecurso(11202)) != MsgAnswer::Yes)
             return true;
-        guardado = true;
+        leido = g.guardado;
     }
     // What the save has to tell: a refusal, the client or the account gone, or an account the
     // store could not write (the rest saved).
@@ -93,6 +109,13 @@ bool FrmMtoClientes::blnGrabar() {
     if (g.estado == GrabacionCliente::Estado::Rechazada) {
         // As the checks before the question: nothing written, what was typed kept.
         mblnErrorValidacion = g.errorValidacion;
+        return true;
+    }
+    if (g.estado == GrabacionCliente::Estado::ClienteCambiado) {
+        // Nothing written: the boxes the clerk left as read show the client as stored now, the
+        // others keep his typing, and the next Aceptar writes over what is shown.
+        PonerCajas(CClientesCtrl::CajasTrasCambio(Cajas(), leido, g.guardado));
+        if (!e.mblnClienteNuevo) m_clienteLeido = g.guardado;
         return true;
     }
     if (g.estado == GrabacionCliente::Estado::SinCliente) {
@@ -117,7 +140,6 @@ bool FrmMtoClientes::blnGrabar() {
         mblnModificado = false;
     }
     mblnCuenta = false;
-    cmdAceptar->setEnabled(false);
 
     // The same client, and the account just saved, are selected again by their keys.
     CargaClientes();

@@ -5,6 +5,7 @@
 #include "app/Formato.h"
 #include "app/Numeros.h"
 #include "base/AppError.h"
+#include "clients/CClientesCtrl.h"
 #include "clients/CClientesDB.h"
 #include "companies/COrdenantesCtrl.h"
 #include "data/Consultas.h"
@@ -21,12 +22,7 @@ Rechazo RechazoTalonCambiado() {
     return RechazoCambiadoPorOtroUsuario(QStringLiteral("este documento"), kTituloGrabarTalones);
 }
 
-Rechazo RechazoClienteCambiado() {
-    return Rechazo{QStringLiteral("Mientras tanto, otro usuario ha modificado los datos de este cliente.\r\n"
-                                  "No se ha grabado nada: se muestran los datos grabados ahora, salvo los que usted ha "
-                                  "cambiado."),
-                   kTituloGrabarTalones, MsgIcon::Exclamation, {}};
-}
+Rechazo RechazoClienteCambiado() { return CClientesCtrl::RechazoClienteCambiado(kTituloGrabarTalones); }
 
 namespace {
 

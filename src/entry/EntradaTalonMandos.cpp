@@ -44,22 +44,22 @@ void EntradaTalon::EscribirCliente(const QString& clave) {
 
 void EntradaTalon::RellenarClienteGuardado(const std::optional<Cliente>& guardado) {
     using C = CampoTalon;
-    const auto datos = [](const std::optional<Cliente>& c) { return c ? CClientesCtrl::DatosMostrados(*c) : Cliente{}; };
-    const Cliente leido = datos(m_clienteLeido ? m_clienteLeido->guardado : std::nullopt);
-    const Cliente ahora = datos(guardado);
+    const Cliente cajas{Texto(C::ClaveCli), Texto(C::NombreCli), Texto(C::ReferenciaCli),
+                        Texto(C::TelefonoCli), Texto(C::MovilCli), Texto(C::EmailCli)};
+    const Cliente c =
+        CClientesCtrl::CajasTrasCambio(cajas, m_clienteLeido ? m_clienteLeido->guardado : std::nullopt, guardado);
     const std::pair<C, QString Cliente::*> campos[] = {{C::NombreCli, &Cliente::nombre},
                                                        {C::ReferenciaCli, &Cliente::referencia},
                                                        {C::TelefonoCli, &Cliente::telefono},
                                                        {C::MovilCli, &Cliente::movil},
                                                        {C::EmailCli, &Cliente::email}};
     for (const auto& [campo, dato] : campos)
-        if (Texto(campo).trimmed() == (leido.*dato).trimmed()) Escribir(campo, ahora.*dato);
-    const QString clave = guardado ? guardado->codCliente : Texto(C::ClaveCli);
+        if (Texto(campo) != c.*dato) Escribir(campo, c.*dato);  // what the clerk typed stays as it is
     if (guardado) {
         const QScopedValueRollback<bool> ignorar(mblnIgnorarClaveCli, true);
-        Escribir(C::ClaveCli, clave);
+        Escribir(C::ClaveCli, c.codCliente);
     }
-    m_clienteLeido = ClienteLeido{clave, guardado};
+    m_clienteLeido = ClienteLeido{c.codCliente, guardado};
 }
 
 bool EntradaTalon::CuentaVaciaParaRemesa() const {

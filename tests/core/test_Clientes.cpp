@@ -424,7 +424,7 @@ TEST_F(ClientesTest, SaveClientAccountAndIbanAndReadThemBack) {
     EdicionCliente e = Edicion(QStringLiteral(" N1 "), QStringLiteral("Nuevo"), kCcc3, iban3.toLower());
     Cliente col;
     ASSERT_FALSE(ctrl.CargaColCliente(e, col).has_value());
-    ctrl.GrabarEdicion(e, &col, false);
+    ctrl.GrabarEdicion(e, &col, std::nullopt);
     EXPECT_EQ(ctrl.MuestraDatosCliente(QStringLiteral("N1")).nombre, QStringLiteral("Nuevo"));
     auto cuentas = ctrl.MostrarCuentasCliente(QStringLiteral("N1"));
     ASSERT_TRUE(cuentas && cuentas->size() == 1);
@@ -434,7 +434,7 @@ TEST_F(ClientesTest, SaveClientAccountAndIbanAndReadThemBack) {
 
     // The same CCC again as a new account: no second row.
     e.mblnClienteNuevo = false;
-    ctrl.GrabarEdicion(e, nullptr, true);
+    ctrl.GrabarEdicion(e, nullptr, ctrl.LeerCliente(QStringLiteral("N1")));
     EXPECT_EQ(ctrl.MostrarCuentasCliente(QStringLiteral("N1"))->size(), 1);
 
     // The selected account: a new number keeps its id; the IBAN emptied is stored empty.
@@ -442,7 +442,7 @@ TEST_F(ClientesTest, SaveClientAccountAndIbanAndReadThemBack) {
     sel.mblnClienteNuevo = sel.mblnCuentaNueva = false;
     sel.lblNumCta = (*cuentas)[0].cuentaMostrada;
     sel.lblIBAN = iban3.toLower();
-    ctrl.GrabarEdicion(sel, nullptr, true);
+    ctrl.GrabarEdicion(sel, nullptr, ctrl.LeerCliente(QStringLiteral("N1")));
     cuentas = ctrl.MostrarCuentasCliente(QStringLiteral("N1"));
     ASSERT_EQ(cuentas->size(), 1);
     EXPECT_EQ((*cuentas)[0].id, id);
@@ -454,7 +454,7 @@ TEST_F(ClientesTest, SaveClientAccountAndIbanAndReadThemBack) {
     Cliente cambiado{QStringLiteral("N1"), QStringLiteral("Cambiado"), {}, {}, {}, {}};
     sel.lblNumCta = CuentaMostrada(kCcc2);
     sel.txtIBAN = QStringLiteral("ES99");
-    EXPECT_THROW(ctrl.GrabarEdicion(sel, &cambiado, true), AppError);
+    EXPECT_THROW(ctrl.GrabarEdicion(sel, &cambiado, ctrl.LeerCliente(QStringLiteral("N1"))), AppError);
     EXPECT_EQ(ctrl.MuestraDatosCliente(QStringLiteral("N1")).nombre, QStringLiteral("Nuevo"));
     Exec(QStringLiteral("DROP TRIGGER Falla"));
 
@@ -462,18 +462,20 @@ TEST_F(ClientesTest, SaveClientAccountAndIbanAndReadThemBack) {
     // free is stored now: nothing written, the question of a stored key to ask.
     EdicionCliente nuevo = Edicion(QStringLiteral("N1"), QStringLiteral("Otro"), QString(), QString());
     ASSERT_FALSE(ctrl.CargaColCliente(nuevo, col).has_value());
-    GrabacionCliente g = ctrl.GrabarEdicion(nuevo, &col, false);
+    GrabacionCliente g = ctrl.GrabarEdicion(nuevo, &col, std::nullopt);
     EXPECT_EQ(g.estado, GrabacionCliente::Estado::ClaveTomada);
     EXPECT_EQ(g.confirmacion, CargarRecurso(10134) + QStringLiteral(": N1, ") + CargarRecurso(10135));
     EXPECT_EQ(ctrl.MuestraDatosCliente(QStringLiteral("N1")).nombre, QStringLiteral("Nuevo"));
     // A client found stored, or shown, that is gone: nothing stored again.
+    const std::optional<Cliente> n1 = ctrl.LeerCliente(QStringLiteral("N1"));
+    ASSERT_TRUE(n1.has_value());
     Exec(QStringLiteral("DELETE FROM Cuentas_Cliente"));
     Exec(QStringLiteral("DELETE FROM Clientes WHERE IdCliente = 'N1'"));
-    g = ctrl.GrabarEdicion(nuevo, &col, true);
+    g = ctrl.GrabarEdicion(nuevo, &col, n1);
     EXPECT_EQ(g.estado, GrabacionCliente::Estado::SinCliente);
     ASSERT_TRUE(g.rechazo.has_value());
     EXPECT_EQ(g.rechazo->texto, QStringLiteral("El cliente no existe."));
-    g = ctrl.GrabarEdicion(sel, nullptr, false);
+    g = ctrl.GrabarEdicion(sel, nullptr, std::nullopt);
     EXPECT_EQ(g.estado, GrabacionCliente::Estado::SinCliente);
     EXPECT_FALSE(ctrl.ExisteCliente(QStringLiteral("N1")));
     EXPECT_EQ(N(QStringLiteral("SELECT count(*) FROM Cuentas_Cliente")), 0);

@@ -4,6 +4,7 @@
 #include "app/Globals.h"
 #include "app/Recursos.h"
 #include "app/ui/Spread.h"
+#include "clients/CClientesCtrl.h"
 #include "clients/Cliente.h"
 #include "clients/FrmMtoClientes.h"
 #include "documents/CTalonesCtrl.h"
@@ -96,6 +97,8 @@ private slots:
     void aceptarOnAClientAnotherCopyDeleted();
     void newKeyAnotherCopyStoresAsTheSaveBegins_data();
     void newKeyAnotherCopyStoresAsTheSaveBegins();
+    void aClientAnotherCopyChangedIsNotWrittenOver_data();
+    void aClientAnotherCopyChangedIsNotWrittenOver();
     void changedDataQuestionOnClose();
 
 private:
@@ -589,6 +592,62 @@ void TstClientes::newKeyAnotherCopyStoresAsTheSaveBegins() {
     QCOMPARE(Contar(QStringLiteral("SELECT count(*) FROM Clientes")), 3L);
     QCOMPARE(Texto("txtClaveCli"), QStringLiteral("N1"));
     QVERIFY(!H<QPushButton>("cmdAceptar")->isEnabled());
+}
+
+// The window shows C1 (Ana Núñez, reference R1, no phone); the user changes its name. Another
+// copy gives C1 another reference and a phone, or deletes it and stores another C1 under the
+// key, before Aceptar or as the save begins to write. The window's old reference is not
+// written back over it: nothing is written, the user is told, the boxes he left as read show
+// the client as stored now and his name stays; the next Aceptar writes that.
+void TstClientes::aClientAnotherCopyChangedIsNotWrittenOver_data() {
+    QTest::addColumn<bool>("otraClave");   // deleted and stored again under its key (else updated)
+    QTest::addColumn<bool>("alEscribir");  // the other copy acts as the save begins to write (else before Aceptar)
+    QTest::newRow("changed before Aceptar") << false << false;
+    QTest::newRow("changed as the save writes") << false << true;
+    QTest::newRow("stored again under its key as the save writes") << true << true;
+}
+
+void TstClientes::aClientAnotherCopyChangedIsNotWrittenOver() {
+    QFETCH(bool, otraClave);
+    QFETCH(bool, alEscribir);
+    DosClientes();
+    Abrir();
+    QCOMPARE(Texto("txtClaveCli"), QStringLiteral("C1"));
+    QCOMPARE(Texto("txtReferenciaCli"), QStringLiteral("R1"));
+    Escribir(H<QLineEdit>("txtNombreCli"), QStringLiteral("Cambiado"));
+    QString antes;
+    auto cambiar = [&] {
+        OtraCopia o(m_sesion->db.Path());
+        if (otraClave) {
+            o.Ejecutar(QStringLiteral("DELETE FROM Cuentas_Cliente WHERE IdCliente = 'C1'"));
+            o.Ejecutar(QStringLiteral("DELETE FROM Clientes WHERE IdCliente = 'C1'"));
+            o.Ejecutar(QStringLiteral("INSERT INTO Clientes (IdCliente, Nombre, Referencia, Telefono)"
+                                      " VALUES ('C1', 'Ana Núñez', 'R9', '911111111')"));
+        } else {
+            o.Ejecutar(QStringLiteral("UPDATE Clientes SET Referencia = 'R9', Telefono = '911111111' WHERE IdCliente = 'C1'"));
+        }
+        antes = o.Volcado({"Clientes", "Cuentas_Cliente"});
+    };
+    std::unique_ptr<AntesDeEscribir> otraCopia;
+    if (alEscribir) otraCopia = std::make_unique<AntesDeEscribir>(cambiar);
+    else cambiar();
+    QTest::mouseClick(H<QPushButton>("cmdAceptar"), Qt::LeftButton);  // the client exists: modify it? Yes
+    if (otraCopia) QVERIFY2(otraCopia->Hecho(), qPrintable(otraCopia->Error()));
+    QCOMPARE(VolcadoTablas({"Clientes", "Cuentas_Cliente"}), antes);
+    const Rechazo aviso = CClientesCtrl::RechazoClienteCambiado(CargarRecurso(11202));
+    QCOMPARE(m_msg->LastText(), aviso.texto);
+    QCOMPARE(m_msg->shown.last().icon, MsgIcon::Exclamation);
+    const QString telefono =
+        CClientesCtrl::DatosMostrados(Cliente{QStringLiteral("C1"), {}, {}, QStringLiteral("911111111"), {}, {}}).telefono;
+    QCOMPARE(Texto("txtNombreCli"), QStringLiteral("Cambiado"));
+    QCOMPARE(Texto("txtReferenciaCli"), QStringLiteral("R9"));
+    QCOMPARE(Texto("txtTelefonoCli"), telefono);
+    QVERIFY(H<QPushButton>("cmdAceptar")->isEnabled());
+
+    QTest::mouseClick(H<QPushButton>("cmdAceptar"), Qt::LeftButton);  // Yes again
+    QCOMPARE(Contar(QStringLiteral("SELECT count(*) FROM Clientes WHERE IdCliente = 'C1' AND Nombre = 'Cambiado'"
+                                   " AND Referencia = 'R9' AND Telefono = '911111111'")),
+             1L);
 }
 
 void TstClientes::deletingAClientAndTheOtherCompanyRule() {
