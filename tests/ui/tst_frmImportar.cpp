@@ -416,6 +416,42 @@ private slots:
         QVERIFY(w->cmdAceptar->isEnabled() && w->cmdSalir->isEnabled());
     }
 
+    // "Sí" to emptying DESTINO (a document, its reference and its import log), then a file of
+    // one remittance header that its check refuses (a process date that is no date, no creation
+    // date): the run imports nothing, so it empties nothing. The clerk answers the real question
+    // with the keyboard and is told, in a real box no progress box covers, that the file holds
+    // too many errors; DESTINO keeps everything, its name and dates included.
+    void unaCabeceraRechazadaNoVaciaLaRemesa() {
+        Exec("INSERT INTO Remesas (IdRemesa, Idordenante, Descripcion, FAlta, FEmision, IdTipo, Importe) VALUES (1, ?, "
+             "'DESTINO', '2026-12-01', '2026-12-14', 'QVT', 50)",
+             {kEmpresa});
+        Exec("INSERT INTO Talones (IdTalon, IdRemesa, CodDoc, NumDoc, Importe, Estado) VALUES (1, 1, '4201', '9999999', 50, 1)");
+        Exec("INSERT INTO Multireferencia (IdTalon, Posicion, NumFact, Concepto, Importe) VALUES (1, 1, 'F1', 'Uno', 50)");
+        Exec("INSERT INTO LogImportaciones (FechaImportacion, Orden, Posicion, IdRemesa, idTalon, Descripcion)"
+             " VALUES ('2026-12-13', 1, 1, 1, 1, 'Documento importado')");
+        Escribir(Ruta("p.sec"), "[LINEAS]\r\nH=H,1,1/Cabecera<5>0\\\r\nD=D,1,1/Linea<0>3\\\r\n[CAMPOS]\r\n[H]\r\n"
+                                "Desc=2,10,ALFANUMERICO,[7-Remesas].Descripcion\r\n"
+                                "FEmi=12,6,FECHA_DDMMAA,[7-Remesas].FEmision\r\n[D]\r\n"
+                                "Num=2,7,NUMERICO,[8-Talones].NumDoc\r\nImp=9,6,NUMERICO,[8-Talones].Importe\r\n"
+                                "Cod=15,4,NUMERICO,[8-Talones].CodDoc\r\n");
+        Escribir(Ruta("datos.txt"), "HCABECERA  991326\r\n");
+        const QString antes = Tablas();
+        CajasReales cajas;
+        cajas.Tecla(QStringLiteral("La remesa elegida ya existe."), Qt::Key_S);
+        Abrir();
+        Rellenar("DESTINO");
+        w->optQVMenor->click();
+        Importar();
+        QCOMPARE(cajas.Textos().value(0).left(28), QStringLiteral("La remesa elegida ya existe."));
+        QCOMPARE(cajas.Textos().mid(1),
+                 QStringList{QString::fromUtf8("El fichero contiene demasiados datos erróneos o un formato incorrecto.")});
+        QVERIFY2(cajas.TodasALaVista(), "a box was under the progress box or did not answer to its keys");
+        QCOMPARE(Tablas(), antes);
+        QCOMPARE(w->LblTalonesImp->text(), QStringLiteral("0"));
+        QCOMPARE(w->lblRemesasImp->text(), QStringLiteral("0"));
+        QVERIFY(w->cmdAceptar->isEnabled() && w->cmdSalir->isEnabled());
+    }
+
     // Another copy deletes the remittance the clerk chose while the question about it is open
     // (and perhaps stores another under its name), or the session's company as the run begins
     // to write, or it stores a remittance of the name the window found free as the run begins
