@@ -8,10 +8,12 @@
 #include "reports/CInformes.h"
 #include "reports/MotorInforme.h"
 #include "reports/ui/VistaPreviaInforme.h"
+#include "support/CajasReales.h"
 #include "support/InformesPrueba.h"
 #include "support/VentanasPrueba.h"
 
 #include <QAction>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QPrintPreviewDialog>
 #include <QProcess>
@@ -494,6 +496,56 @@ private slots:
             QCOMPARE(pdf.paginas, 1);
             QVERIFY(pdf.Tiene(QStringLiteral("5000001")));
         }
+        QCOMPARE(QDir(carpeta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("previa.pdf")});
+    }
+
+    // The same with the real boxes: the file box filled in and accepted with Enter, another
+    // program saves under the name as the PDF is put in place, and the question about that
+    // file comes as the active window (no progress box over it) and is answered "Sí" with the
+    // keyboard. The PDF takes the name.
+    void pdfConUnNombreQueSeOcupaAlGuardarConLasCajasReales() {
+        Remesa(50, kEmpresa, "PREVIA", "OET");
+        Talon(500, 50, QVariant(), "4201", QVariant(), 12.5, 1, "5000001");
+        InstalarVistaPreviaInformes();
+        QTemporaryDir carpeta;
+        const QString ruta = carpeta.filePath(QStringLiteral("previa.pdf"));
+        CajasReales cajas;
+        cajas.Tecla(OverwriteQuestion(ruta), Qt::Key_S);
+        IntervalosInactividad intervalos = Intervalos();
+        intervalos.progresoInforme = 0;
+        FijarIntervalos(intervalos);
+        // The file box, as the clerk fills it in.
+        int cajasDeFichero = 0;
+        QTimer dialogo;
+        dialogo.setInterval(10);
+        connect(&dialogo, &QTimer::timeout, this, [&] {
+            auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!d) return;
+            ++cajasDeFichero;
+            d->selectFile(ruta);
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : d, Qt::Key_Return);
+        });
+        dialogo.start();
+        bool otro = false;
+        MotorInforme::FijarGanchoPruebaColocar([&](const QString& r) {
+            QFile f(r);
+            otro = r == ruta && f.open(QIODevice::WriteOnly) && f.write("el otro") == 7;
+        });
+        QTimer espera;
+        EnLaVistaPrevia(espera, [](QPrintPreviewDialog* d) {
+            if (auto* pdf = d->findChild<QAction*>(QStringLiteral("GuardarPdf"))) pdf->trigger();
+        });
+        CInformes().intGetInfTalonesRemesasActRpt(1, 1, 0, 0, {}, QStringLiteral("OET"));
+        MotorInforme::FijarGanchoPruebaColocar({});
+        dialogo.stop();
+        QVERIFY(otro);
+        QCOMPARE(cajasDeFichero, 1);
+        QCOMPARE(cajas.Textos(), QStringList{OverwriteQuestion(ruta)});
+        QCOMPARE(cajas.cajas.first().titulo, OverwriteTitle());
+        QVERIFY2(cajas.TodasALaVista(), "the question was under the progress box or did not answer to its keys");
+        const Pdf pdf = Leer(ruta);
+        QCOMPARE(pdf.paginas, 1);
+        QVERIFY(pdf.Tiene(QStringLiteral("5000001")));
         QCOMPARE(QDir(carpeta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("previa.pdf")});
     }
 
