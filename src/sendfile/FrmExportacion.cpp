@@ -142,6 +142,9 @@ FrmExportacion::FrmExportacion(QTimer* tmrInactividad, QWidget* parent)
     optOtrasEntMenor = opcion("optOtrasEntMenor", 11273, 1, 0);
     OptOtrasEntMayor = opcion("OptOtrasEntMayor", 11274, 1, 1);
     optOtrasEntMenor->setChecked(true);
+    // Tab stops at the chosen option alone, and the arrows choose from there: as Qt leaves the
+    // options once one of them has had the focus, from the start.
+    for (QRadioButton* o : {optQVMenor, optQVMayor, OptOtrasEntMayor}) o->setFocusPolicy(Qt::FocusPolicy(o->focusPolicy() & ~Qt::TabFocus));
     raiz->addWidget(FraProducto);
 
     m_modelo = new ModeloRemesasEnvio(this);
@@ -151,6 +154,7 @@ FrmExportacion::FrmExportacion(QTimer* tmrInactividad, QWidget* parent)
     SprRemesas->setSelectionBehavior(QAbstractItemView::SelectRows);
     SprRemesas->setSelectionMode(QAbstractItemView::ExtendedSelection);
     SprRemesas->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    SprRemesas->setTabKeyNavigation(false);  // Tab leaves the list; the arrows move in it
     SprRemesas->setSortingEnabled(true);
     SprRemesas->verticalHeader()->hide();
     SprRemesas->verticalHeader()->setDefaultSectionSize(SprRemesas->fontMetrics().height() + 8);

@@ -300,6 +300,34 @@ private slots:
         TimerEnMarcha();
     }
 
+    // The remittance type from the keyboard: Tab reaches the chosen option (whichever it is) and
+    // goes on from it, the arrows choose among the options and the list follows the type.
+    void theTypeIsReachedAndChosenWithTheKeyboard() {
+        Remesa(1, "OET", "Otras", 100);
+        Remesa(2, "QVT", "Propia", 100);
+        Abrir();
+        Mostrar();
+        const auto foco = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); };
+        const auto pulsar = [](Qt::Key tecla, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+            QTest::keyClick(QApplication::focusWidget(), tecla, mods);
+        };
+        w->TxtRutaHist->setFocus();
+        QTRY_VERIFY(w->TxtRutaHist->hasFocus());
+        pulsar(Qt::Key_Tab);
+        QCOMPARE(foco(), QStringLiteral("optOtrasEntMenor"));
+        pulsar(Qt::Key_Up);
+        QCOMPARE(foco(), QStringLiteral("optQVMenor"));
+        QVERIFY(w->optQVMenor->isChecked());
+        QCOMPARE(w->SprRemesas->model()->rowCount(), 1);
+        QCOMPARE(w->SprRemesas->model()->index(0, 1).data().toString(), QStringLiteral("Propia"));
+        pulsar(Qt::Key_Tab);
+        QCOMPARE(foco(), QStringLiteral("SprRemesas"));
+        pulsar(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(foco(), QStringLiteral("optQVMenor"));
+        pulsar(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(foco(), QStringLiteral("TxtRutaHist"));
+    }
+
     void balancingAnswers_data() {
         QTest::addColumn<QString>("respuesta");
         QTest::addColumn<bool>("fichero");

@@ -499,7 +499,8 @@ private slots:
         QCOMPARE(QDir(carpeta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("previa.pdf")});
     }
 
-    // The same with the real boxes: the file box filled in and accepted with Enter, another
+    // The same with the real boxes, from the keyboard: "Guardar PDF" by its key (Ctrl+G), the
+    // file box filled in and accepted with Enter, another
     // program saves under the name as the PDF is put in place, and the question about that
     // file comes as the active window (no progress box over it) and is answered "Sí" with the
     // keyboard. The PDF takes the name.
@@ -533,7 +534,9 @@ private slots:
         });
         QTimer espera;
         EnLaVistaPrevia(espera, [](QPrintPreviewDialog* d) {
-            if (auto* pdf = d->findChild<QAction*>(QStringLiteral("GuardarPdf"))) pdf->trigger();
+            // The tool bar takes no focus: its key reaches "Guardar PDF".
+            QApplication::setActiveWindow(d);
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : d, Qt::Key_G, Qt::ControlModifier);
         });
         CInformes().intGetInfTalonesRemesasActRpt(1, 1, 0, 0, {}, QStringLiteral("OET"));
         MotorInforme::FijarGanchoPruebaColocar({});

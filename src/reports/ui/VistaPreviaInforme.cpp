@@ -94,7 +94,8 @@ void MostrarVistaPrevia(InformeBandas& informe, QWidget* padre) {
         barra->addSeparator();
         QAction* pdf = barra->addAction(QStringLiteral("Guardar PDF"));
         pdf->setObjectName(QStringLiteral("GuardarPdf"));
-        pdf->setToolTip(QStringLiteral("Guardar como PDF"));
+        pdf->setToolTip(QStringLiteral("Guardar como PDF (Ctrl+G)"));
+        pdf->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));  // the tool bar takes no focus: a key reaches it
         QObject::connect(pdf, &QAction::triggered, &dlg, [&] {
             FileRequest req;
             req.title = QStringLiteral("Guardar el informe como PDF");
