@@ -43,8 +43,12 @@ PanelClientesTalon::PanelClientesTalon(EntradaTalon& modelo, QWidget* padre) : Q
     sprCtasCli->SetColWidth(3, 6);
     sprCtasCli->SetOperationMode(Spread::OperationMode::RowMode);
     sprCtasCli->SetLockAll(true);
-    // Both lists are read whole, the clients' reference included.
-    for (Spread* s : {sprClientes, sprCtasCli}) s->setMinimumWidth(s->AnchoColumnas());
+    // Both lists are read whole, the clients' reference included; Tab goes from one list to the
+    // next and on to the buttons (the arrows move in a list).
+    for (Spread* s : {sprClientes, sprCtasCli}) {
+        s->setMinimumWidth(s->AnchoColumnas());
+        s->setTabKeyNavigation(false);
+    }
     gl->addWidget(sprClientes, 0, 0, 1, 4);
     gl->addWidget(sprCtasCli, 1, 0, 1, 4);
     gl->addWidget(Etiqueta(pag, QStringLiteral("Cliente seleccionado:")), 2, 0);

@@ -620,6 +620,12 @@ void TstEntradaTalones::clientWithSeveralAccountsOpensTheChoicePanel() {
     QCOMPARE(H<Spread>("sprCtasCli")->MaxRows(), 2);
     QCOMPARE(H<QPushButton>("cmdxAceptarCliente")->text(), QStringLiteral("&Aceptar"));
     QCOMPARE(H<QPushButton>("CmdxAceptar")->text(), QStringLiteral("Aceptar"));
+    // Tab walks the panel from grid to grid to its buttons, not along the grids' cells.
+    H<Spread>("sprClientes")->setFocus();
+    for (const char* siguiente : {"sprCtasCli", "cmdxAceptarCliente", "cmdxCancelarCliente"}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(Foco(), QString::fromLatin1(siguiente));
+    }
     const int filaCorvanta = H<Spread>("sprCtasCli")->GetText(1, 1).startsWith(QStringLiteral("0999")) ? 1 : 2;
     emit H<Spread>("sprCtasCli")->Click(1, filaCorvanta);
     H<QPushButton>("cmdxAceptarCliente")->click();
