@@ -477,7 +477,7 @@ private slots:
                                  (t->showGrid() ? 1 : 0);
             const QFontMetricsF fm(t->font());
             const auto [desde, hasta] = EnVista(*t);
-            for (const int c : {ColImporte, ColFecVto, ColNumDoc, ColCodDoc}) {
+            for (const int c : {ColCuenta, ColImporte, ColFecVto, ColNumDoc, ColCodDoc}) {
                 qreal necesita = t->horizontalHeader()->sectionSizeHint(c - 1);
                 for (int f = desde; f <= hasta; ++f)
                     necesita = std::max(necesita, fm.horizontalAdvance(t->GetText(c, f)) + margenes);

@@ -78,7 +78,9 @@ void AjustarColumnasGrid(Spread* s, int intGrid, int disponible) {
         if (QStringLiteral("dmyDMY").contains(c)) c = u'0';
     const QHash<int, QString> enteras =
         intGrid == 0 ? QHash<int, QString>{{3, Formato(999999999.99, QStringLiteral("#,##0.00"))}}
-                     : QHash<int, QString>{{4, Formato(99999999.99, QStringLiteral("#,##0.00"))},
+                     : QHash<int, QString>{{2, QStringLiteral("Nombre de cliente")},  // enough to tell one from another
+                                           {3, QString::fromUtf8("0000·0000·00·0000000000")},
+                                           {4, Formato(99999999.99, QStringLiteral("#,##0.00"))},
                                            {5, fecha},
                                            {7, QStringLiteral("0000000")},
                                            {8, QStringLiteral("0000")}};
