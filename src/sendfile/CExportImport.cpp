@@ -10,6 +10,7 @@
 #include "documents/CTalonesDB.h"
 #include "remittances/CHistoricosDB.h"
 #include "remittances/CRemesasDB.h"
+#include "sendfile/ComprobacionesExportacion.h"
 #include "sendfile/ConfirmacionEnvio.h"
 #include "sendfile/RegistrosEnvio.h"
 
@@ -296,6 +297,14 @@ std::optional<TotalesExportacion> CExportImport::Exportacion_global(const Petici
     ConfirmacionEnvio::ParPendiente par;
     TotalesExportacion resultado;
     try {
+        // The window checked the process date against the day it read before the clerk's
+        // answers; the file names, headers and history entry carry the run's day, which may be
+        // the next one by now (a question left open past midnight).
+        if (m_hoy > fechaProceso) {
+            m_rechazoFecha = RechazoFechaProceso(CargarRecurso(11265));
+            Descartar();
+            return std::nullopt;
+        }
         // What the checks and the clerk's answers rely on holds for what is written, or nothing is:
         // the same remittance with the same documents, and each of them one the file can hold.
         for (const RemesaEnvio& r : elegidas) {

@@ -82,7 +82,9 @@ public:
     // block, and the history entry. No result (and nothing created or stored) when a folder is
     // missing: RechazoCarpetas() then says which; nor when a remittance is not what its checks
     // saw, or holds an active document without its client account or client row: RechazoRemesa();
-    // nor when the account is no longer linked to the user: RechazoCuenta(). Raises AppError on
+    // nor when the account is no longer linked to the user: RechazoCuenta(); nor when the run's
+    // day (AjustesEnvio::hoy, read once, the date of its names, headers and history entry) is
+    // after the process date: RechazoFecha(). Raises AppError on
     // any other failure (a company without the account among them).
     std::optional<TotalesExportacion> Exportacion_global(const PeticionEnvio& mColordenante,
                                                          const QList<RemesaEnvio>& remesas, const QDate& fechaProceso);
@@ -110,6 +112,8 @@ public:
     const Comprobacion& RechazoRemesa() const { return m_rechazoRemesa; }
     // The refusal of a run whose account the user was unlinked from (RechazoCuentaNoAsociada).
     const Comprobacion& RechazoCuenta() const { return m_rechazoCuenta; }
+    // The refusal of a run whose own day is after the process date (RechazoFechaProceso).
+    const Comprobacion& RechazoFecha() const { return m_rechazoFecha; }
     // "La cuenta … ya no está asociada a su usuario.", with the account as the list shows it.
     static Rechazo RechazoCuentaNoAsociada(const QString& cuenta);
 
@@ -164,6 +168,7 @@ private:
     Comprobacion m_rechazo;
     Comprobacion m_rechazoRemesa;
     Comprobacion m_rechazoCuenta;
+    Comprobacion m_rechazoFecha;
     QByteArray m_bufer;  // written lines not yet handed to the two files
     QByteArray m_claveOrdenante;   // the company key as stored, UTF-8
     QByteArray m_cuentaOrdenante;  // the company account chosen, as stored, UTF-8

@@ -17,6 +17,11 @@ QDate FechaComprobacion(const QString& tipo, const QDate& fechaProceso) {
     return tipo.startsWith(QLatin1String("QV")) ? fechaProceso : SiguienteDiaHabil(fechaProceso);
 }
 
+Rechazo RechazoFechaProceso(const QString& titulo) {
+    return Rechazo{QStringLiteral("La Fecha de Proceso debe de ser mayor o igual a la del día."), titulo,
+                   MsgIcon::Exclamation, {}};
+}
+
 ResultadoComprobacion ComprobarRemesasExportacion(const QList<RemesaSeleccionada>& filas, const QDate& fechaProceso,
                                                   const QDate& hoy, const QString& titulo, const QString& umbralTexto,
                                                   long umbral,
@@ -33,9 +38,10 @@ ResultadoComprobacion ComprobarRemesasExportacion(const QList<RemesaSeleccionada
         r.remesaPerdida = true;
         return r;
     };
-    if (hoy > fechaProceso)
-        return parar(QStringLiteral("La Fecha de Proceso debe de ser mayor o igual a la del día."), MsgIcon::Exclamation,
-                     titulo);
+    if (hoy > fechaProceso) {
+        const Rechazo rechazo = RechazoFechaProceso(titulo);
+        return parar(rechazo.texto, rechazo.icono, rechazo.titulo);
+    }
     if (filas.isEmpty()) return parar(QStringLiteral("Seleccione al menos una remesa"), MsgIcon::Exclamation, titulo);
 
     const QString tipo = filas.first().tipo;

@@ -44,6 +44,11 @@ struct ResultadoComprobacion {
 // OEN the next working day after it (not a Saturday, a Sunday, 1 January or 25 December).
 QDate FechaComprobacion(const QString& tipo, const QDate& fechaProceso);
 
+// A process date before today: "La Fecha de Proceso debe de ser mayor o igual a la del día."
+// (exclamation, `titulo`). The checks refuse it against the day they run on; the generation
+// again against its own day, the one its file names, headers and history entry carry.
+Rechazo RechazoFechaProceso(const QString& titulo);
+
 // `cuadre` answers "AUTOMATICO", "REVISAR" or "NOCUADRAR". "AUTOMATICO" marks the remittance for
 // the generation to store the documents' sum as its declared amount, in the transaction that
 // writes the file (nothing of a run that stops is stored). `titulo`: the window's caption,

@@ -17,6 +17,7 @@ ResultadoExportacion EjecutarExportacion(const PeticionExportacion& p,
         r.cuentaPerdida = bool(exportacion.RechazoCuenta());
         r.rechazo = exportacion.RechazoCarpetas() ? exportacion.RechazoCarpetas()
                     : r.cuentaPerdida             ? exportacion.RechazoCuenta()
+                    : exportacion.RechazoFecha()  ? exportacion.RechazoFecha()
                                                   : exportacion.RechazoRemesa();
     }
     return r;

@@ -28,8 +28,9 @@ struct ResultadoExportacion {
     // The checks' outcome: a refusal, the clerk's choice to review, a row no longer as listed.
     ResultadoComprobacion comprobacion;
     // Every row passed and the generation ran; then, without a file, `rechazo` says why (a
-    // folder missing, a remittance changed, a document it cannot write, the account no longer
-    // the user's: `cuentaPerdida`, the window's list of accounts is then read again).
+    // folder missing, a remittance changed, a document it cannot write, the run's day after the
+    // process date, the account no longer the user's: `cuentaPerdida`, the window's list of
+    // accounts is then read again).
     bool generacion = false;
     Comprobacion rechazo;
     bool cuentaPerdida = false;

@@ -2,7 +2,8 @@
 // answers, the generation), while another copy of the program changes a chosen remittance, its
 // documents or their accounts and clients at the moment the program begins to write: the run
 // writes nothing (no file, no history copy, no process date, no declared amount) and says which
-// remittance changed, or which document it cannot write.
+// remittance changed, or which document it cannot write. So does a run whose day has moved on
+// past the process date while the clerk answered.
 #include "app/Formato.h"
 #include "data/Consultas.h"
 #include "remittances/CRemesasDB.h"
@@ -81,7 +82,7 @@ protected:
                 const char* paso = nullptr, const std::function<void()>& enElPaso = {}) {
         PeticionExportacion p;
         p.filas = filas;
-        p.fechaProceso = kProceso;
+        p.fechaProceso = fechaProceso;
         p.hoy = kHoy;
         p.titulo = kTitulo;
         p.umbralTexto = QStringLiteral("3.000");
@@ -101,7 +102,7 @@ protected:
                     AjustesEnvio a;
                     a.rutaExportacion = Exp();
                     a.rutaHistorico = Hist();
-                    a.hoy = [] { return kHoy; };
+                    a.hoy = [this] { return hoyGeneracion; };
                     a.paso = [paso, enElPaso](const char* nombre) {
                         if (paso && qstrcmp(nombre, paso) == 0 && enElPaso) enElPaso();
                     };
@@ -143,6 +144,9 @@ protected:
         EXPECT_EQ(rechazo->titulo, kTitulo);
         EXPECT_EQ(rechazo->icono, MsgIcon::Exclamation);
     }
+
+    QDate fechaProceso = kProceso;  // the date picked in the window
+    QDate hoyGeneracion = kHoy;     // the generation's day (the window's checks take kHoy)
 
     TestDb db;
     QTemporaryDir dir;
@@ -288,4 +292,26 @@ TEST_F(GeneracionOtraCopia, UntouchedTheRunWritesWhatItChecked) {
     EXPECT_EQ(Valor("SELECT Importe FROM Remesas WHERE IdRemesa = 1").toDouble(), 535.0);
     EXPECT_EQ(run.res.rutaEnvio, Exp() + QStringLiteral("141226.csb"));
     EXPECT_TRUE(QFile::exists(run.res.rutaEnvio));
+}
+
+// Today is picked as the process date; the balancing question of "Remesa uno" is left open past
+// midnight. The file would say it was made after the day it is to be processed: the run writes
+// nothing and says so, as the window's check says it. The same run on the same day writes.
+TEST_F(GeneracionOtraCopia, AQuestionLeftOpenPastMidnightStopsTheRunForAProcessDateNowPast) {
+    fechaProceso = kHoy;
+    Run run = Generar(Lista(), QStringLiteral("AUTOMATICO"), [&] { hoyGeneracion = kHoy.addDays(1); });
+    EXPECT_EQ(run.preguntas, 1);
+    EXPECT_EQ(run.error, QString());
+    EXPECT_TRUE(run.res.generacion);
+    EXPECT_FALSE(run.res.totales) << run.res.totales->Talones << " documentos escritos";
+    NadaGrabado({500.0, 100.0});
+    Refusal(run.rechazo, QStringLiteral("La Fecha de Proceso debe de ser mayor o igual a la del día."));
+    EXPECT_TRUE(mensajes.shown.isEmpty());  // the window shows it
+
+    hoyGeneracion = kHoy;
+    run = Generar(Lista(), QStringLiteral("AUTOMATICO"));
+    EXPECT_EQ(run.error, QString());
+    ASSERT_TRUE(run.res.totales);
+    EXPECT_EQ(run.res.rutaEnvio, Exp() + QStringLiteral("141226.csb"));
+    EXPECT_EQ(Valor("SELECT count(*) FROM Remesas WHERE FEmision = ?", {kHoy.toString(Qt::ISODate)}).toInt(), 2);
 }

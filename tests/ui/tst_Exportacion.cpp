@@ -412,6 +412,35 @@ private slots:
         TimerEnMarcha();
     }
 
+    // Today is the process date; the balancing question is answered after midnight. The run
+    // writes nothing and says why, as the check of the date before the question would: the file
+    // would be made the day after the one it is to be processed.
+    void aQuestionAnsweredAfterMidnightWritesNoFile() {
+        Remesa(1, "OET", "Uno", 100);
+        Talon(10, 1, "8201", {}, 150);
+        Abrir();
+        w->cmbCuentas->setCurrentIndex(0);
+        QCOMPARE(w->dtpFecha->date(), kHoy);
+        Seleccionar({0});
+        w->preguntarCuadre = [this](const PreguntaCuadre&) {
+            w->hoy = [] { return kHoy.addDays(1); };
+            return QStringLiteral("AUTOMATICO");
+        };
+        w->CmdGenera->click();
+        QCOMPARE(sesion->mensajes.shown.size(), 1);
+        const MsgRequest& m = sesion->mensajes.shown.last();
+        QCOMPARE(m.text, QStringLiteral("La Fecha de Proceso debe de ser mayor o igual a la del día."));
+        QCOMPARE(m.title, QStringLiteral("Generar ficheros de envío"));
+        QCOMPARE(m.icon, MsgIcon::Exclamation);
+        QVERIFY(QDir(gstrRutaExportacion).isEmpty());
+        QVERIFY(QDir(gstrRutaHistorico).isEmpty());
+        QCOMPARE(Valor("SELECT Importe FROM Remesas WHERE IdRemesa = 1").toDouble(), 100.0);
+        QVERIFY(Valor("SELECT FEmision FROM Remesas WHERE IdRemesa = 1").isNull());
+        QCOMPARE(Valor("SELECT count(*) FROM Historicos").toInt(), 0);
+        QVERIFY(w->strCuadreRemesa.isEmpty());
+        TimerEnMarcha();
+    }
+
     // A file was generated (its count, total and closing lines on screen); the next Generar
     // writes none, however it ends: nothing of the earlier run, and no "Recopilando datos...",
     // stays on screen beside the message that tells why.
