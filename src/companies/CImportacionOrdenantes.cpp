@@ -31,6 +31,9 @@ bool EsNumero(const QString& s) {
     return true;
 }
 
+// The stored form of a CRC-32: eight lower-case hexadecimal digits.
+QString Huella(uint32_t crc) { return Hex32(int64_t(crc)).toLower(); }
+
 QString MensajeRegistro(int n) {
     return QStringLiteral("Error en la linea ") + QString::number(n) + QStringLiteral(" faltan datos necesarios.") + kCrLf +
            QStringLiteral(" Los datos necesarios son : ") + kCrLf + QStringLiteral("CIF de Empresa.") + kCrLf +
@@ -85,7 +88,7 @@ CImportacionOrdenantes::CImportacionOrdenantes(GrabadorUsuario grabarUsuario, Co
     : m_grabarUsuario(std::move(grabarUsuario)), m_esAdministrador(std::move(esAdministrador)) {}
 
 InformeImportacion CImportacionOrdenantes::Importar(const QString& StrFicheroImp, const QString& strPrefijosValidos,
-                                                    long idAdministrador) {
+                                                    long idAdministrador, QString* huella) {
     if (!m_grabarUsuario || (idAdministrador != 0 && !m_esAdministrador))
         throw AppError(ErrNum::ArgumentoInvalido, QStringLiteral("No se ha indicado cómo se graban los usuarios."),
                        QStringLiteral("CImportacionordenantes.Importacion"));
@@ -99,6 +102,7 @@ InformeImportacion CImportacionOrdenantes::Importar(const QString& StrFicheroImp
                        QStringLiteral("CImportacionordenantes.Importacion"));
     QByteArray bytes = f.readAll();
     f.close();
+    if (huella) *huella = Huella(CalcularCRC32(bytes));
     const int cr = bytes.indexOf('\r');
     if (cr >= 0) bytes.truncate(cr);
     QStringList piezas = CodePages::AnsiATexto(bytes).split(QLatin1Char('\n'));
@@ -161,14 +165,24 @@ QList<Rechazo> CImportacionOrdenantes::Importacion(const QString& StrFicheroImp,
         return {{CargarRecurso(10850) + kCrLf + CargarRecurso(10851), titulo, MsgIcon::Exclamation, {}}};
     const QString rutaIni =
         ClassRegistry().QueryKey(HKEY_LOCAL_MACHINE, RutaRegistroVentalio(), QStringLiteral("PathINI")).toString();
-    // One run at a time among the copies, from its start to the fingerprint it stores. Where no
-    // lock can be had (a folder this user cannot write to: the fingerprint cannot be stored
-    // either), the run goes on without it.
+    // One run at a time among the copies, from its start to the fingerprint it stores. Where the
+    // lock file cannot be made (a folder this user cannot write to: the fingerprint cannot be
+    // stored either), the run goes on without it. Where it is made but cannot be locked (a file
+    // system without locks, or no plain file bearing its name), the fingerprint could be stored
+    // unguarded: the run stops.
     CerrojoFichero turno;
-    if (!rutaIni.isEmpty() &&
-        turno.Esperar(rutaIni + QStringLiteral(".bloqueo"), kEsperaTurnoMs, kPausaTurnoMs) == CerrojoFichero::Toma::Ocupado)
-        return {{QStringLiteral("Otro usuario está importando usuarios en este momento. Inténtelo de nuevo más tarde."), titulo,
-                 MsgIcon::Information, {}}};
+    if (!rutaIni.isEmpty()) {
+        const QString bloqueo = rutaIni + QStringLiteral(".bloqueo");
+        const CerrojoFichero::Toma toma = turno.Esperar(bloqueo, kEsperaTurnoMs, kPausaTurnoMs);
+        if (toma == CerrojoFichero::Toma::Ocupado)
+            return {{QStringLiteral("Otro usuario está importando usuarios en este momento. Inténtelo de nuevo más tarde."),
+                     titulo, MsgIcon::Information, {}}};
+        if (toma == CerrojoFichero::Toma::SinCerrojo)
+            return {{QStringLiteral("No se puede bloquear el fichero «%1», que evita que dos usuarios importen a la vez.\r\n"
+                                    "No se ha importado ningún usuario.")
+                         .arg(bloqueo),
+                     titulo, MsgIcon::Exclamation, {}}};
+    }
     // The offer was made on the fingerprint this copy read at start: another copy may have
     // imported the file since.
     if (peticion.soloSiNueva && LeerIni(rutaIni, SeccionDatosVentalio(), QStringLiteral("CRC")) == Comprobar_CRC(StrFicheroImp))
@@ -180,15 +194,18 @@ QList<Rechazo> CImportacionOrdenantes::Importacion(const QString& StrFicheroImp,
     if (prefijos.isEmpty()) return mensajes << Rechazo{CargarRecurso(10851), titulo, MsgIcon::Information, {}};
 
     InformeImportacion informe;
+    // The fingerprint of the bytes the records were read from: a file replaced meanwhile is
+    // still new to the next start.
+    QString huella;
     try {
-        informe = Importar(StrFicheroImp, prefijos, peticion.idAdministrador);
+        informe = Importar(StrFicheroImp, prefijos, peticion.idAdministrador, &huella);
     } catch (const AppError& e) {
         if (e.Number != kImportacionSinAdministrador) throw;
         return {{e.Description, titulo, MsgIcon::Information, {}}};
     }
     for (const IncidenciaImportacion& inc : informe.incidencias) mensajes << Rechazo{inc.motivo, titulo, MsgIcon::Information, {}};
 
-    EscribirIni(rutaIni, QStringLiteral("CRC"), Comprobar_CRC(StrFicheroImp));
+    EscribirIni(rutaIni, QStringLiteral("CRC"), huella);
 
     if (informe.grabados > 0)
         mensajes << Rechazo{QStringLiteral("Importación realizada con exito"), titulo, MsgIcon::Information, {}};
@@ -200,7 +217,7 @@ QList<Rechazo> CImportacionOrdenantes::Importacion(const QString& StrFicheroImp,
 
 QString CImportacionOrdenantes::Comprobar_CRC(const QString& StrFicheroImpUsu) {
     try {
-        return Hex32(int64_t(CalcularCRC32Fichero(StrFicheroImpUsu))).toLower();
+        return Huella(CalcularCRC32Fichero(StrFicheroImpUsu));
     } catch (const AppError& e) {
         throw e.WithSource(QStringLiteral("CImportacionordenantes.Comprobar_CRC"));
     }

@@ -1,8 +1,8 @@
 #pragma once
 // Import of the users-and-companies file: fixed-width records (windows-1252), each a user,
 // his company and one account of it (layout kRegistroUsuarioEmpresa). Each record is written
-// in one transaction; the file's CRC-32 is stored afterwards as the INI key "CRC" so the logon
-// window knows when it changed.
+// in one transaction; the CRC-32 of the bytes read is stored afterwards as the INI key "CRC"
+// so the logon window knows when the file changed.
 //
 // The users belong to logon/, which this folder never includes: the caller hands in how a
 // user is stored (GrabadorUsuario) and how a system administrator is told (ComprobadorAdministrador).
@@ -52,13 +52,16 @@ public:
     // Raises AppError 75 when the file cannot be read. With `idAdministrador`, each record's
     // transaction first checks that he is still an active system administrator: when he is not,
     // the run stops there, the records before it kept, raising kImportacionSinAdministrador.
-    InformeImportacion Importar(const QString& StrFicheroImp, const QString& strPrefijosValidos, long idAdministrador = 0);
+    // `huella`, when given, receives the CRC-32 of the bytes read (as Comprobar_CRC writes it).
+    InformeImportacion Importar(const QString& StrFicheroImp, const QString& strPrefijosValidos, long idAdministrador = 0,
+                                QString* huella = nullptr);
 
     // The whole run and what the logon window shows of it, in order (title 10771 "Importación
     // de usuarios"): the missing file and the missing prefix list stop it with a message; then
-    // one message per refused record and the closing message. The CRC is stored in the INI
-    // file named by the registry. Runs of several copies take turns, each holding the lock
-    // file beside the INI ("<INI>.bloqueo") from its start to the CRC it stores: with
+    // one message per refused record and the closing message. The CRC of the bytes the records
+    // were read from is stored in the INI file named by the registry. Runs of several copies
+    // take turns, each holding the lock file beside the INI ("<INI>.bloqueo") from its start to
+    // the CRC it stores (a lock file made but not lockable stops the run with a message): with
     // `peticion.soloSiNueva` a file whose CRC is stored by then (another copy has just imported
     // it) is not imported again, and nothing is said. A run whose administrator
     // (`peticion.idAdministrador`) is no longer one stops with the import command's refusal

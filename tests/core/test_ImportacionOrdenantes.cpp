@@ -11,12 +11,15 @@
 #include "data/ClassRegistry.h"
 #include "data/cConexion.h"
 #include "logon/HashClave.h"
+#include "support/AntesDeEscribir.h"
 #include "support/FicherosPrueba.h"
+#include "support/ImprimirQString.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestDb.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <zlib.h>
@@ -235,6 +238,64 @@ TEST_F(ImportacionTest, AnOfferedFileAnotherCopyImportsAsTheRunBeginsIsNotImport
     EXPECT_EQ(msgs.Texts(), QStringList{kExito});
     EXPECT_EQ(N(QStringLiteral("SELECT count(*) FROM Usuarios WHERE CodUsuario = 'U2'")), 1);
     EXPECT_EQ(CrcGuardado(), Crc(otro));
+}
+
+// The file is replaced by another content (another user's U2 added) as the run writes the
+// records it read, offered at start or imported by command: the fingerprint stored is the one of
+// what was imported, so the new content is offered at the next start, and imported then.
+class ImportacionReemplazada : public ImportacionTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ImportacionReemplazada, KeepsTheFingerprintOfWhatWasImported) {
+    const QByteArray leido = kR1 + "\n";
+    const QByteArray nuevo = kR1 + "\n" + kR2 + "\n";
+    const QString ruta = Fichero(leido);
+    PeticionImportacionUsuarios peticion;
+    peticion.soloSiNueva = GetParam();
+    {
+        AntesDeEscribir reemplazo([&] { Escribir(ruta, nuevo); });
+        Importar(ruta, peticion);
+        EXPECT_TRUE(reemplazo.Hecho()) << reemplazo.Error().toStdString();
+    }
+    EXPECT_EQ(msgs.Texts(), QStringList{kExito});
+    EXPECT_EQ(N(QStringLiteral("SELECT count(*) FROM Usuarios WHERE CodUsuario = 'U2'")), 0);
+    EXPECT_EQ(CrcGuardado(), Crc(leido));
+    // What the start compares: the new content is offered, and imported.
+    EXPECT_NE(CImportacionOrdenantes().Comprobar_CRC(ruta), CrcGuardado());
+    PeticionImportacionUsuarios alArrancar;
+    alArrancar.soloSiNueva = true;
+    Importar(ruta, alArrancar);
+    EXPECT_EQ(N(QStringLiteral("SELECT count(*) FROM Usuarios WHERE CodUsuario = 'U2'")), 1);
+    EXPECT_EQ(CrcGuardado(), Crc(nuevo));
+}
+
+INSTANTIATE_TEST_SUITE_P(OfferedOrByCommand, ImportacionReemplazada, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                             return std::string(i.param ? "OfferedAtStart" : "ImportCommand");
+                         });
+
+// Where the turn lock cannot be had though nobody holds it (here a folder bears its name, as
+// where the file system offers no locks), the run does not go on alone: it says why and
+// imports nothing, storing no fingerprint.
+TEST_F(ImportacionTest, ATurnLockThatCannotBeHadStopsTheRun) {
+    ASSERT_TRUE(QDir().mkdir(ini + QStringLiteral(".bloqueo")));
+    const QString ruta = Fichero(kR1 + "\n");
+    for (const bool oferta : {true, false}) {
+        SCOPED_TRACE(oferta ? "offered at start" : "import command");
+        msgs.shown.clear();
+        PeticionImportacionUsuarios peticion;
+        peticion.soloSiNueva = oferta;
+        Importar(ruta, peticion);
+        ASSERT_EQ(msgs.shown.size(), 1);
+        EXPECT_EQ(msgs.shown[0].text.toStdString(),
+                  QStringLiteral("No se puede bloquear el fichero «%1», que evita que dos usuarios importen a la vez.\r\n"
+                                 "No se ha importado ningún usuario.")
+                      .arg(ini + QStringLiteral(".bloqueo"))
+                      .toStdString());
+        EXPECT_EQ(msgs.shown[0].title, CargarRecurso(10771));
+        EXPECT_EQ(msgs.shown[0].icon, MsgIcon::Exclamation);
+        EXPECT_EQ(N(QStringLiteral("SELECT count(*) FROM Usuarios WHERE CodUsuario = 'U1'")), 0);
+        EXPECT_EQ(CrcGuardado(), QString());
+    }
 }
 
 TEST_F(ImportacionTest, MissingFileOrPrefixListStopsBeforeReading) {
