@@ -97,6 +97,7 @@ frmImportar::frmImportar(QTimer* tmrInactividad, std::function<void()> recargarA
 
     cmdBuscarRemesa = BotonPuntos(fraRemesas, "cmdBuscarRemesa", QString(), QStringLiteral("Seleccionar Remesa"));
     cmdBuscarRemesa->setFixedSize(22, 22);
+    cmdBuscarRemesa->setArrowType(Qt::DownArrow);  // no caption: the arrow says it opens a list
     txtRemesa = new QLineEdit(fraRemesas);
     txtRemesa->setObjectName(QStringLiteral("txtRemesa"));
     txtRemesa->setMaxLength(50);

@@ -173,6 +173,8 @@ private slots:
              "(3, ?, 'PROPIA', '2026-12-01', 'QVT', 0)",
              {kEmpresa, kEmpresa, kEmpresa});
         Abrir();
+        // Without a caption, the button still shows what it is for.
+        QVERIFY(w->cmdBuscarRemesa->arrowType() != Qt::NoArrow || !w->cmdBuscarRemesa->icon().isNull());
         w->cmdBuscarRemesa->click();
         QVERIFY(w->SprRemesas->isVisible());
         QVERIFY(!w->txtIncidencias->isVisible());
