@@ -32,6 +32,9 @@ std::optional<Usuario> LeerUsuario(long IdUsuario) {
 
 bool Administra(const Usuario& u) { return u.permisos.right(1) == QLatin1String("1"); }
 
+// Whether a stored Activo reads as active in the users grid ("-1").
+bool ActivoEnLista(const QVariant& activo) { return activo.isValid() && activo.toLongLong() == -1; }
+
 // Whether two readings of a user agree in what the editor shows and writes back.
 bool MismosDatosDelEditor(const Usuario& a, const Usuario& b) {
     return a.codigo == b.codigo && a.nombre == b.nombre && a.activo == b.activo && Administra(a) == Administra(b);
@@ -99,11 +102,12 @@ RecordsetPtr CUsuariosCtrl::GetUsuariosAsoc(const QString& strEmpresa) {
 
 bool CUsuariosCtrl::EliminarUsuario(long IdUsuario) { return CUsuariosDB().DeleteUsuario(IdUsuario); }
 
-bool CUsuariosCtrl::EliminarUsuario(long IdUsuario, bool blnActuanteAdministrador, Comprobacion& rechazo) {
+bool CUsuariosCtrl::EliminarUsuario(long IdUsuario, long lngIdActuante, Comprobacion& rechazo) {
     rechazo.reset();
-    // Under the write lock: the administrators counted are the ones that stay.
+    // Under the write lock: the administrators counted are the ones that stay, and the acting
+    // user's right is the one he holds now.
     cTransaccion t(gobjConexion());
-    rechazo = ComprobarBajaUsuario(IdUsuario, blnActuanteAdministrador);
+    rechazo = ComprobarBajaUsuario(IdUsuario, lngIdActuante);
     if (rechazo || !EliminarUsuario(IdUsuario)) return false;
     t.Commit();
     return true;
@@ -120,7 +124,7 @@ QList<FilaUsuario> CUsuariosCtrl::loadSpreadUsuarios(const QString& strEmpresa) 
     while (rs && !rs->IsEOF()) {
         FilaUsuario f;
         const QVariant activo = rs->Field(QStringLiteral("strActivo"));
-        f.blnActivo = activo.isValid() && activo.toLongLong() == -1;
+        f.blnActivo = ActivoEnLista(activo);
         f.strCodUsuario = rs->Text(QStringLiteral("strCodUsuario"));
         f.strNombre = rs->Text(QStringLiteral("strNombre"));
         f.intIdUsuario = long(rs->Integer(QStringLiteral("intIdUsuario")));
@@ -208,10 +212,15 @@ bool CUsuariosCtrl::UpdateUsuario(const DatosEditorUsuario& Myform) {
     });
 }
 
-bool CUsuariosCtrl::GuardarUsuario(const DatosEditorUsuario& Myform, const QString& strEmpresa, Comprobacion& rechazo) {
-    // Under the write lock: the code and the company checked are those the user is stored with.
+bool CUsuariosCtrl::GuardarUsuario(const DatosEditorUsuario& Myform, const QString& strEmpresa, long lngIdActuante,
+                                   Comprobacion& rechazo) {
+    // Under the write lock: the code and the company checked are those the user is stored with,
+    // and the rights asked are those held now.
     cTransaccion t(gobjConexion());
-    rechazo = ComprobarUsuario(Myform);
+    rechazo.reset();
+    if (Myform.mlngUsuario != 0 && blnAdministrador(Myform.mlngUsuario) && !ActuanteAdministrador(lngIdActuante))
+        rechazo = AdministradorNoModificable();
+    if (!rechazo) rechazo = ComprobarUsuario(Myform);
     if (!rechazo && !strEmpresa.isEmpty() && !CEnlacesUsuarioEmpresa::ExisteEmpresa(strEmpresa))
         rechazo = Aviso(CEnlacesUsuarioEmpresa::EmpresaNoExiste(), 10615);
     // What the editor shows is what it writes back: only over the user it read.
@@ -225,10 +234,14 @@ bool CUsuariosCtrl::GuardarUsuario(const DatosEditorUsuario& Myform, const QStri
     return true;
 }
 
-Comprobacion CUsuariosCtrl::ComprobarBajaUsuario(long IdUsuario, bool blnActuanteAdministrador) {
-    if (blnAdministrador(IdUsuario) && (Count_Admin() <= 1 || !blnActuanteAdministrador))
+Comprobacion CUsuariosCtrl::ComprobarBajaUsuario(long IdUsuario, long lngIdActuante) {
+    if (blnAdministrador(IdUsuario) && (Count_Admin() <= 1 || !ActuanteAdministrador(lngIdActuante)))
         return Aviso(CargarRecurso(10610), 10615);
     return std::nullopt;
+}
+
+bool CUsuariosCtrl::ActuanteAdministrador(long lngIdActuante) {
+    return lngIdActuante != 0 && blnAdministrador(lngIdActuante);
 }
 
 Comprobacion CUsuariosCtrl::ComprobarPswUser(const QString& strCodigo, const QString& strPsw, const QString& strPswConfir) {
@@ -273,6 +286,29 @@ QStringList CUsuariosCtrl::CargarCombo() {
 
 bool CUsuariosCtrl::CambiaEstado(long IdUsuario, bool blnEstado) { return CUsuariosDB().CambiaEstado(IdUsuario, blnEstado); }
 
+bool CUsuariosCtrl::CambiaEstado(long IdUsuario, bool blnEstado, Comprobacion& rechazo) {
+    rechazo.reset();
+    // Under the write lock: the user is there, is no system administrator, and is still in the
+    // state the list showed (the opposite of the one asked for).
+    cTransaccion t(gobjConexion());
+    RecordsetPtr rs = CUsuariosDB().GetUsuario(IdUsuario);
+    if (!rs || rs->IsEOF()) {
+        rechazo = UsuarioNoExiste();
+        return false;
+    }
+    const bool administrador = rs->Text(QStringLiteral("strPermisos")).left(1) == QLatin1String("1");
+    const bool activo = ActivoEnLista(rs->Field(QStringLiteral("strActivo")));
+    rs.reset();
+    if (administrador) return false;  // a system administrator stays active
+    if (activo == blnEstado) {
+        rechazo = EstadoCambiado();
+        return false;
+    }
+    if (!CambiaEstado(IdUsuario, blnEstado)) return false;
+    t.Commit();
+    return true;
+}
+
 QString CUsuariosCtrl::strGetNombre(long IdUsuario) {
     RecordsetPtr rs = CUsuariosDB().GetUsuario(IdUsuario);
     if (!rs || rs->IsEOF()) return QString();
@@ -308,6 +344,14 @@ Rechazo CUsuariosCtrl::UsuarioNoExiste() { return Aviso(QStringLiteral("El usuar
 
 Rechazo CUsuariosCtrl::UsuarioCambiado() {
     return RechazoCambiadoPorOtroUsuario(QStringLiteral("los datos de este usuario"), CargarRecurso(10618));
+}
+
+Rechazo CUsuariosCtrl::EstadoCambiado() {
+    return RechazoCambiadoPorOtroUsuario(QStringLiteral("el estado de este usuario"), CargarRecurso(10615));
+}
+
+Rechazo CUsuariosCtrl::AdministradorNoModificable() {
+    return Aviso(QStringLiteral("No se permite modificar el usuario Administrador del sistema."), 10615);
 }
 
 bool CUsuariosCtrl::DesasociarUsuario_Empresa(long lngIdUsuario, const QString& strCIF) {

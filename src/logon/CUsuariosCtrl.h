@@ -64,11 +64,12 @@ public:
     RecordsetPtr GetUsuarios();
     RecordsetPtr GetUsuariosAsoc(const QString& strEmpresa);
     bool EliminarUsuario(long IdUsuario);
-    // Deletes the user with his links when ComprobarBajaUsuario passes, asked inside the
-    // deletion's transaction (another copy may have deleted a system administrator since):
-    // false, nothing deleted, with the refusal in `rechazo`, or without one when no row has
-    // the id (another copy deleted the user).
-    bool EliminarUsuario(long IdUsuario, bool blnActuanteAdministrador, Comprobacion& rechazo);
+    // Deletes the user with his links when ComprobarBajaUsuario passes for the acting user
+    // `lngIdActuante`, asked inside the deletion's transaction (another copy may have deleted a
+    // system administrator since, or deleted the acting user or taken his right away): false,
+    // nothing deleted, with the refusal in `rechazo`, or without one when no row has the id
+    // (another copy deleted the user).
+    bool EliminarUsuario(long IdUsuario, long lngIdActuante, Comprobacion& rechazo);
     RecordsetPtr GetUsuario(long IdUsuario);
     // The rows of the users grid: every user (empty key) or the users linked to the company.
     QList<FilaUsuario> loadSpreadUsuarios(const QString& strEmpresa);
@@ -95,12 +96,17 @@ public:
     // written when it refuses: with ComprobarUsuario's refusal, or the code another copy has
     // given another user meanwhile (10787), or "La empresa no existe." when that company is
     // gone, or UsuarioCambiado when another copy has changed what the editor read
-    // (Myform.leido); nothing either, without a refusal, when the user being changed is gone.
-    bool GuardarUsuario(const DatosEditorUsuario& Myform, const QString& strEmpresa, Comprobacion& rechazo);
+    // (Myform.leido), or AdministradorNoModificable when the user being changed is a system
+    // administrator and the acting user `lngIdActuante` is not (any more); nothing either,
+    // without a refusal, when the user being changed is gone.
+    bool GuardarUsuario(const DatosEditorUsuario& Myform, const QString& strEmpresa, long lngIdActuante,
+                        Comprobacion& rechazo);
     // Whether the acting user (`lngIdActuante`, a system administrator or not) may delete the
     // user: the last system administrator is never deleted, and only a system administrator
     // deletes another one (10610).
-    Comprobacion ComprobarBajaUsuario(long IdUsuario, bool blnActuanteAdministrador);
+    Comprobacion ComprobarBajaUsuario(long IdUsuario, long lngIdActuante);
+    // Whether the acting user (0: none) is a system administrator, as stored now.
+    bool ActuanteAdministrador(long lngIdActuante);
     // Password renewal (FrmConfirmPasword): the checks, then the storing as a hash.
     Comprobacion ComprobarPswUser(const QString& strCodigo, const QString& strPsw, const QString& strPswConfir);
     // Stores the new password of the user the logon checked (`comprobada`) when
@@ -115,12 +121,22 @@ public:
     QStringList CargarCombo();
     // False, nothing changed, when the user is gone.
     bool CambiaEstado(long IdUsuario, bool blnEstado);
+    // The users list's switch of a user to `blnEstado`, from the state the list showed (the
+    // opposite one), in one transaction that asks what it relies on: false, nothing changed,
+    // with UsuarioNoExiste when the user is gone, EstadoCambiado when another copy has stored
+    // him in another state meanwhile, and without a refusal for a system administrator, who
+    // stays as he is.
+    bool CambiaEstado(long IdUsuario, bool blnEstado, Comprobacion& rechazo);
     // Whether the user of a list's row is still there (ids are never given again).
     bool ExisteIdUsuario(long IdUsuario);
     // What the user windows tell when the user of a row has gone.
     static Rechazo UsuarioNoExiste();
     // What the editor tells when another copy changed the user it shows.
     static Rechazo UsuarioCambiado();
+    // What the users list tells when another copy switched a user on or off meanwhile.
+    static Rechazo EstadoCambiado();
+    // Only a system administrator modifies a system administrator.
+    static Rechazo AdministradorNoModificable();
     QString strGetNombre(long IdUsuario);
     bool ExisteUsuario(const QString& strCodigo);
     long Count_Admin();

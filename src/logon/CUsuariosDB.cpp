@@ -18,10 +18,16 @@ AppError ErrorPermisosNulos() {
 
 // Re-stores a password found in an older form (`guardada`) as a hash, with the current-scheme
 // mark, while the stored password is still that one (another copy may have set another since
-// it was read).
-void GuardarComoHash(long id, const QString& guardada, const QString& clave, const QVariant& permisos) {
+// it was read). The mark is put on the permission text stored now, read under the write lock:
+// another copy may have changed it since the logon check read it.
+void GuardarComoHash(long id, const QString& guardada, const QString& clave) {
     cConexion& c = gobjConexion();
     cTransaccion t(c);
+    RecordsetPtr rs;
+    c.openrecordset(rs, QStringLiteral("SELECT Pasword, Permisos FROM Usuarios WHERE IdUsuario = ?"), {qlonglong(id)});
+    if (!rs || rs->IsEOF() || rs->Text(QStringLiteral("Pasword")) != guardada) return;
+    const QVariant permisos = rs->Field(QStringLiteral("Permisos"));
+    rs.reset();
     if (permisos.isValid() && !permisos.isNull() && !permisos.toString().isEmpty()) {
         c.Execute(QStringLiteral("UPDATE Usuarios SET Pasword = ?, Permisos = ? WHERE IdUsuario = ? AND Pasword = ?"), false,
                   {CalcularHashClave(clave), CUsuariosDB::PermisosEsquemaActual(permisos.toString()), qlonglong(id),
@@ -206,7 +212,7 @@ long CUsuariosDB::blnLogonDB(const QString& strNombre, const QString& strPasswor
                 ok = guardada == NormalizarTextoBBDD(strPassword);
         }
         if (!ok) return rechazar();
-        GuardarComoHash(id, guardada, strPassword, permisos);
+        GuardarComoHash(id, guardada, strPassword);
         return id;
     });
 }

@@ -2,6 +2,7 @@
 
 #include "base/AppError.h"
 #include "app/CEnlacesUsuarioEmpresa.h"
+#include "app/Globals.h"
 #include "app/MessageService.h"
 #include "app/Recursos.h"
 #include "app/ui/MostrarRechazo.h"
@@ -207,12 +208,15 @@ bool frmMantUsuarios::blnGuardarUsuario() {
         CUsuariosCtrl ctrl;
         // The user and his link to the window's company, stored together.
         Comprobacion rechazo;
-        if (ctrl.GuardarUsuario(DatosFormulario(), mstrEmpresa, rechazo)) return true;
+        const long actuante = mlngIdActuante != 0 ? mlngIdActuante : glngIdUsuario;
+        if (ctrl.GuardarUsuario(DatosFormulario(), mstrEmpresa, actuante, rechazo)) return true;
         if (rechazo) {
             Aceptada(rechazo, this);
-            // Another copy deleted the company meanwhile: nothing was written, and nothing is
-            // left to store for it.
-            if (rechazo->texto == CEnlacesUsuarioEmpresa::EmpresaNoExiste()) reject();
+            // Another copy deleted the company meanwhile, or left the acting user without the
+            // right to modify this user: nothing was written, and nothing is left to store.
+            if (rechazo->texto == CEnlacesUsuarioEmpresa::EmpresaNoExiste() ||
+                rechazo->texto == CUsuariosCtrl::AdministradorNoModificable().texto)
+                reject();
             // Another copy changed the user meanwhile: nothing was written; the editor shows
             // him as stored now, for the clerk to decide again.
             if (rechazo->texto == CUsuariosCtrl::UsuarioCambiado().texto) CargarDatosUsuario();

@@ -19,6 +19,7 @@ public:
     QString mstrEmpresa;        // company the saved user is associated with
     bool mblnCargar = false;    // load the user's data (modify mode)
     bool mblnAlta = false;      // new user
+    long mlngIdActuante = 0;    // IdUsuario of the acting user; 0: the session's user
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -217,10 +217,9 @@ long frmUsuarios::IdFila(int fila) const {
     return long(ParteEntera(sprUsuarios->GetText(ColIdUsuario, fila), SeparadorDecimal()));
 }
 
-bool frmUsuarios::ActuanteEsAdministrador() const {
-    const long actuante = mlngIdAdministrador != 0 ? mlngIdAdministrador : glngIdUsuario;
-    return actuante != 0 && CUsuariosCtrl().blnAdministrador(actuante);
-}
+long frmUsuarios::IdActuante() const { return mlngIdAdministrador != 0 ? mlngIdAdministrador : glngIdUsuario; }
+
+bool frmUsuarios::ActuanteEsAdministrador() const { return CUsuariosCtrl().ActuanteAdministrador(IdActuante()); }
 
 bool frmUsuarios::AbrirEditor(long lngUsuario, bool blnAlta) {
     frmMantUsuarios editor(this);
@@ -228,6 +227,7 @@ bool frmUsuarios::AbrirEditor(long lngUsuario, bool blnAlta) {
     editor.mstrEmpresa = strEmpresaElegida;
     editor.mblnAlta = blnAlta;
     editor.mblnCargar = !blnAlta;
+    editor.mlngIdActuante = IdActuante();
     return editor.exec() == QDialog::Accepted;
 }
 
@@ -252,8 +252,7 @@ void frmUsuarios::cmdModificar_Click() {
             return;
         }
         if (CUsuariosCtrl().blnAdministrador(id) && !ActuanteEsAdministrador()) {
-            MsgBox(QStringLiteral("No se permite modificar el usuario Administrador del sistema."), MsgButtons::Ok,
-                   MsgIcon::Information, CargarRecurso(10615));
+            MostrarRechazo(CUsuariosCtrl::AdministradorNoModificable(), this);
             return;
         }
         AbrirEditor(id, false);
@@ -272,13 +271,13 @@ void frmUsuarios::cmdBaja_Click() {
                    titulo) != MsgAnswer::Ok)
             return;
         CUsuariosCtrl ctrl;
-        const bool actuanteAdministrador = ActuanteEsAdministrador();
         bool perdidos = false;  // rows whose user another copy has deleted
         for (int fila = 1; fila <= sprUsuarios->MaxRows(); ++fila) {
             if (!sprUsuarios->SelModeSelected(fila)) continue;
-            // The last system administrator's check is made where the deletion is.
+            // The system administrators' checks (the last one stays, and only one of them
+            // deletes another) are made where the deletion is.
             Comprobacion rechazo;
-            if (ctrl.EliminarUsuario(IdFila(fila), actuanteAdministrador, rechazo)) continue;
+            if (ctrl.EliminarUsuario(IdFila(fila), IdActuante(), rechazo)) continue;
             if (rechazo) MostrarRechazo(*rechazo, this);
             else perdidos = true;
         }
@@ -346,17 +345,23 @@ void frmUsuarios::sprUsuarios_DblClick(int col, int row) {
     try {
         CUsuariosCtrl ctrl;
         const long id = IdFila(fila);
-        // A system administrator stays active.
-        if (ctrl.blnAdministrador(id)) return;
         const bool blnEstado = sprUsuarios->GetText(ColActivo, fila) != QLatin1String("-1");
-        if (!ctrl.CambiaEstado(id, blnEstado)) {
-            NoExiste(CUsuariosCtrl::UsuarioNoExiste());
-        } else {
-            sprUsuarios->SetReDraw(false);
-            Recargar();
-            sprUsuarios->SetActiveCell(1, fila);
-            sprUsuarios->SetReDraw(true);
+        // Whether the user is there, is no system administrator (who stays active, without a
+        // word) and is as the row shows him is asked where the change is written.
+        Comprobacion rechazo;
+        if (!ctrl.CambiaEstado(id, blnEstado, rechazo)) {
+            if (!rechazo) return;
+            if (rechazo->texto == CUsuariosCtrl::UsuarioNoExiste().texto) {
+                NoExiste(*rechazo);
+                return;
+            }
+            // Another copy switched him meanwhile: the row shows him as stored.
+            MostrarRechazo(*rechazo, this);
         }
+        sprUsuarios->SetReDraw(false);
+        Recargar();
+        sprUsuarios->SetActiveCell(1, fila);
+        sprUsuarios->SetReDraw(true);
     } catch (const AppError& e) {
         sprUsuarios->SetReDraw(true);
         MostrarError(e);

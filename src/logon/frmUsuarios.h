@@ -40,6 +40,7 @@ private:
     // The user of a row (or the company) has gone: told once, the list read again.
     void NoExiste(const Rechazo& rechazo);
     long IdFila(int fila) const;
+    long IdActuante() const;
     bool ActuanteEsAdministrador() const;
     bool AbrirEditor(long lngUsuario, bool blnAlta);
 

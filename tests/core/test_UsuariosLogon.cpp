@@ -337,3 +337,35 @@ TEST_F(UsuariosLogonTest, AChosenPasswordGoesOnlyToTheUserTheLogonChecked) {
         EXPECT_EQ(Columna(QStringLiteral("U"), QStringLiteral("Permisos")).toString(), QString::fromLatin1(c.permisos));
     }
 }
+
+// A password found in an older form is re-stored as a hash with the permission text brought to
+// the current scheme. As that write begins, another copy changes the user's permissions: what
+// is written is the text stored then, brought to the current scheme, not the one the check read.
+TEST_F(UsuariosLogonTest, TheReStoreAsHashKeepsThePermissionsAnotherCopyStoresMeanwhile) {
+    const QString clara = QStringLiteral("Abc9-Z");  // kept whole by the current scrambling
+    const struct {
+        const char* caso;
+        QString guardada;  // what the logon finds
+        const char* leidos;
+        const char* otraCopia;  // the permission text the other copy stores
+        const char* quedan;
+    } casos[] = {
+        {"quita administrar", CodificarPassword(clara), "0011", "0010", "0010"},
+        {"da administrar", CodificarPassword(clara), "0010", "0011", "0011"},
+        {"lo hace administrador del sistema", CodificarPassword(clara), "0011", "1111", "1101"},
+        {"deja de ser administrador del sistema", clara, "1111", "0001", "0011"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        gobjConexion().Execute(QStringLiteral("DELETE FROM Usuarios WHERE CodUsuario = 'U'"), false);
+        Insertar(QStringLiteral("U"), c.guardada, QString::fromLatin1(c.leidos));
+        AntesDeEscribir antes([&] {
+            OtraCopia(db->Path()).Ejecutar(QStringLiteral("UPDATE Usuarios SET Permisos = ? WHERE CodUsuario = 'U'"),
+                                           {QString::fromLatin1(c.otraCopia)});
+        });
+        EXPECT_EQ(CUsuariosCtrl().ComprobarLogon(QStringLiteral("U"), clara), ResultadoLogon::Correcto);
+        EXPECT_TRUE(antes.Hecho()) << antes.Error().toStdString();
+        EXPECT_TRUE(VerificarHashClave(clara, Columna(QStringLiteral("U"), QStringLiteral("Pasword")).toString()));
+        EXPECT_EQ(Columna(QStringLiteral("U"), QStringLiteral("Permisos")).toString().toStdString(), c.quedan);
+    }
+}

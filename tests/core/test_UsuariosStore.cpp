@@ -293,16 +293,18 @@ TEST_F(UsuariosStoreTest, TheLastSystemAdministratorIsNeverDeleted) {
     CUsuariosCtrl ctrl;
     const long admin = ctrl.getIdUsuario(TestDb::AdminUser());
     const long oper = Insertar(QStringLiteral("OPER"), QStringLiteral("0011"));
+    const long gestor = Insertar(QStringLiteral("GESTOR"), QStringLiteral("0011"));
     // The only system administrator: refused even for a system administrator.
-    const Comprobacion ultimo = ctrl.ComprobarBajaUsuario(admin, true);
+    const Comprobacion ultimo = ctrl.ComprobarBajaUsuario(admin, admin);
     ASSERT_TRUE(ultimo.has_value());
     EXPECT_EQ(ultimo->texto, CargarRecurso(10610));
     EXPECT_EQ(ultimo->titulo, CargarRecurso(10615));
     // With a second one, only a system administrator may delete another one.
     const long otro = Insertar(QStringLiteral("ADM2"), QStringLiteral("1101"));
-    EXPECT_FALSE(ctrl.ComprobarBajaUsuario(otro, true).has_value());
-    EXPECT_TRUE(ctrl.ComprobarBajaUsuario(otro, false).has_value());
+    EXPECT_FALSE(ctrl.ComprobarBajaUsuario(otro, admin).has_value());
+    EXPECT_TRUE(ctrl.ComprobarBajaUsuario(otro, gestor).has_value());
+    EXPECT_TRUE(ctrl.ComprobarBajaUsuario(otro, 0).has_value());
     // Anybody else may go.
-    EXPECT_FALSE(ctrl.ComprobarBajaUsuario(oper, false).has_value());
+    EXPECT_FALSE(ctrl.ComprobarBajaUsuario(oper, gestor).has_value());
     EXPECT_TRUE(msgs.shown.isEmpty());
 }

@@ -116,6 +116,12 @@ private slots:
     void editorDoesNotWriteBackWhatAnotherCopyChanged_data();
     void editorDoesNotWriteBackWhatAnotherCopyChanged();
     void desasociarTellsOfAUserAnotherCopyDeletedAsItWrites();
+    void deleteAsksTheActingUsersRightWhereItDeletes_data();
+    void deleteAsksTheActingUsersRightWhereItDeletes();
+    void doubleClickAsksTheStoredStateWhereItWrites_data();
+    void doubleClickAsksTheStoredStateWhereItWrites();
+    void editorAsksTheRightToModifyASystemAdministratorWhereItWrites_data();
+    void editorAsksTheRightToModifyASystemAdministratorWhereItWrites();
 
 private:
     std::unique_ptr<frmUsuarios> Abrir(const QString& empresa = kEmpresa, long actuante = 0) {
@@ -687,6 +693,125 @@ void TstUsuarios::desasociarTellsOfAUserAnotherCopyDeletedAsItWrites() {
     QCOMPARE(m_msg->Texts(), QStringList{QStringLiteral("El usuario no existe.")});
     QCOMPARE(Codigos(spr), QStringList{QStringLiteral("BEA")});
     QVERIFY(Asociado(QStringLiteral("BEA"), kEmpresa));
+}
+
+// ZADMIN, a system administrator, deletes the built-in one, with a third one left; as the
+// deletion begins to write, another copy deletes ZADMIN or takes his right away. The acting
+// user's right is asked where the deletion is: the built-in administrator stays, 10610 is told.
+void TstUsuarios::deleteAsksTheActingUsersRightWhereItDeletes_data() {
+    QTest::addColumn<QString>("cambio");
+    QTest::newRow("borrado") << "DELETE FROM Usuarios WHERE CodUsuario = 'ZADMIN'";
+    QTest::newRow("degradado") << "UPDATE Usuarios SET Permisos = '0011' WHERE CodUsuario = 'ZADMIN'";
+}
+
+void TstUsuarios::deleteAsksTheActingUsersRightWhereItDeletes() {
+    QFETCH(QString, cambio);
+    const long actuante = NuevoUsuario(QStringLiteral("ZADMIN"), QStringLiteral("zz Actuante"), QStringLiteral("1111"), true);
+    NuevoUsuario(QStringLiteral("YADMIN"), QStringLiteral("yy Tercero"), QStringLiteral("1111"), true);
+    Asociar(m_admin, kEmpresa);
+    auto w = Abrir(kEmpresa, actuante);
+    auto* spr = Hijo<Spread>(w.get(), "sprUsuarios");
+    spr->ClearSelectionFlags();
+    spr->SetSelModeSelected(FilaDe(spr, TestDb::AdminUser()), true);
+    m_msg->answers << MsgAnswer::Ok;
+    AntesDeEscribir otraCopia([&] { OtraCopia(m_sesion->db.Path()).Ejecutar(cambio); });
+    Hijo<QPushButton>(w.get(), "cmdBaja")->click();
+    QVERIFY2(otraCopia.Hecho(), qPrintable(otraCopia.Error()));
+    QCOMPARE(Contar(QStringLiteral("SELECT count(*) FROM Usuarios WHERE IdUsuario = ?"), {qlonglong(m_admin)}), 1L);
+    QCOMPARE(m_msg->Texts(), (QStringList{QStringLiteral("¿Desea borrar los usuarios seleccionados?"),
+                                          QStringLiteral("No se permite borrar el usuario Administrador del sistema.")}));
+    QCOMPARE(Codigos(spr), QStringList{TestDb::AdminUser()});
+}
+
+// A double click on ANA's green ball while another copy, as it begins to write, switches her
+// off, makes her a system administrator or deletes her. What the double click relies on is
+// asked where it writes: nothing is written over the other copy's change; the clerk is told
+// when she is off or gone (a system administrator's row does not react) and the list shows her
+// as stored.
+void TstUsuarios::doubleClickAsksTheStoredStateWhereItWrites_data() {
+    QTest::addColumn<QString>("cambio");
+    QTest::addColumn<QVariant>("activo");  // stored afterwards; Null: gone
+    QTest::addColumn<QString>("mensaje");
+    QTest::newRow("desactivada") << "UPDATE Usuarios SET Activo = 0 WHERE CodUsuario = 'ANA'" << QVariant(0)
+                                 << "Mientras tanto, otro usuario ha modificado el estado de este usuario.\r\n"
+                                    "No se ha grabado nada: se muestran los datos grabados ahora.";
+    QTest::newRow("administradora") << "UPDATE Usuarios SET Permisos = '1111' WHERE CodUsuario = 'ANA'" << QVariant(-1)
+                                    << QString();
+    QTest::newRow("borrada") << "DELETE FROM Usuarios WHERE CodUsuario = 'ANA'" << QVariant() << "El usuario no existe.";
+}
+
+void TstUsuarios::doubleClickAsksTheStoredStateWhereItWrites() {
+    QFETCH(QString, cambio);
+    QFETCH(QVariant, activo);
+    QFETCH(QString, mensaje);
+    const long ana = NuevoUsuario(QStringLiteral("ANA"), QStringLiteral("Ana"), QStringLiteral("0010"), true);
+    Asociar(ana, kEmpresa);
+    Asociar(NuevoUsuario(QStringLiteral("BEA"), QStringLiteral("Bea"), QStringLiteral("0010"), true), kEmpresa);
+    auto w = Abrir();
+    auto* spr = Hijo<Spread>(w.get(), "sprUsuarios");
+    const int fila = FilaDe(spr, QStringLiteral("ANA"));
+    spr->SetActiveCell(1, fila);
+    AntesDeEscribir otraCopia([&] { OtraCopia(m_sesion->db.Path()).Ejecutar(cambio); });
+    emit spr->DblClick(1, fila);
+    QVERIFY2(otraCopia.Hecho(), qPrintable(otraCopia.Error()));
+    QCOMPARE(m_msg->Texts(), mensaje.isEmpty() ? QStringList() : QStringList{mensaje});
+    const QVariant guardado = Campo(QStringLiteral("Activo"), QStringLiteral("ANA"));
+    QCOMPARE(guardado.isNull(), activo.isNull());
+    if (activo.isNull()) {
+        QCOMPARE(FilaDe(spr, QStringLiteral("ANA")), 0);
+        return;
+    }
+    QCOMPARE(guardado.toInt(), activo.toInt());
+    QCOMPARE(spr->PictureIndex(1, FilaDe(spr, QStringLiteral("ANA"))), activo.toInt() == -1 ? 2 : 1);
+}
+
+// The editor on a system administrator's row, opened by one who may modify it; as Aceptar
+// begins to write, another copy deletes the acting ZADMIN, takes his right away, or (for an
+// editor GESTOR opened on LUIS) makes LUIS a system administrator. The right is asked where the
+// editor writes: nothing is written, the clerk is told as Modificar tells him, and the editor
+// closes.
+void TstUsuarios::editorAsksTheRightToModifyASystemAdministratorWhereItWrites_data() {
+    QTest::addColumn<QString>("actuante");
+    QTest::addColumn<QString>("editado");
+    QTest::addColumn<QString>("cambio");
+    QTest::newRow("actuante borrado") << "ZADMIN" << "YADMIN" << "DELETE FROM Usuarios WHERE CodUsuario = 'ZADMIN'";
+    QTest::newRow("actuante degradado") << "ZADMIN" << "YADMIN"
+                                        << "UPDATE Usuarios SET Permisos = '0011' WHERE CodUsuario = 'ZADMIN'";
+    QTest::newRow("editado ascendido") << "GESTOR" << "LUIS"
+                                       << "UPDATE Usuarios SET Permisos = '1111' WHERE CodUsuario = 'LUIS'";
+}
+
+void TstUsuarios::editorAsksTheRightToModifyASystemAdministratorWhereItWrites() {
+    QFETCH(QString, actuante);
+    QFETCH(QString, editado);
+    QFETCH(QString, cambio);
+    const long zadmin = NuevoUsuario(QStringLiteral("ZADMIN"), QStringLiteral("Zeta"), QStringLiteral("1111"), true);
+    const long gestor = NuevoUsuario(QStringLiteral("GESTOR"), QStringLiteral("Gestor"), QStringLiteral("0011"), true);
+    Asociar(NuevoUsuario(QStringLiteral("YADMIN"), QStringLiteral("Ye"), QStringLiteral("1111"), true), kEmpresa);
+    Asociar(NuevoUsuario(QStringLiteral("LUIS"), QStringLiteral("Luis"), QStringLiteral("0011"), true), kEmpresa);
+    auto w = Abrir(kEmpresa, actuante == QLatin1String("ZADMIN") ? zadmin : gestor);
+    auto* spr = Hijo<Spread>(w.get(), "sprUsuarios");
+    spr->SetActiveCell(2, FilaDe(spr, editado));
+    auto volcado = [] { return VolcadoTablas({"Usuarios", "ordenantes_Usuarios"}); };
+    QString despues;
+    bool cerrado = false;
+    AlAbrirse([&](QDialog* dlg) {
+        Hijo<QLineEdit>(dlg, "txtDescripcion")->setText(QStringLiteral("Cambiado"));
+        if (Hijo<QCheckBox>(dlg, "chkActivo")->isEnabled()) Hijo<QCheckBox>(dlg, "chkActivo")->setChecked(false);
+        AntesDeEscribir otraCopia([&] {
+            OtraCopia otra(m_sesion->db.Path());
+            otra.Ejecutar(cambio);
+            despues = otra.Volcado({"Usuarios", "ordenantes_Usuarios"});
+        });
+        Hijo<QPushButton>(dlg, "cmdAceptar")->click();
+        QVERIFY2(otraCopia.Hecho(), qPrintable(otraCopia.Error()));
+        cerrado = !dlg->isVisible();
+    });
+    Hijo<QPushButton>(w.get(), "cmdModificar")->click();
+    QCOMPARE(volcado(), despues);
+    QCOMPARE(m_msg->Texts(), QStringList{QStringLiteral("No se permite modificar el usuario Administrador del sistema.")});
+    QCOMPARE(m_msg->shown.last().title, CargarRecurso(10615));
+    QVERIFY(cerrado);
 }
 
 QTEST_MAIN(TstUsuarios)
