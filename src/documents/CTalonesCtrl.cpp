@@ -521,10 +521,32 @@ int CTalonesCtrl::DeleteTalon(double dblTalon, double dblIdRemesa) {
     });
 }
 
-int CTalonesCtrl::UpdateEstadoTalon(int IntEstado, double dblCodTalon, double dblIdRemesa) {
+Comprobacion CTalonesCtrl::ComprobarActivacion(double dblCodTalon, double dblIdRemesa) {
+    CTalonesDB db;
+    const std::optional<Talon> talon = db.LeerTalon(dblCodTalon);
+    // Only a deactivated document of the remittance changes to active.
+    if (!talon || talon->idRemesa != dblIdRemesa || talon->estado != int(EstadoTalon::Desactivado)) return std::nullopt;
+    RecordsetPtr unico = db.GetDatosUnicosTalon(dblCodTalon);
+    if (unico->IsEOF()) return std::nullopt;  // without an account no search finds it, nor it another
+    const std::optional<Remesa> remesa = CRemesasDB().LeerRemesa(dblIdRemesa);
+    return ComprobarDocumentoDuplicado(unico->Text(QStringLiteral("Entidad")), unico->Text(QStringLiteral("NumDoc")),
+                                       dblCodTalon, remesa ? remesa->idOrdenante : QString());
+}
+
+int CTalonesCtrl::UpdateEstadoTalon(int IntEstado, double dblCodTalon, double dblIdRemesa, Comprobacion* rechazo) {
+    if (rechazo) rechazo->reset();
     try {
         CTalonesDB db;
         cTransaccion tr(gobjConexion());
+        // Under the write lock: a document is activated only while no other active document
+        // holds its number at its bank, as a save stores it (another copy may have stored or
+        // activated one since the list was read); both would go to the bank, in two send files.
+        if (IntEstado == int(EstadoTalon::Activo)) {
+            if (Comprobacion duplicado = ComprobarActivacion(dblCodTalon, dblIdRemesa)) {
+                if (rechazo) *rechazo = std::move(duplicado);
+                return kTalonDuplicado;  // nothing written
+            }
+        }
         // Nothing changed: an erroneous document keeps its state, a missing one is told.
         const bool cambiado = db.UpdateEstadoTalon(IntEstado, dblCodTalon, dblIdRemesa);
         const bool existe = cambiado || db.TalonEnRemesa(dblCodTalon, dblIdRemesa);

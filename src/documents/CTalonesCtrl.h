@@ -27,6 +27,9 @@ Rechazo RechazoTalonCambiado();
 Rechazo RechazoClienteCambiado();
 // The answer of a row command (DeleteTalon, UpdateEstadoTalon) that found no such document.
 constexpr int kTalonNoExiste = -1;
+// The answer of UpdateEstadoTalon that did not activate a document: another active document
+// holds its number at its bank.
+constexpr int kTalonDuplicado = -2;
 
 // What the store of an amount edited in the main window's grid answers (GuardarImporteTalon).
 enum class ImporteGuardado {
@@ -153,9 +156,11 @@ public:
     // Deletes the document with its import-log rows and references, in one transaction. 0, or
     // kTalonNoExiste (nothing deleted).
     int DeleteTalon(double dblTalon, double dblIdRemesa);
-    // 0 (the state set, or an erroneous document kept as it is), kTalonNoExiste, or the number
-    // of the error (never raises).
-    int UpdateEstadoTalon(int IntEstado, double dblCodTalon, double dblIdRemesa);
+    // 0 (the state set, or an erroneous document kept as it is), kTalonNoExiste, kTalonDuplicado
+    // (not activated: another active document holds its number at its bank; `rechazo` takes
+    // the duplicate check's refusal, ComprobarDocumentoDuplicado), or the number of the error
+    // (never raises). Nothing is written but the state set.
+    int UpdateEstadoTalon(int IntEstado, double dblCodTalon, double dblIdRemesa, Comprobacion* rechazo = nullptr);
     // The store's answer: false when nothing was stored (a zero amount, or no such document).
     bool SaveImporteTalones(qint64 importeCentimos, double dblTalon, double dblIdRemesa);
     // SaveImporteTalones in one transaction with the amount's check: `comprobar` is given the
@@ -175,6 +180,12 @@ public:
     QString GetFechaVtoTalonesCtrl() { return {}; }
     QString GetIBANCuenta(double dblIdCuenta);
     RecordsetPtr GetDatosUnicosTalon(double dblIdTalon);
+
+private:
+    // The duplicate check of activating the document of the remittance (UpdateEstadoTalon runs
+    // it under its write lock): its number and entity as stored, as a save checks them; none
+    // for a document not deactivated there, or without an account.
+    Comprobacion ComprobarActivacion(double dblCodTalon, double dblIdRemesa);
 };
 
 // A remittance's documents with their references and log rows, deleted for the remittance

@@ -7,6 +7,8 @@
 #include "data/Consultas.h"
 #include "documents/ReglasDocumento.h"
 
+#include <QCryptographicHash>
+
 #include <algorithm>
 #include <cmath>
 
@@ -390,6 +392,27 @@ void CTalonesDB::ParaCadaFilaExportacion(double dblidremesa, const std::function
 
 bool CTalonesDB::DeleteTalonesRemesa(double dblidremesa) {
     return BorrarTalonesDonde(QStringLiteral("IdRemesa"), dblidremesa);
+}
+
+QByteArray CTalonesDB::HuellaDocumentosRemesa(double dblidremesa) {
+    QCryptographicHash huella(QCryptographicHash::Sha256);
+    // Each value with its kind and its length, so that no two different rows read alike.
+    const auto sumar = [&](const cRecordset& fila) {
+        for (int i = 0; i < fila.FieldCount(); ++i) {
+            const QVariant v = fila.Field(i);
+            const QByteArray texto = v.isNull() ? QByteArray() : v.toString().toUtf8();
+            huella.addData(QByteArray::number(v.isNull() ? -1 : v.typeId()) + ':' + QByteArray::number(texto.size()) +
+                           ':' + texto);
+        }
+        huella.addData(QByteArrayView("\n"));
+    };
+    ParaCadaFila(QStringLiteral("SELECT * FROM Talones WHERE IdRemesa = ? ORDER BY IdTalon"), {Id(dblidremesa)}, sumar);
+    huella.addData(QByteArrayView("--\n"));
+    ParaCadaFila(QStringLiteral("SELECT M.* FROM Multireferencia M, Talones T"
+                                " WHERE M.IdTalon = T.IdTalon AND T.IdRemesa = ?"
+                                " ORDER BY M.IdTalon, M.Posicion, M.NumFact, M.Concepto, M.Importe"),
+                 {Id(dblidremesa)}, sumar);
+    return huella.result();
 }
 
 std::optional<DocumentoExistente> CTalonesDB::BuscarDocumento(const QString& strEntidad, const QString& strNumDoc,

@@ -159,6 +159,10 @@ public:
     void ParaCadaFilaExportacion(double dblidremesa, const std::function<void(const FilaExportacion&)>& porFila);
     // References, import-log rows and documents of a remittance, in that order, in one transaction.
     bool DeleteTalonesRemesa(double dblidremesa);
+    // A fingerprint of what DeleteTalonesRemesa deletes that a user wrote: every stored value
+    // of the remittance's documents and of their references, in key order. Equal
+    // fingerprints: the same documents, none changed.
+    QByteArray HuellaDocumentosRemesa(double dblidremesa);
     // Description of the remittance of an active document with that number whose account
     // begins with the entity, other than the document strNumTalon (empty: none excluded);
     // empty text when there is none. Entity and number are compared as plain text.

@@ -10,6 +10,7 @@
 #include "documents/Talon.h"
 #include "remittances/Remesa.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -85,6 +86,12 @@ public:
     // Empties a remittance before a run: its log rows, its documents with their references
     // and log rows, and its declared amount set to 0. The remittance itself stays.
     virtual void VaciarRemesa(double idRemesa) = 0;
+    // A fingerprint of what VaciarRemesa would lose: every stored value of the remittance's
+    // documents and of their references. Equal fingerprints: the same documents, unchanged.
+    virtual QByteArray HuellaDocumentosRemesa(double idRemesa) {
+        (void)idRemesa;
+        return {};
+    }
 
     // Companies: inserts or updates the company and its account, links the user. Whether the
     // user may store this company is the caller's. True when it changed what was stored (a new

@@ -147,6 +147,10 @@ void ServiciosImportacionBBDD::VaciarRemesa(double idRemesa) {
     m_remesas.UpdateImporteRemesa(0, idRemesa);
 }
 
+QByteArray ServiciosImportacionBBDD::HuellaDocumentosRemesa(double idRemesa) {
+    return m_talones.HuellaDocumentosRemesa(idRemesa);
+}
+
 namespace {
 // Every row the store of a company may write, as one text: the company, its account, and the
 // user's links to both (a header of the file is read once a remittance: reading them twice

@@ -31,6 +31,7 @@ public:
     bool CambiaRemesa(const Remesa& remesa) override;
     void SumarImporteRemesa(double idRemesa, qint64 centimos) override;
     void VaciarRemesa(double idRemesa) override;
+    QByteArray HuellaDocumentosRemesa(double idRemesa) override;
     bool GuardarOrdenante(const Ordenante& ordenante, const CuentaOrdenante& cuenta) override;
     bool CuentaCorvantaValida(const QString& entidad, const QString& cuenta, const QString& prefijos) override;
     ClienteGuardado GuardarCliente(ClienteImportado& cliente) override;

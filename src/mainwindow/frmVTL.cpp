@@ -522,14 +522,17 @@ void frmVTL::CambiaEstado(int Estado) {
     Spread* s = sprGrid[1];
     const int filas = s->MaxRows();
     bool noExiste = false;
+    QList<Rechazo> duplicados;  // documents not activated: their number is active at their bank
     try {
         for (int r = 1; r <= filas; ++r) {
             // A row shown as erroneous is left alone; the store keeps an erroneous document as
             // it is too, whatever the row showed.
             if (!s->SelModeSelected(r) || s->PictureIndex(kColImagen, r) == 9) continue;
-            const int error =
-                CTalonesCtrl().UpdateEstadoTalon(Estado, ParteEntera(s->GetText(kColIdTalon, r), SeparadorDecimal()), IdRemesa);
+            Comprobacion duplicado;
+            const int error = CTalonesCtrl().UpdateEstadoTalon(
+                Estado, ParteEntera(s->GetText(kColIdTalon, r), SeparadorDecimal()), IdRemesa, &duplicado);
             if (error == kTalonNoExiste) noExiste = true;
+            else if (error == kTalonDuplicado) duplicados << *duplicado;
             else if (error != 0)
                 throw AppError(error, QStringLiteral("No se ha podido cambiar el estado del documento (error %1).").arg(error));
         }
@@ -538,6 +541,7 @@ void frmVTL::CambiaEstado(int Estado) {
         throw;
     }
     if (noExiste) AvisarTalonNoExiste();
+    for (const Rechazo& r : duplicados) MsgBox(r.texto, MsgButtons::Ok, r.icono, r.titulo);
     Carga_Spr_Talones();
 }
 

@@ -495,13 +495,15 @@ void ImportacionEnvio::Importacion_global(ServiciosImportacion& servicios, Salid
     // store all mean the same remittance.
     const FrenteImportacion frente = PrepararFrenteImportacion(servicios, salida, strRemesa, strTipoProducto);
     const bool vaciar = frente.pregunta && salida.Mensaje(*frente.pregunta) == MsgAnswer::Yes;
+    const RemesaElegida elegida{frente.idRemesa, vaciar, vaciar ? std::optional(frente.documentos) : std::nullopt};
 
     servicios.Ajustar(AjustesDeLaSalida(salida));
     ImportacionEnvio run(servicios, salida, std::move(contexto));
     run.m_txtRemesa = frente.remesa;
     EnTransaccion(servicios, salida, strFichero, run.m_incidencias, [&] {
-        // The company and the remittance asked about, as they stand under the write lock.
-        ComprobarFrente(servicios, run.m_ctx, frente.remesa, strTipoProducto, frente.idRemesa);
+        // The company, the remittance asked about and the documents agreed to empty, as they stand
+        // under the write lock.
+        ComprobarFrente(servicios, run.m_ctx, frente.remesa, strTipoProducto, elegida);
         if (vaciar) servicios.VaciarRemesa(frente.idRemesa);
         run.m_incidencias.Empezar(kComienzo + kCrLf + kCrLf);
         run.LeerImportacion(entrada, frente.remesa, strTipoProducto);

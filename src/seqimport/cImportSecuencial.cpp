@@ -50,7 +50,7 @@ void cImportSecuencial::Anadir(const QString& texto) { m_incidencias.Anadir(text
 void cImportSecuencial::ImportacionSecuencial(const DefinicionSecuencial& definicion, const QString& strFichero,
                                               const QString& strTipoProducto, RemesaElegida remesa) {
     mstrTipoRemesa = strTipoProducto;
-    m_idElegida = remesa.id;
+    m_elegida = remesa;
     m_idVaciar = remesa.vaciar ? remesa.id : 0;
     m_def = &definicion;
     m_importes.emplace(definicion.Opciones);
@@ -90,8 +90,9 @@ void cImportSecuencial::ImportacionSecuencial(const DefinicionSecuencial& defini
             m_flushes = 0;
             try {
                 ServiciosImportacion::Transaccion transaccion(m_servicios);
-                // The company and the remittance asked about, as they stand under the write lock.
-                ComprobarFrente(m_servicios, m_ctx, m_remesaObjetivo, mstrTipoRemesa, m_idElegida);
+                // The company, the remittance asked about and the documents agreed to empty, as they
+                // stand under the write lock.
+                ComprobarFrente(m_servicios, m_ctx, m_remesaObjetivo, mstrTipoRemesa, m_elegida);
                 LeerFichero(f);
                 // "Cancelar" pressed at any moment of the run: neither the err file nor the rows.
                 SiCancelada(m_salida, kFuente);
@@ -125,7 +126,7 @@ void cImportSecuencial::ImportacionSecuencial(const DefinicionSecuencial& defini
 
 void cImportSecuencial::ImportacionSecuencial(const DefinicionSecuencial& definicion, const QString& strFichero,
                                               const QString& strTipoProducto, double idRemesaVaciar) {
-    RemesaElegida remesa{idRemesaVaciar, idRemesaVaciar != 0};
+    RemesaElegida remesa{idRemesaVaciar, idRemesaVaciar != 0, std::nullopt};  // nothing asked: nothing to compare
     if (!remesa.vaciar)
         remesa.id = m_servicios.BuscarRemesa(NombreRemesaImportacion(m_salida, m_salida.TxtRemesa()), strTipoProducto);
     ImportacionSecuencial(definicion, strFichero, strTipoProducto, remesa);

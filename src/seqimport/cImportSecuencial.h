@@ -91,8 +91,9 @@ public:
     // One run. Both files must exist (else message 11087, and the run reads nothing). Inside
     // one transaction: checks first that the session's company is still there and that the
     // remittance of the run's name is still the one the clerk was asked about (`remesa.id`;
-    // none when 0; ComprobarFrente: otherwise it stores nothing and raises
-    // ImportacionSinDestino), then reads the file and flushes. That remittance, when the clerk
+    // none when 0) and, when the clerk agreed to empty it, that its documents are still those
+    // he agreed to empty (`remesa.documentos`; ComprobarFrente: otherwise it stores nothing and
+    // raises ImportacionSinDestino), then reads the file and flushes. That remittance, when the clerk
     // agreed to empty it (`remesa.vaciar`), is emptied when the run first stores a document or
     // changes it, so a run that does neither leaves it as it was; nor does a run that imports
     // nothing (NadaImportado), whose only headers were refused by their check.
@@ -257,7 +258,7 @@ private:
     QString mstrTipoRemesa;
     QString m_txtRemesa;
     QString m_remesaObjetivo;  // the name the run looks its remittance up by: as it stores it
-    double m_idElegida = 0;    // the remittance the clerk was asked about (0: none)
+    RemesaElegida m_elegida;   // the remittance the clerk was asked about (id 0: none), and his answer
     double m_idVaciar = 0;     // the remittance the user agreed to empty (0: none)
     // A document failed while the run had no savepoints: the run starts again with them.
     struct LecturaConPuntos {};

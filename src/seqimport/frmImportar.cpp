@@ -337,6 +337,7 @@ void frmImportar::cmdAceptar_Click() {
         pendiente.remesa.id = frente.idRemesa;  // the run stores only while it is still there
         // On "Sí" it is emptied by the run, when the run stores something there.
         pendiente.remesa.vaciar = frente.pregunta && MessageService::Instance().Show(*frente.pregunta) == MsgAnswer::Yes;
+        if (pendiente.remesa.vaciar) pendiente.remesa.documentos = frente.documentos;  // and only those
     } catch (const AppError& e) {
         MsgBox(CargarRecurso(11066) + QString::number(e.Number) + QLatin1Char(' ') + CargarRecurso(11007) +
                    QLatin1Char(' ') + e.Description,

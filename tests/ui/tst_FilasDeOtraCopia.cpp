@@ -204,6 +204,42 @@ private slots:
         QCOMPARE(Fila(1), QStringLiteral("1|1|5000.0|0000001"));
         QCOMPARE(t->GetText(ColImporte, 1), QStringLiteral("5.000,00"));
     }
+
+    // The first two documents, deactivated, on an account at bank 0049, chosen and activated;
+    // as the activation begins to write, another copy stores an active document numbered as
+    // the first at that bank into "Dos". The first is refused with the entry window's duplicate
+    // message and stays deactivated, so the number goes to the bank once; the second is
+    // activated, and the list is read again.
+    void activarNoDuplicaUnNumeroQueOtraCopiaActiva() {
+        Ejecutar(QStringLiteral("INSERT INTO Clientes (IdCliente, Nombre) VALUES ('C1', 'Uno')"));
+        Ejecutar(QStringLiteral("INSERT INTO Cuentas_Cliente (IdCuentaCliente, Cuenta, IdCliente)"
+                                " VALUES (1, '00491500051234567892', 'C1')"));
+        Ejecutar(QStringLiteral("UPDATE Talones SET IdCuentaCliente = 1, Estado = 2 WHERE IdTalon IN (1, 2)"));
+        Abrir();
+        ScriptedMessages& msg = m_sesion->mensajes;
+        QVERIFY2(msg.shown.isEmpty(), qPrintable(msg.LastText()));
+        QCOMPARE(t->MaxRows(), kDocs);
+        t->ClearSelectionFlags();
+        t->SetSelModeSelected(1, true);
+        t->SetSelModeSelected(2, true);
+        AntesDeEscribir otraCopia([] {
+            OtraCopia(gobjConexion().RutaFichero())
+                .Ejecutar(QStringLiteral("INSERT INTO Talones (IdTalon, IdRemesa, IdCuentaCliente, CodDoc, Importe, NumDoc, Estado)"
+                                         " VALUES (1000, 2, 1, '4201', 70, '0000001', 1)"));
+        });
+        m_v->mnuEdicion_Activar->trigger();  // hidden in the menu and on the toolbar: what either runs
+        Vaciar();
+        QVERIFY2(otraCopia.Hecho(), qPrintable(otraCopia.Error()));
+        QCOMPARE(msg.Texts(), QStringList{QString::fromUtf8("El Número de Documento 0000001 ya existe para la Entidad 0049,"
+                                                            " en la remesa Dos.\r\n"
+                                                            " Debe borrarlo de dicha remesa si quiere volver a presentarlo.")});
+        QCOMPARE(msg.shown.last().title, TituloPrograma());
+        QCOMPARE(msg.shown.last().icon, MsgIcon::Information);
+        QCOMPARE(Fila(1), QStringLiteral("1|2|5000.0|0000001"));
+        QCOMPARE(Fila(2), QStringLiteral("1|1|5000.0|0000002"));
+        QCOMPARE(t->MaxRows(), kDocs);
+        QCOMPARE(t->GetOperationMode(), Spread::OperationMode::ExtendedSelect);
+    }
 };
 
 QTEST_MAIN(tst_FilasDeOtraCopia)

@@ -370,33 +370,49 @@ private slots:
 
     // Another copy deletes the remittance the clerk chose while its question is open (perhaps
     // storing another under its name), or stores one under the name the window found free as
-    // the run begins to write, with the real boxes: the run stores nothing, the clerk is told
+    // the run begins to write, or adds a document to the remittance the clerk agreed to empty,
+    // or changes one of its documents, as the run begins to write, with the real boxes: the run
+    // stores nothing (no document the clerk was not asked about is emptied), the clerk is told
     // once what happened as information, the incidences end saying nothing was stored, the
     // counters read zero (not the previous run's), and the database is as the other copy left it.
     void laRemesaQueCambiaAntesDeLaRunNoRecibeNada_data() {
         QTest::addColumn<int>("otra");
         QTest::addColumn<QString>("mensaje");
+        const QString documentos = QString::fromUtf8(
+            "Otro usuario acaba de cambiar los documentos de la remesa «DESTINO».\r\nNo se ha importado nada: vuelva a "
+            "importar el fichero.");
         QTest::newRow("borrada") << int(BorraLaRemesa) << "La remesa no existe.";
         QTest::newRow("borrada y otra con su nombre") << int(LaBorraYCreaOtra) << "La remesa no existe.";
         QTest::newRow("creada con el nombre libre")
             << int(CreaUnaConSuNombre)
             << QString::fromUtf8("Otro usuario acaba de crear la remesa «DESTINO» de este tipo.\r\nNo se ha importado "
                                  "nada: vuelva a importar el fichero.");
+        QTest::newRow("un documento añadido a la remesa que se vacía") << int(AnadeUnDocumento) << documentos;
+        QTest::newRow("un documento cambiado en la remesa que se vacía") << int(CambiaUnDocumento) << documentos;
     }
     void laRemesaQueCambiaAntesDeLaRunNoRecibeNada() {
         QFETCH(int, otra);
         QFETCH(QString, mensaje);
         const QString fichero = GenerarFichero();
+        const bool susDocumentos = otra == AnadeUnDocumento || otra == CambiaUnDocumento;
         if (otra != CreaUnaConSuNombre)
             Exec("INSERT INTO Remesas (IdRemesa, Idordenante, Descripcion, FAlta, IdTipo, Importe) VALUES"
                  " (5, ?, 'DESTINO', '2026-12-01', 'QVT', 0)",
                  {kEmpresa});
+        if (susDocumentos)
+            Exec("INSERT INTO Talones (IdTalon, IdRemesa, CodDoc, NumDoc, Importe, Estado) VALUES (5, 5, '4201', '7777777', 5, 1)");
+        const bool alEscribir = otra == CreaUnaConSuNombre || susDocumentos;
         const QString pregunta = QStringLiteral("La remesa elegida ya existe.\r\n¿Desea eliminar sus Documentos actuales?");
         QString despues;
         auto otraCopia = [&] {
             OtraCopia o(gobjConexion().RutaFichero());
-            if (otra != CreaUnaConSuNombre) o.Ejecutar(QStringLiteral("DELETE FROM Remesas WHERE IdRemesa = 5"));
-            if (otra != BorraLaRemesa) {
+            if (otra == AnadeUnDocumento)
+                o.Ejecutar(QStringLiteral("INSERT INTO Talones (IdTalon, IdRemesa, CodDoc, NumDoc, Importe, Estado)"
+                                          " VALUES (6, 5, '4201', '8888888', 7, 1)"));
+            if (otra == CambiaUnDocumento) o.Ejecutar(QStringLiteral("UPDATE Talones SET Importe = 9 WHERE IdTalon = 5"));
+            if (otra == BorraLaRemesa || otra == LaBorraYCreaOtra)
+                o.Ejecutar(QStringLiteral("DELETE FROM Remesas WHERE IdRemesa = 5"));
+            if (otra == LaBorraYCreaOtra || otra == CreaUnaConSuNombre) {
                 o.Ejecutar(QStringLiteral("INSERT INTO Remesas (IdRemesa, Idordenante, Descripcion, FAlta, IdTipo, Importe)"
                                           " VALUES (6, ?, 'DESTINO', '2026-12-01', 'QVT', 7)"),
                            {kEmpresa});
@@ -408,10 +424,10 @@ private slots:
         CajasReales cajas;
         cajas.Tecla(pregunta, Qt::Key_S);
         cajas.alAbrirse = [&](const QString& texto) {
-            if (texto.startsWith(pregunta)) otraCopia();
+            if (!alEscribir && texto.startsWith(pregunta)) otraCopia();
         };
         std::optional<AntesDeEscribir> antes;
-        if (otra == CreaUnaConSuNombre) antes.emplace(otraCopia);
+        if (alEscribir) antes.emplace(otraCopia);
         AbrirImportacion(fichero);
         w->PonerContadores(kVezAnterior);
         Importar();
@@ -669,7 +685,7 @@ private slots:
 
 private:
     // What another copy does to the run's remittance.
-    enum { BorraLaRemesa, LaBorraYCreaOtra, CreaUnaConSuNombre };
+    enum { BorraLaRemesa, LaBorraYCreaOtra, CreaUnaConSuNombre, AnadeUnDocumento, CambiaUnDocumento };
     bool Visible(QWidget* c) const { return c->isVisibleTo(w.get()); }
     QString Ruta(const char* nombre) const { return carpeta->filePath(QString::fromLatin1(nombre)); }
 

@@ -457,9 +457,11 @@ private slots:
     // Another copy deletes the remittance the clerk chose while the question about it is open
     // (and perhaps stores another under its name), or the session's company as the run begins
     // to write, or it stores a remittance of the name the window found free as the run begins
-    // to write: the run stores nothing, the clerk is told once what happened, the incidences
-    // end saying nothing was stored, the counters read zero, and the database stays as the
-    // other copy left it.
+    // to write, or adds a document to the remittance the clerk agreed to empty, or changes its
+    // document, as the run begins to write: the run stores nothing (no document the clerk was
+    // not asked about is emptied), the clerk is told once what happened, the incidences end
+    // saying nothing was stored, the counters read zero, and the database stays as the other
+    // copy left it.
     void loQueOtraCopiaBorraNoRecibeLaImportacion_data() {
         QTest::addColumn<int>("otra");
         QTest::addColumn<int>("respuesta");  // the key that answers the question
@@ -474,6 +476,11 @@ private slots:
             << int(CreaUnaConSuNombre) << int(Qt::Key_S) << "NUEVA"
             << QString::fromUtf8("Otro usuario acaba de crear la remesa «NUEVA» de este tipo.\r\nNo se ha importado nada: "
                                  "vuelva a importar el fichero.");
+        const QString documentos = QString::fromUtf8(
+            "Otro usuario acaba de cambiar los documentos de la remesa «DESTINO».\r\nNo se ha importado nada: vuelva a "
+            "importar el fichero.");
+        QTest::newRow("documento añadido a la remesa, Sí") << int(AnadeUnDocumento) << int(Qt::Key_S) << "DESTINO" << documentos;
+        QTest::newRow("documento cambiado en la remesa, Sí") << int(CambiaUnDocumento) << int(Qt::Key_S) << "DESTINO" << documentos;
     }
     void loQueOtraCopiaBorraNoRecibeLaImportacion() {
         QFETCH(int, otra);
@@ -489,6 +496,11 @@ private slots:
             OtraCopia o(gobjConexion().RutaFichero());
             if (otra == BorraLaEmpresa) {
                 o.Ejecutar(QStringLiteral("DELETE FROM Ordenantes WHERE Idordenante = ?"), {kEmpresa});
+            } else if (otra == AnadeUnDocumento) {
+                o.Ejecutar(QStringLiteral("INSERT INTO Talones (IdTalon, IdRemesa, CodDoc, NumDoc, Importe, Estado)"
+                                          " VALUES (2, 1, '4201', '8888888', 7, 1)"));
+            } else if (otra == CambiaUnDocumento) {
+                o.Ejecutar(QStringLiteral("UPDATE Talones SET Estado = 2 WHERE IdTalon = 1"));
             } else if (otra == CreaUnaConSuNombre) {
                 o.Ejecutar(QStringLiteral("INSERT INTO Remesas (IdRemesa, Idordenante, Descripcion, FAlta, IdTipo, Importe)"
                                           " VALUES (2, ?, 'NUEVA', '2026-12-01', 'OET', 7)"),
@@ -508,11 +520,13 @@ private slots:
         CajasReales cajas;
         const QString pregunta = QStringLiteral("La remesa elegida ya existe.");
         cajas.Tecla(pregunta, Qt::Key(respuesta));
+        const bool alEscribir =
+            otra == BorraLaEmpresa || otra == CreaUnaConSuNombre || otra == AnadeUnDocumento || otra == CambiaUnDocumento;
         cajas.alAbrirse = [&](const QString& texto) {
-            if (texto.startsWith(pregunta)) otraCopia();
+            if (!alEscribir && texto.startsWith(pregunta)) otraCopia();
         };
         std::optional<AntesDeEscribir> antes;
-        if (otra == BorraLaEmpresa || otra == CreaUnaConSuNombre) antes.emplace(otraCopia);
+        if (alEscribir) antes.emplace(otraCopia);
         Abrir();
         Rellenar(remesa.toLatin1().constData());
         Importar();
@@ -623,7 +637,7 @@ private slots:
 
 private:
     // What another copy does to the run's company or remittance.
-    enum { BorraLaRemesa, LaBorraYCreaOtra, BorraLaEmpresa, CreaUnaConSuNombre };
+    enum { BorraLaRemesa, LaBorraYCreaOtra, BorraLaEmpresa, CreaUnaConSuNombre, AnadeUnDocumento, CambiaUnDocumento };
     QString Ruta(const char* nombre) const { return carpeta->filePath(QString::fromLatin1(nombre)); }
     static QString Texto(const char* sql) { return gobjConexion().Scalar(QString::fromUtf8(sql)).toString(); }
     // The template with drawers and accounts, the data file, and client C7 holding account 7.
