@@ -31,6 +31,8 @@ struct RemesaElegida {
     // FrenteImportacion::documentos, when "Sí" was answered to the question; none: the
     // documents the remittance holds when the run begins are the ones emptied.
     std::optional<QByteArray> documentos;
+    // The remittance the run empties: `id` after "Sí", 0 otherwise.
+    double IdVaciar() const { return vaciar ? id : 0; }
 };
 
 // The target's name as the run stores it: `texto` trimmed, through the window's filter.

@@ -51,7 +51,6 @@ void cImportSecuencial::ImportacionSecuencial(const DefinicionSecuencial& defini
                                               const QString& strTipoProducto, RemesaElegida remesa) {
     mstrTipoRemesa = strTipoProducto;
     m_elegida = remesa;
-    m_idVaciar = remesa.vaciar ? remesa.id : 0;
     m_def = &definicion;
     m_importes.emplace(definicion.Opciones);
     m_txtRemesa = m_salida.TxtRemesa();
@@ -437,10 +436,11 @@ void cImportSecuencial::ReferenciaPendiente() {
 }
 
 void cImportSecuencial::VaciarRemesaElegida() {
-    if (m_idVaciar == 0 || e.mblnRemesaVaciada) return;
-    m_servicios.VaciarRemesa(m_idVaciar);
+    const double idVaciar = m_elegida.IdVaciar();
+    if (idVaciar == 0 || e.mblnRemesaVaciada) return;
+    m_servicios.VaciarRemesa(idVaciar);
     // A declared amount a header of this run wrote (the one already stored) is kept.
-    if (e.mImporteDeclarado != 0) m_servicios.SumarImporteRemesa(m_idVaciar, e.mImporteDeclarado);
+    if (e.mImporteDeclarado != 0) m_servicios.SumarImporteRemesa(idVaciar, e.mImporteDeclarado);
     e.mblnRemesaVaciada = true;
 }
 

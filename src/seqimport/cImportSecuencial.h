@@ -259,7 +259,6 @@ private:
     QString m_txtRemesa;
     QString m_remesaObjetivo;  // the name the run looks its remittance up by: as it stores it
     RemesaElegida m_elegida;   // the remittance the clerk was asked about (id 0: none), and his answer
-    double m_idVaciar = 0;     // the remittance the user agreed to empty (0: none)
     // A document failed while the run had no savepoints: the run starts again with them.
     struct LecturaConPuntos {};
     bool m_conPuntos = false;

@@ -135,7 +135,7 @@ void cImportSecuencial::GrabarRemesa() {
     if (r.id != 0) {
         // A header that repeats what is stored changes nothing, its declared amount included.
         grabada = m_servicios.CambiaRemesa(r);
-        if (r.id == m_idVaciar && !e.mblnRemesaVaciada) {
+        if (r.id == m_elegida.IdVaciar() && !e.mblnRemesaVaciada) {
             // The emptying the user agreed to comes with the first change of the remittance.
             if (grabada) VaciarRemesaElegida();
             else if (r.importeCentimos.value_or(0) != 0) e.mImporteDeclarado = *r.importeCentimos;
