@@ -32,6 +32,9 @@ std::optional<Usuario> LeerUsuario(long IdUsuario) {
 
 bool Administra(const Usuario& u) { return u.permisos.right(1) == QLatin1String("1"); }
 
+// Whether a permission text is a system administrator's.
+bool DeAdministradorDelSistema(const QString& permisos) { return permisos.left(1) == QLatin1String("1"); }
+
 // Whether a stored Activo reads as active in the users grid ("-1").
 bool ActivoEnLista(const QVariant& activo) { return activo.isValid() && activo.toLongLong() == -1; }
 
@@ -272,7 +275,7 @@ bool CUsuariosCtrl::BlnPermisoAdministrador(long IdUsuario) {
     return getPermisos(IdUsuario).right(1) == QLatin1String("1");
 }
 
-bool CUsuariosCtrl::blnAdministrador(long IdUsuario) { return getPermisos(IdUsuario).left(1) == QLatin1String("1"); }
+bool CUsuariosCtrl::blnAdministrador(long IdUsuario) { return DeAdministradorDelSistema(getPermisos(IdUsuario)); }
 
 QStringList CUsuariosCtrl::CargarCombo() {
     QStringList codigos;
@@ -296,7 +299,7 @@ bool CUsuariosCtrl::CambiaEstado(long IdUsuario, bool blnEstado, Comprobacion& r
         rechazo = UsuarioNoExiste();
         return false;
     }
-    const bool administrador = rs->Text(QStringLiteral("strPermisos")).left(1) == QLatin1String("1");
+    const bool administrador = DeAdministradorDelSistema(rs->Text(QStringLiteral("strPermisos")));
     const bool activo = ActivoEnLista(rs->Field(QStringLiteral("strActivo")));
     rs.reset();
     if (administrador) return false;  // a system administrator stays active
