@@ -734,6 +734,28 @@ private slots:
         }
     }
 
+    // From the keyboard alone: Tab reaches the first option from wherever the dialog opens,
+    // the space chooses it, the arrows another, Enter accepts.
+    void balancingDialogFromTheKeyboard() {
+        QString foco;
+        QTimer::singleShot(0, [&] {
+            auto* dlg = qobject_cast<frmCuadreRemesa*>(QApplication::activeModalWidget());
+            QVERIFY(dlg);
+            QApplication::setActiveWindow(dlg);
+            for (int i = 0; i < 4 && !qobject_cast<QRadioButton*>(QApplication::focusWidget()); ++i)
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dlg, Qt::Key_Tab);
+            foco = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            if (QApplication::activeModalWidget() == dlg) dlg->reject();
+        });
+        const QString respuesta =
+            frmCuadreRemesa::Preguntar(nullptr, QStringLiteral("t"), QStringLiteral("1,00"), QStringLiteral("2,00"));
+        QCOMPARE(foco, QStringLiteral("optAutomatico"));
+        QCOMPARE(respuesta, QStringLiteral("REVISAR"));
+    }
+
     // Not a check: shows the window named in VENTALIO_VER for a while (screenshots).
     void mostrarVentana() {
         const QString cual = qEnvironmentVariable("VENTALIO_VER");
